@@ -1,0 +1,49 @@
+# quaxel_add_qtest(<name> SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...] [LABELS ...] [TIMEOUT s])
+# A QtTest program run by CTest in isolation: offscreen platform, a fresh config folder,
+# a fixed locale and the sanitizers' options.
+set(QUAXEL_TEST_RUNNER "${CMAKE_SOURCE_DIR}/tests/run-isolated.sh")
+set(QUAXEL_SANITIZER_ENV
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=0"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+function(quaxel_test_environment test)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;QUAXEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUAXEL_BUILD_DIR=${CMAKE_BINARY_DIR};QUAXEL_STAGE_DIR=${QUAXEL_STAGE_DIR};${QUAXEL_SANITIZER_ENV};${ARG_ENVIRONMENT}")
+endfunction()
+
+function(quaxel_add_qtest name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test quaxel_testsupport ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${QUAXEL_TEST_RUNNER} $<TARGET_FILE:${name}>)
+  quaxel_test_environment(${name} ENVIRONMENT ${ARG_ENVIRONMENT})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+
+# quaxel_add_fuzzer(<name> SOURCES ... [LIBS ...] CORPUS <dir> [RUNS n])
+# A libFuzzer target (clang only). CTest runs it for a bounded number of runs over the
+# kept corpus; new inputs go to a scratch folder, never into the repository.
+function(quaxel_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 20000)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  add_test(NAME ${name} COMMAND ${QUAXEL_TEST_RUNNER} --fuzz $<TARGET_FILE:${name}> ${ARG_RUNS} ${ARG_CORPUS})
+  quaxel_test_environment(${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
+endfunction()

@@ -1,0 +1,47 @@
+#include "ModalBoxAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+ModalBoxAnswerer::ModalBoxAnswerer(QObject* parent)
+    : QObject(parent)
+{
+    m_timer.setInterval(10);
+    connect(&m_timer, &QTimer::timeout, this, &ModalBoxAnswerer::Poll);
+    m_timer.start();
+}
+
+void ModalBoxAnswerer::AnswerBoxes(QMessageBox::StandardButton button, int count)
+{
+    for (int i = 0; i < count; ++i)
+        m_answers.append(button);
+}
+
+void ModalBoxAnswerer::HandleNextDialog(std::function<void(QWidget*)> handler)
+{
+    m_handlers.append(std::move(handler));
+}
+
+void ModalBoxAnswerer::Poll()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == m_handled || !modal->isVisible())
+        return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (m_answers.isEmpty())
+            return;
+        m_handled = box;
+        m_seen.append({box->windowTitle(), box->text()});
+        const QMessageBox::StandardButton answer = m_answers.takeFirst();
+        QAbstractButton* button = box->button(answer);
+        if (button)
+            button->click();
+        else
+            box->reject();
+        return;
+    }
+    if (m_handlers.isEmpty())
+        return;
+    m_handled = modal;
+    m_handlers.takeFirst()(modal);
+}

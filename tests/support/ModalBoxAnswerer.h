@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+// Answers modal windows that a tested code path opens, so dialog paths run unattended.
+// Message boxes are recorded (title, text) and answered with a chosen button; any other
+// modal widget goes to a handler.
+class ModalBoxAnswerer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Seen
+    {
+        QString title;
+        QString text;
+    };
+
+    explicit ModalBoxAnswerer(QObject* parent = nullptr);
+
+    // The next `count` message boxes are answered with `button`.
+    void AnswerBoxes(QMessageBox::StandardButton button, int count = 1);
+    // The next modal widget that is not a message box goes to `handler`, which must close it.
+    void HandleNextDialog(std::function<void(QWidget*)> handler);
+
+    const QList<Seen>& SeenBoxes() const { return m_seen; }
+    void Clear() { m_seen.clear(); }
+
+private:
+    void Poll();
+
+    QTimer m_timer;
+    QList<QMessageBox::StandardButton> m_answers;
+    QList<std::function<void(QWidget*)>> m_handlers;
+    QList<Seen> m_seen;
+    QPointer<QWidget> m_handled;
+};
