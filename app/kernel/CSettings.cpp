@@ -72,8 +72,7 @@ void CSettings::SetKernel(IKernel* kernel)
 void CSettings::Read()
 {
     const QString programFolder = ProgramFolder::Path();
-    const QString defaultEventLog = programFolder + QStringLiteral("/") + QStringLiteral("Events")
-                                    + QStringLiteral(".log");
+    const QString defaultEventLog = programFolder + QStringLiteral("/Events.log");
     QSettings store;
     if (store.status() == QSettings::FormatError)
         qWarning("Settings file %s is damaged; unreadable entries take their defaults",

@@ -91,6 +91,8 @@ private:
 
 void TestSettingsDialog::initTestCase()
 {
+    // The store is cleared and written: only this run's private config folder may be touched.
+    QVERIFY(!qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"));
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
     QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
     m_programFolder = TestPaths::Scratch() + QStringLiteral("/program");

@@ -66,6 +66,7 @@ class TestSNMPSettingsDlg : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void formShowsSettings();
     void inputChecked_data();
     void inputChecked();
@@ -73,6 +74,14 @@ private slots:
     void cancelStoresNothing();
     void trapPortReachesSnmpService();
 };
+
+void TestSNMPSettingsDlg::initTestCase()
+{
+    // The real store below writes when destroyed: only into this run's private config folder.
+    QVERIFY(!qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
+}
 
 void TestSNMPSettingsDlg::formShowsSettings()
 {
@@ -207,8 +216,6 @@ void TestSNMPSettingsDlg::cancelStoresNothing()
 // With the real store, OK re-opens the trap listener on the typed port.
 void TestSNMPSettingsDlg::trapPortReachesSnmpService()
 {
-    QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
-    QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
     FakeSnmp snmp;
     FakeKernel kernel;
     CSettings settings;
