@@ -23,7 +23,9 @@ AuthoriseManageDialog::AuthoriseManageDialog(QWidget* parent, CAuthorise* author
 {
     setupUi(this);
     RemoveContextHelpButton(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowSystemMenuHint);
+    // Qt implies the system menu from a close button, so both go; Escape still rejects.
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint)
+                   & ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
     if (!parent)
         setWindowTitle(QStringLiteral("Quaxel - ") + windowTitle());
     connect(addAccountBtn, &QPushButton::clicked, this, &AuthoriseManageDialog::slotAddAccount);

@@ -20,7 +20,9 @@ LoginDialog::LoginDialog(QWidget* parent, const QStringList& names, QString* cho
 {
     setupUi(this);
     RemoveContextHelpButton(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowSystemMenuHint);
+    // Qt implies the system menu from a close button, so both go; Escape still rejects.
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint)
+                   & ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
     if (!parent)
         setWindowTitle(QStringLiteral("Quaxel - ") + windowTitle());
     loginCombo->addItems(names);

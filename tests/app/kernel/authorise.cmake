@@ -6,3 +6,6 @@ add_dependencies(tst_userfile quaxel-userfile quaxel_stage)
 
 quaxel_add_qtest(tst_authorise SOURCES tst_authorise.cpp UserFileFixture.h LIBS quaxel_core)
 target_include_directories(tst_authorise PRIVATE "${QUAXEL_CORE_FORMS_DIR}")
+
+quaxel_add_qtest(tst_accountdialogs SOURCES tst_accountdialogs.cpp UserFileFixture.h LIBS quaxel_core)
+target_include_directories(tst_accountdialogs PRIVATE "${QUAXEL_CORE_FORMS_DIR}")
