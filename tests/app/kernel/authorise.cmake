@@ -9,3 +9,6 @@ target_include_directories(tst_authorise PRIVATE "${QUAXEL_CORE_FORMS_DIR}")
 
 quaxel_add_qtest(tst_accountdialogs SOURCES tst_accountdialogs.cpp UserFileFixture.h LIBS quaxel_core)
 target_include_directories(tst_accountdialogs PRIVATE "${QUAXEL_CORE_FORMS_DIR}")
+
+quaxel_add_fuzzer(fuzz_userfile SOURCES fuzz_userfile.cpp LIBS quaxel_core
+  CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/corpus/fuzz_userfile" RUNS 20000)
