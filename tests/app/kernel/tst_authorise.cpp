@@ -45,6 +45,7 @@ private slots:
     void namesAndDuplicates();
     void login();
     void addRenameDelete();
+    void editOwnAccount();
 };
 
 void TestAuthorise::initBranches_data()
@@ -60,8 +61,8 @@ void TestAuthorise::initBranches_data()
     QTest::newRow("with an operator") << QStringList{"root:r:5", "guest::1", "op:o:2"} << none << none << true << false;
     QTest::newRow("no guest") << QStringList{"root::5", "op::2"} << none << none << false << false;
     QTest::newRow("no root") << QStringList{"guest::1", "op::2"} << none << none << false << false;
-    QTest::newRow("corrupted") << QStringList() << QByteArray("\x13\x99garbage that is no user file\r\n\x01", 35) << none
-                               << false << false;
+    static const char garbage[] = "\x13\x99garbage that is no user file\r\n\x01";
+    QTest::newRow("corrupted") << QStringList() << QByteArray(garbage, sizeof garbage - 1) << none << false << false;
     QTest::newRow("truncated") << QStringList() << UserFileFixture::Encode({"guest::1", "root::5"}).left(9) << none
                                << false << false;
     QTest::newRow("passphrase set") << QStringList() << none << QByteArray("[UserFile]\nPassphrase=5820417396\n") << true
@@ -280,6 +281,34 @@ void TestAuthorise::addRenameDelete()
     authorise.DeleteUser("robert");
     QVERIFY(!authorise.UserExists("robert"));
     QVERIFY(authorise.Save());
+}
+
+void TestAuthorise::editOwnAccount()
+{
+    const QString folder = UserFileFixture::Create("own", {"guest::1", "root:r:5", "op:o:2"});
+    QWidget owner;
+    CAuthorise authorise(&owner);
+    QVERIFY(authorise.Init());
+    ModalBoxAnswerer answerer;
+    AnswerLogin(&answerer, "op", "o");
+    QVERIFY(authorise.Login());
+    const QByteArray before = UserFileFixture::Bytes(folder);
+    answerer.HandleNextDialog([&owner](QWidget* widget) {
+        auto* dialog = qobject_cast<AccountDialog*>(widget);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->parentWidget(), &owner);
+        QVERIFY(!dialog->loginEdit->isEnabled());
+        QVERIFY(!dialog->roleCombo->isEnabled());
+        dialog->passwordEdit->setText("new");
+        dialog->password2Edit->setText("new");
+        ClickLater(dialog->okButton);
+    });
+    authorise.EditOwnAccount();
+    QCOMPARE(authorise.FindUser("op")->GetPassword(), QString("new"));
+    // Own changes reach the file with its next write.
+    QCOMPARE(UserFileFixture::Bytes(folder), before);
+    QVERIFY(authorise.Save());
+    QVERIFY(UserFileFixture::Records(folder).contains("op:new:2"));
 }
 
 QTEST_MAIN(TestAuthorise)
