@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+#include "ui_AccountDialog.h"
+
+class AccountParams;
+class CAuthorise;
+class QLineEdit;
+
+// Shows and edits one account; its fields are locked by the role of the user who looks
+// at it. Accepted means the record was changed in place; the caller stores it.
+class AccountDialog : public QDialog, public Ui_AccountDialog
+{
+    Q_OBJECT
+
+public:
+    AccountDialog(QWidget* parent, CAuthorise* authorise, AccountParams* account, bool ownAccount);
+
+    // Refuses an empty password on OK.
+    void RequirePassword() { m_passwordRequired = true; }
+
+    // Every byte of the text in the local 8-bit encoding lies from 32 to 127.
+    static bool CheckLatin(const QString& text);
+
+private slots:
+    void slotOK();
+
+private:
+    void FillRoles();
+    void LockFields(bool ownAccount);
+    bool CheckPasswordField(QLineEdit* edit);
+    void Refuse(QWidget* field, const QString& message);
+
+    CAuthorise* m_authorise;
+    AccountParams* m_account;
+    bool m_passwordRequired = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+#include "ui_AuthoriseManageDialog.h"
+
+class AccountParams;
+class CAuthorise;
+
+// The table of all accounts with add, edit and delete; every change is written to the
+// user file at once.
+class AuthoriseManageDialog : public QDialog, public Ui_AuthoriseManageDialog
+{
+    Q_OBJECT
+
+public:
+    // Without a parent (the first run) the title carries the program's name.
+    AuthoriseManageDialog(QWidget* parent, CAuthorise* authorise);
+
+private slots:
+    void slotAddAccount();
+    void slotEditAccount();
+    void slotDeleteAccount();
+    void slotCellActivated(int row, int column);
+    void slotSecurity();
+
+private:
+    void FillTable();
+    void AddRow(const AccountParams* account, bool fit);
+    void UpdateRow(int row, const AccountParams* account);
+    void RemoveRow(int row);
+    int SelectedRow() const;
+    QString RowName(int row) const;
+
+    QWidget* m_parentWidget;
+    CAuthorise* m_authorise;
+    bool m_readOnly = false;
+};
