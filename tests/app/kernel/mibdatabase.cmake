@@ -1,0 +1,4 @@
+quaxel_add_qtest(tst_smidata SOURCES tst_smidata.cpp MibFixture.h LIBS quaxel_core)
+
+
+
