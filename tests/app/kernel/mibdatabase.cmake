@@ -1,4 +1,5 @@
 quaxel_add_qtest(tst_smidata SOURCES tst_smidata.cpp MibFixture.h LIBS quaxel_core)
-
-
-
+quaxel_add_qtest(tst_oidtreemodel SOURCES tst_oidtreemodel.cpp MibFixture.h LIBS quaxel_core)
+quaxel_add_qtest(tst_mibtrapcollector SOURCES tst_mibtrapcollector.cpp MibFixture.h LIBS quaxel_core)
+quaxel_add_qtest(tst_shippedmibs SOURCES tst_shippedmibs.cpp LIBS quaxel_core)
+add_dependencies(tst_shippedmibs quaxel_stage)
