@@ -37,6 +37,14 @@ std::optional<std::vector<SmiSubid>> ParseNumericOid(QStringView text)
     return subids;
 }
 
+// libsmi's name lookup splits at blanks and dots and fails on an empty result, so
+// only well-formed MIB identifiers are handed to it.
+bool IsIdentifier(const QString& text)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
+    return identifier.match(text).hasMatch();
+}
+
 QString JoinSubids(const SmiSubid* subids, unsigned int count)
 {
     QString text;
@@ -298,10 +306,13 @@ SmiNode* CSMIData::FindNode(const QString& text) const
     SmiModule* module = nullptr;
     const qsizetype separator = name.indexOf(QLatin1String("::"));
     if (separator >= 0) {
-        module = smiGetModule(QFile::encodeName(name.left(separator)).constData());
+        const QString moduleName = name.left(separator);
+        if (!IsIdentifier(moduleName))
+            return nullptr;
+        module = smiGetModule(moduleName.toLatin1().constData());
         name = name.mid(separator + 2);
     }
-    if (name.isEmpty())
+    if (!IsIdentifier(name))
         return nullptr;
     return NodeOfModule(smiGetNode(module, name.toLatin1().constData()));
 }
@@ -508,11 +519,12 @@ QString CSMIData::ResolveOid(QString name, QString module)
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
         return QString();
-    SmiModule* smiModule = module.isEmpty() ? nullptr : smiGetModule(QFile::encodeName(module).constData());
+    SmiModule* smiModule = IsIdentifier(module) ? smiGetModule(module.toLatin1().constData()) : nullptr;
     SmiNode* node = nullptr;
     if (smiModule && !ParseNumericOid(name)) {
         const QString descriptor = name.left(name.indexOf(u'.'));
-        node = NodeOfModule(smiGetNode(smiModule, descriptor.toLatin1().constData()));
+        if (IsIdentifier(descriptor))
+            node = NodeOfModule(smiGetNode(smiModule, descriptor.toLatin1().constData()));
     } else {
         node = FindNode(name);
     }

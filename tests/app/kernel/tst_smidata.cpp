@@ -264,6 +264,9 @@ void TestSmiData::numericOid_data()
     QTest::newRow("unknown root") << "7.7.7" << "";
     QTest::newRow("shortened until found") << "1.3.x" << "1.3";
     QTest::newRow("libsmi's own root") << "1" << "";
+    QTest::newRow("blank name") << " " << "";
+    QTest::newRow("zero bytes") << QString::fromLatin1("\0\0", 2) << "";
+    QTest::newRow("empty module") << "::sysDescr" << "";
     QTest::newRow("empty") << "" << "";
 }
 
