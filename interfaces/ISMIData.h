@@ -49,8 +49,9 @@ public:
     virtual int ValidateValue(QString text, QVariant value) = 0;
     // False, with out null, when the binding cannot be converted or nothing is loaded.
     virtual bool VarbindToValue(QVariant* out, const SnmpValue& binding) = 0;
-    // Replaces the binding's value; 0 done, 1 nothing loaded or no type, 2 unknown node,
-    // 5 not supported.
+    // Replaces the binding's value with the SNMP type the MIB gives the object; 0 done,
+    // 1 nothing loaded or no type, 2 unknown node, 3 value not of the type's form (an
+    // IP address or OID that is none), 5 not supported.
     virtual int ValueToVarbind(QString oid, QVariant value, SnmpValue* binding) = 0;
     ~ISMIData() override = default;
 

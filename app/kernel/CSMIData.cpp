@@ -1,0 +1,775 @@
+#include "CSMIData.h"
+
+#include "SmiWrapper.h"
+#include "SnmpOctets.h"
+
+#include <QFile>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <limits>
+#include <vector>
+
+namespace {
+
+// libsmi's own numeric parser stops at 128 sub-identifiers; an OID has at most that many.
+constexpr int MaxSubids = 128;
+
+// Dotted numeric OID text (a leading dot allowed) to sub-identifiers; none when the
+// text is not one.
+std::optional<std::vector<SmiSubid>> ParseNumericOid(QStringView text)
+{
+    if (text.startsWith(u'.'))
+        text = text.mid(1);
+    if (text.isEmpty() || !text.front().isDigit())
+        return std::nullopt;
+    std::vector<SmiSubid> subids;
+    for (QStringView part : text.split(u'.')) {
+        bool ok = false;
+        const qulonglong value = part.toULongLong(&ok, 10);
+        if (!ok || part.isEmpty() || !part.front().isDigit()
+            || value > std::numeric_limits<SmiSubid>::max()
+            || subids.size() >= static_cast<size_t>(MaxSubids)) {
+            return std::nullopt;
+        }
+        subids.push_back(static_cast<SmiSubid>(value));
+    }
+    return subids;
+}
+
+// libsmi's name lookup splits at blanks and dots and fails on an empty result, so
+// only well-formed MIB identifiers are handed to it.
+bool IsIdentifier(const QString& text)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
+    return identifier.match(text).hasMatch();
+}
+
+QString JoinSubids(const SmiSubid* subids, unsigned int count)
+{
+    QString text;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += u'.';
+        text += QString::number(subids[i]);
+    }
+    return text;
+}
+
+QString NodeOid(const SmiNode* node)
+{
+    return JoinSubids(node->oid, node->oidlen);
+}
+
+QString NodeName(SmiNode* node, bool qualified)
+{
+    const QString name = QString::fromLatin1(node->name ? node->name : "");
+    if (!qualified)
+        return name;
+    SmiModule* module = smiGetNodeModule(node);
+    return QString::fromLatin1(module && module->name ? module->name : "") + QStringLiteral("::")
+        + name;
+}
+
+QString KindText(SmiNodekind kind)
+{
+    switch (kind) {
+    case SMI_NODEKIND_NODE: return QStringLiteral("Node");
+    case SMI_NODEKIND_SCALAR: return QStringLiteral("Scalar");
+    case SMI_NODEKIND_TABLE: return QStringLiteral("Table");
+    case SMI_NODEKIND_ROW: return QStringLiteral("Row");
+    case SMI_NODEKIND_COLUMN: return QStringLiteral("Column");
+    case SMI_NODEKIND_NOTIFICATION: return QStringLiteral("Notification");
+    case SMI_NODEKIND_GROUP: return QStringLiteral("Group");
+    case SMI_NODEKIND_COMPLIANCE: return QStringLiteral("Compliance");
+    case SMI_NODEKIND_CAPABILITIES: return QStringLiteral("Capabilities");
+    case SMI_NODEKIND_ANY: return QStringLiteral("Any");
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+QString AccessText(SmiAccess access)
+{
+    switch (access) {
+    case SMI_ACCESS_NOT_IMPLEMENTED: return QStringLiteral("Not implemented");
+    case SMI_ACCESS_NOT_ACCESSIBLE: return QStringLiteral("Not accessible");
+    case SMI_ACCESS_NOTIFY: return QStringLiteral("Notify");
+    case SMI_ACCESS_READ_ONLY: return QStringLiteral("Read only");
+    case SMI_ACCESS_READ_WRITE: return QStringLiteral("Read/write");
+    case SMI_ACCESS_INSTALL: return QStringLiteral("Install");
+    case SMI_ACCESS_INSTALL_NOTIFY: return QStringLiteral("Install notify");
+    case SMI_ACCESS_REPORT_ONLY: return QStringLiteral("Report only");
+    default: return QString();
+    }
+}
+
+// A range bound or named number as a signed and as an unsigned 64-bit number.
+qint64 SignedOf(const SmiValue& value)
+{
+    switch (value.basetype) {
+    case SMI_BASETYPE_UNSIGNED32: return static_cast<qint64>(value.value.unsigned32);
+    case SMI_BASETYPE_INTEGER64: return value.value.integer64;
+    case SMI_BASETYPE_UNSIGNED64: return static_cast<qint64>(value.value.unsigned64);
+    default: return value.value.integer32;
+    }
+}
+
+quint64 UnsignedOf(const SmiValue& value)
+{
+    switch (value.basetype) {
+    case SMI_BASETYPE_UNSIGNED32: return value.value.unsigned32;
+    case SMI_BASETYPE_INTEGER64: return static_cast<quint64>(value.value.integer64);
+    case SMI_BASETYPE_UNSIGNED64: return value.value.unsigned64;
+    default: return static_cast<quint64>(static_cast<qint64>(value.value.integer32));
+    }
+}
+
+// The SMI application type a type derives from ("TimeTicks", "Counter32", "IpAddress",
+// ...), found by walking up the type's ancestry; empty when there is none.
+QString ApplicationTypeOf(SmiType* type)
+{
+    static const QStringList applicationTypes = {
+        QStringLiteral("IpAddress"), QStringLiteral("NetworkAddress"), QStringLiteral("Counter32"),
+        QStringLiteral("Counter"),   QStringLiteral("Gauge32"),        QStringLiteral("Gauge"),
+        QStringLiteral("Unsigned32"), QStringLiteral("TimeTicks"),     QStringLiteral("Opaque")};
+    for (SmiType* t = type; t; t = smiGetParentType(t)) {
+        if (t->name && applicationTypes.contains(QString::fromLatin1(t->name)))
+            return QString::fromLatin1(t->name);
+    }
+    return QString();
+}
+
+bool IsIpAddressType(SmiType* type)
+{
+    const QString application = ApplicationTypeOf(type);
+    return application == QLatin1String("IpAddress") || application == QLatin1String("NetworkAddress");
+}
+
+std::optional<QByteArray> IpAddressBytes(const QString& text)
+{
+    static const QRegularExpression dottedQuad(QStringLiteral("^\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
+    const QString trimmed = text.trimmed();
+    if (!dottedQuad.match(trimmed).hasMatch())
+        return std::nullopt;
+    QByteArray bytes;
+    for (const QString& part : trimmed.split(u'.')) {
+        const int value = part.toInt();
+        if (value > 255)
+            return std::nullopt;
+        bytes.append(static_cast<char>(value));
+    }
+    return bytes;
+}
+
+// libsmi's own root nodes (ccitt, iso, joint-iso-ccitt) belong to no module: they
+// are not part of any loaded MIB.
+SmiNode* NodeOfModule(SmiNode* node)
+{
+    if (!node)
+        return nullptr;
+    SmiModule* module = smiGetNodeModule(node);
+    return module && module->name && module->name[0] ? node : nullptr;
+}
+
+} // namespace
+
+CSMIData::CSMIData()
+{
+    LoadModules(QStringList(), QStringList());
+}
+
+CSMIData::~CSMIData()
+{
+    QMutexLocker locker(&m_lock);
+    m_userFolders.clear();
+    m_userFiles.clear();
+    if (m_loaded) {
+        smiExit();
+        m_loaded = false;
+    }
+}
+
+void CSMIData::SetKernel(IKernel* kernel)
+{
+    m_kernel = kernel;
+}
+
+bool CSMIData::IsModified() const
+{
+    return m_modified;
+}
+
+void CSMIData::SetModified(bool modified)
+{
+    m_modified = modified;
+}
+
+void CSMIData::SetSearchPaths(QString paths)
+{
+    m_searchPaths = paths.split(u';');
+}
+
+QStringList CSMIData::GetSearchPaths()
+{
+    return m_searchPaths;
+}
+
+QStringList CSMIData::GetUserFolders()
+{
+    return m_userFolders;
+}
+
+QStringList CSMIData::GetUserFiles()
+{
+    return m_userFiles;
+}
+
+bool CSMIData::LoadModules(QStringList folders, QStringList files)
+{
+    m_lock.lock();
+    emit BeforeDataChanged();
+    m_userFolders.clear();
+    m_userFiles.clear();
+    if (m_loaded) {
+        smiExit();
+        m_loaded = false;
+    }
+    if (smiInit(nullptr) != 0) {
+        smiExit();
+        m_lock.unlock();
+        emit AfterDataChanged();
+        return false;
+    }
+    m_loaded = true;
+    smiSetFlags(SMI_FLAG_NODESCR);
+    smiSetErrorLevel(0);
+
+    QStringList path = m_searchPaths + folders;
+    for (const QString& file : files) {
+        const qsizetype slash = file.lastIndexOf(u'/');
+        const QString folder = slash < 0 ? file : file.left(slash);
+        if (!path.contains(folder))
+            path.append(folder);
+    }
+    smiSetPath(QFile::encodeName(path.join(u':')).constData());
+
+    for (const QString& file : files) {
+        if (!QFile::exists(file))
+            continue;
+        QString moduleName = file.mid(file.lastIndexOf(u'/') + 1);
+        const qsizetype dot = moduleName.lastIndexOf(u'.');
+        if (dot >= 0)
+            moduleName.truncate(dot);
+        const QByteArray filePath = QFile::encodeName(file);
+        const QByteArray module = QFile::encodeName(moduleName);
+        if (!smiIsLoaded(filePath.constData()) && !smiIsLoaded(module.constData())
+            && !smiGetModule(module.constData())) {
+            smiLoadModule(filePath.constData());
+        }
+    }
+
+    m_userFolders = folders;
+    m_userFiles = files;
+    m_lock.unlock();
+    emit AfterDataChanged();
+    return true;
+}
+
+void CSMIData::EditMibPaths()
+{
+    // Stand-in until the MIB paths dialog exists: it will run that dialog modally here,
+    // with the kernel's main window as parent.
+}
+
+void CSMIData::GetLoadedModules(QStringList* modules)
+{
+    modules->clear();
+    if (!m_loaded)
+        return;
+    QMutexLocker locker(&m_lock);
+    if (!m_loaded)
+        return;
+    for (SmiModule* module = smiGetFirstModule(); module; module = smiGetNextModule(module))
+        modules->append(QString::fromLatin1(module->name));
+}
+
+SmiNode* CSMIData::FindNode(const QString& text) const
+{
+    if (text.isEmpty())
+        return nullptr;
+    if (auto subids = ParseNumericOid(text))
+        return NodeOfModule(smiGetNodeByOID(static_cast<unsigned int>(subids->size()), subids->data()));
+    if (text.front().isDigit() || text.startsWith(u'.'))
+        return nullptr;
+
+    QString name = text.left(text.indexOf(u'.'));
+    SmiModule* module = nullptr;
+    const qsizetype separator = name.indexOf(QLatin1String("::"));
+    if (separator >= 0) {
+        const QString moduleName = name.left(separator);
+        if (!IsIdentifier(moduleName))
+            return nullptr;
+        module = smiGetModule(moduleName.toLatin1().constData());
+        name = name.mid(separator + 2);
+    }
+    if (!IsIdentifier(name))
+        return nullptr;
+    return NodeOfModule(smiGetNode(module, name.toLatin1().constData()));
+}
+
+QString CSMIData::NumericOidLocked(const QString& text) const
+{
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        if (SmiNode* node = FindNode(rest))
+            return rest == text ? NodeOid(node) : rest;
+        const qsizetype dot = rest.lastIndexOf(u'.');
+        if (dot < 0)
+            break;
+        rest.truncate(dot);
+    }
+    return QString();
+}
+
+QString CSMIData::GetNumericOid(QString text)
+{
+    if (!m_loaded || text.isEmpty())
+        return QString();
+    QMutexLocker locker(&m_lock);
+    if (!m_loaded)
+        return QString();
+    return NumericOidLocked(text);
+}
+
+void CSMIData::GetNodeInfo(QString text, MibNodeInfo* info)
+{
+    info->name.clear();
+    info->kind.clear();
+    info->access.clear();
+    if (!m_loaded)
+        return;
+    QMutexLocker locker(&m_lock);
+    if (!m_loaded)
+        return;
+    const QString oid = NumericOidLocked(text);
+    if (oid.isEmpty())
+        return;
+    SmiNode* node = FindNode(oid);
+    if (!node)
+        return;
+    info->name = NodeName(node, false);
+    info->kind = KindText(node->nodekind);
+    info->access = AccessText(node->access);
+}
+
+int CSMIData::GetOidLength(QString text)
+{
+    if (!m_loaded)
+        return 0;
+    QMutexLocker locker(&m_lock);
+    SmiNode* node = m_loaded ? FindNode(text) : nullptr;
+    return node ? static_cast<int>(node->oidlen) : 0;
+}
+
+bool CSMIData::IsWritable(QString text)
+{
+    if (!m_loaded)
+        return false;
+    QMutexLocker locker(&m_lock);
+    SmiNode* node = m_loaded ? FindNode(text) : nullptr;
+    return node && node->access == SMI_ACCESS_READ_WRITE;
+}
+
+QString CSMIData::GetFirstChildOid(QString text)
+{
+    if (!m_loaded)
+        return QString();
+    QMutexLocker locker(&m_lock);
+    SmiNode* node = m_loaded ? FindNode(text) : nullptr;
+    SmiNode* child = node ? smiGetFirstChildNode(node) : nullptr;
+    return child ? NodeOid(child) : QString();
+}
+
+QString CSMIData::GetNextSiblingOid(QString text)
+{
+    if (!m_loaded)
+        return QString();
+    QMutexLocker locker(&m_lock);
+    SmiNode* node = m_loaded ? FindNode(text) : nullptr;
+    SmiNode* sibling = node ? smiGetNextChildNode(node) : nullptr;
+    return sibling ? NodeOid(sibling) : QString();
+}
+
+QString CSMIData::RenderName(QString oid, bool qualified)
+{
+    if (!m_loaded || oid.isEmpty())
+        return oid;
+    QMutexLocker locker(&m_lock);
+    SmiNode* node = m_loaded ? FindNode(oid) : nullptr;
+    if (!node)
+        return oid;
+    QString instance;
+    if (const auto subids = ParseNumericOid(oid)) {
+        if (subids->size() > node->oidlen)
+            instance = u'.' + JoinSubids(subids->data() + node->oidlen,
+                                         static_cast<unsigned int>(subids->size() - node->oidlen));
+    } else {
+        // A name: whatever follows the descriptor is the instance part.
+        const qsizetype separator = oid.indexOf(QLatin1String("::"));
+        const qsizetype dot = oid.indexOf(u'.', separator < 0 ? 0 : separator + 2);
+        if (dot >= 0)
+            instance = oid.mid(dot);
+    }
+    return NodeName(node, qualified) + instance;
+}
+
+int CSMIData::GetValueKind(QString text)
+{
+    if (!m_loaded)
+        return 6;
+    QMutexLocker locker(&m_lock);
+    SmiNode* node = m_loaded ? FindNode(text) : nullptr;
+    SmiType* type = node ? smiGetNodeType(node) : nullptr;
+    if (!type)
+        return 6;
+    switch (type->basetype) {
+    case SMI_BASETYPE_INTEGER32:
+    case SMI_BASETYPE_UNSIGNED32:
+    case SMI_BASETYPE_INTEGER64:
+    case SMI_BASETYPE_UNSIGNED64:
+        return 0;
+    case SMI_BASETYPE_OCTETSTRING:
+        return type->name && qstrcmp(type->name, "IpAddress") == 0 ? 2 : 1;
+    case SMI_BASETYPE_ENUM: return 3;
+    case SMI_BASETYPE_OBJECTIDENTIFIER: return 4;
+    case SMI_BASETYPE_BITS: return 5;
+    default: return 6;
+    }
+}
+
+void CSMIData::GetRange(QString text, int* min, int* max)
+{
+    if (!m_loaded)
+        return;
+    QMutexLocker locker(&m_lock);
+    SmiNode* node = m_loaded ? FindNode(text) : nullptr;
+    SmiType* type = node ? smiGetNodeType(node) : nullptr;
+    if (!type)
+        return;
+    int low = 0;
+    int high = 0;
+    bool first = true;
+    for (SmiRange* range = smiGetFirstRange(type); range; range = smiGetNextRange(range)) {
+        const int rangeLow = static_cast<int>(SignedOf(range->minValue));
+        const int rangeHigh = static_cast<int>(SignedOf(range->maxValue));
+        low = first ? rangeLow : qMin(low, rangeLow);
+        high = first ? rangeHigh : qMax(high, rangeHigh);
+        first = false;
+    }
+    if (low == 0 && high == 0) {
+        if (type->basetype == SMI_BASETYPE_UNSIGNED32 || type->basetype == SMI_BASETYPE_UNSIGNED64) {
+            high = -1;
+        } else {
+            low = std::numeric_limits<int>::min();
+            high = std::numeric_limits<int>::max();
+        }
+    }
+    *min = low;
+    *max = high;
+}
+
+void CSMIData::GetEnumValues(QString text, QMap<int, QString>* values)
+{
+    if (!m_loaded)
+        return;
+    QMutexLocker locker(&m_lock);
+    if (!m_loaded)
+        return;
+    values->clear();
+    SmiNode* node = FindNode(text);
+    SmiType* type = node ? smiGetNodeType(node) : nullptr;
+    if (!type)
+        return;
+    for (SmiNamedNumber* number = smiGetFirstNamedNumber(type); number;
+         number = smiGetNextNamedNumber(number)) {
+        values->insert(static_cast<int>(SignedOf(number->value)), QString::fromLatin1(number->name));
+    }
+}
+
+QString CSMIData::GetEnumName(QString text, QVariant value)
+{
+    if (m_loaded) {
+        QMutexLocker locker(&m_lock);
+        SmiNode* node = m_loaded ? FindNode(text) : nullptr;
+        SmiType* type = node ? smiGetNodeType(node) : nullptr;
+        const int wanted = value.toInt();
+        for (SmiNamedNumber* number = type ? smiGetFirstNamedNumber(type) : nullptr; number;
+             number = smiGetNextNamedNumber(number)) {
+            if (static_cast<int>(SignedOf(number->value)) == wanted)
+                return QString::fromLatin1(number->name);
+        }
+    }
+    return value.toString();
+}
+
+QString CSMIData::ResolveOid(QString name, QString module)
+{
+    if (!m_loaded || name.isEmpty())
+        return QString();
+    QMutexLocker locker(&m_lock);
+    if (!m_loaded)
+        return QString();
+    SmiModule* smiModule = IsIdentifier(module) ? smiGetModule(module.toLatin1().constData()) : nullptr;
+    SmiNode* node = nullptr;
+    if (smiModule && !ParseNumericOid(name)) {
+        const QString descriptor = name.left(name.indexOf(u'.'));
+        if (IsIdentifier(descriptor))
+            node = NodeOfModule(smiGetNode(smiModule, descriptor.toLatin1().constData()));
+    } else {
+        node = FindNode(name);
+    }
+    return node ? NodeOid(node) : QString();
+}
+
+void CSMIData::GetNotificationInfo(const QString& oid, bool* isNotification, bool* isNotificationGroup,
+                                   QString* name, QStringList* members)
+{
+    *isNotification = false;
+    *isNotificationGroup = false;
+    if (oid.isEmpty() || !m_loaded)
+        return;
+    QMutexLocker locker(&m_lock);
+    SmiNode* node = m_loaded ? FindNode(oid) : nullptr;
+    if (!node)
+        return;
+    if (node->nodekind == SMI_NODEKIND_NOTIFICATION) {
+        *isNotification = true;
+        *name = NodeName(node, false);
+        return;
+    }
+    if (node->decl == SMI_DECL_NOTIFICATIONGROUP) {
+        *isNotificationGroup = true;
+        *name = NodeName(node, false);
+        members->clear();
+        for (SmiElement* element = smiGetFirstElement(node); element; element = smiGetNextElement(element)) {
+            if (SmiNode* member = smiGetElementNode(element))
+                members->append(NodeName(member, false));
+        }
+    }
+}
+
+std::optional<QByteArray> CSMIData::OctetsForType(SmiType* type, const QVariant& value) const
+{
+    if (IsIpAddressType(type))
+        return IpAddressBytes(value.toString());
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray();
+    // Opaque values are always shown in hex form.
+    if (ApplicationTypeOf(type) == QLatin1String("Opaque")) {
+        if (const auto bytes = SnmpOctets::ParseHexForm(value.toString()))
+            return bytes;
+    }
+    return SnmpOctets::FromDisplay(value.toString());
+}
+
+std::optional<QString> CSMIData::OidValueText(const QString& text) const
+{
+    const QString trimmed = text.trimmed();
+    if (const auto subids = ParseNumericOid(trimmed))
+        return JoinSubids(subids->data(), static_cast<unsigned int>(subids->size()));
+    SmiNode* node = FindNode(trimmed);
+    if (!node)
+        return std::nullopt;
+    // A descriptor, perhaps followed by numeric sub-identifiers.
+    const qsizetype separator = trimmed.indexOf(QLatin1String("::"));
+    const qsizetype dot = trimmed.indexOf(u'.', separator < 0 ? 0 : separator + 2);
+    if (dot < 0)
+        return NodeOid(node);
+    const auto tail = ParseNumericOid(trimmed.mid(dot + 1));
+    if (!tail || node->oidlen + tail->size() > static_cast<size_t>(MaxSubids))
+        return std::nullopt;
+    return NodeOid(node) + u'.' + JoinSubids(tail->data(), static_cast<unsigned int>(tail->size()));
+}
+
+int CSMIData::ValidateValue(QString text, QVariant value)
+{
+    if (!m_loaded)
+        return 1;
+    QMutexLocker locker(&m_lock);
+    if (!m_loaded)
+        return 1;
+    SmiNode* node = FindNode(text);
+    if (!node)
+        return 2;
+    if (node->nodekind == SMI_NODEKIND_NOTIFICATION)
+        return 0;
+    SmiType* type = smiGetNodeType(node);
+    if (!type)
+        return 5;
+    SmiRange* firstRange = smiGetFirstRange(type);
+
+    switch (type->basetype) {
+    case SMI_BASETYPE_INTEGER32:
+    case SMI_BASETYPE_INTEGER64: {
+        if (!value.canConvert<qlonglong>())
+            return 3;
+        const qlonglong v = value.toLongLong();
+        if (!firstRange)
+            return 0;
+        for (SmiRange* r = firstRange; r; r = smiGetNextRange(r)) {
+            if (v >= SignedOf(r->minValue) && v <= SignedOf(r->maxValue))
+                return 0;
+        }
+        return 4;
+    }
+    case SMI_BASETYPE_UNSIGNED32:
+    case SMI_BASETYPE_UNSIGNED64: {
+        if (!value.canConvert<qulonglong>())
+            return 3;
+        const qulonglong v = value.toULongLong();
+        if (!firstRange)
+            return 0;
+        for (SmiRange* r = firstRange; r; r = smiGetNextRange(r)) {
+            if (v >= UnsignedOf(r->minValue) && v <= UnsignedOf(r->maxValue))
+                return 0;
+        }
+        return 4;
+    }
+    case SMI_BASETYPE_OCTETSTRING: {
+        if (!value.canConvert<QByteArray>())
+            return 3;
+        // The length that counts is that of the bytes actually sent.
+        const std::optional<QByteArray> bytes = OctetsForType(type, value);
+        if (!bytes)
+            return 3;
+        if (!firstRange)
+            return 0;
+        const auto length = static_cast<quint64>(bytes->size());
+        for (SmiRange* r = firstRange; r; r = smiGetNextRange(r)) {
+            if (length >= UnsignedOf(r->minValue) && length <= UnsignedOf(r->maxValue))
+                return 0;
+        }
+        return 4;
+    }
+    case SMI_BASETYPE_ENUM: {
+        if (!value.canConvert<int>())
+            return 3;
+        const int v = value.toInt();
+        for (SmiNamedNumber* n = smiGetFirstNamedNumber(type); n; n = smiGetNextNamedNumber(n)) {
+            if (static_cast<int>(SignedOf(n->value)) == v)
+                return 0;
+        }
+        return 4;
+    }
+    case SMI_BASETYPE_OBJECTIDENTIFIER:
+        return 0;
+    default:
+        return 5;
+    }
+}
+
+bool CSMIData::VarbindToValue(QVariant* out, const SnmpValue& binding)
+{
+    if (!m_loaded)
+        return false;
+    *out = QVariant();
+    if (binding.oid.isEmpty())
+        return false;
+    switch (binding.asnType) {
+    case SnmpValue::Integer:
+        *out = static_cast<int>(binding.integer);
+        return true;
+    case SnmpValue::OctetString:
+        *out = SnmpOctets::ToDisplay(binding.bytes);
+        return true;
+    case SnmpValue::Counter32:
+    case SnmpValue::Gauge32:
+    case SnmpValue::TimeTicks:
+        *out = static_cast<uint>(binding.unsignedValue);
+        return true;
+    case SnmpValue::Counter64:
+        *out = static_cast<qulonglong>(binding.unsignedValue);
+        return true;
+    case SnmpValue::ObjectId:
+        *out = binding.oidValue;
+        return true;
+    case SnmpValue::IpAddress:
+        if (binding.bytes.size() != 4)
+            return false;
+        *out = QStringLiteral("%1.%2.%3.%4")
+                   .arg(static_cast<uchar>(binding.bytes[0]))
+                   .arg(static_cast<uchar>(binding.bytes[1]))
+                   .arg(static_cast<uchar>(binding.bytes[2]))
+                   .arg(static_cast<uchar>(binding.bytes[3]));
+        return true;
+    case SnmpValue::Bits:
+    case SnmpValue::Opaque:
+        *out = SnmpOctets::HexForm(binding.bytes.left(SnmpOctets::MaxShownBytes));
+        return true;
+    default:
+        return false;
+    }
+}
+
+int CSMIData::ValueToVarbind(QString oid, QVariant value, SnmpValue* binding)
+{
+    if (!m_loaded)
+        return 1;
+    QMutexLocker locker(&m_lock);
+    if (!m_loaded)
+        return 1;
+    SmiNode* node = FindNode(oid);
+    if (!node)
+        return 2;
+    if (node->nodekind == SMI_NODEKIND_NOTIFICATION)
+        return 5;
+    SmiType* type = smiGetNodeType(node);
+    if (!type)
+        return 1;
+
+    SnmpValue result;
+    result.oid = binding->oid;
+    switch (type->basetype) {
+    case SMI_BASETYPE_INTEGER32:
+    case SMI_BASETYPE_ENUM:
+        result.asnType = SnmpValue::Integer;
+        result.integer = value.toInt();
+        break;
+    case SMI_BASETYPE_UNSIGNED32: {
+        const QString application = ApplicationTypeOf(type);
+        if (application == QLatin1String("TimeTicks"))
+            result.asnType = SnmpValue::TimeTicks;
+        else if (application == QLatin1String("Counter32") || application == QLatin1String("Counter"))
+            result.asnType = SnmpValue::Counter32;
+        else
+            result.asnType = SnmpValue::Gauge32;
+        result.unsignedValue = value.toUInt();
+        break;
+    }
+    case SMI_BASETYPE_OCTETSTRING: {
+        const std::optional<QByteArray> bytes = OctetsForType(type, value);
+        if (!bytes)
+            return 3;
+        if (IsIpAddressType(type))
+            result.asnType = SnmpValue::IpAddress;
+        else if (ApplicationTypeOf(type) == QLatin1String("Opaque"))
+            result.asnType = SnmpValue::Opaque;
+        else
+            result.asnType = SnmpValue::OctetString;
+        result.bytes = *bytes;
+        break;
+    }
+    case SMI_BASETYPE_OBJECTIDENTIFIER: {
+        const std::optional<QString> oidValue = OidValueText(value.toString());
+        if (!oidValue)
+            return 3;
+        result.asnType = SnmpValue::ObjectId;
+        result.oidValue = *oidValue;
+        break;
+    }
+    default:
+        return 5;
+    }
+    *binding = result;
+    return 0;
+}
