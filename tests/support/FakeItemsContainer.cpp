@@ -1,0 +1,47 @@
+#include "FakeItemsContainer.h"
+
+#include <QMutexLocker>
+
+void FakeItemsContainer::SetItem(quint64 uid, const QString& name, const QHostAddress& address)
+{
+    QMutexLocker lock(&m_mutex);
+    m_items.insert(uid, {name, address});
+}
+
+void FakeItemsContainer::RemoveItem(quint64 uid)
+{
+    QMutexLocker lock(&m_mutex);
+    m_items.remove(uid);
+}
+
+QList<FakeItemsContainer::CountUpdate> FakeItemsContainer::CountUpdates() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_countUpdates;
+}
+
+QString FakeItemsContainer::GetNameByUID(quint64 uid)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_items.value(uid).name;
+}
+
+bool FakeItemsContainer::HasAddressByUID(quint64 uid)
+{
+    return GetAddressByUID(uid) != QHostAddress(QHostAddress::AnyIPv4);
+}
+
+QHostAddress FakeItemsContainer::GetAddressByUID(quint64 uid)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_items.constFind(uid);
+    if (found == m_items.cend() || found->address.isNull())
+        return QHostAddress(QHostAddress::AnyIPv4);
+    return found->address;
+}
+
+void FakeItemsContainer::UpdateItemEventCount(quint64 uid, int priority, bool active)
+{
+    QMutexLocker lock(&m_mutex);
+    m_countUpdates.append({uid, priority, active});
+}
