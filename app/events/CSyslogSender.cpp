@@ -94,7 +94,7 @@ QByteArray CSyslogSender::FormatLine(const QString& hostName, const QDateTime& w
     line += QString::number(date.day());
     line += when.time().toString(QStringLiteral(" hh:mm:ss "));
     line += hostName.left(kMaxHostNameLength) + QStringLiteral(" ZelvaneQuaxel: ");
-    line += QString::fromLocal8Bit(BlankControlCharacters(text).toLocal8Bit());
+    line += BlankControlCharacters(QString::fromLocal8Bit(text.toLocal8Bit()));
     line.truncate(kMaxLineLength);
     return Text8Bit::Encode(line);
 }

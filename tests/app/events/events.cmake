@@ -4,3 +4,5 @@ quaxel_add_qtest(tst_eventtexts SOURCES tst_eventtexts.cpp LIBS quaxel_core)
 quaxel_add_qtest(tst_eventsmodel SOURCES tst_eventsmodel.cpp EventTestDoubles.h LIBS quaxel_core)
 quaxel_add_qtest(tst_eventdispatch SOURCES tst_eventdispatch.cpp EventTestDoubles.h LIBS quaxel_core)
 quaxel_add_qtest(tst_syslogsender SOURCES tst_syslogsender.cpp LIBS quaxel_core)
+quaxel_add_fuzzer(fuzz_eventtexts SOURCES fuzz_eventtexts.cpp LIBS quaxel_core
+  CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/corpus/fuzz_eventtexts" RUNS 20000)
