@@ -8,18 +8,6 @@ void FakeItemsContainer::SetItem(quint64 uid, const QString& name, const QHostAd
     m_items.insert(uid, {name, address});
 }
 
-void FakeItemsContainer::RemoveItem(quint64 uid)
-{
-    QMutexLocker lock(&m_mutex);
-    m_items.remove(uid);
-}
-
-QList<FakeItemsContainer::CountUpdate> FakeItemsContainer::CountUpdates() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_countUpdates;
-}
-
 QString FakeItemsContainer::GetNameByUID(quint64 uid)
 {
     QMutexLocker lock(&m_mutex);
@@ -40,8 +28,3 @@ QHostAddress FakeItemsContainer::GetAddressByUID(quint64 uid)
     return found->address;
 }
 
-void FakeItemsContainer::UpdateItemEventCount(quint64 uid, int priority, bool active)
-{
-    QMutexLocker lock(&m_mutex);
-    m_countUpdates.append({uid, priority, active});
-}

@@ -5,22 +5,13 @@
 #include <QMutex>
 
 // An items container for tests that need only the by-UID lookups: names and addresses are
-// set per UID, counter updates are recorded, everything else answers with the interface's
-// defaults for an unknown UID. The by-UID operations are safe from any thread.
+// set per UID, everything else answers with the interface's defaults for an unknown UID.
+// The by-UID operations are safe from any thread.
 class FakeItemsContainer : public IItemsContainer
 {
     Q_OBJECT
 public:
-    struct CountUpdate
-    {
-        quint64 uid = 0;
-        int priority = 0;
-        bool active = false;
-    };
-
     void SetItem(quint64 uid, const QString& name, const QHostAddress& address = QHostAddress());
-    void RemoveItem(quint64 uid);
-    QList<CountUpdate> CountUpdates() const;
 
     IItem* GetRootItem() override { return nullptr; }
     IScene* GetScene() override { return nullptr; }
@@ -62,7 +53,7 @@ public:
     void ShowCurrentContainer() override {}
     void SelectByUID(quint64) override {}
     void SetZoom(double*) override {}
-    void UpdateItemEventCount(quint64 uid, int priority, bool active) override;
+    void UpdateItemEventCount(quint64, int, bool) override {}
     void RefreshItemColours() override {}
     IItemTreeModel* GetTreeModel() override { return nullptr; }
     void ZoomIn() override {}
@@ -80,5 +71,4 @@ private:
     };
     mutable QMutex m_mutex;
     QMap<quint64, Item> m_items;
-    QList<CountUpdate> m_countUpdates;
 };

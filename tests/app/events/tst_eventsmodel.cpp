@@ -61,6 +61,7 @@ private slots:
     void resetEventSettings();
     void mailingGroupMaintenance();
     void eventsDuringRebuild();
+    void eventWhileTreeIsReadIsNotHeldBack();
 
 private:
     CEventsModel* NewModel();
@@ -433,6 +434,23 @@ void TestEventsModel::eventsDuringRebuild()
     }
     for (int i = 0; i < kHeldBeforeRebuildGoesOn; ++i)
         QCOMPARE(logged.at(i).thread, QThread::currentThread());
+}
+
+void TestEventsModel::eventWhileTreeIsReadIsNotHeldBack()
+{
+    // A reader of the types (the trap handling on another thread) holds the tree only
+    // briefly: an event arriving meanwhile waits for it instead of being kept until the next
+    // rebuild.
+    m_model->TreeLock()->lock();
+    QThread* worker = QThread::create([this] {
+        m_model->ProcessEvent(QStringLiteral("coldStart"), {}, 0, QHostAddress());
+    });
+    worker->start();
+    QTest::qWait(50);
+    m_model->TreeLock()->unlock();
+    QVERIFY(worker->wait(30000));
+    delete worker;
+    QCOMPARE(m_sink->LoggedEvents().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestEventsModel)
