@@ -136,6 +136,8 @@ CItem::CItem(IKernel* kernel, IItem* parent, const ItemParams* params, QMenu* me
     ResetState();
     Repaint();
     m_activeEvents.fill(0);
+    // The framed picture is 8 pixels larger than the one the label was placed under.
+    PlaceLabel();
 
     m_virtualObject = std::make_unique<CVirtualObject>(this, m_kernel);
 }

@@ -54,7 +54,6 @@ signals:
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
