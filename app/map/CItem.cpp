@@ -145,8 +145,8 @@ CItem::CItem(IKernel* kernel, IItem* parent, const ItemParams* params, QMenu* me
 CItem::~CItem()
 {
     m_label.setParentItem(nullptr);
-    // Links die with their end items; they arrive with CLink, which detaches
-    // itself from both ends when it is destroyed.
+    // Stand-in until CLink exists: the links of the item die here, each
+    // detaching itself from both ends.
     m_virtualObject.reset();
     CVirtualObject::ForgetScheme(this);
 }
@@ -336,7 +336,7 @@ void CItem::ShowOnScene(IScene* scene)
     const QList<QGraphicsView*> views = map->views();
     for (QGraphicsView* view : views)
         view->ensureVisible(&m_picture, 50, 50);
-    // Links stand on the scene once CLink can place itself there.
+    // Stand-in until CLink exists: the item's links join the scene here.
 }
 
 void CItem::GetLinks(QList<ILink*>* out) const
@@ -515,7 +515,7 @@ void CItem::AvoidOverlap()
 
 void CItem::UpdateLinks()
 {
-    // Each link re-lays its segments once CLink exists; the list is empty until then.
+    // Stand-in until CLink exists: each link re-lays its segments here.
 }
 
 QPixmap CItem::LoadPicture() const

@@ -188,7 +188,8 @@ void CItemsContainer::DeleteSelected()
         removed = false;
         const QList<QGraphicsItem*> selection = m_scene->selectedItems();
         for (QGraphicsItem* graphics : selection) {
-            // Selected segments and bend points delete their links once CLink exists.
+            // Stand-in until CLink exists: selected segments and bend points
+            // delete their links here.
             if (graphics->type() == GraphicsItemPicture) {
                 RemoveItemRecursive(static_cast<MyGraphicsPixmapItem*>(graphics)->GetOwner(), true);
                 removed = true;
@@ -400,7 +401,7 @@ void CItemsContainer::GetSelectedUIDs(QList<quint64>* out)
 
 void CItemsContainer::GetSelectedLinks(QList<ILink*>* out)
 {
-    // Segments and bend points, the selectable parts of a link, come with CLink.
+    // Stand-in until CLink exists: no segment or bend point can be selected.
     out->clear();
 }
 
@@ -442,8 +443,8 @@ void CItemsContainer::ShowCurrentContainer()
     IItem* shown = GetShownContainer();
     if (!shown)
         return;
-    // The virtual objects' positions are saved here and the far ends of the
-    // shown items' links placed once CLink exists.
+    // Stand-in until CLink exists: the virtual objects' positions are saved
+    // first and the far ends of the shown items' links placed after the items.
     m_scene->RemoveAllItems();
     for (int row = 0; row < shown->GetChildCount(); ++row)
         shown->GetChild(row)->ShowOnScene(m_scene);

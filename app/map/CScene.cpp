@@ -176,8 +176,10 @@ void CScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
         return;
     }
     if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
-        if (event->button() == Qt::RightButton)
+        if (event->button() == Qt::RightButton) {
             m_rightButtonDown = true;
+            m_menuPending = false;
+        }
         if (m_mode == ModeNormal) {
             m_mode = ModePanArmed;
             m_lastScreenPoint = event->screenPos();
