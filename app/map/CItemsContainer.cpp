@@ -1,0 +1,779 @@
+#include "CItemsContainer.h"
+
+#include "CItem.h"
+#include "CItemTreeModel.h"
+#include "CItemsTreeView.h"
+#include "CScene.h"
+#include "CVirtualObject.h"
+#include "GraphicsItemType.h"
+#include "IItemsContainerHost.h"
+#include "IKernel.h"
+#include "ILink.h"
+#include "ItemParams.h"
+#include "LinkParams.h"
+#include "MyGraphicsPixmapItem.h"
+
+#include <QAction>
+#include <QGraphicsView>
+#include <QMenu>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <algorithm>
+#include <memory>
+
+CItemsContainer::CItemsContainer(IItemsContainerHost* host, QObject* parent)
+    : IItemsContainer(parent), m_host(host), m_kernel(host->GetKernel()), m_selectionGuard(0)
+{
+    ItemParams params;
+    InitItemParams(&params, 0);
+    params.name = QStringLiteral("rootItem");
+    m_root = new CItem(m_kernel, nullptr, &params, nullptr);
+    AssignNewUID(m_root);
+
+    m_treeModel = new CItemTreeModel(m_host, m_root);
+    if (CItemsTreeView* view = m_host->GetTreeView()) {
+        view->setModel(m_treeModel);
+        view->expandAll();
+        connect(view, SIGNAL(activated(QModelIndex)), this, SLOT(slotItemActivated(QModelIndex)));
+        connect(view, SIGNAL(itemsSelectionChanged(QList<IItem*>,QList<IItem*>,IItem*,bool)), this,
+                SLOT(slotItemsSelectionChanged(QList<IItem*>,QList<IItem*>,IItem*,bool)));
+        connect(view, SIGNAL(customContextMenuRequested(QPoint)), this,
+                SLOT(slotApparatureTreeViewContextMenu(QPoint)));
+    }
+
+    m_scene = new CScene(this, m_host->GetContextMenu(QStringLiteral("sceneContextMenu")));
+    if (QGraphicsView* view = m_host->GetGraphicsView())
+        view->setScene(m_scene);
+    connect(m_scene, SIGNAL(itemDblClicked(IItem*)), this, SLOT(slotItemActivated(IItem*)));
+    connect(m_scene, SIGNAL(linkDblClicked(ILink*)), this, SLOT(slotLinkActivated(ILink*)));
+    connect(m_scene, SIGNAL(itemsSelectionChanged(QList<IItem*>,QList<IItem*>,IItem*,bool)), this,
+            SLOT(slotItemsSelectionChanged(QList<IItem*>,QList<IItem*>,IItem*,bool)));
+
+    m_shownContainer = m_treeModel->IndexOf(m_root);
+}
+
+CItemsContainer::~CItemsContainer()
+{
+    RemoveItemRecursive(m_root, false);
+    m_root = nullptr;
+    m_shownContainer = QModelIndex();
+    if (CItemsTreeView* view = m_host->GetTreeView())
+        view->setModel(nullptr);
+    delete m_treeModel;
+    if (QGraphicsView* view = m_host->GetGraphicsView())
+        view->setScene(nullptr);
+    delete m_scene;
+}
+
+IItem* CItemsContainer::GetRootItem()
+{
+    return m_root;
+}
+
+IScene* CItemsContainer::GetScene()
+{
+    return m_scene;
+}
+
+QMenu* CItemsContainer::MenuOfType(int type) const
+{
+    if (type == 0)
+        return m_host->GetContextMenu(QStringLiteral("containerContextMenu"));
+    if (type == 1)
+        return m_host->GetContextMenu(QStringLiteral("apparatContextMenu"));
+    return nullptr;
+}
+
+void CItemsContainer::FollowTypeMenu(CItem* item)
+{
+    const int type = item->GetType();
+    if (type == 0 || type == 1)
+        item->SetContextMenu(MenuOfType(type));
+}
+
+void CItemsContainer::RegisterItem(IItem* item)
+{
+    QMutexLocker lock(&m_registryMutex);
+    m_registry.insert(item->GetUID(), item);
+}
+
+void CItemsContainer::AssignNewUID(IItem* item)
+{
+    static_cast<CItem*>(item)->SetUID(m_nextUID++);
+    RegisterItem(item);
+}
+
+void CItemsContainer::CreateItem(IItem* parent, const ItemParams* params, bool newUID, bool show)
+{
+    if (!parent || !params)
+        return;
+    auto* item = new CItem(m_kernel, parent, params, MenuOfType(params->type == 0 ? 0 : 1));
+    if (newUID)
+        AssignNewUID(item);
+    else
+        RegisterItem(item);
+    m_treeModel->AddItem(parent, item);
+    if (CItemsTreeView* view = m_host->GetTreeView())
+        view->expand(m_treeModel->IndexOf(parent));
+    if (show)
+        item->ShowOnScene(m_scene);
+    if (parent == m_root)
+        ShowContainer(item, false);
+}
+
+void CItemsContainer::AddItemInteractive()
+{
+    IItem* shown = GetShownContainer();
+    if (!shown || !shown->IsContainer())
+        return;
+    ItemParams params;
+    InitItemParams(&params, 1);
+    params.position = GetViewCenter();
+    auto item = std::make_unique<CItem>(m_kernel, shown, &params, MenuOfType(1));
+    if (!m_host->ExecItemDialog(item.get()))
+        return;
+    FollowTypeMenu(item.get());
+    CItem* added = item.release();
+    AssignNewUID(added);
+    m_treeModel->AddItem(shown, added);
+    if (CItemsTreeView* view = m_host->GetTreeView())
+        view->expand(m_treeModel->IndexOf(shown));
+    added->ShowOnScene(m_scene);
+    if (shown == m_root)
+        ShowContainer(added, false);
+    SetModified();
+}
+
+void CItemsContainer::AddItem(const ItemParams* params)
+{
+    IItem* shown = GetShownContainer();
+    if (!shown || !params)
+        return;
+    CreateItem(shown, params, true, true);
+    SetModified();
+}
+
+void CItemsContainer::CreateLinkFromRecords(IItem*, IItem*, const QString&, int,
+                                            const QList<KnobRecord>*, const QList<SegmentRecord>*)
+{
+    // Stand-in until CLink exists: no link can be built yet.
+}
+
+void CItemsContainer::CreateLink(IItem*, IItem*, const QString&, const LinkParams*)
+{
+    // Stand-in until CLink exists: no link can be built yet.
+}
+
+bool CItemsContainer::HasSelection()
+{
+    qsizetype count = m_scene->selectedItems().size();
+    if (CItemsTreeView* view = m_host->GetTreeView()) {
+        if (view->selectionModel())
+            count += view->selectionModel()->selectedRows().size();
+    }
+    return count >= 1;
+}
+
+void CItemsContainer::DeleteSelected()
+{
+    if (CItemsTreeView* view = m_host->GetTreeView()) {
+        while (view->selectionModel() && !view->selectionModel()->selectedIndexes().isEmpty()) {
+            const QModelIndex last = view->selectionModel()->selectedIndexes().constLast();
+            RemoveItemRecursive(static_cast<IItem*>(last.internalPointer()), true);
+        }
+    }
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        const QList<QGraphicsItem*> selection = m_scene->selectedItems();
+        for (QGraphicsItem* graphics : selection) {
+            // Stand-in until CLink exists: selected segments and bend points
+            // delete their links here.
+            if (graphics->type() == GraphicsItemPicture) {
+                RemoveItemRecursive(static_cast<MyGraphicsPixmapItem*>(graphics)->GetOwner(), true);
+                removed = true;
+                break;
+            }
+        }
+    }
+    m_host->PurgeHistory();
+}
+
+void CItemsContainer::DeleteAll()
+{
+    while (m_root->GetChildCount() > 0)
+        RemoveItemRecursive(m_root->GetChild(0), true);
+    m_shownContainer = m_treeModel->IndexOf(m_root);
+}
+
+void CItemsContainer::InitItemParams(ItemParams* out, int type)
+{
+    const bool network = type == 0;
+    out->type = type;
+    out->name = network ? tr("Сеть") : tr("Устройство");
+    out->description.clear();
+    out->mapFile.clear();
+    out->isContainer = network;
+    out->reservedValue = network ? 150 : 200;
+    out->uid = 0;
+    out->picturePath = network ? QStringLiteral(":/defaultSubnet.png")
+                               : QStringLiteral(":/defaultApparature.png");
+    out->address = QHostAddress(network ? QStringLiteral("0.0.0.0") : QStringLiteral("192.168.0.1"));
+    out->mac = QStringLiteral("00:00:00:00:00:00");
+    out->telnetPort = 23;
+    out->sshPort = 22;
+    out->snmpPort = 161;
+    out->catchTraps = true;
+    out->readCommunity = QStringLiteral("public");
+    out->writeCommunity = QStringLiteral("private");
+    out->trapCommunity = QStringLiteral("trap");
+    out->readVersion = 0;
+    out->writeVersion = 0;
+    out->contextEngineID.clear();
+    out->contextName.clear();
+    out->authProtocol = 0;
+    out->privProtocol = 0;
+    out->noAuthSecurityName.clear();
+    out->authSecurityName.clear();
+    out->authPassword.clear();
+    out->privPassword.clear();
+    out->pollType = network ? 0 : 1;
+    out->pollPeriod = 10000;
+    out->oids.clear();
+}
+
+void CItemsContainer::InitLinkParams(LinkParams* out)
+{
+    out->colour = QColor(Qt::black);
+    out->width = 2;
+    out->style = Qt::SolidLine;
+    out->labelPosition = 0.5f;
+}
+
+void CItemsContainer::EditItem(IItem* item)
+{
+    if (!item)
+        return;
+    auto* edited = static_cast<CItem*>(item);
+    if (!m_host->ExecItemDialog(edited))
+        return;
+    FollowTypeMenu(edited);
+    SetModified();
+    if (QWidget* window = m_kernel->GetMainWindow()) {
+        const QObjectList children = window->children();
+        for (QObject* child : children) {
+            auto* action = qobject_cast<QAction*>(child);
+            if (action && action->objectName() == QLatin1String("Action_PingSelectedApparat")) {
+                action->trigger();
+                break;
+            }
+        }
+    }
+    ShowCurrentContainer();
+}
+
+void CItemsContainer::EditLink(ILink* link)
+{
+    if (link && m_host->ExecLinkDialog(link))
+        SetModified();
+}
+
+void CItemsContainer::DeleteLink(ILink*)
+{
+    // Stand-in until CLink exists: no link can be there to destroy.
+    SetModified();
+}
+
+void CItemsContainer::DeleteSelectedLinks()
+{
+    // Stand-in until CLink exists: the scene holds no segments or bend points.
+}
+
+IItem* CItemsContainer::GetItemByUID(quint64 uid)
+{
+    QMutexLocker lock(&m_registryMutex);
+    return m_registry.value(uid);
+}
+
+QString CItemsContainer::GetNameByUID(quint64 uid)
+{
+    QMutexLocker lock(&m_registryMutex);
+    IItem* item = m_registry.value(uid);
+    return item ? item->GetName() : QString();
+}
+
+bool CItemsContainer::HasAddressByUID(quint64 uid)
+{
+    QMutexLocker lock(&m_registryMutex);
+    IItem* item = m_registry.value(uid);
+    return item && item->HasAddress();
+}
+
+QHostAddress CItemsContainer::GetAddressByUID(quint64 uid)
+{
+    QMutexLocker lock(&m_registryMutex);
+    IItem* item = m_registry.value(uid);
+    return item ? item->GetAddress() : QHostAddress(QHostAddress::AnyIPv4);
+}
+
+int CItemsContainer::GetTelnetPortByUID(quint64 uid)
+{
+    QMutexLocker lock(&m_registryMutex);
+    IItem* item = m_registry.value(uid);
+    return item ? item->GetTelnetPort() : 23;
+}
+
+int CItemsContainer::GetSshPortByUID(quint64 uid)
+{
+    QMutexLocker lock(&m_registryMutex);
+    IItem* item = m_registry.value(uid);
+    return item ? item->GetSshPort() : 22;
+}
+
+bool CItemsContainer::GetCatchTrapsByUID(quint64 uid)
+{
+    QMutexLocker lock(&m_registryMutex);
+    IItem* item = m_registry.value(uid);
+    return item && item->GetCatchTraps();
+}
+
+void CItemsContainer::SetPropertyByUID(quint64 uid, const QString& key, const QVariant& value)
+{
+    QMutexLocker lock(&m_registryMutex);
+    if (IItem* item = m_registry.value(uid))
+        item->SetProperty(key, value);
+}
+
+void CItemsContainer::GetPropertiesByUID(quint64 uid, QMap<QString, QVariant>* out)
+{
+    QMutexLocker lock(&m_registryMutex);
+    if (IItem* item = m_registry.value(uid))
+        item->GetProperties(out);
+}
+
+bool CItemsContainer::GetItemParamsByUID(quint64 uid, ItemParams* out)
+{
+    QMutexLocker lock(&m_registryMutex);
+    IItem* item = m_registry.value(uid);
+    if (!item)
+        return false;
+    item->GetParams(out);
+    return true;
+}
+
+void CItemsContainer::GetAllLinks(QList<ILink*>* out)
+{
+    QMutexLocker lock(&m_registryMutex);
+    out->clear();
+    QList<ILink*> links;
+    for (IItem* item : std::as_const(m_registry)) {
+        item->GetLinks(&links);
+        for (ILink* link : std::as_const(links)) {
+            if (!out->contains(link))
+                out->append(link);
+        }
+    }
+}
+
+void CItemsContainer::GetAddressedUIDs(QList<quint64>* out)
+{
+    QMutexLocker lock(&m_registryMutex);
+    out->clear();
+    for (auto it = m_registry.cbegin(); it != m_registry.cend(); ++it) {
+        if (it.value()->HasAddress())
+            out->append(it.key());
+    }
+}
+
+void CItemsContainer::GetSelectedUIDs(QList<quint64>* out)
+{
+    out->clear();
+    CItemsTreeView* view = m_host->GetTreeView();
+    if (!view || !view->selectionModel())
+        return;
+    const QModelIndexList indexes = view->selectionModel()->selectedIndexes();
+    for (const QModelIndex& index : indexes) {
+        if (auto* item = static_cast<IItem*>(index.internalPointer()))
+            out->append(item->GetUID());
+    }
+}
+
+void CItemsContainer::GetSelectedLinks(QList<ILink*>* out)
+{
+    // Stand-in until CLink exists: no segment or bend point can be selected.
+    out->clear();
+}
+
+quint64 CItemsContainer::GetNextUID()
+{
+    return m_nextUID;
+}
+
+void CItemsContainer::SetNextUID(quint64 uid)
+{
+    m_nextUID = uid;
+}
+
+QPointF CItemsContainer::GetViewCenter()
+{
+    QGraphicsView* view = m_host->GetGraphicsView();
+    if (!view)
+        return QPointF();
+    return view->mapToScene(view->viewport()->rect().center());
+}
+
+void CItemsContainer::ClearSceneSelection()
+{
+    m_scene->ClearSelection();
+}
+
+void CItemsContainer::SetSceneMode(int mode)
+{
+    m_scene->SetMode(mode);
+}
+
+QGraphicsPixmapItem* CItemsContainer::GetSceneBackgroundItem()
+{
+    return m_scene ? m_scene->GetBackgroundItem() : nullptr;
+}
+
+void CItemsContainer::ShowCurrentContainer()
+{
+    IItem* shown = GetShownContainer();
+    if (!shown)
+        return;
+    // Stand-in until CLink exists: the virtual objects' positions are saved
+    // first and the far ends of the shown items' links placed after the items.
+    m_scene->RemoveAllItems();
+    for (int row = 0; row < shown->GetChildCount(); ++row)
+        shown->GetChild(row)->ShowOnScene(m_scene);
+    m_scene->LoadBackground(shown->GetMapFile());
+    m_host->SelectZoomEntry(shown->GetScale());
+}
+
+void CItemsContainer::SelectByUID(quint64 uid)
+{
+    if (IItem* item = GetItemByUID(uid))
+        SelectItem(item);
+}
+
+void CItemsContainer::SetZoom(double* scale)
+{
+    IItem* shown = GetShownContainer();
+    if (!shown || !scale)
+        return;
+    *scale = std::clamp(*scale, MinZoom, MaxZoom);
+    StoreZoom(*scale);
+}
+
+void CItemsContainer::StoreZoom(double scale)
+{
+    GetShownContainer()->SetScale(scale);
+    ApplyZoom();
+}
+
+void CItemsContainer::ApplyZoom()
+{
+    QGraphicsView* view = m_host->GetGraphicsView();
+    IItem* shown = GetShownContainer();
+    if (!view || !shown)
+        return;
+    const QTransform old = view->transform();
+    view->resetTransform();
+    view->translate(old.dx(), old.dy());
+    view->scale(shown->GetScale(), shown->GetScale());
+}
+
+bool CItemsContainer::OnGuiThread(const std::function<void()>& call)
+{
+    if (QThread::currentThread() == thread())
+        return true;
+    QMetaObject::invokeMethod(this, call, Qt::QueuedConnection);
+    return false;
+}
+
+void CItemsContainer::UpdateItemEventCount(quint64 uid, int priority, bool active)
+{
+    if (uid == 0)
+        return;
+    // The picture is redrawn, which only the GUI thread may do.
+    if (!OnGuiThread([this, uid, priority, active] { UpdateItemEventCount(uid, priority, active); }))
+        return;
+    QMutexLocker lock(&m_registryMutex);
+    if (IItem* item = m_registry.value(uid))
+        static_cast<CItem*>(item)->ChangeActiveEvents(priority, active);
+}
+
+void CItemsContainer::RefreshItemColours()
+{
+    if (!OnGuiThread([this] { RefreshItemColours(); }))
+        return;
+    QMutexLocker lock(&m_registryMutex);
+    for (IItem* item : std::as_const(m_registry))
+        static_cast<CItem*>(item)->RefreshStateColour();
+}
+
+void CItemsContainer::ItemEventChanged(quint64 uid, bool val)
+{
+    if (!OnGuiThread([this, uid, val] { ItemEventChanged(uid, val); }))
+        return;
+    QMutexLocker lock(&m_registryMutex);
+    if (IItem* item = m_registry.value(uid))
+        item->ChangeUnconfirmedEvents(val);
+}
+
+IItemTreeModel* CItemsContainer::GetTreeModel()
+{
+    return m_treeModel;
+}
+
+void CItemsContainer::ZoomIn()
+{
+    if (IItem* shown = GetShownContainer())
+        StoreZoom(std::min(shown->GetScale() * ZoomStep, MaxZoom));
+}
+
+void CItemsContainer::ZoomOut()
+{
+    if (IItem* shown = GetShownContainer())
+        StoreZoom(std::max(shown->GetScale() / ZoomStep, MinZoom));
+}
+
+void CItemsContainer::ZoomNormal()
+{
+    if (GetShownContainer())
+        StoreZoom(1.0);
+}
+
+bool CItemsContainer::IsModified() const
+{
+    return m_modified;
+}
+
+void CItemsContainer::ClearModified()
+{
+    m_modified = false;
+}
+
+void CItemsContainer::SetModified()
+{
+    m_modified = true;
+}
+
+bool CItemsContainer::IsItemMoved() const
+{
+    return m_itemMoved;
+}
+
+void CItemsContainer::SetItemMoved(bool moved)
+{
+    m_itemMoved = moved;
+}
+
+IItem* CItemsContainer::GetShownContainer() const
+{
+    return m_shownContainer.isValid() ? static_cast<IItem*>(m_shownContainer.internalPointer())
+                                      : nullptr;
+}
+
+CScene* CItemsContainer::GetMapScene() const
+{
+    return m_scene;
+}
+
+CItemTreeModel* CItemsContainer::GetItemTreeModel() const
+{
+    return m_treeModel;
+}
+
+void CItemsContainer::ShowContainer(IItem* item, bool noHistory)
+{
+    if (!item || !item->IsContainer() || item == GetShownContainer())
+        return;
+    m_shownContainer = m_treeModel->IndexOf(item);
+    if (!noHistory)
+        m_host->PushHistory(item->GetUID());
+    ShowCurrentContainer();
+}
+
+void CItemsContainer::SelectItem(IItem* item)
+{
+    CItemsTreeView* view = m_host->GetTreeView();
+    QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
+    if (selection) {
+        selection->clearCurrentIndex();
+        selection->clearSelection();
+    }
+    m_scene->ClearSelection();
+    if (item && selection)
+        selection->setCurrentIndex(m_treeModel->IndexOf(item), QItemSelectionModel::ClearAndSelect);
+}
+
+void CItemsContainer::LocateItem(IItem* item)
+{
+    if (!item)
+        return;
+    ShowContainer(item->GetParent(), false);
+    if (QGraphicsView* view = m_host->GetGraphicsView())
+        view->centerOn(item->GetPictureItem());
+    ScrollTreeTo(item);
+}
+
+void CItemsContainer::ScrollTreeTo(IItem* item)
+{
+    if (CItemsTreeView* view = m_host->GetTreeView())
+        view->scrollTo(m_treeModel->IndexOf(item));
+}
+
+void CItemsContainer::RemoveItemRecursive(IItem* item, bool confirmEvents)
+{
+    if (!item)
+        return;
+    while (item->GetChildCount() > 0)
+        RemoveItemRecursive(item->GetChild(0), confirmEvents);
+    if (item == GetShownContainer())
+        ShowContainer(item->GetParent(), false);
+    auto* doomed = static_cast<CItem*>(item);
+    m_treeModel->RemoveItem(item);
+    // Off the scene only now: the selection change of the row removal may
+    // have shown the item's map again. Its pictures must leave outside the
+    // registry mutex, since a selected picture reports its deselection.
+    for (QGraphicsItem* picture : {static_cast<QGraphicsItem*>(doomed->GetPictureItem()),
+                                   static_cast<QGraphicsItem*>(doomed->GetVirtualObject()->GetPicture())}) {
+        if (QGraphicsScene* scene = picture->scene())
+            scene->removeItem(picture);
+    }
+    QMutexLocker lock(&m_registryMutex);
+    const quint64 uid = doomed->GetUID();
+    if (confirmEvents)
+        m_kernel->ConfirmAllApparatEvents(uid, false);
+    // Another item may have taken the UID over in the registry.
+    if (m_registry.value(uid) == item)
+        m_registry.remove(uid);
+    delete doomed;
+    m_modified = true;
+}
+
+QList<IItem*> CItemsContainer::RegisteredItems()
+{
+    QMutexLocker lock(&m_registryMutex);
+    return m_registry.values();
+}
+
+IItem* CItemsContainer::GetSingleSelectedItem()
+{
+    QList<quint64> uids;
+    GetSelectedUIDs(&uids);
+    return uids.size() == 1 ? GetItemByUID(uids.first()) : nullptr;
+}
+
+QList<IItem*> CItemsContainer::GetLinkedItems(IItem* item)
+{
+    QList<IItem*> result{item};
+    QList<ILink*> links;
+    item->GetLinks(&links);
+    for (ILink* link : std::as_const(links)) {
+        qint64 endA = 0;
+        qint64 endB = 0;
+        link->GetEndUIDs(&endA, &endB);
+        for (qint64 end : {endA, endB}) {
+            IItem* linked = GetItemByUID(static_cast<quint64>(end));
+            if (linked && !result.contains(linked))
+                result.append(linked);
+        }
+    }
+    return result;
+}
+
+void CItemsContainer::SetBoldItems(const QList<IItem*>& items)
+{
+    for (IItem* item : items)
+        m_treeModel->SetBold(item, true);
+}
+
+void CItemsContainer::slotItemActivated(const QModelIndex& index)
+{
+    if (auto* item = index.isValid() ? static_cast<IItem*>(index.internalPointer()) : nullptr)
+        slotItemActivated(item);
+}
+
+void CItemsContainer::slotItemActivated(IItem* item)
+{
+    if (!item)
+        return;
+    if (item->IsContainer()) {
+        ShowContainer(item, false);
+        SelectItem(nullptr);
+    } else {
+        EditItem(item);
+    }
+}
+
+void CItemsContainer::slotLinkActivated(ILink* link)
+{
+    EditLink(link);
+}
+
+void CItemsContainer::slotItemsSelectionChanged(QList<IItem*> selected, QList<IItem*> deselected,
+                                                IItem* currentIndexItem, bool fromScene)
+{
+    if (!m_selectionGuard.testAndSetOrdered(0, 1))
+        return;
+    CItemsTreeView* view = m_host->GetTreeView();
+    QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
+    if (fromScene) {
+        if (selection) {
+            for (IItem* item : std::as_const(deselected)) {
+                const QModelIndex index = m_treeModel->IndexOf(item);
+                if (selection->isSelected(index))
+                    selection->select(index, QItemSelectionModel::Deselect);
+            }
+            for (IItem* item : std::as_const(selected)) {
+                const QModelIndex index = m_treeModel->IndexOf(item);
+                if (!selection->isSelected(index))
+                    selection->select(index, QItemSelectionModel::Select);
+            }
+        }
+    } else {
+        if (currentIndexItem) {
+            LocateItem(currentIndexItem);
+            m_scene->ClearSelection();
+        } else {
+            const QList<QGraphicsItem*> onScene = m_scene->selectedItems();
+            for (QGraphicsItem* graphics : onScene) {
+                if (graphics->type() == GraphicsItemPicture)
+                    graphics->setSelected(false);
+            }
+        }
+        if (selection) {
+            const QModelIndexList indexes = selection->selectedIndexes();
+            for (const QModelIndex& index : indexes) {
+                auto* item = static_cast<IItem*>(index.internalPointer());
+                QGraphicsPixmapItem* picture = item->GetPictureItem();
+                if (picture->scene() == m_scene && !picture->isSelected())
+                    picture->setSelected(true);
+            }
+        }
+    }
+    const QList<IItem*> all = RegisteredItems();
+    for (IItem* item : all)
+        m_treeModel->SetBold(item, false);
+    if (IItem* single = GetSingleSelectedItem())
+        SetBoldItems(GetLinkedItems(single));
+    m_selectionGuard.storeRelease(0);
+}
+
+void CItemsContainer::slotApparatureTreeViewContextMenu(const QPoint& pos)
+{
+    CItemsTreeView* view = m_host->GetTreeView();
+    if (!view)
+        return;
+    const QPoint global = view->viewport()->mapToGlobal(pos);
+    const QModelIndex index = view->indexAt(pos);
+    if (auto* item = index.isValid() ? static_cast<IItem*>(index.internalPointer()) : nullptr) {
+        item->ShowContextMenu(global);
+    } else if (QMenu* menu = m_host->GetContextMenu(QStringLiteral("itemTreeContextMenu"))) {
+        menu->exec(global);
+    }
+}

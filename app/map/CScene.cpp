@@ -1,0 +1,323 @@
+#include "CScene.h"
+
+#include "CItem.h"
+#include "CItemsContainer.h"
+#include "GraphicsItemType.h"
+#include "MyGraphicsTextItem.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGraphicsPathItem>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSet>
+
+CScene::CScene(IItemsContainer* container, QMenu* sceneMenu, QObject* parent)
+    : QGraphicsScene(parent), m_panningGuard(0), m_container(container), m_sceneMenu(sceneMenu)
+{
+}
+
+CScene::~CScene()
+{
+    delete m_rubberBand;
+    // The map items belong to the items container, not to the scene.
+    RemoveAllItems();
+    SetBackgroundPixmap(nullptr);
+}
+
+void CScene::SetMode(int mode)
+{
+    m_mode = mode;
+}
+
+void CScene::ClearSelection()
+{
+    clearSelection();
+}
+
+QGraphicsPixmapItem* CScene::GetBackgroundItem()
+{
+    return m_background;
+}
+
+int CScene::GetMode() const
+{
+    return m_mode;
+}
+
+void CScene::UpdateSceneRect()
+{
+    if (m_background)
+        setSceneRect(itemsBoundingRect().united(m_background->boundingRect()));
+}
+
+void CScene::SetBackgroundPixmap(const QPixmap* pixmap)
+{
+    if (m_background) {
+        if (m_background->scene() == this)
+            removeItem(m_background);
+        delete m_background;
+        m_background = nullptr;
+    }
+    if (pixmap) {
+        m_background = addPixmap(*pixmap);
+        m_background->setZValue(0.0);
+        UpdateSceneRect();
+    }
+}
+
+void CScene::LoadBackground(const QString& fileName)
+{
+    if (fileName.isEmpty() || !QFile::exists(fileName))
+        return;
+    const QPixmap pixmap(fileName);
+    if (!pixmap.isNull())
+        SetBackgroundPixmap(&pixmap);
+}
+
+void CScene::ScrollViewBy(int dx, int dy)
+{
+    m_panningGuard.storeRelaxed(0);
+    const QList<QGraphicsView*> allViews = views();
+    if (allViews.size() == 1) {
+        const auto scroll = [](QScrollBar* bar, int delta) {
+            const int v = bar->value() + delta;
+            if (bar->minimum() < v && v < bar->maximum())
+                bar->setValue(v);
+        };
+        scroll(allViews.first()->horizontalScrollBar(), dx);
+        scroll(allViews.first()->verticalScrollBar(), dy);
+    }
+    m_panningGuard.storeRelaxed(1);
+}
+
+void CScene::RemoveAllItems()
+{
+    const QList<QGraphicsItem*> all = items();
+    for (QGraphicsItem* item : all) {
+        if (item->type() != GraphicsItemLabel && item->scene() == this)
+            removeItem(item);
+    }
+}
+
+void CScene::SelectInRubberBand(const QPainterPath& path)
+{
+    const QList<QGraphicsItem*> hits = items(path, Qt::IntersectsItemShape);
+    QList<QGraphicsItem*> selection;
+    for (QGraphicsItem* hit : hits) {
+        if (hit->type() == GraphicsItemLabel) {
+            auto* label = static_cast<MyGraphicsTextItem*>(hit);
+            if (label->GetOwnerItem() && !label->IsVirtual())
+                selection.append(label->GetOwnerItem()->GetPictureItem());
+            else if (hit->parentItem())
+                selection.append(hit->parentItem());
+        } else {
+            selection.append(hit);
+        }
+    }
+    const QSet<QGraphicsItem*> hitSet(hits.cbegin(), hits.cend());
+    const QList<QGraphicsItem*> all = items();
+    for (QGraphicsItem* item : all) {
+        if (!hitSet.contains(item))
+            item->setSelected(false);
+    }
+    for (QGraphicsItem* item : std::as_const(selection))
+        item->setSelected(true);
+}
+
+void CScene::RaiseItemDblClicked(QObject* scene, IItem* item)
+{
+    if (scene)
+        QMetaObject::invokeMethod(scene, "itemDblClicked", Qt::AutoConnection, Q_ARG(IItem*, item));
+}
+
+void CScene::RaiseLinkDblClicked(QObject* scene, ILink* link)
+{
+    if (scene)
+        QMetaObject::invokeMethod(scene, "linkDblClicked", Qt::AutoConnection, Q_ARG(ILink*, link));
+}
+
+void CScene::RaiseItemsSelectionChanged(QObject* scene, const QList<IItem*>& selected,
+                                        const QList<IItem*>& deselected, IItem* current,
+                                        bool fromScene)
+{
+    if (scene)
+        QMetaObject::invokeMethod(scene, "itemsSelectionChanged", Qt::AutoConnection,
+                                  Q_ARG(QList<IItem*>, selected), Q_ARG(QList<IItem*>, deselected),
+                                  Q_ARG(IItem*, current), Q_ARG(bool, fromScene));
+}
+
+void CScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    m_moved = false;
+    if (event->button() == Qt::LeftButton) {
+        QGraphicsItem* item = itemAt(event->scenePos(), QTransform());
+        if (item) {
+            m_itemPressed = true;
+            if (m_container)
+                static_cast<CItemsContainer*>(m_container)->SetItemMoved(false);
+        }
+        if (m_mode == ModeLinkArmed)
+            return;
+        if (m_mode == ModeNormal && (!item || item == m_background)) {
+            m_mode = ModeRubberBand;
+            m_pressPoint = event->scenePos();
+            QPen pen;
+            pen.setStyle(Qt::DashLine);
+            pen.setDashPattern({5.0, 5.0});
+            m_rubberBand = addPath(QPainterPath(m_pressPoint), pen, QBrush());
+            m_rubberBand->setZValue(10.0);
+        }
+        QGraphicsScene::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
+        if (event->button() == Qt::RightButton) {
+            m_rightButtonDown = true;
+            m_menuPending = false;
+        }
+        if (m_mode == ModeNormal) {
+            m_mode = ModePanArmed;
+            m_lastScreenPoint = event->screenPos();
+        }
+        return;
+    }
+    QGraphicsScene::mousePressEvent(event);
+}
+
+void CScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
+{
+    const QPointF screen = event->screenPos();
+    const int dx = static_cast<int>(m_lastScreenPoint.x() - screen.x());
+    const int dy = static_cast<int>(m_lastScreenPoint.y() - screen.y());
+    switch (m_mode) {
+    case ModeNormal:
+        QGraphicsScene::mouseMoveEvent(event);
+        if (m_itemPressed)
+            m_moved = true;
+        break;
+    case ModeRubberBand: {
+        QPainterPath path;
+        path.addRect(QRectF(m_pressPoint, event->scenePos()));
+        m_rubberBand->setPath(path);
+        SelectInRubberBand(m_rubberBand->path());
+        QGraphicsScene::mouseMoveEvent(event);
+        break;
+    }
+    case ModePanArmed:
+        m_mode = ModePanning;
+        m_panningGuard.storeRelaxed(1);
+        QApplication::setOverrideCursor(Qt::ClosedHandCursor);
+        ScrollViewBy(dx, dy);
+        m_lastScreenPoint = screen;
+        break;
+    case ModePanning:
+        if (m_panningGuard.loadRelaxed() == 1) {
+            ScrollViewBy(dx, dy);
+            m_lastScreenPoint = screen;
+        }
+        break;
+    default:
+        QGraphicsScene::mouseMoveEvent(event);
+        break;
+    }
+}
+
+void CScene::EndPanning()
+{
+    QApplication::restoreOverrideCursor();
+    m_mode = ModeNormal;
+    m_panningGuard.storeRelaxed(0);
+}
+
+void CScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    m_itemPressed = false;
+    if (event->button() == Qt::LeftButton) {
+        switch (m_mode) {
+        case ModeLinkArmed:
+            UpdateSceneRect();
+            break;
+        case ModeNormal:
+            if (m_moved && m_container
+                && static_cast<CItemsContainer*>(m_container)->IsItemMoved())
+                static_cast<CItemsContainer*>(m_container)->SetModified();
+            UpdateSceneRect();
+            break;
+        case ModeRubberBand:
+            removeItem(m_rubberBand);
+            delete m_rubberBand;
+            m_rubberBand = nullptr;
+            m_mode = ModeNormal;
+            break;
+        default:
+            break;
+        }
+    } else if (event->button() == Qt::MiddleButton) {
+        if (m_mode == ModePanning)
+            EndPanning();
+        else if (m_mode == ModePanArmed)
+            m_mode = ModeNormal;
+    } else if (event->button() == Qt::RightButton) {
+        m_rightButtonDown = false;
+        // With the menu held back from the press, the release decides: a
+        // click shows it, a pan ends without it.
+        if (m_menuPending) {
+            m_menuPending = false;
+            if (m_mode == ModePanning) {
+                EndPanning();
+            } else {
+                if (m_mode == ModePanArmed)
+                    m_mode = ModeNormal;
+                ShowContextMenu(m_pendingScenePos, m_pendingScreenPos, m_pendingWidget, nullptr);
+            }
+        }
+    }
+    QGraphicsScene::mouseReleaseEvent(event);
+    m_moved = false;
+}
+
+void CScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    if (m_mode == ModePanning) {
+        EndPanning();
+        return;
+    }
+    if (m_mode == ModePanArmed) {
+        if (m_rightButtonDown && event->reason() == QGraphicsSceneContextMenuEvent::Mouse) {
+            m_menuPending = true;
+            m_pendingScenePos = event->scenePos();
+            m_pendingScreenPos = event->screenPos();
+            m_pendingWidget = event->widget();
+            event->accept();
+            return;
+        }
+        m_mode = ModeNormal;
+    }
+    ShowContextMenu(event->scenePos(), event->screenPos(), event->widget(), event);
+}
+
+void CScene::ShowContextMenu(const QPointF& scenePos, const QPoint& screenPos, QWidget* widget,
+                             QGraphicsSceneContextMenuEvent* event)
+{
+    QList<QGraphicsItem*> under = items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    under.removeAll(m_background);
+    if (!under.isEmpty()) {
+        if (event) {
+            QGraphicsScene::contextMenuEvent(event);
+        } else {
+            QGraphicsSceneContextMenuEvent held(QEvent::GraphicsSceneContextMenu);
+            held.setScenePos(scenePos);
+            held.setScreenPos(screenPos);
+            held.setWidget(widget);
+            held.setReason(QGraphicsSceneContextMenuEvent::Mouse);
+            QGraphicsScene::contextMenuEvent(&held);
+        }
+    } else if (m_sceneMenu) {
+        m_sceneMenu->exec(screenPos);
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "CSceneMode.h"
+#include "IItem.h"
+#include "ILink.h"
+#include "IScene.h"
+
+#include <QAtomicInt>
+#include <QGraphicsScene>
+#include <QList>
+#include <QPointer>
+
+class IItemsContainer;
+class QGraphicsPathItem;
+class QGraphicsPixmapItem;
+class QMenu;
+
+// The one scene of the network map: selection, moving, rubber band, panning
+// with the right or middle button, and the scene's context menu. Drawing a
+// new link in the link modes comes with the links.
+class CScene : public QGraphicsScene, public IScene
+{
+    Q_OBJECT
+
+public:
+    CScene(IItemsContainer* container, QMenu* sceneMenu, QObject* parent = nullptr);
+    ~CScene() override;
+
+    virtual void SetMode(int mode);
+    virtual void ClearSelection();
+    virtual QGraphicsPixmapItem* GetBackgroundItem();
+
+    int GetMode() const;
+    void UpdateSceneRect();
+    void SetBackgroundPixmap(const QPixmap* pixmap);
+    void LoadBackground(const QString& fileName);
+    void ScrollViewBy(int dx, int dy);
+    void RemoveAllItems();
+    void SelectInRubberBand(const QPainterPath& path);
+
+    // The map's graphics items raise the scene's signals through these, by
+    // name, on the scene they stand on (nothing without a scene).
+    static void RaiseItemDblClicked(QObject* scene, IItem* item);
+    static void RaiseLinkDblClicked(QObject* scene, ILink* link);
+    static void RaiseItemsSelectionChanged(QObject* scene, const QList<IItem*>& selected,
+                                           const QList<IItem*>& deselected, IItem* current,
+                                           bool fromScene);
+
+signals:
+    void itemDblClicked(IItem* item);
+    void linkDblClicked(ILink* link);
+    void itemsSelectionChanged(QList<IItem*> selected, QList<IItem*> deselected,
+                               IItem* currentIndexItem, bool fromScene);
+
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    void EndPanning();
+    // The menu of what stands at scenePos (less the background), else the
+    // scene menu.
+    void ShowContextMenu(const QPointF& scenePos, const QPoint& screenPos, QWidget* widget,
+                         QGraphicsSceneContextMenuEvent* event);
+
+    QAtomicInt m_panningGuard;
+    int m_mode = ModeNormal;
+    QPointF m_pressPoint;
+    QGraphicsPathItem* m_rubberBand = nullptr;
+    QPointF m_lastScreenPoint;
+    IItemsContainer* m_container;
+    QMenu* m_sceneMenu;
+    QGraphicsPixmapItem* m_background = nullptr;
+    bool m_itemPressed = false;
+    bool m_moved = false;
+
+    // X11 delivers the context menu on the right button's press, before it is
+    // known whether the press starts a pan: the menu waits for the release.
+    bool m_rightButtonDown = false;
+    bool m_menuPending = false;
+    QPointF m_pendingScenePos;
+    QPoint m_pendingScreenPos;
+    QPointer<QWidget> m_pendingWidget;
+};

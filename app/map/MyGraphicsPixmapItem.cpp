@@ -1,0 +1,94 @@
+#include "MyGraphicsPixmapItem.h"
+
+#include "CItem.h"
+#include "CItemsContainer.h"
+#include "CScene.h"
+#include "GraphicsItemType.h"
+
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QMenu>
+
+MyGraphicsPixmapItem::MyGraphicsPixmapItem(const QPixmap& picture, CItem* owner, QMenu* menu)
+    : QGraphicsPixmapItem(picture), m_menu(menu), m_owner(owner)
+{
+}
+
+void MyGraphicsPixmapItem::SetContainer(IItemsContainer* container)
+{
+    m_container = container;
+}
+
+void MyGraphicsPixmapItem::SetVirtual(bool isVirtual)
+{
+    m_virtual = isVirtual;
+}
+
+bool MyGraphicsPixmapItem::IsVirtual() const
+{
+    return m_virtual;
+}
+
+void MyGraphicsPixmapItem::SetMenu(QMenu* menu)
+{
+    m_menu = menu;
+}
+
+CItem* MyGraphicsPixmapItem::GetOwner() const
+{
+    return m_owner;
+}
+
+QRectF MyGraphicsPixmapItem::PixmapRect() const
+{
+    return QGraphicsPixmapItem::boundingRect();
+}
+
+QRectF MyGraphicsPixmapItem::boundingRect() const
+{
+    return PixmapRect().united(childrenBoundingRect()).adjusted(-4.0, -4.0, 4.0, 4.0);
+}
+
+int MyGraphicsPixmapItem::type() const
+{
+    return GraphicsItemPicture;
+}
+
+void MyGraphicsPixmapItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    if (scene())
+        static_cast<CScene*>(scene())->ClearSelection();
+    setSelected(true);
+    if (m_menu)
+        m_menu->exec(event->screenPos());
+}
+
+void MyGraphicsPixmapItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (!m_virtual) {
+        CScene::RaiseItemDblClicked(scene(), m_owner);
+    } else if (m_container) {
+        m_container->SelectByUID(m_owner->GetUID());
+    }
+}
+
+QVariant MyGraphicsPixmapItem::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemPositionChange) {
+        m_owner->UpdateLinks();
+        if (m_container)
+            static_cast<CItemsContainer*>(m_container)->SetItemMoved(true);
+    } else if (change == ItemPositionHasChanged) {
+        if (!m_virtual)
+            m_owner->StorePosition(value.toPointF());
+    } else if (change == ItemSelectedChange) {
+        const bool selecting = value.toBool();
+        QList<IItem*> selected;
+        QList<IItem*> deselected;
+        (selecting ? selected : deselected).append(m_owner);
+        CScene::RaiseItemsSelectionChanged(scene(), selected, deselected, m_owner, true);
+    }
+    return QGraphicsPixmapItem::itemChange(change, value);
+}
