@@ -274,6 +274,9 @@ void TestSNMPcHubnamesDlg::importTable()
     QCOMPARE(m_table->GetCount(), 10);
     Select(9, 0);
     m_table->SetFolder(QStringLiteral("/chosen/views"));
+    // Shown, so that the view paints the imported rows.
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
 
     const QString path = m_files + QStringLiteral("/hubnames.txt");
     QFile out(path);
@@ -286,6 +289,7 @@ void TestSNMPcHubnamesDlg::importTable()
     QCOMPARE(Ids(), ids);
     QCOMPARE(m_dialog->hubnamesTable->model(), m_table);
     QCOMPARE(m_dialog->hubnamesTable->model()->rowCount(), ids.size());
+    m_dialog->hubnamesTable->viewport()->repaint();
     QVERIFY(m_table->IsModified());
     QCOMPARE(m_table->GetFolder(), QStringLiteral("/chosen/views"));
     QVERIFY(m_answerer->SeenBoxes().isEmpty());
