@@ -1,14 +1,9 @@
-# The dialogs' generated form headers live in the core library's build folder.
-set(QUAXEL_CORE_FORMS_DIR "${CMAKE_BINARY_DIR}/app/quaxel_core_autogen/include")
-
 quaxel_add_qtest(tst_userfile SOURCES tst_userfile.cpp LIBS quaxel_core)
 add_dependencies(tst_userfile quaxel-userfile quaxel_stage)
 
 quaxel_add_qtest(tst_authorise SOURCES tst_authorise.cpp UserFileFixture.h LIBS quaxel_core)
-target_include_directories(tst_authorise PRIVATE "${QUAXEL_CORE_FORMS_DIR}")
 
 quaxel_add_qtest(tst_accountdialogs SOURCES tst_accountdialogs.cpp UserFileFixture.h LIBS quaxel_core)
-target_include_directories(tst_accountdialogs PRIVATE "${QUAXEL_CORE_FORMS_DIR}")
 
 quaxel_add_fuzzer(fuzz_userfile SOURCES fuzz_userfile.cpp LIBS quaxel_core
   CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/corpus/fuzz_userfile" RUNS 20000)
