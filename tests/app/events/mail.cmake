@@ -12,3 +12,9 @@ quaxel_add_qtest(tst_maildelivery
   LIBS quaxel_core)
 target_include_directories(tst_maildelivery PRIVATE "${CMAKE_SOURCE_DIR}/tests/platform/smtp")
 add_dependencies(tst_maildelivery quaxel_smtp)
+
+quaxel_add_qtest(tst_mailingdialogs SOURCES tst_mailingdialogs.cpp FakeSmtp.h LIBS quaxel_core
+  ENVIRONMENT "FAKE_SMTP_LIBRARY=$<TARGET_FILE:tst_fake_smtp>")
+add_dependencies(tst_mailingdialogs tst_fake_smtp)
+# The dialogs' headers include forms that the program library generates.
+target_include_directories(tst_mailingdialogs PRIVATE "$<TARGET_PROPERTY:quaxel_core,BINARY_DIR>/quaxel_core_autogen/include")
