@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+
+#include "MailJob.h"
+#include "SendMailParams.h"
+
+// The mail sender: a thread that hands queued e-mails, one every 100 ms, to SendMail of the
+// mail library "SMTP" in the program's folder, so that no caller ever waits for a mail server.
+// Jobs are numbered by the value the taken-jobs counter has once the job is taken.
+class CUserNotification_SendMail : public QThread
+{
+    Q_OBJECT
+
+public:
+    CUserNotification_SendMail();
+
+    // The process-wide sender; null until CreateMailThread ran.
+    static CUserNotification_SendMail* Instance();
+
+    // Any thread. *jobNumber becomes 0 and nothing is queued while the thread is not running.
+    void Enqueue(MailingParams params, QString subject, QString body, quint64* jobNumber, bool wantResult);
+    // Clears *errorText; leaves *done alone for job 0 or a sender that is not running. Once the
+    // job was sent, *done is true and a kept error text is handed over (and forgotten).
+    void GetResult(quint64 jobNumber, bool* done, QString* errorText);
+    // Marks the loop running and starts the thread, so that jobs are accepted at once and a
+    // Stop that comes before the loop's first pass still ends it.
+    void Start();
+    // Ends the loop, waiting for a mail being sent; unsent jobs are dropped. Safe to repeat.
+    void Stop();
+
+protected:
+    void run() override;
+
+private:
+    // Mail thread only.
+    void Send(MailJob job, QString* errorText);
+
+    QMutex m_queueLock;
+    quint64 m_processed = 0;
+    bool m_busy = false;
+    QList<MailJob> m_queue;
+    QHash<quint64, QString> m_results;
+    std::atomic<bool> m_running = false;
+    QString m_libraryPath;
+    SendMailFn m_sendMail = nullptr;
+};
+
+// Creates the process-wide sender and starts it; Instance() returns it from then on.
+CUserNotification_SendMail* CreateMailThread();

@@ -1,0 +1,54 @@
+#include "SmtpTestServer.h"
+
+#include "TestPaths.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+SmtpTestServer::~SmtpTestServer()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool SmtpTestServer::Start(const QString& outDir, const Options& options)
+{
+    m_outDir = outDir;
+    QDir().mkpath(outDir);
+    QStringList arguments{TestPaths::SourceDir() + QStringLiteral("/tests/platform/smtp/smtp_server.py"),
+                          QStringLiteral("--outdir"), outDir};
+    if (!options.user.isEmpty())
+        arguments << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;
+    if (!options.certFile.isEmpty())
+        arguments << QStringLiteral("--cert") << options.certFile << QStringLiteral("--key") << options.keyFile;
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
+    if (!m_process.waitForStarted(10000))
+        return false;
+    QDeadlineTimer deadline(20000);
+    while (!m_process.canReadLine()) {
+        if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+            return false;
+    }
+    const QByteArray line = m_process.readLine().trimmed();
+    if (!line.startsWith("PORT "))
+        return false;
+    m_port = line.mid(5).toUShort();
+    return m_port != 0;
+}
+
+QList<QJsonObject> SmtpTestServer::Messages() const
+{
+    QList<QJsonObject> messages;
+    for (int n = 1;; ++n) {
+        QFile file(m_outDir + QStringLiteral("/%1.json").arg(n));
+        if (!file.open(QIODevice::ReadOnly))
+            break;
+        messages.append(QJsonDocument::fromJson(file.readAll()).object());
+    }
+    return messages;
+}
