@@ -59,7 +59,9 @@ bool SnmpTrapListener::Listen(int port)
     if (!transport)
         return false;
     int size = ReceiveBufferBytes;
-    setsockopt(transport->sock, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    // Past the system's limit only with the right to override it.
+    if (setsockopt(transport->sock, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
+        setsockopt(transport->sock, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
 
     netsnmp_session settings;
     snmp_sess_init(&settings);

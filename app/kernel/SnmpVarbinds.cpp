@@ -24,7 +24,7 @@ bool SnmpVarbinds::ParseOid(const QString& text, unsigned long* name, size_t* le
     if (trimmed.startsWith(QLatin1Char('.')))
         trimmed.remove(0, 1);
     const QStringList parts = trimmed.split(QLatin1Char('.'));
-    if (parts.size() < 2 || parts.size() > MAX_OID_LEN)
+    if (parts.isEmpty() || parts.size() > MAX_OID_LEN)
         return false;
     size_t count = 0;
     for (const QString& part : parts) {

@@ -14,7 +14,7 @@ class SnmpVarbinds
 {
 public:
     static QString OidText(const unsigned long* name, size_t length);
-    // False for text that is not a dotted numeric OID of 2 to 128 sub-identifiers.
+    // False for text that is not a dotted numeric OID of 1 to 128 sub-identifiers.
     static bool ParseOid(const QString& text, unsigned long* name, size_t* length);
     static SnmpValue FromVariable(const variable_list* variable);
     static QList<SnmpValue> FromPdu(const snmp_pdu* pdu);
