@@ -1,17 +1,26 @@
 #pragma once
 
 #include "IItemsContainer.h"
+#include "ItemParams.h"
 
 #include <QMutex>
 
-// An items container for tests that need only the by-UID lookups: names and addresses are
-// set per UID, everything else answers with the interface's defaults for an unknown UID.
-// The by-UID operations are safe from any thread.
+// A registry of devices by UID for tests of the parts that reach the map only through
+// the by-UID calls (SNMP service, modules). Everything about the scene does nothing.
+// UID 0 is the invisible root item, as in the real container.
 class FakeItemsContainer : public IItemsContainer
 {
     Q_OBJECT
 public:
+    FakeItemsContainer();
+
+    // Adds or replaces a device.
+    void AddDevice(const ItemParams& params);
+    // Adds or replaces a device with only a name and an address.
     void SetItem(quint64 uid, const QString& name, const QHostAddress& address = QHostAddress());
+    void RemoveDevice(quint64 uid);
+    void SetRootTraps(bool catchTraps, const QString& trapCommunity);
+    QMap<QString, QVariant> Properties(quint64 uid);
 
     IItem* GetRootItem() override { return nullptr; }
     IScene* GetScene() override { return nullptr; }
@@ -34,15 +43,15 @@ public:
     QString GetNameByUID(quint64 uid) override;
     bool HasAddressByUID(quint64 uid) override;
     QHostAddress GetAddressByUID(quint64 uid) override;
-    int GetTelnetPortByUID(quint64) override { return 23; }
-    int GetSshPortByUID(quint64) override { return 22; }
-    bool GetCatchTrapsByUID(quint64) override { return false; }
-    void SetPropertyByUID(quint64, const QString&, const QVariant&) override {}
-    void GetPropertiesByUID(quint64, QMap<QString, QVariant>*) override {}
-    bool GetItemParamsByUID(quint64, ItemParams*) override { return false; }
+    int GetTelnetPortByUID(quint64 uid) override;
+    int GetSshPortByUID(quint64 uid) override;
+    bool GetCatchTrapsByUID(quint64 uid) override;
+    void SetPropertyByUID(quint64 uid, const QString& key, const QVariant& value) override;
+    void GetPropertiesByUID(quint64 uid, QMap<QString, QVariant>* out) override;
+    bool GetItemParamsByUID(quint64 uid, ItemParams* out) override;
     void GetAllLinks(QList<ILink*>* out) override { out->clear(); }
-    void GetAddressedUIDs(QList<quint64>* out) override { out->clear(); }
-    void GetSelectedUIDs(QList<quint64>*) override {}
+    void GetAddressedUIDs(QList<quint64>* out) override;
+    void GetSelectedUIDs(QList<quint64>* out) override { out->clear(); }
     void GetSelectedLinks(QList<ILink*>* out) override { out->clear(); }
     quint64 GetNextUID() override { return 1; }
     void SetNextUID(quint64) override {}
@@ -53,22 +62,27 @@ public:
     void ShowCurrentContainer() override {}
     void SelectByUID(quint64) override {}
     void SetZoom(double*) override {}
-    void UpdateItemEventCount(quint64, int, bool) override {}
+    void UpdateItemEventCount(quint64 uid, int priority, bool active) override;
     void RefreshItemColours() override {}
     IItemTreeModel* GetTreeModel() override { return nullptr; }
     void ZoomIn() override {}
     void ZoomOut() override {}
     void ZoomNormal() override {}
 
+    struct CountUpdate
+    {
+        quint64 uid;
+        int priority;
+        bool active;
+    };
+    QList<CountUpdate> CountUpdates();
+
 public slots:
     void ItemEventChanged(quint64, bool) override {}
 
 private:
-    struct Item
-    {
-        QString name;
-        QHostAddress address;
-    };
-    mutable QMutex m_mutex;
-    QMap<quint64, Item> m_items;
+    QMutex m_mutex;
+    QMap<quint64, ItemParams> m_devices;
+    QMap<quint64, QMap<QString, QVariant>> m_properties;
+    QList<CountUpdate> m_countUpdates;
 };

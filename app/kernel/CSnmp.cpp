@@ -1,0 +1,510 @@
+#include "CSnmp.h"
+
+#include "IEventTypes.h"
+#include "IItemsContainer.h"
+#include "IKernel.h"
+#include "ISMIData.h"
+#include "ISettings.h"
+#include "ItemParams.h"
+#include "NetSnmp.h"
+#include "SnmpLibrary.h"
+#include "SnmpTrapListener.h"
+#include "SnmpVarbinds.h"
+#include "SnmpWorker.h"
+
+#include "Text8Bit.h"
+#include <QMessageBox>
+
+namespace {
+
+constexpr int RequestPollMs = 10;
+constexpr int TrapPollMs = 50;
+const QString SysObjectIdInstance = QStringLiteral("1.3.6.1.2.1.1.2.0");
+
+bool IsException(const SnmpValue& value)
+{
+    return value.asnType == SnmpValue::Null || value.asnType >= SnmpValue::NoSuchObject;
+}
+
+// True when `oid` lies in the subtree under `root` (or is the root).
+bool InSubtree(const QString& oid, const QString& root)
+{
+    return oid == root || (oid.startsWith(root) && oid.size() > root.size() && oid.at(root.size()) == QLatin1Char('.'));
+}
+
+// Numeric order of dotted OIDs.
+bool OidLess(const QString& a, const QString& b)
+{
+    const QStringList left = a.split(QLatin1Char('.'));
+    const QStringList right = b.split(QLatin1Char('.'));
+    for (int i = 0; i < qMin(left.size(), right.size()); ++i) {
+        const qulonglong l = left.at(i).toULongLong();
+        const qulonglong r = right.at(i).toULongLong();
+        if (l != r)
+            return l < r;
+    }
+    return left.size() < right.size();
+}
+
+QString LibraryErrorText(long status)
+{
+    QMutexLocker lock(&SnmpLibrary::Mutex());
+    return QString::fromLocal8Bit(snmp_errstring(int(status)));
+}
+
+} // namespace
+
+CSnmp::CSnmp()
+{
+    SnmpLibrary::Init();
+}
+
+CSnmp::~CSnmp()
+{
+    Shutdown();
+}
+
+void CSnmp::Init(IKernel* kernel)
+{
+    if (m_initialised)
+        return;
+    m_kernel = kernel;
+    m_items = kernel->GetItemsContainer();
+    m_smi = kernel->GetSMIData();
+
+    ISnmpReplyHandler* handler = this;
+    m_sessionA = std::make_unique<SnmpWorker>(handler, RequestPollMs);
+    m_sessionA->start();
+    m_trapSession = std::make_unique<SnmpTrapListener>(handler, TrapPollMs);
+    m_trapPort = kernel->GetSettings()->GetTrapPort();
+    m_sessionB = std::make_unique<SnmpWorker>(handler, RequestPollMs);
+    m_sessionB->start();
+    if (!m_trapSession->Listen(m_trapPort)) {
+        // Recorded as closed, so that a later change to the same port tries again.
+        m_trapPort = -1;
+        QMessageBox::warning(nullptr, QStringLiteral("Quaxel"), tr("Не удается захватить порт для получения уведомлений."),
+                             QMessageBox::Ok);
+    }
+    m_trapSession->start();
+    m_initialised = true;
+}
+
+bool CSnmp::IsInitialised() const
+{
+    return m_initialised;
+}
+
+void CSnmp::Shutdown()
+{
+    if (!m_initialised)
+        return;
+    m_initialised = false;
+    CancelAllRequests();
+    m_sessionA->Stop();
+    m_sessionB->Stop();
+    m_trapSession->Stop();
+}
+
+SnmpWorker* CSnmp::Worker(int session) const
+{
+    return session == 0 ? m_sessionA.get() : m_sessionB.get();
+}
+
+bool CSnmp::BuildTarget(const ItemParams& params, int version, bool write, SnmpTarget* target)
+{
+    ISettings* settings = m_kernel->GetSettings();
+    target->address = params.address.toString();
+    // The device's own SNMP port; 161 unless the operator set another.
+    target->port = params.snmpPort >= 1 && params.snmpPort <= 65535 ? params.snmpPort : 161;
+    target->retries = settings->GetRequestRetryCount();
+    target->timeoutMs = settings->GetRequestTimeout();
+    target->version = version == 1 ? SnmpTarget::V2c : version == 2 ? SnmpTarget::V3 : SnmpTarget::V1;
+    target->community = write ? params.writeCommunity : params.readCommunity;
+    if (target->version != SnmpTarget::V3)
+        return true;
+    target->contextName = params.contextName;
+    target->contextEngineID = params.contextEngineID;
+    target->authProtocol = params.authProtocol == 1 || params.authProtocol == 2 ? params.authProtocol : 0;
+    target->privProtocol = params.privProtocol;
+    if (params.privProtocol != 0) {
+        target->securityLevel = SnmpTarget::AuthPriv;
+        target->securityName = params.authSecurityName;
+    } else if (params.authProtocol != 0) {
+        target->securityLevel = SnmpTarget::AuthNoPriv;
+        target->securityName = params.authSecurityName;
+    } else {
+        target->securityLevel = SnmpTarget::NoAuthNoPriv;
+        target->securityName = params.noAuthSecurityName;
+    }
+    target->authPassword = params.authPassword;
+    target->privPassword = params.privPassword;
+    // 3DES-EDE and IDEA are not provided by the library in use; unknown codes neither.
+    const bool privacyKnown = params.privProtocol == 0 || params.privProtocol == 1
+                              || (params.privProtocol >= 4 && params.privProtocol <= 6);
+    return privacyKnown;
+}
+
+bool CSnmp::Prepare(quint64 uid, const QString& oid, int session, bool write, SnmpRequest* request)
+{
+    if (!m_initialised || uid == 0 || (session != 0 && session != 1))
+        return false;
+    unsigned long name[MAX_OID_LEN];
+    size_t length = 0;
+    if (!SnmpVarbinds::ParseOid(oid, name, &length))
+        return false;
+    ItemParams params;
+    if (!m_items->GetItemParamsByUID(uid, &params))
+        return false;
+    if (!BuildTarget(params, write ? params.writeVersion : params.readVersion, write, &request->target))
+        return false;
+    request->uid = uid;
+    request->generation = m_generation;
+    SnmpValue binding;
+    binding.oid = SnmpVarbinds::OidText(name, length);
+    request->bindings = {binding};
+    return true;
+}
+
+bool CSnmp::StartAsyncRead(quint64 apparatUID, QString oid, int session, bool quiet)
+{
+    SnmpRequest request;
+    if (!Prepare(apparatUID, oid, session, false, &request))
+        return false;
+    request.kind = SnmpRequest::Get;
+    request.callbackId = RegisterCallback(apparatUID, quiet);
+    Worker(session)->Post(request);
+    return true;
+}
+
+bool CSnmp::StartAsyncReadNext(quint64 apparatUID, QString oid, int session)
+{
+    SnmpRequest request;
+    if (!Prepare(apparatUID, oid, session, false, &request))
+        return false;
+    {
+        QMutexLocker lock(&m_walkMutex);
+        if (m_walks.contains(apparatUID))
+            return false;
+        m_walks.insert(apparatUID, {false, request.bindings.first().oid});
+    }
+    request.kind = SnmpRequest::Walk;
+    request.callbackId = RegisterCallback(apparatUID, false);
+    Worker(session)->Post(request);
+    return true;
+}
+
+bool CSnmp::StartAsyncWrite(quint64 apparatUID, QString oid, QVariant value)
+{
+    SnmpRequest request;
+    if (!Prepare(apparatUID, oid, 0, true, &request))
+        return false;
+    SnmpValue binding;
+    if (m_smi->ValueToVarbind(oid, value, &binding) != 0)
+        return false;
+    binding.oid = request.bindings.first().oid;
+    request.bindings = {binding};
+    request.kind = SnmpRequest::Set;
+    request.callbackId = RegisterCallback(apparatUID, false);
+    m_sessionA->Post(request);
+    return true;
+}
+
+void CSnmp::StopAsyncReadNext(quint64 apparatUID)
+{
+    QMutexLocker lock(&m_walkMutex);
+    auto walk = m_walks.find(apparatUID);
+    if (walk != m_walks.end())
+        walk->stopRequested = true;
+}
+
+void CSnmp::SetTrapListenPort(int port)
+{
+    if (!m_initialised || port == m_trapPort)
+        return;
+    m_trapPort = port;
+    const bool listening = m_trapSession->Listen(port);
+    if (!listening) {
+        m_trapPort = -1;
+        Raise(QStringLiteral("zelvaneQuaxelEventSnmpCantOpenTrapPort"), {}, 0, QString());
+    }
+    m_trapSession->start();
+}
+
+void CSnmp::CancelAllRequests()
+{
+    // Requests made before now end unanswered on their threads.
+    ++m_generation;
+}
+
+bool CSnmp::IsCurrent(const SnmpRequest& request)
+{
+    return request.generation == m_generation;
+}
+
+int CSnmp::RegisterCallback(quint64 uid, bool quiet)
+{
+    QMutexLocker lock(&m_callbackMutex);
+    const int id = ++m_lastCallbackId;
+    m_callbacks.insert(id, {uid, quiet});
+    return id;
+}
+
+CSnmp::CallbackRecord CSnmp::TakeCallback(int callbackId)
+{
+    QMutexLocker lock(&m_callbackMutex);
+    return m_callbacks.take(callbackId);
+}
+
+void CSnmp::EndWalk(quint64 uid)
+{
+    QMutexLocker lock(&m_walkMutex);
+    m_walks.remove(uid);
+}
+
+bool CSnmp::Store(quint64 uid, const SnmpValue& binding)
+{
+    if (IsException(binding))
+        return false;
+    QVariant value;
+    if (!m_smi->VarbindToValue(&value, binding))
+        return false;
+    m_items->SetPropertyByUID(uid, binding.oid, value);
+    return true;
+}
+
+bool CSnmp::AddressMatches(quint64 uid, const QString& source)
+{
+    return m_items->GetAddressByUID(uid).toString() == source;
+}
+
+void CSnmp::Raise(const QString& id, const QList<QVariant>& parameters, quint64 uid, const QString& address)
+{
+    m_kernel->RaiseEvent(id, parameters, uid, address.isEmpty() ? QHostAddress() : QHostAddress(address), false);
+}
+
+QString CSnmp::GetErrorOid(const QList<SnmpValue>& bindings, long errorIndex)
+{
+    if (errorIndex < 1 || errorIndex > bindings.size())
+        return QString();
+    return bindings.at(int(errorIndex - 1)).oid;
+}
+
+QString CSnmp::ErrorText(int kind, long errorStatus, const QString& errorOid)
+{
+    switch (errorStatus) {
+    case SNMP_ERR_NOSUCHNAME:
+        return tr("Переменная %1 не существует").arg(errorOid, 0, QLatin1Char(' '));
+    case SNMP_ERR_READONLY:
+        if (kind == SnmpRequest::Set)
+            return tr("Переменная %1 доступна только для чтения").arg(errorOid, 0, QLatin1Char(' '));
+        break;
+    case SNMP_ERR_GENERR:
+        return tr("Невозможно получить значение переменной %1").arg(errorOid, 0, QLatin1Char(' '));
+    case SNMP_ERR_NOACCESS:
+        return tr("Нет доступа к переменной %1").arg(errorOid, 0, QLatin1Char(' '));
+    default:
+        break;
+    }
+    return errorOid + QStringLiteral(", ") + LibraryErrorText(errorStatus);
+}
+
+std::optional<SnmpRequest> CSnmp::OnReply(const SnmpRequest& request, const SnmpReply& reply)
+{
+    switch (request.kind) {
+    case SnmpRequest::Get:
+        OnReadResponse(request, TakeCallback(request.callbackId), reply);
+        return std::nullopt;
+    case SnmpRequest::Walk:
+        return OnReadNextResponse(request, TakeCallback(request.callbackId).uid, reply);
+    case SnmpRequest::Set:
+        OnWriteResponse(TakeCallback(request.callbackId).uid, reply);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void CSnmp::OnReadResponse(const SnmpRequest& request, const CallbackRecord& record, const SnmpReply& reply)
+{
+    const quint64 uid = record.uid;
+    const QString requested = request.bindings.value(0).oid;
+    if (reply.reason == SnmpReply::Timeout) {
+        if (!record.quiet)
+            Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetTimeout"), {}, uid, reply.sourceAddress);
+        emit AsyncReadDone(uid, 1);
+        if (requested == SysObjectIdInstance)
+            emit AsyncSNMPPollReadDone(uid, 1);
+        return;
+    }
+    if (reply.reason == SnmpReply::Failure || uid == 0 || reply.errorStatus != 0) {
+        QString text = reply.failureText;
+        if (reply.reason == SnmpReply::Answer && reply.errorStatus != 0)
+            text = ErrorText(SnmpRequest::Get, reply.errorStatus, GetErrorOid(reply.bindings, reply.errorIndex));
+        if (uid != 0 && !record.quiet)
+            Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetError"), {text}, uid, reply.sourceAddress);
+        emit AsyncReadDone(uid, 2);
+        // Keyed by the requested OID, so pollers hear of every failure.
+        if (requested == SysObjectIdInstance)
+            emit AsyncSNMPPollReadDone(uid, 2);
+        return;
+    }
+    if (!AddressMatches(uid, reply.sourceAddress)) {
+        emit AsyncReadDone(uid, 2);
+        if (requested == SysObjectIdInstance)
+            emit AsyncSNMPPollReadDone(uid, 2);
+        return;
+    }
+    for (const SnmpValue& binding : reply.bindings) {
+        Store(uid, binding);
+        if (binding.oid == SysObjectIdInstance)
+            emit AsyncSNMPPollReadDone(uid, 0);
+    }
+    emit AsyncReadDone(uid, 0);
+}
+
+std::optional<SnmpRequest> CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply)
+{
+    QString root;
+    {
+        QMutexLocker lock(&m_walkMutex);
+        auto walk = m_walks.find(uid);
+        if (walk != m_walks.end()) {
+            if (walk->stopRequested) {
+                m_walks.erase(walk);
+                return std::nullopt;
+            }
+            root = walk->root;
+        }
+    }
+    auto end = [&](int result) {
+        EndWalk(uid);
+        emit AsyncReadNextDone(uid, result);
+        return std::nullopt;
+    };
+    if (reply.reason == SnmpReply::Timeout) {
+        Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextTimeout"), {}, uid, reply.sourceAddress);
+        return end(1);
+    }
+    if (reply.reason == SnmpReply::Failure) {
+        if (uid != 0)
+            Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextError"), {reply.failureText}, uid, reply.sourceAddress);
+        return end(2);
+    }
+    if (uid == 0)
+        return end(2);
+    if (reply.errorStatus == SNMP_ERR_NOSUCHNAME)
+        return end(0);
+    if (reply.errorStatus != 0) {
+        const QString text = ErrorText(SnmpRequest::Walk, reply.errorStatus, GetErrorOid(reply.bindings, reply.errorIndex));
+        Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextError"), {text}, uid, reply.sourceAddress);
+        return end(2);
+    }
+    if (!AddressMatches(uid, reply.sourceAddress))
+        return end(2);
+
+    QString previous = request.bindings.value(0).oid;
+    QString last;
+    for (const SnmpValue& binding : reply.bindings) {
+        if (!InSubtree(binding.oid, root)) {
+            last.clear();
+            break;
+        }
+        if (IsException(binding))
+            continue;
+        // An agent that does not move forward would keep the walk going for ever.
+        if (!OidLess(previous, binding.oid))
+            return end(2);
+        previous = binding.oid;
+        if (!Store(uid, binding))
+            continue;
+        emit AsyncReadNext(uid, 0);
+        last = binding.oid;
+    }
+    if (last.isEmpty() || last.count(QLatin1Char('.')) < 4)
+        return end(0);
+
+    SnmpRequest next = request;
+    next.callbackId = RegisterCallback(uid, false);
+    SnmpValue binding;
+    binding.oid = last;
+    next.bindings = {binding};
+    return next;
+}
+
+void CSnmp::OnContinuationRefused(const SnmpRequest& request)
+{
+    const quint64 uid = TakeCallback(request.callbackId).uid;
+    EndWalk(uid);
+    emit AsyncReadNextDone(uid, 0);
+}
+
+void CSnmp::OnWriteResponse(quint64 uid, const SnmpReply& reply)
+{
+    if (reply.reason == SnmpReply::Timeout) {
+        Raise(QStringLiteral("zelvaneQuaxelEventSnmpSetTimeout"), {}, uid, reply.sourceAddress);
+        emit AsyncWriteDone(uid, 1);
+        return;
+    }
+    if (reply.reason == SnmpReply::Failure || reply.errorStatus != 0) {
+        const QString text = reply.reason == SnmpReply::Failure
+                                 ? reply.failureText
+                                 : ErrorText(SnmpRequest::Set, reply.errorStatus,
+                                             GetErrorOid(reply.bindings, reply.errorIndex));
+        if (uid != 0)
+            Raise(QStringLiteral("zelvaneQuaxelEventSnmpSetError"), {text}, uid, reply.sourceAddress);
+        emit AsyncWriteDone(uid, 2);
+        return;
+    }
+    if (uid == 0 || !AddressMatches(uid, reply.sourceAddress)) {
+        emit AsyncWriteDone(uid, 2);
+        return;
+    }
+    emit AsyncWriteDone(uid, 0);
+}
+
+void CSnmp::OnTrap(const SnmpTrapMessage& trap)
+{
+    if (!m_initialised)
+        return;
+    quint64 uid = 0;
+    QList<quint64> addressed;
+    m_items->GetAddressedUIDs(&addressed);
+    for (quint64 candidate : std::as_const(addressed)) {
+        if (m_items->GetAddressByUID(candidate).toString() == trap.sourceAddress) {
+            uid = candidate;
+            break;
+        }
+    }
+    // Nothing is raised for a sender that fails the checks.
+    if (!m_items->GetCatchTrapsByUID(uid))
+        return;
+    ItemParams params;
+    if (!m_items->GetItemParamsByUID(uid, &params) || Text8Bit::Encode(params.trapCommunity) != trap.community)
+        return;
+    if (trap.command != SNMP_MSG_TRAP)
+        return;
+    if (trap.errorStatus != 0) {
+        Raise(QStringLiteral("zelvaneQuaxelEventSnmpTrapError"), {LibraryErrorText(trap.errorStatus)}, uid,
+              trap.sourceAddress);
+        return;
+    }
+
+    QList<QVariant> parameters;
+    for (const SnmpValue& binding : trap.bindings) {
+        Store(uid, binding);
+        parameters << binding.oid << m_smi->RenderName(binding.oid, false) << SnmpVarbinds::ValueText(binding);
+        emit Trap(uid, binding.oid);
+    }
+    const QString trapOid = trap.genericTrap >= 0 && trap.genericTrap <= 5
+                                ? QStringLiteral("1.3.6.1.6.3.1.1.5.%1").arg(trap.genericTrap + 1)
+                                : QStringLiteral("%1.0.%2").arg(trap.enterprise).arg(trap.specificTrap);
+    parameters.prepend(trapOid);
+
+    IEventTypes* types = m_kernel->GetEventTypes();
+    if (!types)
+        return;
+    EventTypeProperties type{QString(), QString()};
+    const QString id = types->GetEventTypeProperties(trapOid, &type)
+                           ? type.identifier
+                           : QStringLiteral("zelvaneQuaxelEventSnmpUnknownTrap");
+    Raise(id, parameters, uid, trap.sourceAddress);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ISNMP.h"
+#include "ISnmpReplyHandler.h"
+
+#include <QMap>
+#include <QMutex>
+
+#include <atomic>
+#include <memory>
+
+class IItemsContainer;
+class IKernel;
+class ISMIData;
+class SnmpTrapListener;
+class SnmpWorker;
+struct ItemParams;
+
+// The SNMP service: requests to the map's devices by UID and the trap listener.
+// Two request sessions (0 and 1) and the trap session each run on a thread of their own;
+// replies are handled there and reported through the signals of ISNMP.
+class CSnmp : public ISNMP, private ISnmpReplyHandler
+{
+    Q_OBJECT
+public:
+    CSnmp();
+    ~CSnmp() override;
+
+    bool StartAsyncRead(quint64 apparatUID, QString oid, int session, bool quiet) override;
+    bool StartAsyncReadNext(quint64 apparatUID, QString oid, int session) override;
+    bool StartAsyncWrite(quint64 apparatUID, QString oid, QVariant value) override;
+    void StopAsyncReadNext(quint64 apparatUID) override;
+    void SetTrapListenPort(int port) override;
+    void CancelAllRequests() override;
+
+    void Init(IKernel* kernel);
+    bool IsInitialised() const;
+    void Shutdown();
+
+    // The text of an error answer for one kind of request (an SnmpRequest::Kind).
+    static QString ErrorText(int kind, long errorStatus, const QString& errorOid);
+    // The OID of the binding at the answer's error index (from 1), or empty.
+    static QString GetErrorOid(const QList<SnmpValue>& bindings, long errorIndex);
+
+private:
+    struct CallbackRecord
+    {
+        quint64 uid = 0;
+        bool quiet = false;
+    };
+    struct WalkRecord
+    {
+        bool stopRequested = false;
+        QString root;
+    };
+
+    std::optional<SnmpRequest> OnReply(const SnmpRequest& request, const SnmpReply& reply) override;
+    void OnContinuationRefused(const SnmpRequest& request) override;
+    bool IsCurrent(const SnmpRequest& request) override;
+    void OnTrap(const SnmpTrapMessage& trap) override;
+
+    void OnReadResponse(const SnmpRequest& request, const CallbackRecord& record, const SnmpReply& reply);
+    std::optional<SnmpRequest> OnReadNextResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply);
+    void OnWriteResponse(quint64 uid, const SnmpReply& reply);
+
+    // False when the device's settings ask for what this build cannot do.
+    bool BuildTarget(const ItemParams& params, int version, bool write, SnmpTarget* target);
+    bool Prepare(quint64 uid, const QString& oid, int session, bool write, SnmpRequest* request);
+    int RegisterCallback(quint64 uid, bool quiet);
+    CallbackRecord TakeCallback(int callbackId);
+    void EndWalk(quint64 uid);
+    bool Store(quint64 uid, const SnmpValue& binding);
+    bool AddressMatches(quint64 uid, const QString& source);
+    void Raise(const QString& id, const QList<QVariant>& parameters, quint64 uid, const QString& address);
+    SnmpWorker* Worker(int session) const;
+
+    IKernel* m_kernel = nullptr;
+    IItemsContainer* m_items = nullptr;
+    ISMIData* m_smi = nullptr;
+    std::unique_ptr<SnmpWorker> m_sessionA;
+    std::unique_ptr<SnmpWorker> m_sessionB;
+    std::unique_ptr<SnmpTrapListener> m_trapSession;
+    std::atomic_bool m_initialised {false};
+
+    QMutex m_callbackMutex;
+    int m_lastCallbackId = 0;
+    QMap<int, CallbackRecord> m_callbacks;
+
+    std::atomic<quint64> m_generation {0};
+
+    QMutex m_walkMutex;
+    QMap<quint64, WalkRecord> m_walks;
+
+    int m_trapPort = -1;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+// The one place that includes Net-SNMP's headers, in the order they need.
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+#include <net-snmp/library/snmp_transport.h>
+#include <net-snmp/library/transform_oids.h>
+#include <net-snmp/library/snmpusm.h>

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "SnmpTarget.h"
+#include "SnmpValue.h"
+
+#include <QList>
+
+// One request on its way to an SNMP thread, and what came back for it.
+struct SnmpRequest
+{
+    enum Kind { Get, Walk, Set };
+
+    Kind kind = Get;
+    int callbackId = 0;
+    quint64 uid = 0;
+    SnmpTarget target;
+    QList<SnmpValue> bindings;
+    // Requests made before the last CancelAllRequests are dropped unanswered.
+    quint64 generation = 0;
+};
+
+struct SnmpReply
+{
+    enum Reason {
+        Answer,
+        Timeout,
+        // The library could not open, send or authenticate: ends with result 2.
+        Failure
+    };
+
+    Reason reason = Answer;
+    int command = 0;
+    long errorStatus = 0;
+    long errorIndex = 0;
+    QList<SnmpValue> bindings;
+    QString sourceAddress;
+    QString failureText;
+};

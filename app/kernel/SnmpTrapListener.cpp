@@ -1,0 +1,135 @@
+#include "SnmpTrapListener.h"
+
+#include "ISnmpReplyHandler.h"
+#include "NetSnmp.h"
+#include "SnmpLibrary.h"
+#include "SnmpVarbinds.h"
+
+#include <sys/select.h>
+#include <sys/socket.h>
+
+namespace {
+
+// Datagrams read per pass while more are waiting, before they are handed on.
+constexpr int ReadBurst = 256;
+// Bursts of traps must not be lost while the thread is busy with the previous ones.
+constexpr int ReceiveBufferBytes = 8 * 1024 * 1024;
+
+int Callback(int operation, snmp_session*, int, snmp_pdu* pdu, void* magic)
+{
+    if (operation != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE || !pdu)
+        return 1;
+    SnmpTrapMessage trap;
+    trap.command = pdu->command;
+    trap.errorStatus = pdu->errstat;
+    if (pdu->community)
+        trap.community = QByteArray(reinterpret_cast<const char*>(pdu->community), int(pdu->community_len));
+    if (pdu->enterprise)
+        trap.enterprise = SnmpVarbinds::OidText(pdu->enterprise, pdu->enterprise_length);
+    trap.genericTrap = pdu->trap_type;
+    trap.specificTrap = pdu->specific_type;
+    trap.bindings = SnmpVarbinds::FromPdu(pdu);
+    trap.sourceAddress = SnmpVarbinds::SourceAddress(pdu);
+    static_cast<SnmpTrapListener*>(magic)->Received(trap);
+    return 1;
+}
+
+} // namespace
+
+SnmpTrapListener::SnmpTrapListener(ISnmpReplyHandler* handler, int intervalMs)
+    : m_handler(handler)
+    , m_intervalMs(intervalMs)
+{
+}
+
+SnmpTrapListener::~SnmpTrapListener()
+{
+    Stop();
+}
+
+bool SnmpTrapListener::Listen(int port)
+{
+    Stop();
+    m_stop = false;
+    QMutexLocker lock(&SnmpLibrary::Mutex());
+    if (port < 1 || port > 65535)
+        return false;
+    const QByteArray address = QStringLiteral("udp:0.0.0.0:%1").arg(port).toLatin1();
+    netsnmp_transport* transport = netsnmp_transport_open_server("snmptrap", address.constData());
+    if (!transport)
+        return false;
+    int size = ReceiveBufferBytes;
+    // Past the system's limit only with the right to override it.
+    if (setsockopt(transport->sock, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
+        setsockopt(transport->sock, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+
+    netsnmp_session settings;
+    snmp_sess_init(&settings);
+    settings.peername = SNMP_DEFAULT_PEERNAME;
+    settings.version = SNMP_DEFAULT_VERSION;
+    settings.community_len = SNMP_DEFAULT_COMMUNITY_LEN;
+    settings.retries = SNMP_DEFAULT_RETRIES;
+    settings.timeout = SNMP_DEFAULT_TIMEOUT;
+    settings.callback = Callback;
+    settings.callback_magic = this;
+    settings.isAuthoritative = SNMP_SESS_UNKNOWNAUTH;
+    m_session = snmp_sess_add(&settings, transport, nullptr, nullptr);
+    return m_session != nullptr;
+}
+
+void SnmpTrapListener::Stop()
+{
+    m_stop = true;
+    wait();
+    CloseSession();
+}
+
+void SnmpTrapListener::CloseSession()
+{
+    QMutexLocker lock(&SnmpLibrary::Mutex());
+    if (m_session)
+        snmp_sess_close(m_session);
+    m_session = nullptr;
+    m_received.clear();
+}
+
+void SnmpTrapListener::run()
+{
+    while (!m_stop) {
+        if (!m_session) {
+            msleep(m_intervalMs);
+            continue;
+        }
+        int socket = -1;
+        {
+            QMutexLocker lock(&SnmpLibrary::Mutex());
+            netsnmp_transport* transport = snmp_sess_transport(m_session);
+            socket = transport ? transport->sock : -1;
+        }
+        if (socket < 0 || socket >= FD_SETSIZE) {
+            msleep(m_intervalMs);
+            continue;
+        }
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(socket, &readable);
+        timeval timeout {0, m_intervalMs * 1000};
+        if (select(socket + 1, &readable, nullptr, nullptr, &timeout) <= 0)
+            continue;
+        QList<SnmpTrapMessage> received;
+        {
+            QMutexLocker lock(&SnmpLibrary::Mutex());
+            for (int i = 0; i < ReadBurst; ++i) {
+                snmp_sess_read(m_session, &readable);
+                FD_ZERO(&readable);
+                FD_SET(socket, &readable);
+                timeval none {0, 0};
+                if (select(socket + 1, &readable, nullptr, nullptr, &none) <= 0)
+                    break;
+            }
+            received.swap(m_received);
+        }
+        for (const SnmpTrapMessage& trap : std::as_const(received))
+            m_handler->OnTrap(trap);
+    }
+}

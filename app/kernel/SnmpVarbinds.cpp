@@ -1,0 +1,174 @@
+#include "SnmpVarbinds.h"
+
+#include "NetSnmp.h"
+#include "Text8Bit.h"
+
+#include <QHostAddress>
+#include <QtEndian>
+#include <QStringList>
+
+#include <arpa/inet.h>
+
+QString SnmpVarbinds::OidText(const unsigned long* name, size_t length)
+{
+    QStringList parts;
+    parts.reserve(int(length));
+    for (size_t i = 0; i < length; ++i)
+        parts.append(QString::number(name[i]));
+    return parts.join(QLatin1Char('.'));
+}
+
+bool SnmpVarbinds::ParseOid(const QString& text, unsigned long* name, size_t* length)
+{
+    QString trimmed = text.trimmed();
+    if (trimmed.startsWith(QLatin1Char('.')))
+        trimmed.remove(0, 1);
+    const QStringList parts = trimmed.split(QLatin1Char('.'));
+    if (parts.isEmpty() || parts.size() > MAX_OID_LEN)
+        return false;
+    size_t count = 0;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const qulonglong value = part.toULongLong(&ok);
+        if (!ok || part.isEmpty() || value > 0xFFFFFFFFull)
+            return false;
+        name[count++] = static_cast<unsigned long>(value);
+    }
+    *length = count;
+    return true;
+}
+
+SnmpValue SnmpVarbinds::FromVariable(const variable_list* variable)
+{
+    SnmpValue value;
+    value.oid = OidText(variable->name, variable->name_length);
+    value.asnType = variable->type;
+    switch (variable->type) {
+    case ASN_INTEGER:
+        value.integer = variable->val.integer ? *variable->val.integer : 0;
+        break;
+    case ASN_COUNTER:
+    case ASN_GAUGE:
+    case ASN_TIMETICKS:
+    case ASN_UINTEGER:
+        value.unsignedValue = variable->val.integer ? static_cast<quint32>(*variable->val.integer) : 0;
+        break;
+    case ASN_COUNTER64:
+        if (variable->val.counter64)
+            value.unsignedValue = (quint64(variable->val.counter64->high) << 32) | variable->val.counter64->low;
+        break;
+    case ASN_OBJECT_ID:
+        if (variable->val.objid)
+            value.oidValue = OidText(variable->val.objid, variable->val_len / sizeof(oid));
+        break;
+    case ASN_OCTET_STR:
+    case ASN_IPADDRESS:
+    case ASN_OPAQUE:
+    case ASN_BIT_STR:
+        if (variable->val.string)
+            value.bytes = QByteArray(reinterpret_cast<const char*>(variable->val.string), int(variable->val_len));
+        break;
+    default:
+        break;
+    }
+    return value;
+}
+
+QList<SnmpValue> SnmpVarbinds::FromPdu(const snmp_pdu* pdu)
+{
+    QList<SnmpValue> values;
+    for (const variable_list* v = pdu ? pdu->variables : nullptr; v; v = v->next_variable)
+        values.append(FromVariable(v));
+    return values;
+}
+
+bool SnmpVarbinds::AddToPdu(snmp_pdu* pdu, const SnmpValue& binding)
+{
+    oid name[MAX_OID_LEN];
+    size_t length = 0;
+    if (!ParseOid(binding.oid, name, &length))
+        return false;
+    switch (binding.asnType) {
+    case SnmpValue::Null:
+        return snmp_add_null_var(pdu, name, length) != nullptr;
+    case SnmpValue::Integer: {
+        if (binding.integer < INT32_MIN || binding.integer > INT32_MAX)
+            return false;
+        const long number = long(binding.integer);
+        return snmp_pdu_add_variable(pdu, name, length, ASN_INTEGER, &number, sizeof number) != nullptr;
+    }
+    case SnmpValue::Counter32:
+    case SnmpValue::Gauge32:
+    case SnmpValue::TimeTicks: {
+        if (binding.unsignedValue > 0xFFFFFFFFull)
+            return false;
+        const unsigned long number = static_cast<unsigned long>(binding.unsignedValue);
+        return snmp_pdu_add_variable(pdu, name, length, u_char(binding.asnType), &number, sizeof number) != nullptr;
+    }
+    case SnmpValue::Counter64: {
+        counter64 number;
+        number.high = static_cast<u_long>(binding.unsignedValue >> 32);
+        number.low = static_cast<u_long>(binding.unsignedValue & 0xFFFFFFFFull);
+        return snmp_pdu_add_variable(pdu, name, length, ASN_COUNTER64, &number, sizeof number) != nullptr;
+    }
+    case SnmpValue::ObjectId: {
+        oid value[MAX_OID_LEN];
+        size_t valueLength = 0;
+        if (!ParseOid(binding.oidValue, value, &valueLength))
+            return false;
+        return snmp_pdu_add_variable(pdu, name, length, ASN_OBJECT_ID, value, valueLength * sizeof(oid)) != nullptr;
+    }
+    case SnmpValue::IpAddress:
+        if (binding.bytes.size() != 4)
+            return false;
+        [[fallthrough]];
+    case SnmpValue::OctetString:
+    case SnmpValue::Opaque:
+    case SnmpValue::Bits:
+        return snmp_pdu_add_variable(pdu, name, length, u_char(binding.asnType == SnmpValue::Bits ? ASN_OCTET_STR : binding.asnType),
+                                     binding.bytes.constData(), size_t(binding.bytes.size())) != nullptr;
+    default:
+        return false;
+    }
+}
+
+QString SnmpVarbinds::SourceAddress(const snmp_pdu* pdu)
+{
+    if (!pdu || !pdu->transport_data || pdu->transport_data_length < int(sizeof(netsnmp_indexed_addr_pair)))
+        return QString();
+    const auto* pair = static_cast<const netsnmp_indexed_addr_pair*>(pdu->transport_data);
+    const sockaddr* address = reinterpret_cast<const sockaddr*>(&pair->remote_addr);
+    return QHostAddress(address).toString();
+}
+
+QString SnmpVarbinds::ValueText(const SnmpValue& value)
+{
+    switch (value.asnType) {
+    case SnmpValue::Integer:
+        return QString::number(value.integer);
+    case SnmpValue::Counter32:
+    case SnmpValue::Gauge32:
+    case SnmpValue::TimeTicks:
+    case SnmpValue::Counter64:
+        return QString::number(value.unsignedValue);
+    case SnmpValue::ObjectId:
+        return value.oidValue;
+    case SnmpValue::IpAddress:
+        return value.bytes.size() == 4
+                   ? QHostAddress(qFromBigEndian<quint32>(value.bytes.constData())).toString()
+                   : QString();
+    case SnmpValue::OctetString: {
+        for (char c : value.bytes) {
+            const uchar u = uchar(c);
+            if (u < 0x20 && u != '\t' && u != '\r' && u != '\n')
+                return QString::fromLatin1(value.bytes.toHex(' ')).toUpper();
+        }
+        return Text8Bit::Decode(value.bytes);
+    }
+    case SnmpValue::Opaque:
+    case SnmpValue::Bits:
+        return QString::fromLatin1(value.bytes.toHex(' ')).toUpper();
+    default:
+        return QString();
+    }
+}

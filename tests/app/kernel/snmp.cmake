@@ -1,0 +1,1 @@
+quaxel_add_qtest(tst_csnmp SOURCES tst_csnmp.cpp SnmpTestServices.h LIBS quaxel_core LABELS snmp)

@@ -1,0 +1,528 @@
+#include "CSnmp.h"
+#include "FakeItemsContainer.h"
+#include "FakeKernel.h"
+#include "ModalBoxAnswerer.h"
+#include "SnmpAgent.h"
+#include "SnmpTestServices.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+const QString SysDescr = QStringLiteral("1.3.6.1.2.1.1.1.0");
+const QString SysObjectId = QStringLiteral("1.3.6.1.2.1.1.2.0");
+const QString SysContact = QStringLiteral("1.3.6.1.2.1.1.4.0");
+const QString SystemGroup = QStringLiteral("1.3.6.1.2.1.1");
+
+constexpr quint64 Device = 7;
+constexpr int SignalWaitMs = 5000;
+
+} // namespace
+
+class TestCSnmp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void errorText_data();
+    void errorText();
+
+    void getStoresBeforeSignal_data();
+    void getStoresBeforeSignal();
+    void getMissingOid();
+    void getTimeout_data();
+    void getTimeout();
+    void walk_data();
+    void walk();
+    void stopWalk();
+    void secondWalkRefused();
+    void set_data();
+    void set();
+    void snmpV3_data();
+    void snmpV3();
+    void wrongV3PasswordAfterRightOne();
+    void refusals();
+
+    void trap_data();
+    void trap();
+    void trapDropped_data();
+    void trapDropped();
+    void trapPortBusy();
+
+    void refusedAfterShutdown();
+
+private:
+    ItemParams DeviceParams(int version = 1) const;
+    bool SendTrap(const QStringList& arguments);
+    QList<FakeKernel::Raised> RaisedSince(int count) const;
+
+    SnmpAgent m_agent;
+    TestSettings m_settings;
+    TagOnlySmi m_smi;
+    OneTrapEventTypes m_eventTypes;
+    FakeItemsContainer m_items;
+    FakeKernel m_kernel;
+    CSnmp m_snmp;
+};
+
+ItemParams TestCSnmp::DeviceParams(int version) const
+{
+    ItemParams params;
+    params.type = 1;
+    params.uid = Device;
+    params.name = QStringLiteral("agent");
+    params.address = QHostAddress(QStringLiteral("127.0.0.1"));
+    params.snmpPort = m_agent.Port();
+    params.readVersion = version;
+    params.writeVersion = version;
+    params.readCommunity = QStringLiteral("public");
+    params.writeCommunity = QStringLiteral("private");
+    params.trapCommunity = QStringLiteral("traps");
+    params.catchTraps = true;
+    return params;
+}
+
+void TestCSnmp::initTestCase()
+{
+    QVERIFY2(m_agent.Start(), "snmpd did not start");
+    m_settings.trapPort = SnmpAgent::FreeUdpPort();
+    m_kernel.settings = &m_settings;
+    m_kernel.smiData = &m_smi;
+    m_kernel.itemsContainer = &m_items;
+    m_kernel.eventTypes = &m_eventTypes;
+    m_snmp.Init(&m_kernel);
+    QVERIFY(m_snmp.IsInitialised());
+}
+
+void TestCSnmp::cleanupTestCase()
+{
+    m_snmp.Shutdown();
+}
+
+void TestCSnmp::init()
+{
+    m_items.AddDevice(DeviceParams());
+    m_settings.timeoutMs = 300;
+    m_settings.retries = 0;
+}
+
+QList<FakeKernel::Raised> TestCSnmp::RaisedSince(int count) const
+{
+    return m_kernel.RaisedEvents().mid(count);
+}
+
+void TestCSnmp::errorText_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("oid");
+    QTest::addColumn<QString>("expected");
+    const QString oid = QStringLiteral("1.3.6.1.2.1.1.5.0");
+    QTest::newRow("get noSuchName") << int(SnmpRequest::Get) << 2 << oid << QStringLiteral("Переменная %1 не существует").arg(oid);
+    QTest::newRow("set noSuchName") << int(SnmpRequest::Set) << 2 << oid << QStringLiteral("Переменная %1 не существует").arg(oid);
+    QTest::newRow("set readOnly") << int(SnmpRequest::Set) << 4 << oid
+                                  << QStringLiteral("Переменная %1 доступна только для чтения").arg(oid);
+    QTest::newRow("get readOnly falls back") << int(SnmpRequest::Get) << 4 << oid << oid + QStringLiteral(", ");
+    QTest::newRow("walk genErr") << int(SnmpRequest::Walk) << 5 << oid
+                                 << QStringLiteral("Невозможно получить значение переменной %1").arg(oid);
+    QTest::newRow("set noAccess") << int(SnmpRequest::Set) << 6 << oid << QStringLiteral("Нет доступа к переменной %1").arg(oid);
+    QTest::newRow("status 18 falls back") << int(SnmpRequest::Get) << 18 << oid << oid + QStringLiteral(", ");
+    QTest::newRow("no error oid") << int(SnmpRequest::Get) << 2 << QString() << QStringLiteral("Переменная  не существует");
+}
+
+void TestCSnmp::errorText()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(QString, oid);
+    QFETCH(QString, expected);
+    const QString text = CSnmp::ErrorText(kind, status, oid);
+    if (expected.endsWith(QStringLiteral(", "))) {
+        // The fallback ends with the library's own text for the status.
+        QVERIFY2(text.startsWith(expected) && text.size() > expected.size(), qPrintable(text));
+    } else {
+        QCOMPARE(text, expected);
+    }
+}
+
+void TestCSnmp::getStoresBeforeSignal_data()
+{
+    QTest::addColumn<QString>("oid");
+    QTest::addColumn<bool>("pollSignal");
+    QTest::newRow("sysDescr") << SysDescr << false;
+    QTest::newRow("sysObjectID") << SysObjectId << true;
+}
+
+void TestCSnmp::getStoresBeforeSignal()
+{
+    QFETCH(QString, oid);
+    QFETCH(bool, pollSignal);
+    QStringList order;
+    bool storedFirst = false;
+    auto done = connect(&m_snmp, &ISNMP::AsyncReadDone, this, [&](quint64 uid, int result) {
+        storedFirst = m_items.Properties(uid).contains(oid);
+        order << QStringLiteral("done %1").arg(result);
+    }, Qt::DirectConnection);
+    auto poll = connect(&m_snmp, &ISNMP::AsyncSNMPPollReadDone, this, [&](quint64, int result) {
+        order << QStringLiteral("poll %1").arg(result);
+    }, Qt::DirectConnection);
+    QVERIFY(m_snmp.StartAsyncRead(Device, oid, 1, false));
+    QTRY_VERIFY_WITH_TIMEOUT(order.contains(QStringLiteral("done 0")), SignalWaitMs);
+    disconnect(done);
+    disconnect(poll);
+    QVERIFY(storedFirst);
+    const QStringList expected = pollSignal ? QStringList{QStringLiteral("poll 0"), QStringLiteral("done 0")}
+                                            : QStringList{QStringLiteral("done 0")};
+    QCOMPARE(order, expected);
+}
+
+void TestCSnmp::getMissingOid()
+{
+    m_items.AddDevice(DeviceParams(0));
+    const int before = m_kernel.RaisedEvents().size();
+    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    const QString missing = QStringLiteral("1.3.6.1.2.1.1.99.0");
+    QVERIFY(m_snmp.StartAsyncRead(Device, missing, 0, false));
+    QVERIFY(done.wait(SignalWaitMs));
+    QCOMPARE(done.first().at(1).toInt(), 2);
+    const auto raised = RaisedSince(before);
+    QCOMPARE(raised.size(), 1);
+    QCOMPARE(raised.first().id, QStringLiteral("zelvaneQuaxelEventSnmpGetError"));
+    QCOMPARE(raised.first().parameters, QList<QVariant>{QStringLiteral("Переменная %1 не существует").arg(missing)});
+    QCOMPARE(raised.first().uid, Device);
+}
+
+void TestCSnmp::getTimeout_data()
+{
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<QString>("oid");
+    QTest::newRow("event") << false << SysDescr;
+    QTest::newRow("quiet") << true << SysDescr;
+    QTest::newRow("poll signal") << false << SysObjectId;
+}
+
+void TestCSnmp::getTimeout()
+{
+    QFETCH(bool, quiet);
+    QFETCH(QString, oid);
+    ItemParams params = DeviceParams();
+    params.snmpPort = SnmpAgent::FreeUdpPort();
+    m_items.AddDevice(params);
+    const int before = m_kernel.RaisedEvents().size();
+    QStringList order;
+    auto done = connect(&m_snmp, &ISNMP::AsyncReadDone, this,
+                        [&](quint64, int r) { order << QStringLiteral("done %1").arg(r); }, Qt::DirectConnection);
+    auto poll = connect(&m_snmp, &ISNMP::AsyncSNMPPollReadDone, this,
+                        [&](quint64, int r) { order << QStringLiteral("poll %1").arg(r); }, Qt::DirectConnection);
+    QVERIFY(m_snmp.StartAsyncRead(Device, oid, 0, quiet));
+    QTRY_VERIFY_WITH_TIMEOUT(order.contains(QStringLiteral("done 1")), SignalWaitMs);
+    QTest::qWait(50);
+    disconnect(done);
+    disconnect(poll);
+    QStringList expected{QStringLiteral("done 1")};
+    if (oid == SysObjectId)
+        expected << QStringLiteral("poll 1");
+    QCOMPARE(order, expected);
+    const auto raised = RaisedSince(before);
+    if (quiet) {
+        QVERIFY(raised.isEmpty());
+    } else {
+        QCOMPARE(raised.size(), 1);
+        QCOMPARE(raised.first().id, QStringLiteral("zelvaneQuaxelEventSnmpGetTimeout"));
+        QCOMPARE(raised.first().address, QHostAddress(QStringLiteral("127.0.0.1")));
+    }
+}
+
+void TestCSnmp::walk_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("v1 get-next") << 0;
+    QTest::newRow("v2c get-bulk") << 1;
+}
+
+void TestCSnmp::walk()
+{
+    QFETCH(int, version);
+    m_items.RemoveDevice(Device);
+    m_items.AddDevice(DeviceParams(version));
+    QSignalSpy next(&m_snmp, &ISNMP::AsyncReadNext);
+    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
+    QVERIFY(done.wait(SignalWaitMs));
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(done.first().at(1).toInt(), 0);
+    const QMap<QString, QVariant> stored = m_items.Properties(Device);
+    QCOMPARE(next.size(), stored.size());
+    QVERIFY(stored.size() >= 7);
+    for (const QString& key : stored.keys())
+        QVERIFY2(key.startsWith(SystemGroup + QLatin1Char('.')), qPrintable(key));
+    QCOMPARE(stored.value(QStringLiteral("1.3.6.1.2.1.1.5.0")).toString(), QStringLiteral("quaxel-test-agent"));
+}
+
+void TestCSnmp::stopWalk()
+{
+    m_items.AddDevice(DeviceParams(0));
+    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    int values = 0;
+    auto counter = connect(&m_snmp, &ISNMP::AsyncReadNext, this, [&](quint64, int) {
+        if (++values == 1)
+            m_snmp.StopAsyncReadNext(Device);
+    }, Qt::DirectConnection);
+    QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1.3.6.1"), 0));
+    QTRY_VERIFY_WITH_TIMEOUT(values >= 1, SignalWaitMs);
+    QTest::qWait(500);
+    disconnect(counter);
+    QCOMPARE(done.size(), 0);
+    QVERIFY(values <= 2);
+    // The stopped walk has released the device at its next answer.
+    QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
+    QVERIFY(done.wait(SignalWaitMs));
+}
+
+void TestCSnmp::secondWalkRefused()
+{
+    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
+    QVERIFY(!m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
+    QVERIFY(done.wait(SignalWaitMs));
+    QCOMPARE(done.size(), 1);
+    QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
+    QVERIFY(done.wait(SignalWaitMs));
+}
+
+void TestCSnmp::set_data()
+{
+    QTest::addColumn<QString>("writeCommunity");
+    QTest::addColumn<int>("result");
+    QTest::newRow("write community") << QStringLiteral("private") << 0;
+    QTest::newRow("read community") << QStringLiteral("public") << 2;
+}
+
+void TestCSnmp::set()
+{
+    QFETCH(QString, writeCommunity);
+    QFETCH(int, result);
+    ItemParams params = DeviceParams();
+    params.writeCommunity = writeCommunity;
+    m_items.AddDevice(params);
+    const int before = m_kernel.RaisedEvents().size();
+    const QString contact = QStringLiteral("noc-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    QSignalSpy written(&m_snmp, &ISNMP::AsyncWriteDone);
+    QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, contact));
+    QVERIFY(written.wait(SignalWaitMs));
+    QCOMPARE(written.first().at(1).toInt(), result);
+    if (result != 0) {
+        const auto raised = RaisedSince(before);
+        QCOMPARE(raised.size(), 1);
+        QCOMPARE(raised.first().id, QStringLiteral("zelvaneQuaxelEventSnmpSetError"));
+        return;
+    }
+    QSignalSpy read(&m_snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysContact, 0, false));
+    QVERIFY(read.wait(SignalWaitMs));
+    QCOMPARE(m_items.Properties(Device).value(SysContact).toString(), contact);
+}
+
+void TestCSnmp::snmpV3_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("auth");
+    QTest::addColumn<int>("priv");
+    QTest::newRow("MD5/DES") << QStringLiteral("md5des") << 1 << 1;
+    QTest::newRow("SHA/DES") << QStringLiteral("shades") << 2 << 1;
+    QTest::newRow("SHA/AES") << QStringLiteral("shaaes") << 2 << 4;
+    QTest::newRow("SHA/AES-256") << QStringLiteral("shaaes256") << 2 << 6;
+}
+
+void TestCSnmp::snmpV3()
+{
+    QFETCH(QString, user);
+    QFETCH(int, auth);
+    QFETCH(int, priv);
+    ItemParams params = DeviceParams(2);
+    params.authSecurityName = user;
+    params.authProtocol = auth;
+    params.privProtocol = priv;
+    params.authPassword = QStringLiteral("authpass1");
+    params.privPassword = QStringLiteral("privpass1");
+    m_items.AddDevice(params);
+    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
+    QVERIFY(done.wait(SignalWaitMs));
+    QCOMPARE(done.first().at(1).toInt(), 0);
+}
+
+void TestCSnmp::wrongV3PasswordAfterRightOne()
+{
+    ItemParams params = DeviceParams(2);
+    params.authSecurityName = QStringLiteral("shaaes");
+    params.authProtocol = 2;
+    params.privProtocol = 4;
+    params.authPassword = QStringLiteral("authpass1");
+    params.privPassword = QStringLiteral("privpass1");
+    m_items.AddDevice(params);
+    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
+    QVERIFY(done.wait(SignalWaitMs));
+    QCOMPARE(done.takeFirst().at(1).toInt(), 0);
+
+    params.authPassword = QStringLiteral("wrongpass1");
+    m_items.AddDevice(params);
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
+    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(done.takeFirst().at(1).toInt() != 0);
+}
+
+void TestCSnmp::refusals()
+{
+    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(!m_snmp.StartAsyncRead(0, SysDescr, 0, false));
+    QVERIFY(!m_snmp.StartAsyncRead(999, SysDescr, 0, false));
+    QVERIFY(!m_snmp.StartAsyncRead(Device, SysDescr, 2, false));
+    QVERIFY(!m_snmp.StartAsyncRead(Device, QStringLiteral("not.an.oid"), 0, false));
+    QVERIFY(!m_snmp.StartAsyncReadNext(999, SystemGroup, 0));
+    QVERIFY(!m_snmp.StartAsyncWrite(0, SysContact, QStringLiteral("x")));
+    ItemParams params = DeviceParams(2);
+    params.authProtocol = 2;
+    params.privProtocol = 2; // 3DES is not provided here
+    m_items.AddDevice(params);
+    QVERIFY(!m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
+    QTest::qWait(100);
+    QCOMPARE(done.size(), 0);
+}
+
+bool TestCSnmp::SendTrap(const QStringList& arguments)
+{
+    QStringList all{QStringLiteral("-v"), QStringLiteral("1")};
+    all << arguments;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MIBS"), QString());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/usr/bin/snmptrap"), all);
+    return process.waitForFinished(5000) && process.exitCode() == 0;
+}
+
+void TestCSnmp::trap_data()
+{
+    QTest::addColumn<QString>("generic");
+    QTest::addColumn<QString>("trapOid");
+    QTest::addColumn<QString>("eventId");
+    const QString unknown = QStringLiteral("zelvaneQuaxelEventSnmpUnknownTrap");
+    for (int generic = 0; generic <= 5; ++generic)
+        QTest::addRow("generic %d", generic) << QString::number(generic)
+                                             << QStringLiteral("1.3.6.1.6.3.1.1.5.%1").arg(generic + 1)
+                                             << (generic == 2 ? QStringLiteral("linkDown") : unknown);
+    QTest::newRow("enterprise-specific") << QStringLiteral("6") << QStringLiteral("1.3.6.1.4.1.32473.1.0.17") << unknown;
+}
+
+void TestCSnmp::trap()
+{
+    QFETCH(QString, generic);
+    QFETCH(QString, trapOid);
+    QFETCH(QString, eventId);
+    const int before = m_kernel.RaisedEvents().size();
+    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    const QString target = QStringLiteral("127.0.0.1:%1").arg(m_settings.trapPort);
+    QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), target, QStringLiteral("1.3.6.1.4.1.32473.1"),
+                      QStringLiteral("127.0.0.1"), generic, QStringLiteral("17"), QString(),
+                      QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"), QStringLiteral("edge-1"),
+                      QStringLiteral("1.3.6.1.2.1.1.3.0"), QStringLiteral("t"), QStringLiteral("4200")}));
+    QTRY_COMPARE_WITH_TIMEOUT(traps.size(), 2, SignalWaitMs);
+    QCOMPARE(traps.at(0).at(0).toULongLong(), Device);
+    QCOMPARE(traps.at(0).at(1).toString(), QStringLiteral("1.3.6.1.2.1.1.5.0"));
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedSince(before).size(), 1, SignalWaitMs);
+    const FakeKernel::Raised event = RaisedSince(before).first();
+    QCOMPARE(event.id, eventId);
+    QCOMPARE(event.uid, Device);
+    QCOMPARE(event.parameters,
+             (QList<QVariant>{trapOid, QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("name:1.3.6.1.2.1.1.5.0"),
+                              QStringLiteral("edge-1"), QStringLiteral("1.3.6.1.2.1.1.3.0"),
+                              QStringLiteral("name:1.3.6.1.2.1.1.3.0"), QStringLiteral("4200")}));
+    QCOMPARE(m_items.Properties(Device).value(QStringLiteral("1.3.6.1.2.1.1.5.0")).toString(), QStringLiteral("edge-1"));
+}
+
+void TestCSnmp::trapDropped_data()
+{
+    QTest::addColumn<QString>("community");
+    QTest::addColumn<bool>("catchTraps");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<bool>("raised");
+    QTest::newRow("wrong community") << QStringLiteral("other") << true << true << false;
+    QTest::newRow("catch-traps off") << QStringLiteral("traps") << false << true << false;
+    QTest::newRow("unknown sender to root") << QStringLiteral("roottraps") << true << false << true;
+    QTest::newRow("unknown sender, wrong community") << QStringLiteral("traps") << true << false << false;
+}
+
+void TestCSnmp::trapDropped()
+{
+    QFETCH(QString, community);
+    QFETCH(bool, catchTraps);
+    QFETCH(bool, known);
+    QFETCH(bool, raised);
+    ItemParams params = DeviceParams();
+    params.catchTraps = catchTraps;
+    if (!known)
+        params.address = QHostAddress(QStringLiteral("192.0.2.1"));
+    m_items.AddDevice(params);
+    m_items.SetRootTraps(true, QStringLiteral("roottraps"));
+    const int before = m_kernel.RaisedEvents().size();
+    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    QVERIFY(SendTrap({QStringLiteral("-c"), community, QStringLiteral("127.0.0.1:%1").arg(m_settings.trapPort),
+                      QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
+                      QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
+                      QStringLiteral("x")}));
+    if (raised) {
+        QTRY_COMPARE_WITH_TIMEOUT(RaisedSince(before).size(), 1, SignalWaitMs);
+        QCOMPARE(RaisedSince(before).first().uid, quint64(0));
+        QCOMPARE(traps.first().at(0).toULongLong(), quint64(0));
+    } else {
+        QTest::qWait(400);
+        QVERIFY(RaisedSince(before).isEmpty());
+        QCOMPARE(traps.size(), 0);
+    }
+    m_items.SetRootTraps(false, QString());
+}
+
+void TestCSnmp::trapPortBusy()
+{
+    QUdpSocket blocker;
+    QVERIFY(blocker.bind(QHostAddress::AnyIPv4, 0));
+    const int busy = blocker.localPort();
+    const int before = m_kernel.RaisedEvents().size();
+    m_snmp.SetTrapListenPort(busy);
+    const auto raised = RaisedSince(before);
+    QCOMPARE(raised.size(), 1);
+    QCOMPARE(raised.first().id, QStringLiteral("zelvaneQuaxelEventSnmpCantOpenTrapPort"));
+    QVERIFY(raised.first().parameters.isEmpty());
+    QCOMPARE(raised.first().uid, quint64(0));
+    blocker.close();
+    // The same port is tried again once it is free.
+    m_snmp.SetTrapListenPort(busy);
+    QCOMPARE(RaisedSince(before).size(), 1);
+    m_settings.trapPort = busy;
+    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), QStringLiteral("127.0.0.1:%1").arg(busy),
+                      QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
+                      QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
+                      QStringLiteral("x")}));
+    QTRY_COMPARE_WITH_TIMEOUT(traps.size(), 1, SignalWaitMs);
+}
+
+void TestCSnmp::refusedAfterShutdown()
+{
+    m_snmp.Shutdown();
+    QVERIFY(!m_snmp.IsInitialised());
+    QVERIFY(!m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
+    QVERIFY(!m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
+    QVERIFY(!m_snmp.StartAsyncWrite(Device, SysContact, QStringLiteral("x")));
+}
+
+QTEST_MAIN(TestCSnmp)
+#include "tst_csnmp.moc"

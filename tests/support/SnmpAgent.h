@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real Net-SNMP agent (snmpd) for tests, on 127.0.0.1 at a free unprivileged port, with
+// its configuration and persistent state in a temporary folder.
+// Communities: "public" (read), "private" (read-write). SNMPv3 users with read-write
+// access, authentication password "authpass1" and privacy password "privpass1":
+// "md5des" (MD5/DES), "shades" (SHA/DES), "shaaes" (SHA/AES), "shaaes256" (SHA/AES-256).
+// sysContact.0 stays writable.
+class SnmpAgent
+{
+public:
+    SnmpAgent() = default;
+    ~SnmpAgent();
+
+    // Starts the agent; `extraConfig` lines are appended to its configuration.
+    bool Start(const QString& extraConfig = QString());
+    void Stop();
+    int Port() const { return m_port; }
+    QString Log();
+
+    // A free UDP port on 127.0.0.1 (nothing listens there once this returns).
+    static int FreeUdpPort();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+};
