@@ -21,6 +21,7 @@ CUserNotification_SendMail* CreateMailThread()
     auto* thread = new CUserNotification_SendMail;
     thread->Start();
     g_mailThread.store(thread);
+    IEventMailQueue::Register(thread);
     return thread;
 }
 

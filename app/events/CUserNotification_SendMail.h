@@ -8,13 +8,14 @@
 
 #include <atomic>
 
+#include "IEventMailQueue.h"
 #include "MailJob.h"
 #include "SendMailParams.h"
 
 // The mail sender: a thread that hands queued e-mails, one every 100 ms, to SendMail of the
 // mail library "SMTP" in the program's folder, so that no caller ever waits for a mail server.
 // Jobs are numbered by the value the taken-jobs counter has once the job is taken.
-class CUserNotification_SendMail : public QThread
+class CUserNotification_SendMail : public QThread, public IEventMailQueue
 {
     Q_OBJECT
 
@@ -25,7 +26,7 @@ public:
     static CUserNotification_SendMail* Instance();
 
     // Any thread. *jobNumber becomes 0 and nothing is queued while the thread is not running.
-    void Enqueue(MailingParams params, QString subject, QString body, quint64* jobNumber, bool wantResult);
+    void Enqueue(MailingParams params, QString subject, QString body, quint64* jobNumber, bool wantResult) override;
     // Clears *errorText; leaves *done alone for job 0 or a sender that is not running. Once the
     // job was sent, *done is true and a kept error text is handed over (and forgotten).
     void GetResult(quint64 jobNumber, bool* done, QString* errorText);
@@ -52,5 +53,6 @@ private:
     SendMailFn m_sendMail = nullptr;
 };
 
-// Creates the process-wide sender and starts it; Instance() returns it from then on.
+// Creates the process-wide sender, starts it and registers it as the events' mail queue;
+// Instance() returns it from then on.
 CUserNotification_SendMail* CreateMailThread();
