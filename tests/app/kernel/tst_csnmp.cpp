@@ -1,9 +1,11 @@
+#include "CSMIData.h"
 #include "CSnmp.h"
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
 #include "ModalBoxAnswerer.h"
 #include "SnmpAgent.h"
 #include "SnmpTestServices.h"
+#include "TestPaths.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -64,7 +66,7 @@ private:
 
     SnmpAgent m_agent;
     TestSettings m_settings;
-    TagOnlySmi m_smi;
+    CSMIData m_smi;
     OneTrapEventTypes m_eventTypes;
     FakeItemsContainer m_items;
     FakeKernel m_kernel;
@@ -91,6 +93,9 @@ ItemParams TestCSnmp::DeviceParams(int version) const
 void TestCSnmp::initTestCase()
 {
     QVERIFY2(m_agent.Start(), "snmpd did not start");
+    const QString mibs = TestPaths::StageDir() + QStringLiteral("/MIBs/");
+    m_smi.SetSearchPaths(mibs + QStringLiteral("ietf;") + mibs + QStringLiteral("iana"));
+    QVERIFY(m_smi.LoadModules({}, {mibs + QStringLiteral("ietf/SNMPv2-MIB")}));
     m_settings.trapPort = SnmpAgent::FreeUdpPort();
     m_kernel.settings = &m_settings;
     m_kernel.smiData = &m_smi;
@@ -442,9 +447,9 @@ void TestCSnmp::trap()
     QCOMPARE(event.id, eventId);
     QCOMPARE(event.uid, Device);
     QCOMPARE(event.parameters,
-             (QList<QVariant>{trapOid, QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("name:1.3.6.1.2.1.1.5.0"),
+             (QList<QVariant>{trapOid, QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("sysName.0"),
                               QStringLiteral("edge-1"), QStringLiteral("1.3.6.1.2.1.1.3.0"),
-                              QStringLiteral("name:1.3.6.1.2.1.1.3.0"), QStringLiteral("4200")}));
+                              QStringLiteral("sysUpTime.0"), QStringLiteral("4200")}));
     QCOMPARE(m_items.Properties(Device).value(QStringLiteral("1.3.6.1.2.1.1.5.0")).toString(), QStringLiteral("edge-1"));
 }
 
