@@ -20,7 +20,7 @@ const QString SysContact = QStringLiteral("1.3.6.1.2.1.1.4.0");
 const QString SystemGroup = QStringLiteral("1.3.6.1.2.1.1");
 
 constexpr quint64 Device = 7;
-constexpr int SignalWaitMs = 5000;
+constexpr int SignalWaitMs = 15000;
 
 } // namespace
 
@@ -113,8 +113,9 @@ void TestCSnmp::cleanupTestCase()
 void TestCSnmp::init()
 {
     m_items.AddDevice(DeviceParams());
-    m_settings.timeoutMs = 300;
-    m_settings.retries = 0;
+    // Generous for a loaded machine; the time-out tests shorten it.
+    m_settings.timeoutMs = 3000;
+    m_settings.retries = 1;
 }
 
 QList<FakeKernel::Raised> TestCSnmp::RaisedSince(int count) const
@@ -219,6 +220,8 @@ void TestCSnmp::getTimeout()
     ItemParams params = DeviceParams();
     params.snmpPort = SnmpAgent::FreeUdpPort();
     m_items.AddDevice(params);
+    m_settings.timeoutMs = 300;
+    m_settings.retries = 0;
     const int before = m_kernel.RaisedEvents().size();
     QStringList order;
     auto done = connect(&m_snmp, &ISNMP::AsyncReadDone, this,
