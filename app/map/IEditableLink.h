@@ -13,7 +13,7 @@ public:
     // index must name one of the link's segments.
     virtual void SetLabelSegmentIndex(int index) = 0;
     // all: every segment; otherwise only the segments selected on the map.
-    virtual void ApplyColor(QColor colour, bool all) = 0;
+    virtual void ApplyColor(const QColor& colour, bool all) = 0;
     virtual void ApplyWidth(int width, bool all) = 0;
     // A Qt::PenStyle value.
     virtual void ApplyStyle(int style, bool all) = 0;

@@ -71,7 +71,7 @@ public:
         calls.append(QStringLiteral("SetLabelSegmentIndex"));
         labelSegment = index;
     }
-    void ApplyColor(QColor colour, bool all) override
+    void ApplyColor(const QColor& colour, bool all) override
     {
         calls.append(QStringLiteral("ApplyColor"));
         Apply(all, [&](LinkParams& p) { p.colour = colour; });
