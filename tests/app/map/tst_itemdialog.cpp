@@ -43,8 +43,23 @@ public:
         }
     }
 
+    QPixmap* GetPixmap(const QString& name) override
+    {
+        if (watchRegistry) {
+            QMutex* registry = static_cast<CItemsContainer*>(itemsContainer)->GetRegistryMutex();
+            const bool free = registry->tryLock();
+            if (free)
+                registry->unlock();
+            registryHeldAtPixmap = registryHeldAtPixmap || !free;
+        }
+        return FakeKernel::GetPixmap(name);
+    }
+
     QStringList pixmapNames;
     QStringList patterns;
+    // Set while OK runs: a named picture is drawn by the picture store.
+    bool watchRegistry = false;
+    bool registryHeldAtPixmap = false;
     bool registryFreeAtConfirm = false;
     int typeAtConfirm = -1;
     QString macAtConfirm;
@@ -476,12 +491,18 @@ void TestItemDialog::confirmsPollEvents()
 
 void TestItemDialog::typeChangedWhilePolling()
 {
+    m_kernel->pixmapNames = {QStringLiteral("App--Router")};
     CItem* item = AddItem(1);
     item->SetPollType(2);
+    item->SetPicturePath(QStringLiteral("App--Router"));
     auto dialog = Open(item);
     dialog->typeCombo->setCurrentIndex(dialog->typeCombo->findData(0));
     dialog->macLineEdit->setText(QStringLiteral("11:22:33:44:55:66"));
+    m_kernel->watchRegistry = true;
     QVERIFY(PressOK(dialog.get()).isEmpty());
+    m_kernel->watchRegistry = false;
+    // The picture store ran under the registry lock.
+    QVERIFY(m_kernel->registryHeldAtPixmap);
     QCOMPARE(m_kernel->Confirmations().size(), 1);
     // Called between the stores of type and MAC, with the registry free.
     QVERIFY(m_kernel->registryFreeAtConfirm);
