@@ -587,6 +587,11 @@ CItemTreeModel* CItemsContainer::GetItemTreeModel() const
     return m_treeModel;
 }
 
+QMutex* CItemsContainer::GetRegistryMutex() const
+{
+    return &m_registryMutex;
+}
+
 void CItemsContainer::ShowContainer(IItem* item, bool noHistory)
 {
     if (!item || !item->IsContainer() || item == GetShownContainer())

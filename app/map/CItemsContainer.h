@@ -94,6 +94,9 @@ public:
     IItem* GetShownContainer() const;
     CScene* GetMapScene() const;
     CItemTreeModel* GetItemTreeModel() const;
+    // Taken by the item dialog while it stores an item's parameters, so that
+    // the SNMP threads' by-UID reads never see an item half written.
+    QMutex* GetRegistryMutex() const;
 
 public slots:
     void slotItemActivated(const QModelIndex& index);
