@@ -7,8 +7,10 @@
 #include "FakeSMIData.h"
 #include "ModalBoxAnswerer.h"
 #include "NotificationActions.h"
+#include "ProgramFolder.h"
 #include "TestPaths.h"
 
+#include <QFileDialog>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -104,6 +106,8 @@ private slots:
     void soundTest_data();
     void soundTest();
     void beepTest();
+    void pickSoundFile_data();
+    void pickSoundFile();
     void mailGroupChoice_data();
     void mailGroupChoice();
     void mailTestOpensMailDialog();
@@ -689,6 +693,49 @@ void TestEventTypeDialog::beepTest()
     dialog->m_Button_TestBeep->click();
     QTest::qWait(50);
     QVERIFY(answerer.SeenBoxes().isEmpty());
+}
+
+void TestEventTypeDialog::pickSoundFile_data()
+{
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("file chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestEventTypeDialog::pickSoundFile()
+{
+    QFETCH(bool, choose);
+    const QString wave = TestPaths::Scratch() + QStringLiteral("/alarm.wav");
+    QFile file(wave);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    EventTypeProperties record = Record();
+    record.playSound = false;
+    Store(record);
+    auto dialog = Open();
+    ModalBoxAnswerer answerer;
+    QString caption;
+    QString folder;
+    QStringList filters;
+    answerer.HandleNextDialog([&](QWidget* widget) {
+        auto* files = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(files);
+        caption = files->windowTitle();
+        folder = files->directory().absolutePath();
+        filters = files->nameFilters();
+        if (!choose) {
+            files->reject();
+            return;
+        }
+        files->selectFile(wave);
+        static_cast<QDialog*>(files)->accept();
+    });
+    dialog->OnPickSoundFile();
+    QCOMPARE(caption, QStringLiteral("Звуковой файл"));
+    QCOMPARE(QFileInfo(folder).canonicalFilePath(), QFileInfo(ProgramFolder::Path()).canonicalFilePath());
+    QCOMPARE(filters.value(0), QStringLiteral("WAV-файлы (*.wav)"));
+    QCOMPARE(dialog->m_Edit_SoundFileName->text(), choose ? wave : record.soundFile);
+    QVERIFY(!dialog->m_Group_SoundFile->isChecked());
 }
 
 void TestEventTypeDialog::mailGroupChoice_data()
