@@ -34,7 +34,7 @@ CEventTypePropertiesDlg::CEventTypePropertiesDlg(QModelIndex index, IKernel* ker
     if (!entry)
         return;
     // The entry is only read here; accept finds the type again by its identifier.
-    m_model = qobject_cast<CEventsModel*>(const_cast<QAbstractItemModel*>(index.model()));
+    m_model = qobject_cast<const CEventsModel*>(index.model());
     EventTypeProperties record{QString(), QString()};
     entry->GetProperties(&record);
     m_identifier = record.identifier;

@@ -51,7 +51,7 @@ private:
     EventTypeEntry* FindEditedEntry() const;
 
     IKernel* m_kernel;
-    QPointer<CEventsModel> m_model;
+    QPointer<const CEventsModel> m_model;
     // Empty when the index carried no type.
     QString m_identifier;
     EventLoggingRules m_UserRules{0, false, 0, true};
