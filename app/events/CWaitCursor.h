@@ -1,0 +1,18 @@
+#pragma once
+
+// Shows the wait cursor over the whole application while a slow step runs; restores it
+// exactly once, when told to or when it goes out of scope.
+class CWaitCursor
+{
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+    void Restore();
+
+private:
+    bool m_active = true;
+};
