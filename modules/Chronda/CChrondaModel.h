@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "CLogRecordStore.h"
+
+class IKernel;
+struct LogRecord;
+struct PendingLogEvent;
+
+// The events log: applies each event type's logging rules, keeps the devices' counters
+// of unconfirmed events in step with the rows, shows the rows in five columns and
+// appends them to the log file. GUI thread only.
+class CChrondaModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit CChrondaModel(IKernel* kernel, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Confirms the rows of the indexes, lowering their devices' counters.
+    void ConfirmRows(const QModelIndexList& indexes);
+    // 0 for an invalid index or no row.
+    quint64 ApparatUIDOfIndex(const QModelIndex& index) const;
+    // Redraws every row, e.g. after the priorities' colours changed.
+    void RefreshAll();
+    // Appends the rows not yet written to the log file.
+    void SaveUnsaved();
+    // Saves, then removes every row; on a failed write nothing is removed.
+    void SaveAndClear();
+    // Without pollEventsOnly every unconfirmed row of the device is confirmed silently,
+    // so the caller may hold the items container's lock.
+    void ConfirmAllOfApparat(quint64 uid, bool pollEventsOnly);
+
+signals:
+    void RowAdded(const QModelIndex& index);
+
+public slots:
+    // Takes a PendingLogEvent and deletes it.
+    void LogEventSlot(void* pending);
+
+private:
+    void ApplyLoggingRules(const PendingLogEvent& event);
+    void InsertRecord(const PendingLogEvent& event);
+    void AnnounceChanged(const LogRecord* record);
+    // Writes the unsaved rows; false when the file could not be written.
+    bool WriteUnsaved();
+
+    IKernel* m_kernel;
+    CLogRecordStore m_store;
+};

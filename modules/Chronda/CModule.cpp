@@ -1,0 +1,261 @@
+#include "CModule.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "CChrondaModel.h"
+#include "IItemsContainer.h"
+#include "IKernel.h"
+#include "ISettings.h"
+#include "UiParams.h"
+
+std::atomic<CModule*> CModule::s_instance = nullptr;
+
+namespace {
+
+const char* const kShowActionName = "showAction";
+
+} // namespace
+
+CModule::CModule(IKernel* kernel)
+    : m_kernel(kernel)
+{
+    connect(m_kernel, &IKernel::EventPrioritiesPropertiesChanged, this,
+            &CModule::OnRenderParamsChanged);
+}
+
+CModule::~CModule()
+{
+    CModule* self = this;
+    s_instance.compare_exchange_strong(self, nullptr);
+    m_hasModel = false;
+    for (const LogTabEntry& page : std::as_const(m_pages)) {
+        if (page.view) {
+            page.view->setModel(nullptr);
+            delete page.view;
+        }
+        delete page.frame;
+    }
+    delete m_currentProxy;
+    delete m_historyProxy;
+    // The rows go with the model; the devices' counters stay as they are.
+    delete m_model;
+    m_pages.clear();
+}
+
+CModule* CModule::Instance()
+{
+    return s_instance.load();
+}
+
+void CModule::SetInstance(CModule* module)
+{
+    s_instance = module;
+}
+
+void CModule::ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly)
+{
+    if (m_model)
+        m_model->ConfirmAllOfApparat(apparatUID, pollEventsOnly);
+}
+
+void CModule::Shutdown()
+{
+    ISettings* settings = m_kernel->GetSettings();
+    if (m_model && settings && settings->GetEventLogAutoSave())
+        m_model->SaveAndClear();
+}
+
+void CModule::GetActions(QList<ActionDesc>*)
+{
+}
+
+void CModule::CreatePages(UiParams* tabs)
+{
+    if (m_model || !tabs || !tabs->bottom)
+        return;
+    m_model = new CChrondaModel(m_kernel);
+    connect(this, &CModule::LogEventSignal, m_model, &CChrondaModel::LogEventSlot,
+            Qt::AutoConnection);
+    connect(m_model, &CChrondaModel::RowAdded, this, &CModule::OnRowAdded);
+    m_hasModel = true;
+    m_bottomTabs = tabs->bottom;
+
+    m_currentProxy = new QSortFilterProxyModel;
+    m_currentProxy->setSourceModel(m_model);
+    m_currentProxy->setDynamicSortFilter(true);
+    m_currentProxy->setFilterKeyColumn(0);
+    // Column 0 shows this text for an unconfirmed row.
+    m_currentProxy->setFilterFixedString(tr("Нет"));
+    m_currentView = new QTableView;
+    m_currentView->setModel(m_currentProxy);
+    AddPage(m_currentView, m_currentProxy, tr("Текущие события"));
+
+    m_historyProxy = new QSortFilterProxyModel;
+    m_historyProxy->setSourceModel(m_model);
+    m_historyProxy->setDynamicSortFilter(true);
+    m_historyView = new QTableView;
+    m_historyView->setModel(m_historyProxy);
+    AddPage(m_historyView, m_historyProxy, tr("История событий"));
+
+    for (const LogTabEntry& page : std::as_const(m_pages))
+        SetUpView(page.view);
+}
+
+void CModule::AddPage(QTableView* view, QSortFilterProxyModel* proxy, const QString& title)
+{
+    auto* frame = new QFrame;
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(view);
+    m_bottomTabs->addTab(frame, title);
+    m_pages.append({int(m_bottomTabs->count() - 1), proxy, view, frame});
+}
+
+void CModule::SetUpView(QTableView* view)
+{
+    view->setAlternatingRowColors(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->setSortingEnabled(true);
+    view->sortByColumn(2, Qt::AscendingOrder);
+    view->setColumnWidth(0, 120);
+    view->setColumnWidth(1, 160);
+    view->setColumnWidth(2, 170);
+    view->setColumnWidth(4, 650);
+
+    struct ActionSpec
+    {
+        QString text;
+        const char* name;
+        void (CModule::*slot)();
+    };
+    const ActionSpec specs[] = {
+        {tr("Подтвердить"), "confirmAction", &CModule::OnConfirmRecords},
+        {tr("Найти устройство"), kShowActionName, &CModule::OnShowApparat},
+        {tr("Сохранить"), "saveAction", &CModule::OnSaveUnsavedRecords},
+        {tr("Сохранить и очистить"), "saveAndClearAction", &CModule::OnSaveAndClear},
+    };
+    for (const ActionSpec& spec : specs) {
+        auto* action = new QAction(spec.text, this);
+        action->setObjectName(QLatin1String(spec.name));
+        connect(action, &QAction::triggered, this, spec.slot);
+        view->addAction(action);
+    }
+    connect(view, &QWidget::customContextMenuRequested, this, &CModule::OnEventContextMenu);
+}
+
+const LogTabEntry* CModule::CurrentPage() const
+{
+    if (!m_bottomTabs)
+        return nullptr;
+    const int current = m_bottomTabs->currentIndex();
+    for (const LogTabEntry& page : m_pages) {
+        if (page.tabIndex == current && page.view)
+            return &page;
+    }
+    return nullptr;
+}
+
+QModelIndexList CModule::SelectedRows() const
+{
+    QModelIndexList rows;
+    const LogTabEntry* page = CurrentPage();
+    if (!page)
+        return rows;
+    const QModelIndexList selected = page->view->selectionModel()->selectedRows();
+    for (const QModelIndex& index : selected)
+        rows.append(page->proxy->mapToSource(index));
+    return rows;
+}
+
+void CModule::OnEventContextMenu(const QPoint& point)
+{
+    const LogTabEntry* page = CurrentPage();
+    if (!page)
+        return;
+    QTableView* view = page->view;
+    const bool mayChange = m_kernel->GetUserRole() > 1;
+    const QList<QAction*> actions = view->actions();
+    for (QAction* action : actions)
+        action->setEnabled(mayChange || action->objectName() == QLatin1String(kShowActionName));
+    QMenu menu;
+    menu.addActions(actions);
+    menu.exec(view->viewport()->mapToGlobal(point));
+}
+
+void CModule::OnConfirmRecords()
+{
+    const LogTabEntry* page = CurrentPage();
+    if (!m_model || !page)
+        return;
+    m_model->ConfirmRows(SelectedRows());
+    page->view->selectionModel()->clear();
+    for (const LogTabEntry& each : std::as_const(m_pages))
+        each.proxy->invalidate();
+}
+
+void CModule::OnShowApparat()
+{
+    if (!m_model || !CurrentPage())
+        return;
+    const QString title = tr("Поиск устройства");
+    const QModelIndexList rows = SelectedRows();
+    if (rows.size() != 1) {
+        QMessageBox::warning(m_kernel->GetMainWindow(), title,
+                             tr("Следует выделить одну строку лога."), QMessageBox::Ok);
+        return;
+    }
+    const quint64 uid = m_model->ApparatUIDOfIndex(rows.first());
+    if (uid == 0) {
+        QMessageBox::warning(m_kernel->GetMainWindow(), title,
+                             tr("Выбранной строке лога не соответствует ни одно устройство."),
+                             QMessageBox::Ok);
+        return;
+    }
+    if (IItemsContainer* items = m_kernel->GetItemsContainer())
+        items->SelectByUID(uid);
+}
+
+void CModule::OnSaveUnsavedRecords()
+{
+    if (m_model)
+        m_model->SaveUnsaved();
+}
+
+void CModule::OnSaveAndClear()
+{
+    if (m_model)
+        m_model->SaveAndClear();
+}
+
+void CModule::OnRowAdded(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    for (const LogTabEntry& page : std::as_const(m_pages)) {
+        if (!page.view)
+            continue;
+        // The description keeps its width.
+        for (int column = 0; column < m_model->columnCount() - 1; ++column)
+            page.view->resizeColumnToContents(column);
+        const QModelIndex shown = page.proxy->mapFromSource(index);
+        if (shown.isValid())
+            page.view->resizeRowToContents(shown.row());
+    }
+}
+
+void CModule::OnRenderParamsChanged()
+{
+    if (m_model)
+        m_model->RefreshAll();
+}

@@ -1,0 +1,31 @@
+// The entry points the host resolves by name.
+#include "CModule.h"
+#include "ModuleExports.h"
+#include "ModuleParams.h"
+#include "PendingLogEvent.h"
+
+QUAXEL_EXPORT IModule* CreateModuleObject(const ModuleParams* params)
+{
+    if (!params || !params->kernel)
+        return nullptr;
+    auto* module = new CModule(params->kernel);
+    CModule::SetInstance(module);
+    return module;
+}
+
+QUAXEL_EXPORT void LogEvent(const EventTypeProperties* type, QList<QVariant> parameters,
+                            quint64 apparatUID, QHostAddress source)
+{
+    CModule* module = CModule::Instance();
+    if (!type || !module || !module->HasModel())
+        return;
+    // Queued to the model's thread when called elsewhere; only copying happens here.
+    emit module->LogEventSignal(
+        new PendingLogEvent{*type, std::move(parameters), apparatUID, std::move(source)});
+}
+
+QUAXEL_EXPORT void ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly)
+{
+    if (CModule* module = CModule::Instance())
+        module->ConfirmAllApparatEvents(apparatUID, pollEventsOnly);
+}

@@ -1,0 +1,230 @@
+// The events log's pages: filtering, the context menu by role, finding the device and
+// recolouring, through the loaded plug-in.
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "ChrondaHarness.h"
+#include "ModalBoxAnswerer.h"
+
+namespace {
+
+// Selects the proxy rows of the page's view that show the given log rows.
+void SelectLogRows(ChrondaHarness& log, int page, const QList<int>& logRows)
+{
+    log.tabs.setCurrentIndex(page);
+    QTableView* view = log.View(page);
+    auto* proxy = view->model();
+    view->selectionModel()->clear();
+    for (int row = 0; row < proxy->rowCount(); ++row) {
+        const QModelIndex shown = proxy->index(row, 0);
+        // Column 4 is the event type's identifier here; the log row is found by it.
+        const QString description = proxy->index(row, 4).data().toString();
+        for (int logRow : logRows) {
+            if (log.LogModel()->index(logRow, 4).data().toString() == description)
+                view->selectionModel()->select(shown, QItemSelectionModel::Select
+                                                          | QItemSelectionModel::Rows);
+        }
+    }
+}
+
+} // namespace
+
+class TestChrondaPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pagesAndColumns();
+    void currentPageHidesConfirmedRows();
+    void rowConfirmedByItsOwnRulesLeavesCurrentPage();
+    void contextMenuByRole_data();
+    void contextMenuByRole();
+    void findDevice();
+    void recolourOnPriorityChange();
+};
+
+void TestChrondaPages::pagesAndColumns()
+{
+    QTabWidget other;
+    ChrondaHarness log;
+    QCOMPARE(log.tabs.count(), 2);
+    QCOMPARE(log.tabs.tabText(0), QStringLiteral("Текущие события"));
+    QCOMPARE(log.tabs.tabText(1), QStringLiteral("История событий"));
+
+    QAbstractItemModel* model = log.LogModel();
+    const QStringList headers{"Подтверждено", "Приоритет", "Дата и время", "Источник", "Описание"};
+    QCOMPARE(model->columnCount(), 5);
+    for (int column = 0; column < 5; ++column)
+        QCOMPARE(model->headerData(column, Qt::Horizontal).toString(), headers.at(column));
+    QVERIFY(!model->headerData(0, Qt::Vertical).isValid());
+
+    for (int page = 0; page < 2; ++page) {
+        QTableView* view = log.View(page);
+        QCOMPARE(view->contextMenuPolicy(), Qt::CustomContextMenu);
+        QCOMPARE(view->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QVERIFY(view->isSortingEnabled());
+        QCOMPARE(view->columnWidth(4), 650);
+        QStringList names;
+        for (QAction* action : view->actions())
+            names.append(action->objectName());
+        QCOMPARE(names, (QStringList{"confirmAction", "showAction", "saveAction",
+                                     "saveAndClearAction"}));
+    }
+
+    log.Log(ChrondaHarness::Type("linkDown", 2), 7);
+    const QModelIndex cell = model->index(0, 2);
+    QCOMPARE(model->flags(cell), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    QVERIFY(!model->index(0, 4).data(Qt::EditRole).isValid());
+}
+
+void TestChrondaPages::currentPageHidesConfirmedRows()
+{
+    ChrondaHarness log;
+    log.Log(ChrondaHarness::Type("linkDown", 2), 7);
+    log.Log(ChrondaHarness::Type("linkUp", 1), 8);
+    log.Log(ChrondaHarness::Type("coldStart", 3), 0);
+    QCOMPARE(log.View(0)->model()->rowCount(), 3);
+    QCOMPARE(log.View(1)->model()->rowCount(), 3);
+
+    // Confirmed from the history page: it leaves the current page and stays in the history.
+    SelectLogRows(log, 1, {1});
+    log.Action(1, QStringLiteral("confirmAction"))->trigger();
+    QCOMPARE(log.ConfirmedFlags(), QStringLiteral("NYN"));
+    QCOMPARE(log.CountCalls(), (QStringList{"+0:3", "+7:2", "+8:1", "-8:1"}));
+    QCOMPARE(log.View(0)->model()->rowCount(), 2);
+    QCOMPARE(log.View(1)->model()->rowCount(), 3);
+    QVERIFY(!log.View(1)->selectionModel()->hasSelection());
+
+    // Two rows confirmed from the current page.
+    SelectLogRows(log, 0, {0, 2});
+    log.Action(0, QStringLiteral("confirmAction"))->trigger();
+    QCOMPARE(log.ConfirmedFlags(), QStringLiteral("YYY"));
+    QCOMPARE(log.View(0)->model()->rowCount(), 0);
+    QCOMPARE(log.View(1)->model()->rowCount(), 3);
+
+    // Confirming again changes no counter.
+    SelectLogRows(log, 1, {0});
+    log.Action(1, QStringLiteral("confirmAction"))->trigger();
+    QCOMPARE(log.items.CountUpdates().size(), 6);
+}
+
+void TestChrondaPages::rowConfirmedByItsOwnRulesLeavesCurrentPage()
+{
+    ChrondaHarness log;
+    QSignalSpy inserted(log.View(0)->model(), &QAbstractItemModel::rowsInserted);
+    log.Log(ChrondaHarness::Type("linkDown", 2, 3, {1, true, 0, true}), 7);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(log.View(0)->model()->rowCount(), 0);
+    QCOMPARE(log.View(1)->model()->rowCount(), 1);
+    QCOMPARE(log.View(1)->model()->index(0, 0).data().toString(), QStringLiteral("Да"));
+}
+
+void TestChrondaPages::contextMenuByRole_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("mayChange");
+    QTest::newRow("nobody") << 0 << 0 << false;
+    QTest::newRow("guest") << 1 << 1 << false;
+    QTest::newRow("operator") << 2 << 0 << true;
+    QTest::newRow("senior operator") << 3 << 1 << true;
+    QTest::newRow("administrator") << 4 << 0 << true;
+    QTest::newRow("root") << 5 << 1 << true;
+}
+
+void TestChrondaPages::contextMenuByRole()
+{
+    QFETCH(int, role);
+    QFETCH(int, page);
+    QFETCH(bool, mayChange);
+    ChrondaHarness log;
+    log.kernel.userRole = role;
+    log.tabs.setCurrentIndex(page);
+    log.tabs.show();
+
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            shown.append(action->objectName() + (action->isEnabled() ? "+" : "-"));
+        menu->close();
+    });
+    emit log.View(page)->customContextMenuRequested(QPoint(5, 5));
+
+    const QString state = mayChange ? "+" : "-";
+    QCOMPARE(shown, (QStringList{"confirmAction" + state, "showAction+", "saveAction" + state,
+                                 "saveAndClearAction" + state}));
+}
+
+void TestChrondaPages::findDevice()
+{
+    ChrondaHarness log;
+    QWidget mainWindow;
+    log.kernel.mainWindow = &mainWindow;
+    log.Log(ChrondaHarness::Type("linkDown", 2), 7);
+    log.Log(ChrondaHarness::Type("coldStart", 1), 0);
+    ModalBoxAnswerer answerer;
+    QAction* show = log.Action(0, QStringLiteral("showAction"));
+    const QString title = QStringLiteral("Поиск устройства");
+    const QString selectOne = QStringLiteral("Следует выделить одну строку лога.");
+    const QString noDevice =
+        QStringLiteral("Выбранной строке лога не соответствует ни одно устройство.");
+
+    struct Case
+    {
+        QList<int> rows;
+        QString warning;
+    };
+    const Case cases[] = {{{}, selectOne}, {{0, 1}, selectOne}, {{1}, noDevice}};
+    for (const Case& each : cases) {
+        SelectLogRows(log, 0, each.rows);
+        answerer.Clear();
+        answerer.AnswerBoxes(QMessageBox::Ok);
+        show->trigger();
+        QCOMPARE(answerer.SeenBoxes().size(), 1);
+        QCOMPARE(answerer.SeenBoxes().first().title, title);
+        QCOMPARE(answerer.SeenBoxes().first().text, each.warning);
+    }
+    QVERIFY(log.items.selected.isEmpty());
+
+    // One row of a device selects it on the map, also from the history page.
+    answerer.Clear();
+    SelectLogRows(log, 1, {0});
+    log.Action(1, QStringLiteral("showAction"))->trigger();
+    QVERIFY(answerer.SeenBoxes().isEmpty());
+    QCOMPARE(log.items.selected, QList<quint64>{7});
+}
+
+void TestChrondaPages::recolourOnPriorityChange()
+{
+    ChrondaHarness log;
+    log.Log(ChrondaHarness::Type("linkDown", 2), 7);
+    log.Log(ChrondaHarness::Type("linkUp", 1), 7);
+    QAbstractItemModel* model = log.LogModel();
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+    EventPriorityProperties red;
+    red.logLineColour = Qt::red;
+    log.kernel.SetPriorityProperties({{2, red}});
+
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 0);
+    QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 1);
+    for (int column = 0; column < 5; ++column)
+        QCOMPARE(model->index(0, column).data(Qt::ForegroundRole).value<QBrush>().color(),
+                 QColor(Qt::red));
+    QCOMPARE(model->index(1, 4).data(Qt::ForegroundRole).value<QBrush>().color(), QColor());
+}
+
+QTEST_MAIN(TestChrondaPages)
+#include "tst_chrondapages.moc"
