@@ -1,5 +1,7 @@
 #include "CSMIData.h"
 
+#include "CSMIPathDialog.h"
+#include "IKernel.h"
 #include "SmiWrapper.h"
 #include "SnmpOctets.h"
 
@@ -277,8 +279,11 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
 
 void CSMIData::EditMibPaths()
 {
-    // Stand-in until the MIB paths dialog exists: it will run that dialog modally here,
-    // with the kernel's main window as parent.
+    // The dialog reads the settings and the MIB tree through the kernel.
+    if (!m_kernel)
+        return;
+    CSMIPathDialog dialog(m_kernel, m_kernel->GetMainWindow());
+    dialog.exec();
 }
 
 void CSMIData::GetLoadedModules(QStringList* modules)

@@ -5,3 +5,4 @@ quaxel_add_qtest(tst_shippedmibs SOURCES tst_shippedmibs.cpp LIBS quaxel_core)
 add_dependencies(tst_shippedmibs quaxel_stage)
 quaxel_add_fuzzer(fuzz_mibtext SOURCES fuzz_mibtext.cpp LIBS quaxel_core
   CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/corpus/fuzz_mibtext" RUNS 20000)
+quaxel_add_qtest(tst_smipathdialog SOURCES tst_smipathdialog.cpp MibFixture.h LIBS quaxel_core)

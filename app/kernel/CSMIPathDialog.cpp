@@ -1,0 +1,214 @@
+#include "CSMIPathDialog.h"
+
+#include "COidTreeModel.h"
+#include "CSMIData.h"
+#include "IKernel.h"
+#include "ISMIData.h"
+#include "ISettings.h"
+#include "ProgramFolder.h"
+#include "RemoveContextHelpButton.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The choosers' folders are remembered for the run of the program, across dialogs.
+QString& FolderChooserFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString& FileChooserFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString FileNamePart(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+CSMIPathDialog::CSMIPathDialog(IKernel* kernel, QWidget* parent)
+    : QDialog(parent)
+    , m_kernel(kernel)
+    , m_mib(kernel->GetSMIData())
+    , m_requiredHeader(QObject::tr("* --------- Обязательные: ------------"))
+    , m_userHeader(QObject::tr("* --------- Пользовательские: --------"))
+{
+    setupUi(this);
+    RemoveContextHelpButton(this);
+    if (FolderChooserFolder().isEmpty())
+        FolderChooserFolder() = ProgramFolder::Path();
+    if (FileChooserFolder().isEmpty())
+        FileChooserFolder() = ProgramFolder::Path() + QStringLiteral("/MIBs/");
+
+    AddEntries(m_List_Paths, QStringList{m_requiredHeader} + m_mib->GetSearchPaths() + QStringList{m_userHeader},
+               false);
+    m_requiredPathRows = m_List_Paths->count();
+    AddEntries(m_List_Paths, m_mib->GetUserFolders(), false);
+
+    AddEntries(m_List_FileNames,
+               QStringList{m_requiredHeader} + m_kernel->GetSettings()->GetPreloadedMIBFiles()
+                   + QStringList{m_userHeader},
+               true);
+    m_requiredFileRows = m_List_FileNames->count();
+    // The database's files begin with the preloaded ones, which are listed above already.
+    AddEntries(m_List_FileNames, m_mib->GetUserFiles(), true);
+
+    m_Button_CopyAsText->setText(m_Action_CopyModuleList->text());
+    Refresh();
+
+    connect(m_Button_OK, &QPushButton::clicked, this, &CSMIPathDialog::OnOK);
+    connect(m_Button_Apply, &QPushButton::clicked, this, &CSMIPathDialog::OnApply);
+    connect(m_Button_AddPath, &QPushButton::clicked, this, &CSMIPathDialog::OnAddPath);
+    connect(m_Button_DeleteSelectedPaths, &QPushButton::clicked, this, &CSMIPathDialog::OnDeleteSelectedPaths);
+    connect(m_Button_DeleteAllPaths, &QPushButton::clicked, this, &CSMIPathDialog::OnDeleteAllPaths);
+    connect(m_Button_AddFileNames, &QPushButton::clicked, this, &CSMIPathDialog::OnAddFileNames);
+    connect(m_Button_DeleteSelectedFileNames, &QPushButton::clicked, this,
+            &CSMIPathDialog::OnDeleteSelectedFileNames);
+    connect(m_Button_DeleteAllFileNames, &QPushButton::clicked, this, &CSMIPathDialog::OnDeleteAllFileNames);
+    connect(m_Button_CopyAsText, &QPushButton::clicked, m_Action_CopyModuleList, &QAction::trigger);
+    connect(m_Action_CopyModuleList, &QAction::triggered, this, &CSMIPathDialog::OnCopyAsText);
+}
+
+void CSMIPathDialog::OnOK()
+{
+    OnApply();
+    if (m_lastLoadOk)
+        accept();
+}
+
+void CSMIPathDialog::OnApply()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QStringList folders = RowTexts(m_List_Paths, m_requiredPathRows);
+    const QStringList files =
+        m_kernel->GetSettings()->GetPreloadedMIBFiles() + RowTexts(m_List_FileNames, m_requiredFileRows);
+    // The main window rebuilds the MIB tree while the database announces the reload.
+    m_lastLoadOk = m_mib->LoadModules(folders, files);
+    Refresh();
+    QGuiApplication::restoreOverrideCursor();
+
+    if (!m_lastLoadOk) {
+        QMessageBox::warning(this, tr("Загрузка MIB-файлов"), tr("Не удается загрузить MIB-файлы"),
+                             QMessageBox::Ok);
+        return;
+    }
+    if (auto* database = qobject_cast<CSMIData*>(m_mib))
+        database->SetModified(true);
+}
+
+void CSMIPathDialog::OnAddPath()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Выберите папку с MIB-файлами"),
+                                                             FolderChooserFolder(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    AddEntries(m_List_Paths, {folder}, false);
+    FolderChooserFolder() = folder;
+}
+
+void CSMIPathDialog::OnDeleteSelectedPaths()
+{
+    DeleteRows(m_List_Paths, m_requiredPathRows, true);
+}
+
+void CSMIPathDialog::OnDeleteAllPaths()
+{
+    DeleteRows(m_List_Paths, m_requiredPathRows, false);
+}
+
+void CSMIPathDialog::OnAddFileNames()
+{
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, tr("Выберите MIB-файлы для загрузки"), FileChooserFolder(),
+        tr("MIB-файлы (*.mib *.smiv1 *.smiv2 *.my *.sming *.txt *-MIB);;Все файлы (*.*)"));
+    if (files.isEmpty())
+        return;
+    AddEntries(m_List_FileNames, files, true);
+    const QString& first = files.first();
+    FileChooserFolder() = first.left(first.lastIndexOf(u'/'));
+}
+
+void CSMIPathDialog::OnDeleteSelectedFileNames()
+{
+    DeleteRows(m_List_FileNames, m_requiredFileRows, true);
+}
+
+void CSMIPathDialog::OnDeleteAllFileNames()
+{
+    DeleteRows(m_List_FileNames, m_requiredFileRows, false);
+}
+
+void CSMIPathDialog::OnCopyAsText()
+{
+    QStringList texts;
+    for (int row = 0; row < m_List_LoadedModules->count(); ++row) {
+        const QListWidgetItem* item = m_List_LoadedModules->item(row);
+        if (item->isSelected())
+            texts.append(item->text());
+    }
+    if (texts.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(texts.join(u'\n'));
+}
+
+void CSMIPathDialog::AddEntries(QListWidget* list, const QStringList& texts, bool byFileName)
+{
+    // Collected once, so that duplicates among the new texts are all appended.
+    QSet<QString> listed;
+    for (int row = 0; row < list->count(); ++row) {
+        const QString text = list->item(row)->text();
+        if (text == m_requiredHeader || text == m_userHeader)
+            continue;
+        if (!byFileName)
+            listed.insert(text);
+        else if (QFileInfo::exists(text))
+            listed.insert(FileNamePart(text));
+    }
+    for (QString text : texts) {
+        text.replace(u'\\', u'/');
+        if (!listed.contains(byFileName ? FileNamePart(text) : text))
+            list->addItem(text);
+    }
+}
+
+void CSMIPathDialog::DeleteRows(QListWidget* list, int firstUserRow, bool selectedOnly)
+{
+    for (int row = list->count() - 1; row >= firstUserRow; --row) {
+        if (!selectedOnly || list->item(row)->isSelected())
+            delete list->takeItem(row);
+    }
+}
+
+QStringList CSMIPathDialog::RowTexts(const QListWidget* list, int firstRow)
+{
+    QStringList texts;
+    for (int row = firstRow; row < list->count(); ++row)
+        texts.append(list->item(row)->text());
+    return texts;
+}
+
+void CSMIPathDialog::Refresh()
+{
+    QStringList modules;
+    if (auto* database = qobject_cast<CSMIData*>(m_mib))
+        database->GetLoadedModules(&modules);
+    std::sort(modules.begin(), modules.end());
+    m_List_LoadedModules->clear();
+    m_List_LoadedModules->addItems(modules);
+
+    const COidTreeModel* model = m_kernel->GetOidTreeModel();
+    m_LabelOidsCount->setText(tr("Элементов в MIB-дереве: %1").arg(model ? model->GetNodeCount() : 0));
+}
