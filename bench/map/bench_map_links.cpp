@@ -49,6 +49,7 @@ int RunSize(int count)
         params.position = QPointF((i % columns) * Spacing, (i / columns) * Spacing);
         map.container->CreateItem(net, &params, true, false);
     }
+    const qint64 itemsNs = timer.nsecsElapsed();
     // Device i to its right neighbour (the last of a row to the one below),
     // bending half a spacing below the straight line.
     for (int i = 0; i < count; ++i) {
@@ -67,8 +68,10 @@ int RunSize(int count)
         const QList<SegmentRecord> segments{first, second};
         map.container->CreateLinkFromRecords(a, b, QStringLiteral("L%1").arg(i), 0, &knobs, &segments);
     }
+    const qint64 linksNs = timer.nsecsElapsed() - itemsNs;
     map.container->ShowCurrentContainer();
     const qint64 buildNs = timer.nsecsElapsed();
+    const qint64 showNs = buildNs - itemsNs - linksNs;
 
     auto* scene = static_cast<CScene*>(map.container->GetScene());
     QImage image(2000, 2000, QImage::Format_ARGB32_Premultiplied);
@@ -82,9 +85,10 @@ int RunSize(int count)
     QList<ILink*> links;
     map.container->GetAllLinks(&links);
     std::printf("%6d devices, %6lld links: build %8.1f ms (%6.1f us/device), first paint %8.1f ms "
-                "(%6.1f us/device), peak memory %ld KiB\n",
+                "(%6.1f us/device), peak memory %ld KiB\n"
+                "        of the build: items %8.1f ms, links %8.1f ms, showing the map %8.1f ms\n",
                 count, qlonglong(links.size()), buildNs / 1e6, buildNs / 1e3 / count, paintNs / 1e6,
-                paintNs / 1e3 / count, PeakKilobytes());
+                paintNs / 1e3 / count, PeakKilobytes(), itemsNs / 1e6, linksNs / 1e6, showNs / 1e6);
     return 0;
 }
 

@@ -153,7 +153,7 @@ void TestLinks::recordsRoundTrip()
     }
     // The bend points stand where the records put their top-left corners.
     QCOMPARE(again->GetKnobs().at(0)->scenePos(), QPointF(100, 300));
-    link->GetKnobRecords(nullptr);
+    again->GetKnobRecords(nullptr);
 }
 
 void TestLinks::addKnobSplitsAtMidpoint()
