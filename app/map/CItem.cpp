@@ -1,5 +1,6 @@
 #include "CItem.h"
 
+#include "CLink.h"
 #include "CScene.h"
 #include "CVirtualObject.h"
 #include "GraphicsItemType.h"
@@ -145,8 +146,11 @@ CItem::CItem(IKernel* kernel, IItem* parent, const ItemParams* params, QMenu* me
 CItem::~CItem()
 {
     m_label.setParentItem(nullptr);
-    // Stand-in until CLink exists: the links of the item die here, each
-    // detaching itself from both ends.
+    // Each link takes itself off both its ends as it goes, so walk a copy.
+    QList<ILink*> links;
+    GetLinks(&links);
+    for (ILink* link : std::as_const(links))
+        delete static_cast<CLink*>(link);
     m_virtualObject.reset();
     CVirtualObject::ForgetScheme(this);
 }
@@ -336,7 +340,16 @@ void CItem::ShowOnScene(IScene* scene)
     const QList<QGraphicsView*> views = map->views();
     for (QGraphicsView* view : views)
         view->ensureVisible(&m_picture, 50, 50);
-    // Stand-in until CLink exists: the item's links join the scene here.
+    QList<ILink*> links;
+    GetLinks(&links);
+    for (ILink* link : std::as_const(links)) {
+        auto* shown = static_cast<CLink*>(link);
+        if (shown->GetEndItemA()->GetPictureItem()->scene() == map
+            && shown->GetEndItemB()->GetPictureItem()->scene() == map) {
+            shown->AddToScene(map);
+            shown->UpdateAll();
+        }
+    }
 }
 
 void CItem::GetLinks(QList<ILink*>* out) const
@@ -515,7 +528,10 @@ void CItem::AvoidOverlap()
 
 void CItem::UpdateLinks()
 {
-    // Stand-in until CLink exists: each link re-lays its segments here.
+    QList<ILink*> links;
+    GetLinks(&links);
+    for (ILink* link : std::as_const(links))
+        static_cast<CLink*>(link)->UpdateAll();
 }
 
 QPixmap CItem::LoadPicture() const

@@ -3,6 +3,8 @@
 #include "CItem.h"
 #include "CItemTreeModel.h"
 #include "CItemsTreeView.h"
+#include "CKnob.h"
+#include "CLink.h"
 #include "CScene.h"
 #include "CVirtualObject.h"
 #include "GraphicsItemType.h"
@@ -11,6 +13,7 @@
 #include "ILink.h"
 #include "ItemParams.h"
 #include "LinkParams.h"
+#include "LinkSegment.h"
 #include "MyGraphicsPixmapItem.h"
 
 #include <QAction>
@@ -154,15 +157,35 @@ void CItemsContainer::AddItem(const ItemParams* params)
     SetModified();
 }
 
-void CItemsContainer::CreateLinkFromRecords(IItem*, IItem*, const QString&, int,
-                                            const QList<KnobRecord>*, const QList<SegmentRecord>*)
+void CItemsContainer::CreateLinkFromRecords(IItem* a, IItem* b, const QString& name, int labelSegmentIndex,
+                                            const QList<KnobRecord>* knobs,
+                                            const QList<SegmentRecord>* segments)
 {
-    // Stand-in until CLink exists: no link can be built yet.
+    // Stored records are checked whole first: a set that does not fit builds nothing.
+    if (!knobs || !segments || !CLink::RecordsFit(a, b, labelSegmentIndex, *knobs, *segments))
+        return;
+    new CLink(this, a, b, name, labelSegmentIndex, *knobs, *segments,
+              m_host->GetContextMenu(QStringLiteral("linkContextMenu")),
+              m_host->GetContextMenu(QStringLiteral("knobContextMenu")));
 }
 
-void CItemsContainer::CreateLink(IItem*, IItem*, const QString&, const LinkParams*)
+void CItemsContainer::CreateLink(IItem* a, IItem* b, const QString& name, const LinkParams* params)
 {
-    // Stand-in until CLink exists: no link can be built yet.
+    // A link from an item to itself could not be stored and read back.
+    if (!a || !b || a == b)
+        return;
+    QMenu* linkMenu = m_host->GetContextMenu(QStringLiteral("linkContextMenu"));
+    QMenu* knobMenu = m_host->GetContextMenu(QStringLiteral("knobContextMenu"));
+    if (params) {
+        new CLink(this, a, b, params, name, linkMenu, knobMenu);
+        return;
+    }
+    LinkParams defaults;
+    InitLinkParams(&defaults);
+    auto* link = new CLink(this, a, b, &defaults, QString(), linkMenu, knobMenu);
+    link->AddToScene(m_scene);
+    link->UpdateAll();
+    SetModified();
 }
 
 bool CItemsContainer::HasSelection()
@@ -188,10 +211,13 @@ void CItemsContainer::DeleteSelected()
         removed = false;
         const QList<QGraphicsItem*> selection = m_scene->selectedItems();
         for (QGraphicsItem* graphics : selection) {
-            // Stand-in until CLink exists: selected segments and bend points
-            // delete their links here.
             if (graphics->type() == GraphicsItemPicture) {
                 RemoveItemRecursive(static_cast<MyGraphicsPixmapItem*>(graphics)->GetOwner(), true);
+                removed = true;
+                break;
+            }
+            if (ILink* link = OwnerLink(graphics)) {
+                DeleteLink(link);
                 removed = true;
                 break;
             }
@@ -279,15 +305,35 @@ void CItemsContainer::EditLink(ILink* link)
         SetModified();
 }
 
-void CItemsContainer::DeleteLink(ILink*)
+void CItemsContainer::DeleteLink(ILink* link)
 {
-    // Stand-in until CLink exists: no link can be there to destroy.
+    delete static_cast<CLink*>(link);
     SetModified();
 }
 
 void CItemsContainer::DeleteSelectedLinks()
 {
-    // Stand-in until CLink exists: the scene holds no segments or bend points.
+    bool removed = true;
+    while (removed) {
+        removed = false;
+        const QList<QGraphicsItem*> selection = m_scene->selectedItems();
+        for (QGraphicsItem* graphics : selection) {
+            if (ILink* link = OwnerLink(graphics)) {
+                DeleteLink(link);
+                removed = true;
+                break;
+            }
+        }
+    }
+}
+
+ILink* CItemsContainer::OwnerLink(QGraphicsItem* graphics)
+{
+    if (graphics->type() == GraphicsItemLinkSegment)
+        return static_cast<LinkSegment*>(graphics)->GetOwner();
+    if (graphics->type() == GraphicsItemKnob)
+        return static_cast<CKnob*>(graphics)->GetOwner();
+    return nullptr;
 }
 
 IItem* CItemsContainer::GetItemByUID(quint64 uid)
@@ -401,8 +447,13 @@ void CItemsContainer::GetSelectedUIDs(QList<quint64>* out)
 
 void CItemsContainer::GetSelectedLinks(QList<ILink*>* out)
 {
-    // Stand-in until CLink exists: no segment or bend point can be selected.
     out->clear();
+    const QList<QGraphicsItem*> selection = m_scene->selectedItems();
+    for (QGraphicsItem* graphics : selection) {
+        ILink* link = OwnerLink(graphics);
+        if (link && !out->contains(link))
+            out->append(link);
+    }
 }
 
 quint64 CItemsContainer::GetNextUID()
@@ -443,11 +494,11 @@ void CItemsContainer::ShowCurrentContainer()
     IItem* shown = GetShownContainer();
     if (!shown)
         return;
-    // Stand-in until CLink exists: the virtual objects' positions are saved
-    // first and the far ends of the shown items' links placed after the items.
+    CVirtualObject::SavePositions(m_scene);
     m_scene->RemoveAllItems();
     for (int row = 0; row < shown->GetChildCount(); ++row)
         shown->GetChild(row)->ShowOnScene(m_scene);
+    CVirtualObject::PlaceOnScheme(shown, m_scene);
     m_scene->LoadBackground(shown->GetMapFile());
     m_host->SelectZoomEntry(shown->GetScale());
 }

@@ -16,6 +16,7 @@ class CItemTreeModel;
 class CScene;
 class IItemsContainerHost;
 class IKernel;
+class QGraphicsItem;
 class QMenu;
 
 // The registry and manager of all map items: UIDs, creation, editing and
@@ -119,6 +120,8 @@ private:
     QList<IItem*> GetLinkedItems(IItem* item);
     void SetBoldItems(const QList<IItem*>& items);
     QList<IItem*> RegisteredItems();
+    // The link of a segment or bend point; null for any other graphics item.
+    static ILink* OwnerLink(QGraphicsItem* graphics);
     // True on the GUI thread; elsewhere the call is posted there.
     bool OnGuiThread(const std::function<void()>& call);
 

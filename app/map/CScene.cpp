@@ -2,16 +2,21 @@
 
 #include "CItem.h"
 #include "CItemsContainer.h"
+#include "CKnob.h"
 #include "GraphicsItemType.h"
+#include "LinkParams.h"
+#include "MyGraphicsPixmapItem.h"
 #include "MyGraphicsTextItem.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSet>
@@ -23,6 +28,8 @@ CScene::CScene(IItemsContainer* container, QMenu* sceneMenu, QObject* parent)
 
 CScene::~CScene()
 {
+    ResetLinkDrawing();
+    delete m_temporaryLine;
     delete m_rubberBand;
     // The map items belong to the items container, not to the scene.
     RemoveAllItems();
@@ -104,6 +111,87 @@ void CScene::RemoveAllItems()
     }
 }
 
+void CScene::ResetLinkDrawing()
+{
+    m_currentEndId = 0;
+    m_nextKnobId = -1;
+    m_knobRecords.clear();
+    m_segmentRecords.clear();
+    qDeleteAll(m_temporaryItems);
+    m_temporaryItems.clear();
+}
+
+QGraphicsLineItem* CScene::AddTemporaryLine(const QPointF& from)
+{
+    QGraphicsLineItem* line = addLine(QLineF(from, from), QPen(QBrush(Qt::black, Qt::SolidPattern), 2.0,
+                                                               Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    line->setZValue(12.0);
+    return line;
+}
+
+void CScene::FinishLinkDrawing(const QPointF& at)
+{
+    IItem* target = nullptr;
+    const QList<QGraphicsItem*> under = items(at, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    for (QGraphicsItem* item : under) {
+        if (item->type() == GraphicsItemPicture) {
+            target = static_cast<MyGraphicsPixmapItem*>(item)->GetOwner();
+            break;
+        }
+    }
+    if (target && target != m_startItem && m_container) {
+        SegmentRecord last;
+        last.endA = m_currentEndId;
+        last.endB = qint64(target->GetUID());
+        m_container->InitLinkParams(&last.params);
+        m_segmentRecords.append(last);
+        m_container->CreateLinkFromRecords(m_startItem, target, QString(), 0, &m_knobRecords,
+                                           &m_segmentRecords);
+        // A link drawn by hand is a change of the configuration.
+        static_cast<CItemsContainer*>(m_container)->SetModified();
+        m_container->ShowCurrentContainer();
+    }
+    delete m_temporaryLine;
+    m_temporaryLine = nullptr;
+    m_mode = ModeLinkArmed;
+    ResetLinkDrawing();
+}
+
+void CScene::PlaceDrawnKnob()
+{
+    const QPointF p = m_temporaryLine->line().p2();
+    QList<QGraphicsItem*> under = items(p);
+    under.removeAll(m_temporaryLine);
+    under.removeAll(m_background);
+    if (!under.isEmpty())
+        return;
+    IKernel* kernel = m_startItem ? static_cast<CItem*>(m_startItem)->GetKernel() : nullptr;
+    QGraphicsPixmapItem* knob = addPixmap(CKnob::Picture(kernel));
+    const QRectF bounds = knob->boundingRect();
+    const QPointF topLeft = p - QPointF(bounds.width() / 2.0, bounds.height() / 2.0);
+    knob->setPos(topLeft);
+    knob->setZValue(8.0);
+    m_temporaryItems.append(knob);
+    m_knobRecords.append(KnobRecord{m_nextKnobId, topLeft});
+    SegmentRecord segment;
+    segment.endA = m_currentEndId;
+    segment.endB = m_nextKnobId;
+    if (m_container)
+        m_container->InitLinkParams(&segment.params);
+    m_segmentRecords.append(segment);
+    m_temporaryItems.append(m_temporaryLine);
+    m_temporaryLine = AddTemporaryLine(p);
+    m_currentEndId = m_nextKnobId;
+    --m_nextKnobId;
+}
+
+void CScene::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Control && m_mode == ModeLinkDrawing && m_temporaryLine)
+        PlaceDrawnKnob();
+    QGraphicsScene::keyPressEvent(event);
+}
+
 void CScene::SelectInRubberBand(const QPainterPath& path)
 {
     const QList<QGraphicsItem*> hits = items(path, Qt::IntersectsItemShape);
@@ -161,8 +249,17 @@ void CScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
             if (m_container)
                 static_cast<CItemsContainer*>(m_container)->SetItemMoved(false);
         }
-        if (m_mode == ModeLinkArmed)
+        if (m_mode == ModeLinkArmed) {
+            if (item && item->type() == GraphicsItemPicture) {
+                m_mode = ModeLinkDrawing;
+                m_pressPoint = event->scenePos();
+                m_startItem = static_cast<MyGraphicsPixmapItem*>(item)->GetOwner();
+                m_currentEndId = qint64(m_startItem->GetUID());
+                delete m_temporaryLine;
+                m_temporaryLine = AddTemporaryLine(m_pressPoint);
+            }
             return;
+        }
         if (m_mode == ModeNormal && (!item || item == m_background)) {
             m_mode = ModeRubberBand;
             m_pressPoint = event->scenePos();
@@ -199,6 +296,10 @@ void CScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
         QGraphicsScene::mouseMoveEvent(event);
         if (m_itemPressed)
             m_moved = true;
+        break;
+    case ModeLinkDrawing:
+        if (m_temporaryLine)
+            m_temporaryLine->setLine(QLineF(m_temporaryLine->line().p1(), event->scenePos()));
         break;
     case ModeRubberBand: {
         QPainterPath path;
@@ -247,6 +348,9 @@ void CScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
                 && static_cast<CItemsContainer*>(m_container)->IsItemMoved())
                 static_cast<CItemsContainer*>(m_container)->SetModified();
             UpdateSceneRect();
+            break;
+        case ModeLinkDrawing:
+            FinishLinkDrawing(event->scenePos());
             break;
         case ModeRubberBand:
             removeItem(m_rubberBand);

@@ -4,6 +4,8 @@
 #include "IItem.h"
 #include "ILink.h"
 #include "IScene.h"
+#include "KnobRecord.h"
+#include "SegmentRecord.h"
 
 #include <QAtomicInt>
 #include <QGraphicsScene>
@@ -11,13 +13,14 @@
 #include <QPointer>
 
 class IItemsContainer;
+class QGraphicsLineItem;
 class QGraphicsPathItem;
 class QGraphicsPixmapItem;
 class QMenu;
 
 // The one scene of the network map: selection, moving, rubber band, panning
-// with the right or middle button, and the scene's context menu. Drawing a
-// new link in the link modes comes with the links.
+// with the right or middle button, the scene's context menu, and drawing a
+// new link with Ctrl-placed bend points while the link mode is on.
 class CScene : public QGraphicsScene, public IScene
 {
     Q_OBJECT
@@ -36,6 +39,7 @@ public:
     void LoadBackground(const QString& fileName);
     void ScrollViewBy(int dx, int dy);
     void RemoveAllItems();
+    void ResetLinkDrawing();
     void SelectInRubberBand(const QPainterPath& path);
 
     // The map's graphics items raise the scene's signals through these, by
@@ -57,9 +61,13 @@ protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void EndPanning();
+    QGraphicsLineItem* AddTemporaryLine(const QPointF& from);
+    void FinishLinkDrawing(const QPointF& at);
+    void PlaceDrawnKnob();
     // The menu of what stands at scenePos (less the background), else the
     // scene menu.
     void ShowContextMenu(const QPointF& scenePos, const QPoint& screenPos, QWidget* widget,
@@ -68,11 +76,18 @@ private:
     QAtomicInt m_panningGuard;
     int m_mode = ModeNormal;
     QPointF m_pressPoint;
+    IItem* m_startItem = nullptr;
     QGraphicsPathItem* m_rubberBand = nullptr;
+    QGraphicsLineItem* m_temporaryLine = nullptr;
     QPointF m_lastScreenPoint;
     IItemsContainer* m_container;
     QMenu* m_sceneMenu;
     QGraphicsPixmapItem* m_background = nullptr;
+    qint64 m_currentEndId = 0;
+    qint64 m_nextKnobId = -1;
+    QList<KnobRecord> m_knobRecords;
+    QList<SegmentRecord> m_segmentRecords;
+    QList<QGraphicsItem*> m_temporaryItems;
     bool m_itemPressed = false;
     bool m_moved = false;
 

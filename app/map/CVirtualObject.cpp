@@ -1,7 +1,15 @@
 #include "CVirtualObject.h"
 
 #include "CItem.h"
+#include "CLink.h"
+#include "CScene.h"
+#include "GraphicsItemType.h"
+#include "IItemsContainer.h"
 #include "IKernel.h"
+#include "ItemParams.h"
+
+#include <QGraphicsScene>
+#include <QSet>
 
 #include <cstdlib>
 
@@ -36,6 +44,26 @@ void CVirtualObject::Refresh()
     PlaceLabel();
 }
 
+void CVirtualObject::AddToScene(IItem* scheme, QGraphicsScene* scene)
+{
+    Refresh();
+    if (m_picture.scene() != scene)
+        scene->addItem(&m_picture);
+    m_picture.setZValue(10.0);
+    const auto stored = m_positions.constFind(scheme);
+    if (stored != m_positions.cend()) {
+        m_picture.setPos(stored.value());
+    } else {
+        ItemParams params;
+        m_owner->GetParams(&params);
+        m_picture.setPos(params.position);
+    }
+    if (m_label.scene() != scene)
+        scene->addItem(&m_label);
+    m_label.setZValue(10.0);
+    PlaceLabel();
+}
+
 void CVirtualObject::PlaceLabel()
 {
     const QRectF rect = m_picture.PixmapRect();
@@ -54,6 +82,125 @@ MyGraphicsPixmapItem* CVirtualObject::GetPicture()
 MyGraphicsTextItem* CVirtualObject::GetLabel()
 {
     return &m_label;
+}
+
+void CVirtualObject::PlaceOnScheme(IItem* container, QGraphicsScene* scene)
+{
+    if (!container || !scene)
+        return;
+    s_currentScheme = container;
+    QSet<IItem*> children;
+    for (int row = 0; row < container->GetChildCount(); ++row)
+        children.insert(container->GetChild(row));
+    QList<IItem*> farItems;
+    QList<ILink*> links;
+    for (int row = 0; row < container->GetChildCount(); ++row) {
+        IItem* child = container->GetChild(row);
+        child->GetLinks(&links);
+        for (ILink* link : std::as_const(links)) {
+            auto* joined = static_cast<CLink*>(link);
+            IItem* far = joined->GetEndItemA() == child ? joined->GetEndItemB() : joined->GetEndItemA();
+            if (!children.contains(far) && !farItems.contains(far))
+                farItems.append(far);
+        }
+    }
+    for (IItem* far : std::as_const(farItems)) {
+        auto* owner = static_cast<CItem*>(far);
+        if (CVirtualObject* object = owner->GetVirtualObject())
+            object->AddToScene(container, scene);
+        owner->GetLinks(&links);
+        for (ILink* link : std::as_const(links)) {
+            auto* joined = static_cast<CLink*>(link);
+            IItem* other = joined->GetEndItemA() == far ? joined->GetEndItemB() : joined->GetEndItemA();
+            if (children.contains(other) && !joined->IsOnScene(scene)) {
+                joined->AddToScene(scene);
+                joined->UpdateAll();
+            }
+        }
+    }
+}
+
+void CVirtualObject::SavePositions(QGraphicsScene* scene)
+{
+    if (!s_currentScheme)
+        return;
+    const QList<IItem*> owners = GetOwnersOnScene(scene);
+    for (IItem* owner : owners) {
+        if (CVirtualObject* object = static_cast<CItem*>(owner)->GetVirtualObject())
+            object->m_positions.insert(s_currentScheme, object->m_picture.pos());
+    }
+}
+
+QList<IItem*> CVirtualObject::GetOwnersOnScene(QGraphicsScene* scene)
+{
+    QList<IItem*> owners;
+    if (!scene)
+        return owners;
+    const QList<QGraphicsItem*> items = scene->items();
+    for (QGraphicsItem* item : items) {
+        if (item->type() != GraphicsItemPicture)
+            continue;
+        auto* picture = static_cast<MyGraphicsPixmapItem*>(item);
+        if (picture->IsVirtual())
+            owners.append(picture->GetOwner());
+    }
+    return owners;
+}
+
+bool CVirtualObject::GetLinkAnchor(const QGraphicsItem* ref, IItem* end, QPointF* out)
+{
+    if (!ref || !end || !out)
+        return false;
+    // The item's one virtual picture stands on ref's scene exactly when the
+    // item is among the owners of the virtual pictures there.
+    CVirtualObject* object = static_cast<CItem*>(end)->GetVirtualObject();
+    if (!object || !ref->scene() || object->m_picture.scene() != ref->scene())
+        return false;
+    *out = ref->mapFromItem(&object->m_picture, object->m_picture.boundingRect().center());
+    return true;
+}
+
+void CVirtualObject::DeselectAll(const QList<QGraphicsItem*>& items)
+{
+    for (QGraphicsItem* item : items) {
+        if ((item->type() == GraphicsItemPicture && static_cast<MyGraphicsPixmapItem*>(item)->IsVirtual())
+            || (item->type() == GraphicsItemLabel && static_cast<MyGraphicsTextItem*>(item)->IsVirtual()))
+            item->setSelected(false);
+    }
+}
+
+QMap<quint64, QList<SchemePosition>> CVirtualObject::GetAllPositions()
+{
+    if (s_currentScheme) {
+        IKernel* kernel = static_cast<CItem*>(s_currentScheme)->GetKernel();
+        IItemsContainer* container = kernel ? kernel->GetItemsContainer() : nullptr;
+        if (IScene* scene = container ? container->GetScene() : nullptr)
+            SavePositions(static_cast<CScene*>(scene));
+    }
+    QMap<quint64, QList<SchemePosition>> all;
+    for (const CVirtualObject* object : std::as_const(s_objects)) {
+        for (auto it = object->m_positions.cbegin(); it != object->m_positions.cend(); ++it)
+            all[object->m_owner->GetUID()].append(SchemePosition{it.key()->GetUID(), it.value()});
+    }
+    return all;
+}
+
+void CVirtualObject::SetAllPositions(const QMap<quint64, QList<SchemePosition>>& positions, IKernel* kernel)
+{
+    IItemsContainer* container = kernel ? kernel->GetItemsContainer() : nullptr;
+    if (!container)
+        return;
+    for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
+        IItem* item = container->GetItemByUID(it.key());
+        CVirtualObject* object = item ? static_cast<CItem*>(item)->GetVirtualObject() : nullptr;
+        if (!object)
+            continue;
+        object->m_positions.clear();
+        for (const SchemePosition& position : it.value()) {
+            if (IItem* scheme = container->GetItemByUID(position.schemeUID))
+                object->m_positions.insert(scheme, position.position);
+        }
+    }
 }
 
 void CVirtualObject::ForgetScheme(IItem* scheme)

@@ -2,6 +2,7 @@
 
 #include "MyGraphicsPixmapItem.h"
 #include "MyGraphicsTextItem.h"
+#include "SchemePosition.h"
 
 #include <QList>
 #include <QMap>
@@ -10,9 +11,12 @@
 class CItem;
 class IItem;
 class IKernel;
+class QGraphicsItem;
+class QGraphicsScene;
 
 // The striped stand-in picture of an item on the map of another container,
-// with the item's name below it. Every item owns one.
+// with the item's name below it, so that links into that map have an end to
+// run to. Every item owns one; it remembers where it stood on every map.
 class CVirtualObject
 {
 public:
@@ -23,10 +27,23 @@ public:
 
     // Picture and label follow the owner's state, marker and name.
     void Refresh();
+    void AddToScene(IItem* scheme, QGraphicsScene* scene);
     void PlaceLabel();
     MyGraphicsPixmapItem* GetPicture();
     MyGraphicsTextItem* GetLabel();
 
+    // Puts the far ends of the links of container's children on the scene,
+    // with those links; the children stand there already.
+    static void PlaceOnScheme(IItem* container, QGraphicsScene* scene);
+    // Stores where the virtual pictures stand on the map being shown.
+    static void SavePositions(QGraphicsScene* scene);
+    static QList<IItem*> GetOwnersOnScene(QGraphicsScene* scene);
+    // The centre of end's virtual picture in ref's coordinates, when that
+    // picture stands on ref's scene.
+    static bool GetLinkAnchor(const QGraphicsItem* ref, IItem* end, QPointF* out);
+    static void DeselectAll(const QList<QGraphicsItem*>& items);
+    static QMap<quint64, QList<SchemePosition>> GetAllPositions();
+    static void SetAllPositions(const QMap<quint64, QList<SchemePosition>>& positions, IKernel* kernel);
     // An item that goes away stops being the current scheme and no virtual
     // object keeps a position for it.
     static void ForgetScheme(IItem* scheme);

@@ -77,12 +77,13 @@ void MyGraphicsPixmapItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event
 QVariant MyGraphicsPixmapItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemPositionChange) {
-        m_owner->UpdateLinks();
         if (m_container)
             static_cast<CItemsContainer*>(m_container)->SetItemMoved(true);
     } else if (change == ItemPositionHasChanged) {
         if (!m_virtual)
             m_owner->StorePosition(value.toPointF());
+        // Re-laid once the new position holds, so the links end where the picture is now.
+        m_owner->UpdateLinks();
     } else if (change == ItemSelectedChange) {
         const bool selecting = value.toBool();
         QList<IItem*> selected;

@@ -12,35 +12,6 @@
 
 namespace {
 
-// A link as far as the container reads it: its two end UIDs.
-class EndsOnlyLink : public ILink
-{
-public:
-    EndsOnlyLink(qint64 a, qint64 b) : m_a(a), m_b(b) {}
-    ~EndsOnlyLink() = default;
-    QString GetName() const override { return {}; }
-    int GetLabelSegmentIndex() const override { return 0; }
-    void GetKnobRecords(QList<KnobRecord>*) const override {}
-    void GetSegmentRecords(QList<SegmentRecord>*) const override {}
-    void SetSelected(bool) override {}
-    void UpdateLabelPosition() override {}
-    void SelectLabelSegment() override {}
-    void AddToScene(QGraphicsScene*) override {}
-    void AddKnob() override {}
-    void RemoveKnob() override {}
-    bool RemoveSegment() override { return true; }
-    void GetEndUIDs(qint64* endA, qint64* endB) const override
-    {
-        *endA = m_a;
-        *endB = m_b;
-    }
-    void SetName(const QString&) override {}
-
-private:
-    qint64 m_a;
-    qint64 m_b;
-};
-
 void SelectRows(MapFixture& map, const QList<IItem*>& items)
 {
     QItemSelectionModel* selection = map.host.tree->selectionModel();
@@ -258,9 +229,7 @@ void TestItemsContainer::boldRule()
     CItem* a = map.Add(net, 1, QStringLiteral("A"));
     CItem* b = map.Add(net, 1, QStringLiteral("B"));
     CItem* c = map.Add(net, 1, QStringLiteral("C"));
-    EndsOnlyLink link(qint64(a->GetUID()), qint64(b->GetUID()));
-    a->AddLink(&link);
-    b->AddLink(&link);
+    map.container->CreateLink(a, b, QString(), nullptr);
     const auto bold = [](const QList<CItem*>& items) {
         QList<bool> flags;
         for (CItem* item : items)
@@ -277,8 +246,6 @@ void TestItemsContainer::boldRule()
     SelectRows(map, {a, c});
     QCOMPARE(bold({net, a, b, c}), (QList<bool>{false, false, false, false}));
     QVERIFY(!rowA.data(Qt::FontRole).value<QFont>().bold());
-    a->RemoveLink(&link);
-    b->RemoveLink(&link);
 }
 
 void TestItemsContainer::eventCountIgnoresUidZero()

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QGraphicsPixmapItem>
+
+class IItemsContainer;
+class IKernel;
+class ILink;
+class LinkSegment;
+class QMenu;
+
+// A bend point of a link: the end B of its incoming segment and the end A of
+// its outgoing one. Its position is the picture's top-left corner.
+class CKnob : public QGraphicsPixmapItem
+{
+public:
+    CKnob(const QPixmap& picture, ILink* owner, IItemsContainer* container, const QPointF& position,
+          QMenu* menu);
+
+    // The bend-point marker, from the picture host; empty without a kernel.
+    static QPixmap Picture(IKernel* kernel);
+
+    void SetIncoming(LinkSegment* segment);
+    void SetOutgoing(LinkSegment* segment);
+    LinkSegment* GetIncoming() const;
+    LinkSegment* GetOutgoing() const;
+    ILink* GetOwner() const;
+
+    QRectF boundingRect() const override;
+    int type() const override;
+
+protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+
+private:
+    QMenu* m_menu;
+    ILink* m_owner;
+    IItemsContainer* m_container;
+    LinkSegment* m_incoming = nullptr;
+    LinkSegment* m_outgoing = nullptr;
+};
