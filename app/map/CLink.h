@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ILink.h"
+#include "IEditableLink.h"
 #include "KnobRecord.h"
 #include "LinkParams.h"
 #include "MyGraphicsTextItem.h"
@@ -21,7 +21,7 @@ class QMenu;
 // A link between two map items: a chain of segments from the picture of end
 // item A to that of end item B, joined at bend points, with a label that rides
 // on one of the segments. Dies with whichever end item dies first.
-class CLink : public ILink
+class CLink : public IEditableLink
 {
 public:
     // One segment from a's picture to b's picture; params must not be null.
@@ -56,7 +56,7 @@ public:
 
     void UpdateAll();
     // Ignored outside the segment list.
-    void SetLabelSegmentIndex(int index);
+    void SetLabelSegmentIndex(int index) override;
     bool IsOnScene(QGraphicsScene* scene) const;
     void CenterLabelAt(const QPointF& p);
 
@@ -73,11 +73,11 @@ public:
     int GetLabelStyle() const;
     float GetLabelPosition() const;
     // To every segment with all, else to the selected ones.
-    void ApplyColor(const QColor& colour, bool all);
-    void ApplyWidth(int width, bool all);
-    void ApplyStyle(int style, bool all);
+    void ApplyColor(const QColor& colour, bool all) override;
+    void ApplyWidth(int width, bool all) override;
+    void ApplyStyle(int style, bool all) override;
     // The label rides at this place of its own segment.
-    void ApplyLabelPosition(float position);
+    void ApplyLabelPosition(float position) override;
 
 private:
     LinkSegment* LabelSegment() const;
