@@ -1,0 +1,204 @@
+#include "CItem.h"
+#include "CNetworkTextExport.h"
+#include "ILink.h"
+#include "ModalBoxAnswerer.h"
+#include "TestMapHost.h"
+#include "TestPaths.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A link as far as the export reads it: a name and two end UIDs.
+class NamedLink final : public ILink
+{
+public:
+    NamedLink(const QString& name, IItem* a, IItem* b)
+        : m_name(name), m_a(qint64(a->GetUID())), m_b(qint64(b->GetUID()))
+    {
+        a->AddLink(this);
+        b->AddLink(this);
+    }
+    ~NamedLink() = default;
+    QString GetName() const override { return m_name; }
+    int GetLabelSegmentIndex() const override { return 0; }
+    void GetKnobRecords(QList<KnobRecord>*) const override {}
+    void GetSegmentRecords(QList<SegmentRecord>*) const override {}
+    void SetSelected(bool) override {}
+    void UpdateLabelPosition() override {}
+    void SelectLabelSegment() override {}
+    void AddToScene(QGraphicsScene*) override {}
+    void AddKnob() override {}
+    void RemoveKnob() override {}
+    bool RemoveSegment() override { return true; }
+    void GetEndUIDs(qint64* endA, qint64* endB) const override
+    {
+        *endA = m_a;
+        *endB = m_b;
+    }
+    void SetName(const QString&) override {}
+
+private:
+    QString m_name;
+    qint64 m_a;
+    qint64 m_b;
+};
+
+// Root: a network holding a switch (addressed, with a two-line description)
+// and a printer (no address, no links), then a top-level router linked twice
+// to the switch, the second link starting at the switch.
+struct SmallMap
+{
+    SmallMap()
+    {
+        IItem* root = map.container->GetRootItem();
+        CItem* office = map.Add(root, 0, QStringLiteral("Офис"));
+        office->SetDescription(QStringLiteral("Второй этаж"));
+        CItem* sw = map.Add(office, 1, QStringLiteral("Коммутатор"));
+        sw->SetDescription(QStringLiteral("Стойка 1\nюнит 4"));
+        sw->SetAddress(QHostAddress(QStringLiteral("10.0.0.2")));
+        sw->SetMAC(QStringLiteral("00-11-22-33-44-55"));
+        CItem* printer = map.Add(office, 1, QStringLiteral("Принтер"));
+        printer->SetAddress(QHostAddress(QStringLiteral("0.0.0.0")));
+        CItem* router = map.Add(root, 1, QStringLiteral("Router"));
+        router->SetAddress(QHostAddress(QStringLiteral("192.168.1.1")));
+        links.push_back(std::make_unique<NamedLink>(QStringLiteral("Аплинк"), router, sw));
+        links.push_back(std::make_unique<NamedLink>(QStringLiteral("Резерв"), sw, router));
+    }
+
+    // Declared first so that the links outlive the items that point at them.
+    std::vector<std::unique_ptr<NamedLink>> links;
+    MapFixture map;
+};
+
+const char SmallMapText[] =
+    "Сетевая конфигурация\r\n"
+    "Имя: Офис\r\n"
+    "Описание: Второй этаж\r\n"
+    "\r\n"
+    "    Имя: Коммутатор\r\n"
+    "    Описание: Стойка 1\r\n"
+    "юнит 4\r\n"
+    "    IP: 10.0.0.2\r\n"
+    "    MAC: 00-11-22-33-44-55\r\n"
+    "    Связан с:\r\n"
+    "      Router (связь 'Аплинк') \r\n"
+    "      Router (связь 'Резерв') \r\n"
+    "\r\n"
+    "    Имя: Принтер\r\n"
+    "    Описание: \r\n"
+    "\r\n"
+    "Имя: Router\r\n"
+    "Описание: \r\n"
+    "IP: 192.168.1.1\r\n"
+    "MAC: 00:00:00:00:00:00\r\n"
+    "Связан с:\r\n"
+    "  Коммутатор (связь 'Аплинк') \r\n"
+    "  Коммутатор (связь 'Резерв') \r\n"
+    "\r\n";
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+// Answers the save-file dialog with path, bypassing its own checks as a
+// typed-in name would.
+void AnswerSaveDialog(ModalBoxAnswerer* answerer, const QString& path)
+{
+    answerer->HandleNextDialog([path](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Экспорт конфигурации сети"));
+        QCOMPARE(dialog->nameFilters(),
+                 QStringList({QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все файлы (*.*)")}));
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+}
+
+} // namespace
+
+// The network as text: its exact bytes and the command's outcome boxes.
+class TestTextExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void exactBytes_data();
+    void exactBytes();
+    void commandReportsSuccess();
+    void commandReportsFailedOpen();
+};
+
+void TestTextExport::exactBytes_data()
+{
+    QTest::addColumn<bool>("withItems");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("empty network") << false << QByteArray("Сетевая конфигурация\r\n");
+    QTest::newRow("nested map with links") << true << QByteArray(SmallMapText);
+}
+
+void TestTextExport::exactBytes()
+{
+    QFETCH(bool, withItems);
+    QFETCH(QByteArray, expected);
+    std::unique_ptr<SmallMap> small;
+    std::unique_ptr<MapFixture> empty;
+    IItemsContainer* items = nullptr;
+    if (withItems) {
+        small = std::make_unique<SmallMap>();
+        items = small->map.container.get();
+    } else {
+        empty = std::make_unique<MapFixture>();
+        items = empty->container.get();
+    }
+    const QString path = TestPaths::Scratch() + QStringLiteral("/export.txt");
+    QString error;
+    QVERIFY(CNetworkTextExport(items).WriteFile(path, &error));
+    QCOMPARE(ReadAll(path), expected);
+}
+
+void TestTextExport::commandReportsSuccess()
+{
+    SmallMap small;
+    ModalBoxAnswerer answerer;
+    const QString path = TestPaths::Scratch() + QStringLiteral("/command.txt");
+    AnswerSaveDialog(&answerer, path);
+    answerer.AnswerBoxes(QMessageBox::Ok);
+    CNetworkTextExport(small.map.container.get()).Run(&small.map.host.window);
+    QCOMPARE(answerer.SeenBoxes().size(), 1);
+    QCOMPARE(answerer.SeenBoxes().at(0).title, QStringLiteral("Экспорт конфигурации сети"));
+    QCOMPARE(answerer.SeenBoxes().at(0).text, QStringLiteral("Данные сохранены успешно."));
+    QCOMPARE(ReadAll(path), QByteArray(SmallMapText));
+}
+
+void TestTextExport::commandReportsFailedOpen()
+{
+    SmallMap small;
+    // A folder that is a plain file cannot hold the export, whoever runs the test.
+    const QString blocker = TestPaths::Scratch() + QStringLiteral("/not-a-folder");
+    {
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    ModalBoxAnswerer answerer;
+    AnswerSaveDialog(&answerer, blocker + QStringLiteral("/export.txt"));
+    answerer.AnswerBoxes(QMessageBox::Ok);
+    CNetworkTextExport(small.map.container.get()).Run(&small.map.host.window);
+    QCOMPARE(answerer.SeenBoxes().size(), 1);
+    QCOMPARE(answerer.SeenBoxes().at(0).title, QStringLiteral("Экспорт конфигурации сети"));
+    QVERIFY2(answerer.SeenBoxes().at(0).text.startsWith(QStringLiteral("Не удалось сохранить файл ")),
+             qPrintable(answerer.SeenBoxes().at(0).text));
+    QVERIFY(answerer.SeenBoxes().at(0).text.contains(blocker));
+}
+
+QTEST_MAIN(TestTextExport)
+#include "tst_textexport.moc"
