@@ -1,5 +1,15 @@
 # Compiler flags for our own code (third-party headers come in as system includes).
 add_compile_options(-Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # lld links the many test programs several times faster than the default linker.
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# The sanitizer build: light optimisation and line tables keep the suite quick while the
+# reports still name files and lines.
+set(CMAKE_C_FLAGS_SANITIZE "-O1 -gline-tables-only" CACHE STRING "")
+set(CMAKE_CXX_FLAGS_SANITIZE "-O1 -gline-tables-only" CACHE STRING "")
+
 if(QUAXEL_SANITIZE)
   # vptr checks are off: plug-ins carry their own hidden copies of the interface
   # classes' type information, so cross-library calls would be reported falsely.

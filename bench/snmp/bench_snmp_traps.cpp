@@ -1,9 +1,12 @@
 // Fires SNMPv1 traps at the SNMP service's listener as fast as one socket can send them
-// and counts what arrives at the Trap signal and at the kernel's event entry.
+// and counts what arrives at the Trap signal and, through the real event dispatch with
+// every notification off, at a recording log entry point.
+#include "CEventsModel.h"
 #include "CSnmp.h"
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
 #include "SnmpAgent.h"
+#include "IEventSink.h"
 #include "SnmpTestServices.h"
 
 #include <QCoreApplication>
@@ -54,6 +57,25 @@ QByteArray LinkDownTrap(const QByteArray& community)
     return Tlv(0x30, Tlv(0x02, QByteArray(1, 0)) + Tlv(0x04, community) + Tlv(0xA4, pdu));
 }
 
+// Raised events go to the events model, as the kernel does.
+class DispatchingKernel : public FakeKernel
+{
+public:
+    CEventsModel* model = nullptr;
+    void RaiseEvent(QString id, QList<QVariant> parameters, quint64 uid, QHostAddress address, bool) override
+    {
+        model->ProcessEvent(id, parameters, uid, address);
+    }
+};
+
+class CountingSink : public IEventSink
+{
+public:
+    std::atomic_int logged {0};
+    void LogEvent(const EventTypeProperties*, QList<QVariant>, ApparatUID, QHostAddress) override { ++logged; }
+    SyslogParams GetSyslogParams() override { return {}; }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -64,13 +86,15 @@ int main(int argc, char* argv[])
     TestSettings settings;
     settings.trapPort = SnmpAgent::FreeUdpPort();
     TagOnlySmi smi;
-    OneTrapEventTypes eventTypes;
     FakeItemsContainer items;
-    FakeKernel kernel;
+    DispatchingKernel kernel;
     kernel.settings = &settings;
     kernel.smiData = &smi;
     kernel.itemsContainer = &items;
-    kernel.eventTypes = &eventTypes;
+    CountingSink sink;
+    CEventsModel model(&kernel, &sink);
+    kernel.model = &model;
+    kernel.eventTypes = &model;
     ItemParams device;
     device.uid = 1;
     device.address = QHostAddress(QStringLiteral("127.0.0.1"));
@@ -99,12 +123,12 @@ int main(int argc, char* argv[])
         QThread::msleep(500);
     }
     const qint64 totalNs = timer.nsecsElapsed() - 500'000'000;
-    const int events = int(kernel.RaisedEvents().size());
+    const int events = sink.logged;
     snmp.Shutdown();
 
     std::printf("SNMPv1 trap intake, %d traps sent in %.1f ms (receive buffer 8 MiB)\n", sent, sendNs / 1e6);
-    std::printf("  Trap trapSignals : %d received, %d lost\n", int(trapSignals), sent - int(trapSignals));
-    std::printf("  raised events: %d received, %d lost\n", events, sent - events);
+    std::printf("  Trap signals : %d received, %d lost\n", int(trapSignals), sent - int(trapSignals));
+    std::printf("  logged events: %d received, %d lost\n", events, sent - events);
     std::printf("  rate         : %.0f traps/s (target >= 5000 with nothing lost)\n", trapSignals * 1e9 / totalNs);
     return 0;
 }

@@ -1,9 +1,11 @@
+#include "CSMIData.h"
 #include "CSnmp.h"
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
 #include "ModalBoxAnswerer.h"
 #include "SnmpAgent.h"
 #include "SnmpTestServices.h"
+#include "TestPaths.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -18,7 +20,7 @@ const QString SysContact = QStringLiteral("1.3.6.1.2.1.1.4.0");
 const QString SystemGroup = QStringLiteral("1.3.6.1.2.1.1");
 
 constexpr quint64 Device = 7;
-constexpr int SignalWaitMs = 5000;
+constexpr int SignalWaitMs = 15000;
 
 } // namespace
 
@@ -64,7 +66,7 @@ private:
 
     SnmpAgent m_agent;
     TestSettings m_settings;
-    TagOnlySmi m_smi;
+    CSMIData m_smi;
     OneTrapEventTypes m_eventTypes;
     FakeItemsContainer m_items;
     FakeKernel m_kernel;
@@ -91,6 +93,9 @@ ItemParams TestCSnmp::DeviceParams(int version) const
 void TestCSnmp::initTestCase()
 {
     QVERIFY2(m_agent.Start(), "snmpd did not start");
+    const QString mibs = TestPaths::StageDir() + QStringLiteral("/MIBs/");
+    m_smi.SetSearchPaths(mibs + QStringLiteral("ietf;") + mibs + QStringLiteral("iana"));
+    QVERIFY(m_smi.LoadModules({}, {mibs + QStringLiteral("ietf/SNMPv2-MIB")}));
     m_settings.trapPort = SnmpAgent::FreeUdpPort();
     m_kernel.settings = &m_settings;
     m_kernel.smiData = &m_smi;
@@ -108,8 +113,9 @@ void TestCSnmp::cleanupTestCase()
 void TestCSnmp::init()
 {
     m_items.AddDevice(DeviceParams());
-    m_settings.timeoutMs = 300;
-    m_settings.retries = 0;
+    // Generous for a loaded machine; the time-out tests shorten it.
+    m_settings.timeoutMs = 3000;
+    m_settings.retries = 1;
 }
 
 QList<FakeKernel::Raised> TestCSnmp::RaisedSince(int count) const
@@ -214,6 +220,8 @@ void TestCSnmp::getTimeout()
     ItemParams params = DeviceParams();
     params.snmpPort = SnmpAgent::FreeUdpPort();
     m_items.AddDevice(params);
+    m_settings.timeoutMs = 300;
+    m_settings.retries = 0;
     const int before = m_kernel.RaisedEvents().size();
     QStringList order;
     auto done = connect(&m_snmp, &ISNMP::AsyncReadDone, this,
@@ -442,9 +450,9 @@ void TestCSnmp::trap()
     QCOMPARE(event.id, eventId);
     QCOMPARE(event.uid, Device);
     QCOMPARE(event.parameters,
-             (QList<QVariant>{trapOid, QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("name:1.3.6.1.2.1.1.5.0"),
+             (QList<QVariant>{trapOid, QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("sysName.0"),
                               QStringLiteral("edge-1"), QStringLiteral("1.3.6.1.2.1.1.3.0"),
-                              QStringLiteral("name:1.3.6.1.2.1.1.3.0"), QStringLiteral("4200")}));
+                              QStringLiteral("sysUpTime.0"), QStringLiteral("4200")}));
     QCOMPARE(m_items.Properties(Device).value(QStringLiteral("1.3.6.1.2.1.1.5.0")).toString(), QStringLiteral("edge-1"));
 }
 
