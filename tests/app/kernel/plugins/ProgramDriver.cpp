@@ -4,7 +4,8 @@
 //   default button.
 // - The login dialog: filled with QUAXEL_TEST_LOGIN ("name:password") and confirmed.
 // - The main window, once shown and logged in: "window maximized=<0|1>" and the status
-//   labels; then it is closed.
+//   labels; then it is closed. With QUAXEL_TEST_SCREENSHOT set, a picture of it is saved
+//   there first.
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -74,6 +75,9 @@ void Poll()
         for (QLabel* label : window->statusBar()->findChildren<QLabel*>())
             labels << label->text();
         Journal(QStringLiteral("status ") + labels.join(QLatin1Char('|')));
+        const QString screenshot = qEnvironmentVariable("QUAXEL_TEST_SCREENSHOT");
+        if (!screenshot.isEmpty())
+            window->grab().save(screenshot);
         window->close();
         return;
     }
