@@ -1,5 +1,6 @@
 // The kernel hub in process: start-up messages, shared parameters, the event entry with
 // its lock, shutdown, and the configuration triggers.
+#include "CBaseAction.h"
 #include "CConfigActions.h"
 #include "CKernel.h"
 #include "CSettings.h"
@@ -43,6 +44,20 @@ struct Blocker
     int (*logged)() = nullptr;
     int (*blocked)() = nullptr;
     void (*release)() = nullptr;
+};
+
+// A module action that counts its triggers.
+class CountingAction : public CBaseAction
+{
+public:
+    CountingAction(IKernel* kernel, const QString& name)
+        : CBaseAction(kernel)
+    {
+        setObjectName(name);
+        connect(this, &QAction::triggered, this, [this] { ++triggered; });
+    }
+    bool IsEnabledForRole(int) override { return true; }
+    int triggered = 0;
 };
 
 // An action standing for the outside configuration module; records its triggers.
@@ -159,6 +174,21 @@ private slots:
         auto kernel = MakeKernel(QStringLiteral("title"));
         kernel->SetWindowTitle(QStringLiteral("net.cfg"));
         QCOMPARE(m_window.windowTitle(), QStringLiteral("net.cfg - Zelvane Quaxel"));
+    }
+
+    void runOidActionTriggersTheDeviceAction()
+    {
+        auto kernel = MakeKernel(QStringLiteral("oidaction"));
+        CountingAction other(kernel.get(), QStringLiteral("OtherAction"));
+        CountingAction first(kernel.get(), QStringLiteral("ApparatureSNMPOidAction"));
+        CountingAction second(kernel.get(), QStringLiteral("ApparatureSNMPOidAction"));
+        m_actions = {&other, &first, &second};
+        kernel->RunOidAction(9, {}, false, 0);
+        m_actions.clear();
+        QCOMPARE(other.triggered, 0);
+        QCOMPARE(first.triggered, 1);
+        QCOMPARE(second.triggered, 0);
+        QCOMPARE(kernel->GetParameter(0).value<quint64>(), quint64(9));
     }
 
     void raiseEventWaitsForTheLock()
