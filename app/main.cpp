@@ -1,17 +1,38 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "CMainWindow.h"
+#include "CUserNotification_SendMail.h"
+#include "ProgramFolder.h"
 
-// Temporary stand-in: shows an empty window until the kernel hub and the main window
-// replace it.
-int main(int argc, char* argv[])
+#include <QApplication>
+
+namespace {
+
+// Runs the program once the application object exists; 1 after a critical start-up.
+int Run(QApplication& app)
 {
-    QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
     QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
+    QCoreApplication::addLibraryPath(ProgramFolder::FilePath(QStringLiteral("Modules/Qt")));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zelvane Quaxel"));
+    CMainWindow window;
+    if (window.GetMainKernel()->GetStartupLevel() == 2)
+        return 1;
     window.showMaximized();
-    return app.exec();
+    window.UpdateActionsForRole();
+    window.OnLogin();
+    app.exec();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // The mail sender runs for the whole program and is stopped on every way out; the
+    // kernel stops it already at shutdown, and a second stop does nothing.
+    CUserNotification_SendMail* mail = CreateMailThread();
+    QApplication app(argc, argv);
+    const int code = Run(app);
+    mail->Stop();
+    return code;
 }

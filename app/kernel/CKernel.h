@@ -1,0 +1,127 @@
+#pragma once
+
+#include "CConfigActions.h"
+#include "CPixmapManager.h"
+#include "CSMIData.h"
+#include "CSettings.h"
+#include "CSnmp.h"
+#include "IEventSink.h"
+#include "IKernel.h"
+#include "StartupMessage.h"
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+
+#include <atomic>
+
+class CAuthorise;
+class CBaseAction;
+class CEventsModel;
+class CModuleManager;
+class CSNMPcHubnames;
+class IItemsContainerHost;
+struct UiParams;
+
+// The hub of the program: owns every service and the modules, builds them when the main
+// window starts and shuts them down when it closes. Modules reach everything through it.
+class CKernel : public IKernel, public IEventSink
+{
+    Q_OBJECT
+
+public:
+    CKernel();
+    ~CKernel() override;
+    CKernel(const CKernel&) = delete;
+    CKernel& operator=(const CKernel&) = delete;
+
+    // The one kernel of the process; null before it is built and once it is being destroyed.
+    static CKernel* Instance();
+
+    QPixmap* GetPixmap(const QString& name) override;
+    void EnumPixmapNames(const QString& pattern, QStringList* names) override;
+    QWidget* GetMainWindow() override;
+    ISettings* GetSettings() override;
+    IItemsContainer* GetItemsContainer() override;
+    ISMIData* GetSMIData() override;
+    ISNMP* GetSNMP() override;
+    IEventTypes* GetEventTypes() override;
+    void ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly) override;
+    void SetWindowTitle(QString text) override;
+    int GetUserRole() override;
+    COidTreeModel* GetOidTreeModel() override;
+    COidTreeModel* CreateOidTreeModel(MibTrapCollector* collector) override;
+    void SetParameter(int index, QVariant value) override;
+    QVariant GetParameter(int index) override;
+    void RunOidAction(quint64 apparatUID, QStringList oids, bool tableModel, int refreshSeconds) override;
+    ISNMPcHubnames* GetSNMPcHubnames() override;
+    bool IsModified() override;
+    void ClearModified() override;
+    bool IsClosing() override;
+    void RaiseEvent(QString eventTypeId, QList<QVariant> parameters, quint64 sourceUID,
+                    QHostAddress sourceAddress, bool noWait) override;
+    EventPriorityProperties GetPriorityProperties(int priority) override;
+    void SetPriorityProperties(QMap<int, EventPriorityProperties> properties) override;
+    MailingParams GetMailingParams(QString groupName) override;
+    void SetMailingGroups(QMap<QString, MailingParams> groups) override;
+    QMap<QString, MailingParams> GetMailingGroups() override;
+    QList<EventTypeProperties> GetEventTypesSnapshot() override;
+    void ResetEventSettings() override;
+    QMap<quint64, QList<SchemePosition>> GetItemPositions() override;
+    void SetItemPositions(QMap<quint64, QList<SchemePosition>> positions) override;
+
+    // Builds the services in their fixed order. The host (the main window) receives the
+    // items container's views and menus; the module actions are collected into
+    // moduleActions, which the kernel also walks for RunOidAction. False when the user
+    // accounts could not be initialised: nothing after them exists then.
+    bool Init(QWidget* mainWindow, UiParams* tabs, IItemsContainerHost* host,
+              QList<CBaseAction*>* moduleActions);
+    // Closing: events are refused from here on, SNMP and the mail sender stop, the
+    // configuration may be saved and the modules are told. Runs once.
+    void Shutdown();
+
+    void AddStartupMessage(int level, const QString& text);
+    // The worst level among the start-up messages; 0 for none.
+    int GetStartupLevel() const;
+    // One line per message: "[", the level word, "] ", the text.
+    void GetStartupMessages(QStringList* lines) const;
+
+    CEventsModel* GetEventsModel();
+    CAuthorise* GetAuthorise();
+    CConfigActions* GetConfigActions() { return &m_configActions; }
+    // Rebuilds the event types from a MIB reload's notifications by group.
+    void RebuildEventTypes(const QMap<QString, QStringList>& typesByGroup);
+
+    // IEventSink: called by the event dispatch on the raising thread.
+    void LogEvent(const EventTypeProperties* properties, QList<QVariant> parameters,
+                  ApparatUID sourceUID, QHostAddress source) override;
+    SyslogParams GetSyslogParams() override;
+
+private:
+    // The caller holds the priority mutex, or no other thread runs yet.
+    void RefillPriorityCache();
+
+    QWidget* m_mainWindow = nullptr;
+    CPixmapManager m_pixmaps;
+    CModuleManager* m_modules = nullptr;
+    CSettings m_settings;
+    IItemsContainer* m_items = nullptr;
+    CSMIData m_smiData;
+    CSnmp m_snmp;
+    CAuthorise* m_authorise = nullptr;
+    COidTreeModel* m_oidTreeModel = nullptr;
+    CSNMPcHubnames* m_hubnames = nullptr;
+    CEventsModel* m_eventsModel = nullptr;
+    QMap<int, EventPriorityProperties> m_priorityCache;
+    QMutex m_priorityMutex;
+    QMap<QString, MailingParams> m_mailingCache;
+    QMutex m_mailingMutex;
+    QList<EventTypeProperties> m_eventTypesSnapshot;
+    QMutex m_eventLock;
+    std::atomic<bool> m_closing{false};
+    CConfigActions m_configActions;
+    QList<StartupMessage> m_startupMessages;
+    QList<QVariant> m_parameters;
+    QMutex m_parameterMutex;
+    QList<CBaseAction*>* m_moduleActions = nullptr;
+};

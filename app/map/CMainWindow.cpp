@@ -1,0 +1,495 @@
+#include "CMainWindow.h"
+
+#include "CAuthorise.h"
+#include "CBaseAction.h"
+#include "CEventsModel.h"
+#include "CItemsContainer.h"
+#include "COidTreeModel.h"
+#include "ILink.h"
+#include "MibTrapCollector.h"
+#include "ModuleActionHook.h"
+#include "ProgramFolder.h"
+#include "UiParams.h"
+#include "UserRole.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int ToolbarStateVersion = 1;
+const char* const ToolbarStateFileName = "ToolbarsState.bin";
+
+} // namespace
+
+CMainWindow::CMainWindow(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags)
+{
+    setupUi(this);
+    ConnectActions();
+
+    m_userLabel = new QLabel;
+    m_roleLabel = new QLabel;
+    statusbar->addPermanentWidget(m_userLabel, 0);
+    statusbar->addPermanentWidget(m_roleLabel, 0);
+
+    CreateContextMenus();
+
+    UiParams tabs{leftTabWidget, rightTabWidget, bottomTabWidget};
+    m_kernel.Init(this, &tabs, this, &m_moduleActions);
+
+    if (const int level = m_kernel.GetStartupLevel(); level != 0) {
+        QStringList lines;
+        m_kernel.GetStartupMessages(&lines);
+        const QString text = lines.join(QLatin1Char('\n'));
+        if (level == 1) {
+            QMessageBox::warning(this, tr("Инициализация ядра: предупреждение"), text, QMessageBox::Ok);
+        } else {
+            QMessageBox::critical(this, tr("Инициализация ядра: критическая ошибка"), text, QMessageBox::Ok);
+            return;
+        }
+    }
+
+    CreateZoomCombo();
+    SetupNavigation();
+    apparatureTreeView->header()->hide();
+
+    eventsTreeView->setModel(m_kernel.GetEventsModel());
+    eventsTreeView->header()->hide();
+    connect(eventsTreeView, SIGNAL(activated(QModelIndex)), this, SLOT(OnEditEventType(QModelIndex)));
+    connect(eventsTreeView, SIGNAL(customContextMenuRequested(QPoint)), this,
+            SLOT(OnEventTypesContextMenu(QPoint)));
+
+    leftTabWidget->resize(300, leftTabWidget->height());
+
+    m_kernel.GetConfigActions()->OnStartup();
+    RestoreToolbarState();
+}
+
+CMainWindow::~CMainWindow()
+{
+    m_destroying = true;
+    delete m_userLabel;
+    delete m_roleLabel;
+    delete m_eventTypesMenu;
+    m_contextMenus.clear();
+    for (QMenu* menu : {apparatContextMenu, containerContextMenu, sceneContextMenu, itemTreeContextMenu,
+                        linkContextMenu, knobContextMenu})
+        delete menu;
+}
+
+void CMainWindow::ConnectActions()
+{
+    connect(ExitAction, SIGNAL(triggered()), this, SLOT(slotExit()));
+    connect(AddApparatureAction, SIGNAL(triggered()), this, SLOT(slotAddItem()));
+    connect(EditApparatureAction, SIGNAL(triggered()), this, SLOT(slotEditItem()));
+    connect(RemoveApparatureAction, SIGNAL(triggered()), this, SLOT(slotRemoveItem()));
+    connect(AddKnobAction, SIGNAL(triggered()), this, SLOT(slotAddKnobAction()));
+    connect(RemoveKnobAction, SIGNAL(triggered()), this, SLOT(slotRemoveKnobAction()));
+    connect(RemoveLinkSegmentAction, SIGNAL(triggered()), this, SLOT(slotRemoveLinkSegmentAction()));
+    connect(CollapseAllApparaturesAction, SIGNAL(triggered()), this, SLOT(slotCollapseAllItems()));
+    connect(ExpandAllApparaturesAction, SIGNAL(triggered()), this, SLOT(slotExpandAllItems()));
+    connect(LinkModeAction, SIGNAL(toggled(bool)), this, SLOT(OnChangeLinkMode(bool)));
+    connect(TestAction, SIGNAL(triggered()), this, SLOT(OnTest()));
+    connect(ZoomInAction, SIGNAL(triggered()), this, SLOT(slotZoomIn()));
+    connect(ZoomOutAction, SIGNAL(triggered()), this, SLOT(slotZoomOut()));
+    connect(ZoomNormalAction, SIGNAL(triggered()), this, SLOT(slotZoomNormal()));
+    connect(m_kernel.GetSMIData(), SIGNAL(AfterDataChanged()), this, SLOT(OnMIBFilesReload()));
+    connect(LoginAction, SIGNAL(triggered()), this, SLOT(OnLogin()));
+    connect(EditEventAction, SIGNAL(triggered()), this, SLOT(OnEditEventType_Context()));
+}
+
+void CMainWindow::CreateContextMenus()
+{
+    const auto make = [this](const QString& name, const QList<QAction*>& entries) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(name);
+        for (QAction* entry : entries) {
+            if (entry)
+                menu->addAction(entry);
+            else
+                menu->addSeparator();
+        }
+        m_contextMenus.insert(name, menu);
+        return menu;
+    };
+    apparatContextMenu = make(QStringLiteral("apparatContextMenu"), {EditApparatureAction, RemoveApparatureAction});
+    containerContextMenu = make(QStringLiteral("containerContextMenu"), {EditApparatureAction, RemoveApparatureAction});
+    sceneContextMenu = make(QStringLiteral("sceneContextMenu"), {AddApparatureAction});
+    itemTreeContextMenu = make(QStringLiteral("itemTreeContextMenu"),
+                               {AddApparatureAction, ExpandAllApparaturesAction, CollapseAllApparaturesAction});
+    linkContextMenu = make(QStringLiteral("linkContextMenu"),
+                           {EditApparatureAction, AddKnobAction, nullptr, RemoveLinkSegmentAction,
+                            RemoveApparatureAction});
+    knobContextMenu = make(QStringLiteral("knobContextMenu"),
+                           {EditApparatureAction, RemoveKnobAction, nullptr, RemoveApparatureAction});
+    m_eventTypesMenu = new QMenu(this);
+    m_eventTypesMenu->addAction(EditEventAction);
+}
+
+void CMainWindow::CreateZoomCombo()
+{
+    m_zoomCombo = new QComboBox;
+    m_zoomCombo->setStatusTip(tr("Выбор масштаба схемы"));
+    const QList<QPair<QString, double>> entries{
+        {tr("12.5%"), 0.125}, {tr("25%"), 0.25}, {tr("50%"), 0.5},  {tr("75%"), 0.75}, {tr("100%"), 1.0},
+        {tr("125%"), 1.25},   {tr("150%"), 1.5}, {tr("200%"), 2.0}, {tr("400%"), 4.0}};
+    for (const auto& [text, scale] : entries)
+        m_zoomCombo->addItem(text, scale);
+    // Qt 6 has no text form of currentIndexChanged; the scale comes from the entry's data.
+    connect(m_zoomCombo, &QComboBox::currentIndexChanged, this,
+            [this] { sceneScaleChanged(m_zoomCombo->currentText()); });
+    viewToolbar->addWidget(m_zoomCombo);
+    slotZoomNormal();
+}
+
+void CMainWindow::SetupNavigation()
+{
+    m_navigation.SetupActions(&m_kernel);
+    QAction* forward = m_navigation.GetForwardAction();
+    QAction* back = m_navigation.GetBackAction();
+    viewToolbar->insertAction(ZoomInAction, forward);
+    viewToolbar->insertAction(forward, back);
+    viewToolbar->insertSeparator(ZoomInAction);
+}
+
+void CMainWindow::UpdateActionsForRole()
+{
+    const int role = m_kernel.GetUserRole();
+    for (CBaseAction* action : std::as_const(m_moduleActions))
+        action->setEnabled(action->IsEnabledForRole(role));
+
+    for (QAction* action : {ChangePasswordAction, EditApparatureAction, EditEventAction})
+        action->setEnabled(role >= UserRoleOperator);
+
+    LinkModeAction->setChecked(false);
+    for (QAction* action : {AddApparatureAction, RemoveApparatureAction, LinkModeAction,
+                            NetConfigurationExportAction, PrintAction, AddKnobAction, RemoveKnobAction,
+                            RemoveLinkSegmentAction})
+        action->setEnabled(role >= UserRoleSeniorOperator);
+
+    for (QAction* action : {EditSettingsAction, EditMIBPathsAction, SelectLanguageAction, EditSNMPSettingsAction,
+                            EditMailingParamsAction, EditEventPropertiesAction, SyslogSettingsAction,
+                            SNMPcHubnamesAction, ManageAccountsAction})
+        action->setEnabled(role >= UserRoleAdministrator);
+
+    const bool root = role >= UserRoleRoot;
+    const bool onToolbar = commonToolbar->actions().contains(TestAction);
+    if (root && !onToolbar)
+        commonToolbar->addAction(TestAction);
+    else if (!root && onToolbar)
+        commonToolbar->removeAction(TestAction);
+    commonToolbar->setVisible(root);
+    commonToolbar->setEnabled(root);
+}
+
+void CMainWindow::UpdateStatusLabels()
+{
+    CAuthorise* accounts = m_kernel.GetAuthorise();
+    const QString name = accounts ? accounts->GetUserName() : QString();
+    const QString role = accounts ? accounts->GetUserRoleName() : QString();
+    m_userLabel->setText(QLatin1Char(' ') + name + QLatin1Char(' '));
+    m_roleLabel->setText(QLatin1Char(' ') + role + QLatin1Char(' '));
+}
+
+QString CMainWindow::ToolbarStateFilePath()
+{
+    const QString programFolder = ProgramFolder::Path();
+    if (QFileInfo(programFolder).isWritable())
+        return QDir(programFolder).filePath(QLatin1String(ToolbarStateFileName));
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return QDir(config).filePath(QLatin1String(ToolbarStateFileName));
+}
+
+void CMainWindow::RestoreToolbarState()
+{
+    QFile file(ToolbarStateFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QDataStream stream(&file);
+    QByteArray state;
+    stream >> state;
+    if (stream.status() != QDataStream::Ok)
+        return;
+    restoreState(state, ToolbarStateVersion);
+}
+
+void CMainWindow::SaveToolbarState()
+{
+    const QString path = ToolbarStateFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    QDataStream stream(&file);
+    stream << saveState(ToolbarStateVersion);
+    file.commit();
+}
+
+IKernel* CMainWindow::GetKernel()
+{
+    return &m_kernel;
+}
+
+CItemsTreeView* CMainWindow::GetTreeView()
+{
+    return apparatureTreeView;
+}
+
+QGraphicsView* CMainWindow::GetGraphicsView()
+{
+    return graphicsView;
+}
+
+QMenu* CMainWindow::GetContextMenu(const QString& objectName)
+{
+    return m_contextMenus.value(objectName);
+}
+
+void CMainWindow::PushHistory(quint64 uid)
+{
+    m_navigation.Push(uid);
+}
+
+void CMainWindow::PurgeHistory()
+{
+    m_navigation.Purge();
+}
+
+void CMainWindow::SelectZoomEntry(double scale)
+{
+    if (!m_zoomCombo || m_destroying)
+        return;
+    const int index = m_zoomCombo->findData(scale);
+    if (index < 0)
+        slotZoomNormal();
+    else
+        m_zoomCombo->setCurrentIndex(index);
+}
+
+bool CMainWindow::ExecItemDialog(CItem*)
+{
+    // Stand-in until the item dialog exists: nothing is added or changed.
+    return false;
+}
+
+bool CMainWindow::ExecLinkDialog(ILink*)
+{
+    // Stand-in until the link dialog exists: nothing is changed.
+    return false;
+}
+
+IItemsContainer* CMainWindow::Items()
+{
+    return m_kernel.GetItemsContainer();
+}
+
+void CMainWindow::OnUpdateActionUserProperties()
+{
+    RunModuleActionHook(this, m_moduleActions);
+}
+
+void CMainWindow::OnMIBFilesReload()
+{
+    oidsTreeView->header()->hide();
+    oidsTreeView->setModel(nullptr);
+    MibTrapCollector collector(&m_kernel);
+    m_kernel.CreateOidTreeModel(&collector);
+    if (COidTreeModel* model = m_kernel.GetOidTreeModel()) {
+        oidsTreeView->setModel(model);
+        oidsTreeView->expandToDepth(1);
+    }
+    m_kernel.RebuildEventTypes(collector.GetTypesByGroup());
+}
+
+void CMainWindow::slotAddItem()
+{
+    if (IItemsContainer* items = Items())
+        items->AddItemInteractive();
+}
+
+void CMainWindow::slotEditItem()
+{
+    IItemsContainer* items = Items();
+    if (!items)
+        return;
+    QList<quint64> uids;
+    items->GetSelectedUIDs(&uids);
+    QList<ILink*> links;
+    items->GetSelectedLinks(&links);
+    if (uids.size() + links.size() != 1)
+        return;
+    if (uids.size() == 1)
+        items->EditItem(items->GetItemByUID(uids.first()));
+    else
+        items->EditLink(links.first());
+}
+
+void CMainWindow::slotRemoveItem()
+{
+    IItemsContainer* items = Items();
+    if (!items)
+        return;
+    // Stand-in until placeholders of other maps' items can be selected: none is on the
+    // scene to be deselected here.
+    if (!items->HasSelection())
+        return;
+    if (QMessageBox::question(this, tr("Удаление"), tr("Подтверждаете удаление?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    QList<quint64> uids;
+    items->GetSelectedUIDs(&uids);
+    items->DeleteSelectedLinks();
+    items->ClearSceneSelection();
+    for (quint64 uid : std::as_const(uids)) {
+        if (!items->GetItemByUID(uid))
+            continue;
+        items->SelectByUID(uid);
+        items->DeleteSelected();
+    }
+}
+
+void CMainWindow::slotCollapseAllItems()
+{
+    apparatureTreeView->collapseAll();
+}
+
+void CMainWindow::slotExpandAllItems()
+{
+    apparatureTreeView->expandAll();
+}
+
+void CMainWindow::slotExit()
+{
+    // The map's graphics items stay with their owners, which release them with the
+    // items container; the window closes through closeEvent.
+    close();
+}
+
+ILink* CMainWindow::SingleSelectedLinkToEdit()
+{
+    IItemsContainer* items = Items();
+    if (!items || m_kernel.GetUserRole() < UserRoleSeniorOperator)
+        return nullptr;
+    QList<ILink*> links;
+    items->GetSelectedLinks(&links);
+    return links.size() == 1 ? links.first() : nullptr;
+}
+
+void CMainWindow::slotAddKnobAction()
+{
+    if (ILink* link = SingleSelectedLinkToEdit())
+        link->AddKnob();
+}
+
+void CMainWindow::slotRemoveKnobAction()
+{
+    if (ILink* link = SingleSelectedLinkToEdit())
+        link->RemoveKnob();
+}
+
+void CMainWindow::slotRemoveLinkSegmentAction()
+{
+    if (ILink* link = SingleSelectedLinkToEdit()) {
+        if (!link->RemoveSegment())
+            Items()->DeleteSelectedLinks();
+    }
+}
+
+void CMainWindow::slotZoomIn()
+{
+    if (m_zoomCombo && m_zoomCombo->currentIndex() < m_zoomCombo->count() - 1)
+        m_zoomCombo->setCurrentIndex(m_zoomCombo->currentIndex() + 1);
+}
+
+void CMainWindow::slotZoomOut()
+{
+    if (m_zoomCombo && m_zoomCombo->currentIndex() > 0)
+        m_zoomCombo->setCurrentIndex(m_zoomCombo->currentIndex() - 1);
+}
+
+void CMainWindow::slotZoomNormal()
+{
+    if (!m_zoomCombo)
+        return;
+    const int index = m_zoomCombo->findData(1.0);
+    if (index >= 0)
+        m_zoomCombo->setCurrentIndex(index);
+}
+
+void CMainWindow::sceneScaleChanged(const QString&)
+{
+    IItemsContainer* items = Items();
+    if (!m_zoomCombo || m_destroying || !items)
+        return;
+    double scale = m_zoomCombo->currentData().toDouble();
+    items->SetZoom(&scale);
+}
+
+void CMainWindow::OnChangeLinkMode(bool on)
+{
+    IItemsContainer* items = Items();
+    if (!items)
+        return;
+    if (QItemSelectionModel* selection = apparatureTreeView->selectionModel())
+        selection->clearSelection();
+    items->ClearSceneSelection();
+    items->SetSceneMode(on ? 0 : 1);
+}
+
+void CMainWindow::OnTest()
+{
+    m_kernel.RaiseEvent(QStringLiteral("zelvaneQuaxelEventInformation"),
+                        {QStringLiteral("Тестовое событие")}, 0, QHostAddress(), false);
+}
+
+void CMainWindow::OnLogin()
+{
+    CAuthorise* accounts = m_kernel.GetAuthorise();
+    if (!accounts || !accounts->Login())
+        return;
+    UpdateActionsForRole();
+    UpdateStatusLabels();
+}
+
+void CMainWindow::OnEditEventType(const QModelIndex& index)
+{
+    if (!index.data(Qt::EditRole).isValid())
+        return;
+    // Stand-in until the event type dialog exists: a type row opens nothing yet.
+}
+
+void CMainWindow::OnEventTypesContextMenu(const QPoint& pos)
+{
+    const QModelIndex index = eventsTreeView->indexAt(pos);
+    if (!index.isValid() || !index.data(Qt::EditRole).isValid())
+        return;
+    m_eventTypesMenu->exec(eventsTreeView->viewport()->mapToGlobal(pos));
+}
+
+void CMainWindow::OnEditEventType_Context()
+{
+    const QModelIndex index = eventsTreeView->currentIndex();
+    if (index.isValid())
+        OnEditEventType(index);
+}
+
+void CMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (IItemsContainer* items = Items())
+        items->ClearSceneSelection();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_kernel.Shutdown();
+    SaveToolbarState();
+    event->accept();
+}

@@ -1,0 +1,102 @@
+#include "CNavigation.h"
+
+#include "CItemsContainer.h"
+#include "IKernel.h"
+
+#include <QPixmap>
+
+CNavigation::CNavigation()
+    : m_backAction(this)
+    , m_forwardAction(this)
+{
+    m_backAction.setEnabled(false);
+    m_forwardAction.setEnabled(false);
+    connect(&m_backAction, SIGNAL(triggered()), this, SLOT(GoBack()));
+    connect(&m_forwardAction, SIGNAL(triggered()), this, SLOT(GoForward()));
+}
+
+void CNavigation::SetupActions(IKernel* kernel)
+{
+    m_kernel = kernel;
+    m_backAction.setIcon(QIcon(*kernel->GetPixmap(QStringLiteral("Navigate.Back"))));
+    m_backAction.setText(tr("Назад"));
+    m_backAction.setIconText(tr("Назад"));
+    m_backAction.setToolTip(tr("Назад"));
+    m_backAction.setStatusTip(tr("Вернуться к предыдущей схеме"));
+    m_forwardAction.setIcon(QIcon(*kernel->GetPixmap(QStringLiteral("Navigate.Forward"))));
+    m_forwardAction.setText(tr("Вперед"));
+    m_forwardAction.setIconText(tr("Вперед"));
+    m_forwardAction.setToolTip(tr("Вперед"));
+    m_forwardAction.setStatusTip(tr("Перейти к следующей схеме"));
+}
+
+QAction* CNavigation::GetBackAction()
+{
+    return &m_backAction;
+}
+
+QAction* CNavigation::GetForwardAction()
+{
+    return &m_forwardAction;
+}
+
+void CNavigation::Push(quint64 uid)
+{
+    m_forward.clear();
+    if (m_current == 0) {
+        m_current = uid;
+    } else if (m_current != uid) {
+        m_back.append(m_current);
+        m_current = uid;
+    }
+    UpdateActions();
+}
+
+void CNavigation::GoBack()
+{
+    if (m_back.isEmpty())
+        return;
+    m_forward.append(m_current);
+    m_current = m_back.takeLast();
+    UpdateActions();
+    Show(m_current);
+}
+
+void CNavigation::GoForward()
+{
+    if (m_forward.isEmpty())
+        return;
+    m_back.append(m_current);
+    m_current = m_forward.takeLast();
+    UpdateActions();
+    Show(m_current);
+}
+
+void CNavigation::Purge()
+{
+    IItemsContainer* items = m_kernel ? m_kernel->GetItemsContainer() : nullptr;
+    if (!items)
+        return;
+    for (QList<quint64>* list : {&m_back, &m_forward}) {
+        for (qsizetype i = list->size() - 1; i >= 0; --i) {
+            if (!items->GetItemByUID(list->at(i)))
+                list->removeAt(i);
+        }
+    }
+    UpdateActions();
+}
+
+void CNavigation::Show(quint64 uid)
+{
+    auto* items = static_cast<CItemsContainer*>(m_kernel ? m_kernel->GetItemsContainer() : nullptr);
+    if (!items)
+        return;
+    items->ShowContainer(items->GetItemByUID(uid), true);
+    items->SelectItem(nullptr);
+}
+
+void CNavigation::UpdateActions()
+{
+    m_backAction.setEnabled(!m_back.isEmpty());
+    m_forwardAction.setEnabled(!m_forward.isEmpty());
+}
