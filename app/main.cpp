@@ -1,3 +1,4 @@
+#include "CLanguages.h"
 #include "CMainWindow.h"
 #include "CUserNotification_SendMail.h"
 #include "ProgramFolder.h"
@@ -12,6 +13,7 @@ int Run(QApplication& app)
     QApplication::setStyle(QStringLiteral("Fusion"));
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
     QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
+    CLanguages::InitLanguage();
     QCoreApplication::addLibraryPath(ProgramFolder::FilePath(QStringLiteral("Modules/Qt")));
 
     CMainWindow window;

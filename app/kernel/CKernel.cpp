@@ -1,5 +1,7 @@
 #include "CKernel.h"
 
+#include "CVirtualObject.h"
+
 #include "CAuthorise.h"
 #include "CBaseAction.h"
 #include "CEventsModel.h"
@@ -402,13 +404,12 @@ void CKernel::ResetEventSettings()
 
 QMap<quint64, QList<SchemePosition>> CKernel::GetItemPositions()
 {
-    // Stand-in until the placeholders of other maps' items keep their positions.
-    return {};
+    return CVirtualObject::GetAllPositions();
 }
 
-void CKernel::SetItemPositions(QMap<quint64, QList<SchemePosition>>)
+void CKernel::SetItemPositions(QMap<quint64, QList<SchemePosition>> positions)
 {
-    // Stand-in until the placeholders of other maps' items keep their positions.
+    CVirtualObject::SetAllPositions(positions, this);
 }
 
 void CKernel::RefillPriorityCache()

@@ -88,6 +88,8 @@ public:
 
     CEventsModel* GetEventsModel();
     CAuthorise* GetAuthorise();
+    // The settings store itself, for the syslog settings that ISettings does not carry.
+    CSettings* GetSettingsStore() { return &m_settings; }
     CConfigActions* GetConfigActions() { return &m_configActions; }
     // Rebuilds the event types from a MIB reload's notifications by group.
     void RebuildEventTypes(const QMap<QString, QStringList>& typesByGroup);

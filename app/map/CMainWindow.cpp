@@ -1,5 +1,19 @@
 #include "CMainWindow.h"
 
+#include "CEventPriorityPropertiesDlg.h"
+#include "CEventTypePropertiesDlg.h"
+#include "CLanguages.h"
+#include "CMailingParamsGroupsDlg.h"
+#include "CNetworkTextExport.h"
+#include "CSNMPSettingsDlg.h"
+#include "CSNMPcHubnamesDlg.h"
+#include "CSyslogSettingsDlg.h"
+#include "CItem.h"
+#include "CItemDialog.h"
+#include "CLink.h"
+#include "CLinkDialog.h"
+#include "CVirtualObject.h"
+
 #include "CAuthorise.h"
 #include "CBaseAction.h"
 #include "CEventsModel.h"
@@ -107,6 +121,17 @@ void CMainWindow::ConnectActions()
     connect(m_kernel.GetSMIData(), SIGNAL(AfterDataChanged()), this, SLOT(OnMIBFilesReload()));
     connect(LoginAction, SIGNAL(triggered()), this, SLOT(OnLogin()));
     connect(EditEventAction, SIGNAL(triggered()), this, SLOT(OnEditEventType_Context()));
+    connect(EditSettingsAction, SIGNAL(triggered()), this, SLOT(OnEditSettings()));
+    connect(EditMIBPathsAction, SIGNAL(triggered()), this, SLOT(OnEditMIBPaths()));
+    connect(SelectLanguageAction, SIGNAL(triggered()), this, SLOT(OnSelectLanguage()));
+    connect(EditSNMPSettingsAction, SIGNAL(triggered()), this, SLOT(OnEditSNMPSettings()));
+    connect(SNMPcHubnamesAction, SIGNAL(triggered()), this, SLOT(OnEditSNMPcHubnames()));
+    connect(ManageAccountsAction, SIGNAL(triggered()), this, SLOT(OnManageAccounts()));
+    connect(ChangePasswordAction, SIGNAL(triggered()), this, SLOT(OnChangePassword()));
+    connect(NetConfigurationExportAction, SIGNAL(triggered()), this, SLOT(slotExportConfiguration()));
+    connect(EditEventPropertiesAction, SIGNAL(triggered()), this, SLOT(OnEditEventPriorityProperties()));
+    connect(EditMailingParamsAction, SIGNAL(triggered()), this, SLOT(OnEditMailingParams()));
+    connect(SyslogSettingsAction, SIGNAL(triggered()), this, SLOT(OnSyslogSettings()));
 }
 
 void CMainWindow::CreateContextMenus()
@@ -277,16 +302,16 @@ void CMainWindow::SelectZoomEntry(double scale)
         m_zoomCombo->setCurrentIndex(index);
 }
 
-bool CMainWindow::ExecItemDialog(CItem*)
+bool CMainWindow::ExecItemDialog(CItem* item)
 {
-    // Stand-in until the item dialog exists: nothing is added or changed.
-    return false;
+    CItemDialog dialog(this, item);
+    return dialog.exec() == QDialog::Accepted;
 }
 
-bool CMainWindow::ExecLinkDialog(ILink*)
+bool CMainWindow::ExecLinkDialog(ILink* link)
 {
-    // Stand-in until the link dialog exists: nothing is changed.
-    return false;
+    CLinkDialog dialog(this, static_cast<CLink*>(link));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 IItemsContainer* CMainWindow::Items()
@@ -340,8 +365,9 @@ void CMainWindow::slotRemoveItem()
     IItemsContainer* items = Items();
     if (!items)
         return;
-    // Stand-in until placeholders of other maps' items can be selected: none is on the
-    // scene to be deselected here.
+    // Placeholders of other maps' items are never deleted through the map they stand on.
+    if (QGraphicsScene* scene = GetGraphicsView()->scene())
+        CVirtualObject::DeselectAll(scene->selectedItems());
     if (!items->HasSelection())
         return;
     if (QMessageBox::question(this, tr("Удаление"), tr("Подтверждаете удаление?"),
@@ -466,7 +492,8 @@ void CMainWindow::OnEditEventType(const QModelIndex& index)
 {
     if (!index.data(Qt::EditRole).isValid())
         return;
-    // Stand-in until the event type dialog exists: a type row opens nothing yet.
+    CEventTypePropertiesDlg dialog(index, &m_kernel, this);
+    dialog.exec();
 }
 
 void CMainWindow::OnEventTypesContextMenu(const QPoint& pos)
@@ -492,4 +519,69 @@ void CMainWindow::closeEvent(QCloseEvent* event)
     m_kernel.Shutdown();
     SaveToolbarState();
     event->accept();
+}
+
+void CMainWindow::OnEditSettings()
+{
+    m_kernel.GetSettings()->EditSettings();
+}
+
+void CMainWindow::OnEditMIBPaths()
+{
+    m_kernel.GetSMIData()->EditMibPaths();
+}
+
+void CMainWindow::OnSelectLanguage()
+{
+    CLanguages::SelectLanguage(this);
+}
+
+void CMainWindow::OnEditSNMPSettings()
+{
+    CSNMPSettingsDlg dialog(&m_kernel, this);
+    dialog.exec();
+}
+
+void CMainWindow::OnEditSNMPcHubnames()
+{
+    CSNMPcHubnamesDlg dialog(&m_kernel, this);
+    dialog.exec();
+}
+
+void CMainWindow::OnManageAccounts()
+{
+    if (CAuthorise* accounts = m_kernel.GetAuthorise())
+        accounts->ManageAccounts(this);
+    UpdateActionsForRole();
+    UpdateStatusLabels();
+}
+
+void CMainWindow::OnChangePassword()
+{
+    if (CAuthorise* accounts = m_kernel.GetAuthorise())
+        accounts->EditOwnAccount();
+}
+
+void CMainWindow::slotExportConfiguration()
+{
+    if (IItemsContainer* items = Items())
+        CNetworkTextExport(items).Run(this);
+}
+
+void CMainWindow::OnEditEventPriorityProperties()
+{
+    CEventPriorityPropertiesDlg dialog(&m_kernel, this);
+    dialog.exec();
+}
+
+void CMainWindow::OnEditMailingParams()
+{
+    CMailingParamsGroupsDlg dialog(&m_kernel, this);
+    dialog.exec();
+}
+
+void CMainWindow::OnSyslogSettings()
+{
+    CSyslogSettingsDlg dialog(m_kernel.GetSettingsStore(), this);
+    dialog.exec();
 }

@@ -73,6 +73,17 @@ public slots:
     void OnEditEventType(const QModelIndex& index);
     void OnEventTypesContextMenu(const QPoint& pos);
     void OnEditEventType_Context();
+    void OnEditSettings();
+    void OnEditMIBPaths();
+    void OnSelectLanguage();
+    void OnEditSNMPSettings();
+    void OnEditSNMPcHubnames();
+    void OnManageAccounts();
+    void OnChangePassword();
+    void slotExportConfiguration();
+    void OnEditEventPriorityProperties();
+    void OnEditMailingParams();
+    void OnSyslogSettings();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

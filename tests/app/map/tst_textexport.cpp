@@ -1,52 +1,19 @@
 #include "CItem.h"
 #include "CNetworkTextExport.h"
-#include "ILink.h"
+#include "LinkParams.h"
 #include "ModalBoxAnswerer.h"
 #include "TestMapHost.h"
 #include "TestPaths.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-// A link as far as the export reads it: a name and two end UIDs.
-class NamedLink final : public ILink
-{
-public:
-    NamedLink(const QString& name, IItem* a, IItem* b)
-        : m_name(name), m_a(qint64(a->GetUID())), m_b(qint64(b->GetUID()))
-    {
-        a->AddLink(this);
-        b->AddLink(this);
-    }
-    ~NamedLink() = default;
-    QString GetName() const override { return m_name; }
-    int GetLabelSegmentIndex() const override { return 0; }
-    void GetKnobRecords(QList<KnobRecord>*) const override {}
-    void GetSegmentRecords(QList<SegmentRecord>*) const override {}
-    void SetSelected(bool) override {}
-    void UpdateLabelPosition() override {}
-    void SelectLabelSegment() override {}
-    void AddToScene(QGraphicsScene*) override {}
-    void AddKnob() override {}
-    void RemoveKnob() override {}
-    bool RemoveSegment() override { return true; }
-    void GetEndUIDs(qint64* endA, qint64* endB) const override
-    {
-        *endA = m_a;
-        *endB = m_b;
-    }
-    void SetName(const QString&) override {}
-
-private:
-    QString m_name;
-    qint64 m_a;
-    qint64 m_b;
-};
 
 // Root: a network holding a switch (addressed, with a two-line description)
 // and a printer (no address, no links), then a top-level router linked twice
@@ -66,12 +33,11 @@ struct SmallMap
         printer->SetAddress(QHostAddress(QStringLiteral("0.0.0.0")));
         CItem* router = map.Add(root, 1, QStringLiteral("Router"));
         router->SetAddress(QHostAddress(QStringLiteral("192.168.1.1")));
-        links.push_back(std::make_unique<NamedLink>(QStringLiteral("Аплинк"), router, sw));
-        links.push_back(std::make_unique<NamedLink>(QStringLiteral("Резерв"), sw, router));
+        LinkParams pen;
+        map.container->CreateLink(router, sw, QStringLiteral("Аплинк"), &pen);
+        map.container->CreateLink(sw, router, QStringLiteral("Резерв"), &pen);
     }
 
-    // Declared first so that the links outlive the items that point at them.
-    std::vector<std::unique_ptr<NamedLink>> links;
     MapFixture map;
 };
 
@@ -119,8 +85,12 @@ void AnswerSaveDialog(ModalBoxAnswerer* answerer, const QString& path)
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Экспорт конфигурации сети"));
         QCOMPARE(dialog->nameFilters(),
                  QStringList({QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все файлы (*.*)")}));
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+        // Typed into the name field: selectFile() races the dialog's folder scan.
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QFileInfo(path).fileName());
+        QMetaObject::invokeMethod(dialog, "accept");
     });
 }
 
@@ -183,21 +153,18 @@ void TestTextExport::commandReportsSuccess()
 void TestTextExport::commandReportsFailedOpen()
 {
     SmallMap small;
-    // A folder that is a plain file cannot hold the export, whoever runs the test.
-    const QString blocker = TestPaths::Scratch() + QStringLiteral("/not-a-folder");
-    {
-        QFile file(blocker);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    // No file can be made in /proc, whoever runs the test (root included).
+    const QString target = QStringLiteral("/proc/quaxel-export.txt");
     ModalBoxAnswerer answerer;
-    AnswerSaveDialog(&answerer, blocker + QStringLiteral("/export.txt"));
+    AnswerSaveDialog(&answerer, target);
     answerer.AnswerBoxes(QMessageBox::Ok);
     CNetworkTextExport(small.map.container.get()).Run(&small.map.host.window);
     QCOMPARE(answerer.SeenBoxes().size(), 1);
     QCOMPARE(answerer.SeenBoxes().at(0).title, QStringLiteral("Экспорт конфигурации сети"));
     QVERIFY2(answerer.SeenBoxes().at(0).text.startsWith(QStringLiteral("Не удалось сохранить файл ")),
              qPrintable(answerer.SeenBoxes().at(0).text));
-    QVERIFY(answerer.SeenBoxes().at(0).text.contains(blocker));
+    QVERIFY2(answerer.SeenBoxes().at(0).text.contains(target), qPrintable(answerer.SeenBoxes().at(0).text));
+    QVERIFY(!QFile::exists(target));
 }
 
 QTEST_MAIN(TestTextExport)
