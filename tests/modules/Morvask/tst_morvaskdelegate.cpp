@@ -47,42 +47,42 @@ void TestMorvaskDelegate::editors_data()
     QTest::newRow("spin box edited") << Test("1.1.0") << QVariant(3) << "QSpinBox" << "3"
                                      << Edit([](QWidget* e) { static_cast<QSpinBox*>(e)->setValue(-4); }) << true
                                      << QVariant(-4);
-    QTest::newRow("restored text marks nothing") << Test("4.0") << QVariant("abc") << "QLineEdit" << "abc"
+    QTest::newRow("restored text marks nothing") << Test("1.4.0") << QVariant("abc") << "QLineEdit" << "abc"
                                                  << Edit([](QWidget* e) {
                                                         auto* line = static_cast<QLineEdit*>(e);
                                                         line->setText("x");
                                                         line->setText("abc");
                                                     })
                                                  << false << QVariant("abc");
-    QTest::newRow("unsigned beyond int") << Test("2.0") << QVariant(7u) << "QLineEdit" << "7"
+    QTest::newRow("unsigned beyond int") << Test("1.2.0") << QVariant(7u) << "QLineEdit" << "7"
                                          << Edit([](QWidget* e) { static_cast<QLineEdit*>(e)->setText("4294967295"); })
                                          << true << QVariant(4294967295u);
-    QTest::newRow("unsigned stops at the maximum") << Test("2.0") << QVariant(7u) << "QLineEdit" << "7"
+    QTest::newRow("unsigned stops at the maximum") << Test("1.2.0") << QVariant(7u) << "QLineEdit" << "7"
                                               << Edit([](QWidget* e) {
                                                      static_cast<QLineEdit*>(e)->clear();
                                                      QTest::keyClicks(e, "42949672950");
                                                  })
                                               << true << QVariant(4294967295u);
-    QTest::newRow("enumeration by number") << Test("6.0") << QVariant(5) << "QComboBox" << "blue"
+    QTest::newRow("enumeration by number") << Test("1.6.0") << QVariant(5) << "QComboBox" << "blue"
                                            << Edit([](QWidget* e) { static_cast<QComboBox*>(e)->setCurrentIndex(0); })
                                            << true << QVariant(1);
-    QTest::newRow("enumeration without label") << Test("6.0") << QVariant(3) << "QComboBox" << ""
+    QTest::newRow("enumeration without label") << Test("1.6.0") << QVariant(3) << "QComboBox" << ""
                                                << Edit([](QWidget* e) { static_cast<QComboBox*>(e)->setCurrentIndex(1); })
                                                << true << QVariant(2);
-    QTest::newRow("length limit") << Test("20.1.2.1") << QVariant("a") << "QLineEdit" << "a"
+    QTest::newRow("length limit") << Test("1.20.1.2.1") << QVariant("a") << "QLineEdit" << "a"
                                   << Edit([](QWidget* e) {
                                          auto* line = static_cast<QLineEdit*>(e);
                                          line->selectAll();
                                          QTest::keyClicks(line, QString(20, 'z'));
                                      })
                                   << true << QVariant(QString(16, 'z'));
-    QTest::newRow("ip address mask") << Test("5.0") << QVariant("10.1.2.3") << "QLineEdit" << "10.1.2.3"
+    QTest::newRow("ip address mask") << Test("1.5.0") << QVariant("10.1.2.3") << "QLineEdit" << "10.1.2.3"
                                      << Edit([](QWidget* e) {
                                             auto* line = static_cast<QLineEdit*>(e);
                                             line->setText("192.168.0.1x");
                                         })
                                      << true << QVariant("192.168.0.1");
-    QTest::newRow("object identifier as typed") << Test("8.0") << QVariant("1.3") << "QLineEdit" << "1.3"
+    QTest::newRow("object identifier as typed") << Test("1.8.0") << QVariant("1.3") << "QLineEdit" << "1.3"
                                                 << Edit([](QWidget* e) { static_cast<QLineEdit*>(e)->setText("1.3.6"); })
                                                 << true << QVariant("1.3.6");
 }

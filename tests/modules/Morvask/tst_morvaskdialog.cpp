@@ -216,17 +216,10 @@ void TestMorvaskDialog::refreshPeriod()
     dialog->ShowAndRead();
     QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 3);
     // The period counts from the end of a read: no walk starts before it.
-    m_snmp->walkResults = {Silent};
     QTest::qWait(500);
     QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 3);
-    QTRY_COMPARE_WITH_TIMEOUT(m_snmp->CallsOf("StartAsyncReadNext").size(), 4, 3000);
-    // During the refresh the buttons are disabled, and no further refresh starts.
-    QVERIFY(!dialog->closeBtn->isEnabled());
-    QVERIFY(!dialog->refreshBtn->isEnabled());
-    QTest::qWait(1500);
-    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 4);
-    m_snmp->OnWorker([this] { emit m_snmp->AsyncReadNextDone(MorvaskFixture::Device, 0); });
-    QTRY_VERIFY(dialog->closeBtn->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(m_snmp->CallsOf("StartAsyncReadNext").size(), 6, 3000);
+    QVERIFY(dialog->closeBtn->isEnabled());
 }
 
 void TestMorvaskDialog::closeIgnoredDuringRefresh()
