@@ -1,0 +1,402 @@
+#include "CApparatureDialog.h"
+
+#include "COidDelegate.h"
+#include "COidTableModel.h"
+#include "COidVectorModel.h"
+#include "IKernel.h"
+#include "ISMIData.h"
+#include "ISNMP.h"
+#include "ItemParams.h"
+#include "RemoveContextHelpButton.h"
+#include "SleepMs.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace {
+
+constexpr int WaitStepMs = 50;
+// How often an open dialog checks that its device is still on the map.
+constexpr int DeviceWatchMs = 500;
+
+const QStringList MibWalkRoots = {
+    QStringLiteral("1.3.6.1.1"), QStringLiteral("1.3.6.1.2"), QStringLiteral("1.3.6.1.3"), QStringLiteral("1.3.6.1.4"),
+    QStringLiteral("1.3.6.1.5"), QStringLiteral("1.3.6.1.6"), QStringLiteral("1.3.6.1.7"), QStringLiteral("1.3.6.1.8")};
+
+// Counts the dialog's running reads and writes, which process events while they wait.
+class BusyScope
+{
+public:
+    explicit BusyScope(int* depth) : m_depth(depth) { ++*m_depth; }
+    ~BusyScope() { --*m_depth; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int* m_depth;
+};
+
+} // namespace
+
+CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* parent, bool modal, bool tableModel,
+                                     bool mibWalk, bool useItemOids, QStringList oids, bool writable,
+                                     int refreshSeconds)
+    : QDialog(parent, Qt::Dialog)
+    , m_kernel(kernel)
+    , m_device(kernel, uid)
+    , m_mibWalk(mibWalk)
+    , m_useItemOids(useItemOids)
+    , m_tableModel(tableModel)
+    , m_writable(writable)
+    , m_oids(oids)
+    , m_refreshSeconds(refreshSeconds)
+{
+    setupUi(this);
+    RemoveContextHelpButton(this);
+
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setSingleShot(true);
+    m_deviceWatch = new QTimer(this);
+    m_deviceWatch->setInterval(DeviceWatchMs);
+
+    connect(closeBtn, SIGNAL(clicked()), this, SLOT(close()));
+    connect(refreshBtn, SIGNAL(clicked()), this, SLOT(slotRefresh()));
+    connect(m_refreshTimer, SIGNAL(timeout()), this, SLOT(slotRefresh()));
+    connect(writeBtn, SIGNAL(clicked()), this, SLOT(slotWrite()));
+    connect(exportBtn, SIGNAL(clicked()), this, SLOT(slotExport()));
+    connect(exportComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(slotExportType(int)));
+    connect(m_deviceWatch, SIGNAL(timeout()), this, SLOT(OnCheckDevice()));
+    if (ISNMP* snmp = m_kernel->GetSNMP()) {
+        connect(snmp, SIGNAL(AsyncReadNextDone(quint64, int)), this, SLOT(slotReadNextComplete(quint64, int)));
+        connect(snmp, SIGNAL(AsyncWriteDone(quint64, int)), this, SLOT(slotWriteComplete(quint64, int)));
+        connect(snmp, SIGNAL(Trap(quint64, QString)), this, SLOT(slotTrap(quint64, QString)));
+    }
+
+    exportComboBox->setCurrentIndex(0);
+    slotExportType(0);
+    writeBtn->setEnabled(m_writable);
+
+    ItemParams params;
+    m_device.Params(&params);
+    m_title = params.name + QStringLiteral(" (") + params.address.toString() + QStringLiteral(")");
+    setWindowTitle(m_title);
+
+    setModal(modal);
+    m_deviceWatch->start();
+}
+
+CApparatureDialog::~CApparatureDialog()
+{
+    oidTableView->setItemDelegate(nullptr);
+    oidTableView->setModel(nullptr);
+    delete m_refreshTimer;
+    delete m_model;
+    delete m_delegate;
+}
+
+COidBaseModel* CApparatureDialog::Model() const
+{
+    return qobject_cast<COidBaseModel*>(oidTableView->model());
+}
+
+void CApparatureDialog::ShowAndRead()
+{
+    {
+        BusyScope busy(&m_busyDepth);
+        show();
+        ReadValues(true);
+    }
+    if (FinishIfClosed())
+        return;
+    BuildModel();
+    if (m_refreshSeconds > 0)
+        m_refreshTimer->start(m_refreshSeconds * 1000);
+}
+
+void CApparatureDialog::ReadValues(bool showProgress)
+{
+    const QStringList roots = m_mibWalk ? MibWalkRoots : (m_useItemOids ? m_device.Oids() : m_oids);
+    if (roots.isEmpty())
+        return;
+    ISNMP* snmp = m_kernel->GetSNMP();
+    if (!snmp)
+        return;
+
+    // A refresh shows no progress and cannot be cancelled, so it needs no progress
+    // dialog (which would show itself after a few seconds).
+    QProgressDialog* progress = nullptr;
+    if (showProgress) {
+        progress = new QProgressDialog(tr("Выполняется чтение ") + roots.first(), tr("Прервать"), 0,
+                                       int(roots.size()), this);
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setWindowTitle(tr("Чтение данных"));
+        progress->setMaximum(0);
+        RemoveContextHelpButton(progress);
+        if (m_mibWalk)
+            progress->setLabelText(tr("Читаются все SNMP-переменные устройства"));
+        progress->show();
+    }
+
+    for (qsizetype i = 0; i < roots.size(); ++i) {
+        if (!m_mibWalk && progress) {
+            progress->setValue(int(i));
+            progress->setLabelText(tr("Выполняется чтение ") + roots[i]);
+        }
+        QCoreApplication::processEvents();
+        if (m_closed || m_deviceGone)
+            break;
+        {
+            QMutexLocker locker(&m_readMutex);
+            m_readResult = -1;
+        }
+        if (!snmp->StartAsyncReadNext(m_device.Uid(), roots[i], 0))
+            continue;
+        const int result = WaitForResult(&m_readMutex, &m_readResult, progress);
+        if (result == 1 || result == -1) {
+            snmp->StopAsyncReadNext(m_device.Uid());
+            break;
+        }
+    }
+
+    if (progress) {
+        if (m_mibWalk)
+            progress->close();
+        else
+            progress->setValue(int(roots.size()));
+        delete progress;
+    }
+}
+
+int CApparatureDialog::WaitForResult(QMutex* mutex, const int* result, QProgressDialog* progress)
+{
+    int value = -1;
+    for (;;) {
+        SleepMs(WaitStepMs);
+        QCoreApplication::processEvents();
+        if ((progress && progress->wasCanceled()) || m_closed || m_deviceGone)
+            break;
+        QMutexLocker locker(mutex);
+        value = *result;
+        if (value != -1)
+            break;
+    }
+    return value;
+}
+
+bool CApparatureDialog::FinishIfClosed()
+{
+    if (!m_closed)
+        return false;
+    if (m_busyDepth == 0)
+        deleteLater();
+    return true;
+}
+
+void CApparatureDialog::BuildModel()
+{
+    oidTableView->setModel(nullptr);
+    delete m_model;
+    const QStringList patterns = m_useItemOids ? m_device.Oids() : m_oids;
+    const bool restrict = !m_mibWalk;
+    if (m_tableModel)
+        m_model = new COidTableModel(m_kernel, m_device.Uid(), m_writable, restrict, &patterns);
+    else
+        m_model = new COidVectorModel(m_kernel, m_device.Uid(), m_writable, restrict, &patterns);
+    oidTableView->setModel(m_model);
+    if (m_writable) {
+        oidTableView->setItemDelegate(nullptr);
+        delete m_delegate;
+        m_delegate = new COidDelegate(m_kernel, m_device.Uid());
+        oidTableView->setItemDelegate(m_delegate);
+    }
+    oidTableView->resizeColumnsToContents();
+    oidTableView->resizeRowsToContents();
+}
+
+void CApparatureDialog::slotRefresh()
+{
+    // A refresh while a write waits would replace the model the write still uses.
+    if (m_writing || !m_idle.testAndSetOrdered(1, 0))
+        return;
+    refreshBtn->setEnabled(false);
+    writeBtn->setEnabled(false);
+    closeBtn->setEnabled(false);
+    exportBtn->setEnabled(false);
+    exportComboBox->setEnabled(false);
+
+    {
+        BusyScope busy(&m_busyDepth);
+        ReadValues(false);
+        if (!m_closed)
+            BuildModel();
+    }
+
+    exportBtn->setEnabled(true);
+    exportComboBox->setEnabled(true);
+    refreshBtn->setEnabled(true);
+    writeBtn->setEnabled(m_writable);
+    closeBtn->setEnabled(true);
+    m_idle.storeRelease(1);
+    if (FinishIfClosed())
+        return;
+    if (m_refreshSeconds > 0)
+        m_refreshTimer->start(m_refreshSeconds * 1000);
+}
+
+void CApparatureDialog::slotWrite()
+{
+    COidBaseModel* model = Model();
+    ISNMP* snmp = m_kernel->GetSNMP();
+    if (!model || !snmp || m_writing)
+        return;
+    QStringList changed;
+    model->GetChangedOids(&changed);
+
+    m_writing = true;
+    const bool timerWasActive = m_refreshTimer->isActive();
+    m_refreshTimer->stop();
+    refreshBtn->setEnabled(false);
+
+    {
+        BusyScope busy(&m_busyDepth);
+        WriteChanged(changed);
+    }
+
+    m_writing = false;
+    refreshBtn->setEnabled(true);
+    if (FinishIfClosed())
+        return;
+    if (timerWasActive)
+        m_refreshTimer->start(m_refreshSeconds * 1000);
+}
+
+void CApparatureDialog::WriteChanged(const QStringList& changed)
+{
+    COidBaseModel* model = Model();
+    ISNMP* snmp = m_kernel->GetSNMP();
+    auto* progress = new QProgressDialog(tr("Выполняется запись "), tr("Прервать"), 0, int(changed.size()), this);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setWindowTitle(tr("Запись данных"));
+
+    for (const QString& oid : std::as_const(changed)) {
+        {
+            QMutexLocker locker(&m_writeMutex);
+            m_writeResult = -1;
+        }
+        if (!snmp->StartAsyncWrite(m_device.Uid(), oid, m_device.Property(oid)))
+            continue;
+        const int result = WaitForResult(&m_writeMutex, &m_writeResult, progress);
+        if (result == 0)
+            model->SetChanged(oid, false);
+        if (result == 1 || result == -1)
+            break;
+    }
+
+    progress->setValue(int(changed.size()));
+    oidTableView->viewport()->update();
+    oidTableView->setFocus(Qt::ActiveWindowFocusReason);
+    delete progress;
+}
+
+void CApparatureDialog::slotExport()
+{
+    if (!Model())
+        return;
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, tr("Сохранить данные как..."), QString(), m_export.fileFilter);
+    if (fileName.isEmpty())
+        return;
+    ExportToFile(fileName);
+}
+
+void CApparatureDialog::ExportToFile(const QString& fileName)
+{
+    COidBaseModel* model = Model();
+    if (!model)
+        return;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QMessageBox::warning(this, tr("Экспорт данных"), tr("Ошибка: не удается открыть файл."), QMessageBox::Ok);
+        return;
+    }
+    ISMIData* smi = m_kernel->GetSMIData();
+    const QMap<QString, QVariant> values = m_device.Properties();
+    QList<CApparatureExport::Row> rows;
+    for (int i = 0; i < model->OidCount(); ++i) {
+        const QString oid = model->OidAt(i);
+        const QVariant value = values.value(oid);
+        rows.append({oid, smi ? smi->RenderName(oid, true) : oid, smi ? smi->GetEnumName(oid, value) : value.toString()});
+    }
+    const QByteArray content = CApparatureExport::Content(exportComboBox->currentIndex(), m_title, rows);
+    const bool written = file.write(content) == content.size() && file.flush();
+    file.close();
+    if (written && file.error() == QFileDevice::NoError)
+        QMessageBox::information(this, tr("Экспорт данных"), tr("Данные сохранены успешно."), QMessageBox::Ok);
+    else
+        QMessageBox::warning(this, tr("Экспорт данных"), tr("Ошибка сохранения в файл."), QMessageBox::Ok);
+}
+
+void CApparatureDialog::slotReadNext(quint64, int)
+{
+}
+
+void CApparatureDialog::slotReadNextComplete(quint64 ApparatUID, int Result)
+{
+    if (ApparatUID != m_device.Uid())
+        return;
+    QMutexLocker locker(&m_readMutex);
+    m_readResult = Result;
+}
+
+void CApparatureDialog::slotWriteComplete(quint64 ApparatUID, int Result)
+{
+    if (ApparatUID != m_device.Uid())
+        return;
+    QMutexLocker locker(&m_writeMutex);
+    m_writeResult = Result;
+}
+
+void CApparatureDialog::slotTrap(quint64 ApparatUID, QString oid)
+{
+    if (ApparatUID != m_device.Uid() || !m_model)
+        return;
+    const QModelIndex index = m_tableModel ? static_cast<COidTableModel*>(m_model)->IndexOfOid(oid)
+                                           : static_cast<COidVectorModel*>(m_model)->IndexOfOid(oid, 1);
+    if (index.isValid())
+        oidTableView->update(index);
+}
+
+void CApparatureDialog::slotExportType(int index)
+{
+    m_export = CApparatureExport::ForType(index);
+}
+
+void CApparatureDialog::OnCheckDevice()
+{
+    if (m_device.Exists())
+        return;
+    m_deviceGone = true;
+    m_deviceWatch->stop();
+    close();
+}
+
+void CApparatureDialog::closeEvent(QCloseEvent* event)
+{
+    // A running refresh keeps the dialog open, unless its device is gone.
+    if (!m_idle.loadAcquire() && !m_deviceGone) {
+        event->ignore();
+        return;
+    }
+    m_refreshTimer->stop();
+    m_deviceWatch->stop();
+    event->accept();
+    m_closed = true;
+    // Deleting the dialog while one of its waits runs would pull the loop's frame away:
+    // the outermost read or write deletes it when it ends.
+    if (m_busyDepth == 0)
+        deleteLater();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "CApparatureExport.h"
+#include "DeviceRef.h"
+#include "ui_ApparatureDialog.h"
+
+#include <QAtomicInt>
+#include <QDialog>
+#include <QMutex>
+#include <QStringList>
+
+class COidBaseModel;
+class COidDelegate;
+class IKernel;
+class QProgressDialog;
+class QTimer;
+
+// Reads a device's SNMP variables by walks, shows them, writes edited ones back and
+// exports them. Deletes itself when closed; a close that arrives while a read or a
+// write waits hides it at once and deletes it once that wait has ended.
+class CApparatureDialog : public QDialog, public Ui_ApparatureDialog
+{
+    Q_OBJECT
+
+public:
+    CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* parent, bool modal, bool tableModel, bool mibWalk,
+                      bool useItemOids, QStringList oids, bool writable, int refreshSeconds);
+    ~CApparatureDialog() override;
+
+    // Shows the dialog and performs the first read.
+    void ShowAndRead();
+    // Writes the export of the current model to fileName and reports the outcome in a box.
+    void ExportToFile(const QString& fileName);
+
+public slots:
+    void slotRefresh();
+    void slotWrite();
+    void slotExport();
+    void slotReadNext(quint64 ApparatUID, int Result);
+    void slotReadNextComplete(quint64 ApparatUID, int Result);
+    void slotWriteComplete(quint64 ApparatUID, int Result);
+    void slotTrap(quint64 ApparatUID, QString oid);
+    void slotExportType(int index);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void OnCheckDevice();
+
+private:
+    void ReadValues(bool showProgress);
+    void BuildModel();
+    // Sends every changed OID in turn; the loop of slotWrite.
+    void WriteChanged(const QStringList& changed);
+    // Waits for a result field to leave -1; -1 when the wait was cancelled, the dialog
+    // closed or the device deleted.
+    int WaitForResult(QMutex* mutex, const int* result, QProgressDialog* progress);
+    // Deletes the dialog when it was closed during a wait that has now ended.
+    bool FinishIfClosed();
+    COidBaseModel* Model() const;
+
+    IKernel* m_kernel;
+    DeviceRef m_device;
+    bool m_mibWalk;
+    bool m_useItemOids;
+    bool m_tableModel;
+    bool m_writable;
+    QStringList m_oids;
+    int m_refreshSeconds;
+    QTimer* m_refreshTimer;
+    QTimer* m_deviceWatch;
+    COidBaseModel* m_model = nullptr;
+    COidDelegate* m_delegate = nullptr;
+    QMutex m_readMutex;
+    int m_readResult = -1;
+    QMutex m_writeMutex;
+    int m_writeResult = -1;
+    QAtomicInt m_idle = 1;
+    // Reads and writes under way; the dialog is deleted only when none runs.
+    int m_busyDepth = 0;
+    bool m_writing = false;
+    bool m_closed = false;
+    bool m_deviceGone = false;
+    CApparatureExport::Settings m_export;
+    QString m_title;
+};

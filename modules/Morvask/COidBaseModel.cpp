@@ -1,0 +1,134 @@
+#include "COidBaseModel.h"
+
+#include "IKernel.h"
+#include "ISMIData.h"
+
+#include <QRegExp>
+
+COidBaseModel::COidBaseModel(IKernel* kernel, quint64 uid, bool writable)
+    : m_kernel(kernel)
+    , m_device(kernel, uid)
+    , m_writable(writable)
+{
+}
+
+int COidBaseModel::OidCount() const
+{
+    return int(m_oids.size());
+}
+
+QString COidBaseModel::OidAt(int position) const
+{
+    return m_oids.value(position);
+}
+
+QString COidBaseModel::OidOf(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this || index.internalId() == NoEntry)
+        return {};
+    return m_oids.value(int(index.internalId()));
+}
+
+void COidBaseModel::SetChanged(const QString& oid, bool changed)
+{
+    if (changed) {
+        if (!m_changed.contains(oid))
+            m_changed.append(oid);
+    } else {
+        m_changed.removeOne(oid);
+    }
+}
+
+void COidBaseModel::GetChangedOids(QStringList* out) const
+{
+    *out = m_changed;
+}
+
+QStringList COidBaseModel::SelectOids(const QStringList& keys, bool restrict, const QStringList& patterns,
+                                      bool skipEmptyPatterns)
+{
+    if (!restrict)
+        return keys;
+    QStringList oids;
+    for (const QString& pattern : patterns) {
+        if (skipEmptyPatterns && pattern.isEmpty())
+            continue;
+        const QRegExp expression(pattern + QStringLiteral(".*"), Qt::CaseSensitive, QRegExp::Wildcard);
+        for (const QString& key : keys) {
+            if (expression.indexIn(key) != -1)
+                oids.append(key);
+        }
+    }
+    return oids;
+}
+
+bool COidBaseModel::OidLess(const QString& a, const QString& b)
+{
+    const QStringList left = a.split(QLatin1Char('.'));
+    const QStringList right = b.split(QLatin1Char('.'));
+    const qsizetype common = qMin(left.size(), right.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        // A part that is no number counts as 0.
+        const qulonglong l = left[i].toULongLong(nullptr, 10);
+        const qulonglong r = right[i].toULongLong(nullptr, 10);
+        if (l != r)
+            return l < r;
+    }
+    return left.size() <= right.size();
+}
+
+QModelIndex COidBaseModel::parent(const QModelIndex&) const
+{
+    return {};
+}
+
+bool COidBaseModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    const QString oid = OidOf(index);
+    if (oid.isEmpty())
+        return false;
+    if (role == Qt::EditRole) {
+        if (!m_writable || !IsOidWritable(oid))
+            return false;
+        m_device.SetProperty(oid, value);
+    } else if (role == Qt::UserRole) {
+        SetChanged(oid, value.toBool());
+    } else {
+        return false;
+    }
+    emit dataChanged(index, index);
+    return true;
+}
+
+ISMIData* COidBaseModel::Smi() const
+{
+    return m_kernel ? m_kernel->GetSMIData() : nullptr;
+}
+
+bool COidBaseModel::IsOidWritable(const QString& oid) const
+{
+    ISMIData* smi = Smi();
+    return smi && smi->IsWritable(oid);
+}
+
+QVariant COidBaseModel::Foreground(const QString& oid) const
+{
+    if (m_writable && IsOidWritable(oid))
+        return m_changed.contains(oid) ? m_changedColour : m_writableColour;
+    return m_plainColour;
+}
+
+QVariant COidBaseModel::ValueText(const QString& oid) const
+{
+    const QVariant value = m_device.Property(oid);
+    ISMIData* smi = Smi();
+    return smi ? smi->GetEnumName(oid, value) : value.toString();
+}
+
+Qt::ItemFlags COidBaseModel::Flags(const QString& oid, bool editableColumn) const
+{
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
+    if (editableColumn && m_writable && IsOidWritable(oid))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "DeviceRef.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+
+class IKernel;
+class ISMIData;
+
+// What the two OID models share: the fixed list of instance OIDs they show, the
+// OIDs edited and not yet written, and the colours and edit rules of a cell. Values
+// are read from the device at every request.
+class COidBaseModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    COidBaseModel(IKernel* kernel, quint64 uid, bool writable);
+
+    int OidCount() const;
+    // "" outside the list.
+    QString OidAt(int position) const;
+    // The OID a cell shows; "" for an invalid index or a cell without an entry.
+    QString OidOf(const QModelIndex& index) const;
+    void SetChanged(const QString& oid, bool changed);
+    void GetChangedOids(QStringList* out) const;
+
+    // The OIDs a model shows, out of the device's keys in text order: without restrict
+    // every key; else, pattern by pattern, every key in which the pattern followed by a
+    // dot occurs (wildcards allowed), so a key appears once per pattern it matches.
+    static QStringList SelectOids(const QStringList& keys, bool restrict, const QStringList& patterns,
+                                  bool skipEmptyPatterns);
+    // Dotted OIDs compared part by part as numbers.
+    static bool OidLess(const QString& a, const QString& b);
+
+    QModelIndex parent(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+protected:
+    // A cell's index that carries no entry of the OID list.
+    static constexpr quintptr NoEntry = ~quintptr(0);
+
+    ISMIData* Smi() const;
+    bool IsOidWritable(const QString& oid) const;
+    QVariant Foreground(const QString& oid) const;
+    QVariant ValueText(const QString& oid) const;
+    Qt::ItemFlags Flags(const QString& oid, bool editableColumn) const;
+
+    IKernel* m_kernel;
+    DeviceRef m_device;
+    bool m_writable;
+    QStringList m_oids;
+    QStringList m_changed;
+    const QColor m_changedColour = Qt::red;
+    const QColor m_writableColour = Qt::blue;
+    const QColor m_plainColour = Qt::black;
+};

@@ -1,0 +1,98 @@
+#include "COidTableModel.h"
+
+#include "ISMIData.h"
+
+#include <algorithm>
+
+COidTableModel::COidTableModel(IKernel* kernel, quint64 uid, bool writable, bool restrict,
+                               const QStringList* patterns)
+    : COidBaseModel(kernel, uid, writable)
+{
+    m_oids = SelectOids(m_device.Properties().keys(), restrict, patterns ? *patterns : QStringList(), true);
+    for (const QString& oid : std::as_const(m_oids)) {
+        QString object;
+        QString instance;
+        SplitOid(oid, &object, &instance);
+        if (instance.isEmpty())
+            continue;
+        if (!m_columns.contains(object))
+            m_columns.append(object);
+        if (!m_rows.contains(instance))
+            m_rows.append(instance);
+    }
+    std::sort(m_rows.begin(), m_rows.end(), &COidBaseModel::OidLess);
+}
+
+void COidTableModel::SplitOid(const QString& oid, QString* object, QString* instance) const
+{
+    ISMIData* smi = Smi();
+    *object = smi ? smi->GetNumericOid(oid) : QString();
+    if (object->size() < oid.size())
+        *instance = oid.right(oid.size() - object->size() - 1);
+    else
+        instance->clear();
+}
+
+QModelIndex COidTableModel::IndexOfOid(const QString& oid) const
+{
+    QString object;
+    QString instance;
+    SplitOid(oid, &object, &instance);
+    const qsizetype column = m_columns.indexOf(object);
+    const qsizetype row = m_rows.indexOf(instance);
+    const qsizetype entry = m_oids.indexOf(oid);
+    if (entry < 0 || row < 0 || column < 0 || instance.isEmpty())
+        return {};
+    return createIndex(int(row), int(column), quintptr(entry));
+}
+
+QModelIndex COidTableModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!hasIndex(row, column, parent))
+        return {};
+    // A cell whose instance was never stored still has an index, without an entry: it
+    // shows nothing and cannot be edited.
+    const qsizetype entry = m_oids.indexOf(m_columns[column] + QLatin1Char('.') + m_rows[row]);
+    return createIndex(row, column, entry < 0 ? NoEntry : quintptr(entry));
+}
+
+int COidTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int COidTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant COidTableModel::data(const QModelIndex& index, int role) const
+{
+    const QString oid = OidOf(index);
+    if (oid.isEmpty())
+        return {};
+    switch (role) {
+    case Qt::UserRole: return m_changed.contains(oid);
+    case Qt::ForegroundRole: return Foreground(oid);
+    case Qt::DisplayRole: return ValueText(oid);
+    default: return {};
+    }
+}
+
+QVariant COidTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal) {
+        ISMIData* smi = Smi();
+        const QString column = m_columns.value(section);
+        return smi ? smi->RenderName(column, false) : column;
+    }
+    return m_rows.value(section);
+}
+
+Qt::ItemFlags COidTableModel::flags(const QModelIndex& index) const
+{
+    const QString oid = OidOf(index);
+    return oid.isEmpty() ? Qt::NoItemFlags : Flags(oid, true);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "COidBaseModel.h"
+
+// The values of MIB tables: one column per MIB object, one row per instance suffix.
+class COidTableModel : public COidBaseModel
+{
+    Q_OBJECT
+
+public:
+    // restrict false shows every stored OID of the device; patterns may be null.
+    COidTableModel(IKernel* kernel, quint64 uid, bool writable, bool restrict, const QStringList* patterns);
+
+    // The cell that shows oid; invalid when the model does not show it.
+    QModelIndex IndexOfOid(const QString& oid) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    // The object's numeric OID and the instance suffix (empty when there is none).
+    void SplitOid(const QString& oid, QString* object, QString* instance) const;
+
+    QStringList m_columns;
+    QStringList m_rows;
+};

@@ -1,0 +1,71 @@
+#include "COidVectorModel.h"
+
+#include "ISMIData.h"
+
+COidVectorModel::COidVectorModel(IKernel* kernel, quint64 uid, bool writable, bool restrict,
+                                 const QStringList* patterns)
+    : COidBaseModel(kernel, uid, writable)
+{
+    const QStringList selection = patterns && !patterns->isEmpty() ? *patterns : m_device.Oids();
+    m_oids = SelectOids(m_device.Properties().keys(), restrict, selection, false);
+}
+
+QModelIndex COidVectorModel::IndexOfOid(const QString& oid, int column) const
+{
+    const qsizetype entry = m_oids.indexOf(oid);
+    if (entry < 0)
+        return {};
+    return index(int(entry), column);
+}
+
+QModelIndex COidVectorModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (!hasIndex(row, column, parent))
+        return {};
+    return createIndex(row, column, quintptr(row));
+}
+
+int COidVectorModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_oids.size());
+}
+
+int COidVectorModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant COidVectorModel::data(const QModelIndex& index, int role) const
+{
+    const QString oid = OidOf(index);
+    if (oid.isEmpty())
+        return {};
+    switch (role) {
+    case Qt::UserRole: return m_changed.contains(oid);
+    case Qt::ForegroundRole: return Foreground(oid);
+    case Qt::DisplayRole:
+        if (index.column() == 0) {
+            ISMIData* smi = Smi();
+            return smi ? smi->RenderName(oid, true) : oid;
+        }
+        return ValueText(oid);
+    default: return {};
+    }
+}
+
+QVariant COidVectorModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return {};
+    if (section == 0)
+        return tr("OID");
+    if (section == 1)
+        return tr("Значение");
+    return {};
+}
+
+Qt::ItemFlags COidVectorModel::flags(const QModelIndex& index) const
+{
+    const QString oid = OidOf(index);
+    return oid.isEmpty() ? Qt::NoItemFlags : Flags(oid, index.column() == 1);
+}

@@ -1,0 +1,319 @@
+#include "CApparatureDialog.h"
+#include "COidBaseModel.h"
+#include "FakeSnmp.h"
+#include "MorvaskFixture.h"
+
+#include <QPaintEvent>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+// Outcomes a scripted walk or SET can have besides a reported result.
+constexpr int Refuse = -2;
+constexpr int Silent = -3;
+
+const QStringList Roots{QStringLiteral("1.3.6.1.2.1.1"), QStringLiteral("1.3.6.1.2.1.2"),
+                        QStringLiteral("1.3.6.1.2.1.4")};
+
+QString ValueOid(const QString& root)
+{
+    return root + QStringLiteral(".1.0");
+}
+
+} // namespace
+
+// Answers walks and SETs from a worker thread, as the SNMP service does: each started
+// walk stores one value under its root and reports the next scripted result.
+class ScriptedSnmp : public FakeSnmp
+{
+    Q_OBJECT
+public:
+    explicit ScriptedSnmp(FakeItemsContainer* items)
+        : m_items(items)
+    {
+        m_worker.start();
+        m_context.moveToThread(&m_worker);
+    }
+    ~ScriptedSnmp() override
+    {
+        m_worker.quit();
+        m_worker.wait();
+    }
+
+    QList<int> walkResults;
+    QList<int> writeResults;
+
+    bool StartAsyncReadNext(quint64 uid, QString oid, int session) override
+    {
+        FakeSnmp::StartAsyncReadNext(uid, oid, session);
+        const int result = walkResults.isEmpty() ? 0 : walkResults.takeFirst();
+        if (result == Refuse)
+            return false;
+        if (result != Silent) {
+            QMetaObject::invokeMethod(&m_context, [this, uid, oid, result] {
+                m_items->SetPropertyByUID(uid, ValueOid(oid), oid);
+                emit AsyncReadNextDone(uid, result);
+            });
+        }
+        return true;
+    }
+
+    bool StartAsyncWrite(quint64 uid, QString oid, QVariant value) override
+    {
+        FakeSnmp::StartAsyncWrite(uid, oid, value);
+        const int result = writeResults.isEmpty() ? 0 : writeResults.takeFirst();
+        if (result == Refuse)
+            return false;
+        if (result != Silent)
+            QMetaObject::invokeMethod(&m_context, [this, uid, result] { emit AsyncWriteDone(uid, result); });
+        return true;
+    }
+
+    // Emits a signal from the worker thread.
+    void OnWorker(std::function<void()> work) { QMetaObject::invokeMethod(&m_context, work); }
+
+private:
+    FakeItemsContainer* m_items;
+    QThread m_worker;
+    QObject m_context;
+};
+
+class TestMorvaskDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void readResults_data();
+    void readResults();
+    void cancelInTheMiddle();
+    void writeWithTimeoutInTheMiddle();
+    void refreshPeriod();
+    void closeIgnoredDuringRefresh();
+    void trapRepaints();
+    void deviceDeletedWhileOpen();
+    void deviceDeletedDuringRead();
+    void closeDuringWaitDeletesAfterLoop();
+
+private:
+    CApparatureDialog* Open(bool tableModel, int refreshSeconds, const QStringList& roots = Roots);
+    COidBaseModel* ModelOf(CApparatureDialog* dialog);
+
+    MorvaskFixture* m_f = nullptr;
+    ScriptedSnmp* m_snmp = nullptr;
+    QPointer<CApparatureDialog> m_dialog;
+};
+
+void TestMorvaskDialog::init()
+{
+    m_f = new MorvaskFixture;
+    m_snmp = new ScriptedSnmp(&m_f->items);
+    m_f->kernel.snmp = m_snmp;
+}
+
+void TestMorvaskDialog::cleanup()
+{
+    delete m_dialog.data();
+    delete m_snmp;
+    delete m_f;
+}
+
+CApparatureDialog* TestMorvaskDialog::Open(bool tableModel, int refreshSeconds, const QStringList& roots)
+{
+    m_dialog = new CApparatureDialog(&m_f->kernel, MorvaskFixture::Device, nullptr, false, tableModel, false, false,
+                                     roots, true, refreshSeconds);
+    return m_dialog;
+}
+
+COidBaseModel* TestMorvaskDialog::ModelOf(CApparatureDialog* dialog)
+{
+    return qobject_cast<COidBaseModel*>(dialog->oidTableView->model());
+}
+
+void TestMorvaskDialog::readResults_data()
+{
+    QTest::addColumn<QList<int>>("results");
+    QTest::addColumn<int>("walks");
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("all answered") << QList<int>{0, 0, 0} << 3 << false
+                                  << QStringList{ValueOid(Roots[0]), ValueOid(Roots[1]), ValueOid(Roots[2])};
+    QTest::newRow("time-out on the first root stops") << QList<int>{1, 0, 0} << 1 << true << QStringList{ValueOid(Roots[0])};
+    QTest::newRow("error goes on") << QList<int>{2, 0, 0} << 3 << false
+                                   << QStringList{ValueOid(Roots[0]), ValueOid(Roots[1]), ValueOid(Roots[2])};
+    QTest::newRow("refused walk is skipped") << QList<int>{0, Refuse, 0} << 3 << false
+                                             << QStringList{ValueOid(Roots[0]), ValueOid(Roots[2])};
+}
+
+void TestMorvaskDialog::readResults()
+{
+    QFETCH(QList<int>, results);
+    QFETCH(int, walks);
+    QFETCH(bool, stopped);
+    QFETCH(QStringList, shown);
+    m_snmp->walkResults = results;
+    CApparatureDialog* dialog = Open(false, 0);
+    dialog->ShowAndRead();
+    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), walks);
+    QCOMPARE(m_snmp->CallsOf("StopAsyncReadNext").size(), stopped ? 1 : 0);
+    COidBaseModel* model = ModelOf(dialog);
+    QVERIFY(model);
+    QStringList oids;
+    for (int i = 0; i < model->OidCount(); ++i)
+        oids.append(model->OidAt(i));
+    QCOMPARE(oids, shown);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("switch (127.0.0.1)"));
+    QVERIFY(!dialog->findChild<QProgressDialog*>());
+}
+
+void TestMorvaskDialog::cancelInTheMiddle()
+{
+    m_snmp->walkResults = {0, Silent, 0};
+    CApparatureDialog* dialog = Open(false, 0);
+    QTimer canceller;
+    connect(&canceller, &QTimer::timeout, this, [&] {
+        if (m_snmp->CallsOf("StartAsyncReadNext").size() == 2) {
+            if (auto* progress = dialog->findChild<QProgressDialog*>()) {
+                QVERIFY(progress->isVisible());
+                progress->cancel();
+            }
+        }
+    });
+    canceller.start(20);
+    dialog->ShowAndRead();
+    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 2);
+    QCOMPARE(m_snmp->CallsOf("StopAsyncReadNext").size(), 1);
+    QCOMPARE(ModelOf(dialog)->OidCount(), 1);
+}
+
+void TestMorvaskDialog::writeWithTimeoutInTheMiddle()
+{
+    const QStringList oids{QStringLiteral("1.3.6.1.2.1.1.4.0"), QStringLiteral("1.3.6.1.2.1.1.5.0"),
+                           QStringLiteral("1.3.6.1.2.1.1.6.0")};
+    m_f->Store({{oids[0], "a"}, {oids[1], "b"}, {oids[2], "c"}});
+    CApparatureDialog* dialog = Open(false, 0, {QStringLiteral("1.3.6.1.2.1.1")});
+    dialog->ShowAndRead();
+    COidBaseModel* model = ModelOf(dialog);
+    for (const QString& oid : oids)
+        model->SetChanged(oid, true);
+    m_snmp->writeResults = {0, 1, 0};
+    dialog->slotWrite();
+    const QList<FakeSnmp::Call> writes = m_snmp->CallsOf("StartAsyncWrite");
+    QCOMPARE(writes.size(), 2);
+    QCOMPARE(writes[0].arguments.value(2).toString(), QStringLiteral("a"));
+    QStringList changed;
+    model->GetChangedOids(&changed);
+    QCOMPARE(changed, oids.mid(1));
+    QVERIFY(dialog->refreshBtn->isEnabled());
+}
+
+void TestMorvaskDialog::refreshPeriod()
+{
+    CApparatureDialog* dialog = Open(true, 1);
+    dialog->ShowAndRead();
+    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 3);
+    // The period counts from the end of a read: no walk starts before it.
+    QTest::qWait(500);
+    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(m_snmp->CallsOf("StartAsyncReadNext").size(), 6, 3000);
+    QVERIFY(dialog->closeBtn->isEnabled());
+}
+
+void TestMorvaskDialog::closeIgnoredDuringRefresh()
+{
+    CApparatureDialog* dialog = Open(false, 0);
+    dialog->ShowAndRead();
+    m_snmp->walkResults = {Silent};
+    QTimer::singleShot(100, dialog, [&] {
+        QVERIFY(!dialog->close());
+        QVERIFY(dialog->isVisible());
+        m_snmp->OnWorker([this] { emit m_snmp->AsyncReadNextDone(MorvaskFixture::Device, 1); });
+    });
+    dialog->slotRefresh();
+    QVERIFY(m_dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->close());
+    QTRY_VERIFY(!m_dialog);
+}
+
+// Records the regions the view repaints.
+class PaintRecorder : public QObject
+{
+public:
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+void TestMorvaskDialog::trapRepaints()
+{
+    const QString contact = QStringLiteral("1.3.6.1.2.1.1.4.0");
+    m_f->Store({{QStringLiteral("1.3.6.1.2.1.1.1.0"), "box"}, {contact, "old"}});
+    CApparatureDialog* dialog = Open(false, 0, {QStringLiteral("1.3.6.1.2.1.1")});
+    dialog->ShowAndRead();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QModelIndex cell = dialog->oidTableView->model()->index(1, 1);
+    const QRect rect = dialog->oidTableView->visualRect(cell);
+    PaintRecorder recorder;
+    QTest::qWait(100);
+    dialog->oidTableView->viewport()->installEventFilter(&recorder);
+    m_snmp->OnWorker([this, contact] {
+        m_f->items.SetPropertyByUID(MorvaskFixture::Device, contact, "trapped");
+        emit m_snmp->Trap(MorvaskFixture::Device, contact);
+    });
+    QTRY_VERIFY(recorder.painted.contains(rect.center()));
+    QCOMPARE(cell.data().toString(), QStringLiteral("trapped"));
+    dialog->oidTableView->viewport()->removeEventFilter(&recorder);
+}
+
+void TestMorvaskDialog::deviceDeletedWhileOpen()
+{
+    CApparatureDialog* dialog = Open(false, 0);
+    dialog->ShowAndRead();
+    QVERIFY(dialog->isVisible());
+    m_f->items.RemoveDevice(MorvaskFixture::Device);
+    QTRY_VERIFY(!m_dialog);
+}
+
+void TestMorvaskDialog::deviceDeletedDuringRead()
+{
+    m_snmp->walkResults = {Silent};
+    CApparatureDialog* dialog = Open(false, 0);
+    QTimer::singleShot(100, [this] { m_f->items.RemoveDevice(MorvaskFixture::Device); });
+    dialog->ShowAndRead();
+    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 1);
+    QTRY_VERIFY(!m_dialog);
+}
+
+void TestMorvaskDialog::closeDuringWaitDeletesAfterLoop()
+{
+    m_snmp->walkResults = {Silent};
+    CApparatureDialog* dialog = Open(false, 0);
+    bool returned = false;
+    bool deletedInsideLoop = false;
+    connect(dialog, &QObject::destroyed, this, [&] { deletedInsideLoop = !returned; });
+    QTimer::singleShot(100, dialog, [&] {
+        QVERIFY(dialog->close());
+        QVERIFY(!dialog->isVisible());
+    });
+    // Deferred deletions that Qt runs inside nested event processing would fire here.
+    QTimer flusher;
+    connect(&flusher, &QTimer::timeout, this, [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    flusher.start(10);
+    dialog->ShowAndRead();
+    returned = true;
+    QVERIFY(m_dialog);
+    flusher.stop();
+    QTRY_VERIFY(!m_dialog);
+    QVERIFY(!deletedInsideLoop);
+}
+
+QTEST_MAIN(TestMorvaskDialog)
+#include "tst_morvaskdialog.moc"

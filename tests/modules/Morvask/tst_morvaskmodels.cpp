@@ -1,0 +1,275 @@
+#include "COidTableModel.h"
+#include "COidVectorModel.h"
+#include "MorvaskFixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+namespace {
+
+const QString IfDescr = QStringLiteral("1.3.6.1.2.1.2.2.1.2");
+const QString IfAdminStatus = QStringLiteral("1.3.6.1.2.1.2.2.1.7");
+const QString SysDescr0 = QStringLiteral("1.3.6.1.2.1.1.1.0");
+const QString SysContact0 = QStringLiteral("1.3.6.1.2.1.1.4.0");
+
+} // namespace
+
+class TestMorvaskModels : public QObject
+{
+    Q_OBJECT
+private slots:
+    void oidLess_data();
+    void oidLess();
+    void selectOids_data();
+    void selectOids();
+    void vectorUsesDeviceOidsWithoutPatterns();
+    void tableLayout();
+    void tableWithoutMib();
+    void tableCellNeverStored();
+    void emptyDevice();
+    void flagsAndColours_data();
+    void flagsAndColours();
+    void editStoresAndMarks();
+    void changedList();
+    void indexOfOid();
+    void deviceDeleted();
+    void modelTester();
+};
+
+void TestMorvaskModels::oidLess_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("less");
+    QTest::newRow("1 < 1.5") << "1" << "1.5" << true;
+    QTest::newRow("1.5 < 2") << "1.5" << "2" << true;
+    QTest::newRow("2 < 10") << "2" << "10" << true;
+    QTest::newRow("10 > 2") << "10" << "2" << false;
+    QTest::newRow("equal comes first") << "3.1" << "3.1" << true;
+    QTest::newRow("longer after prefix") << "3.1.1" << "3.1" << false;
+    QTest::newRow("no number counts 0") << "x" << "1" << true;
+    QTest::newRow("beyond int") << "4294967295" << "4294967294" << false;
+}
+
+void TestMorvaskModels::oidLess()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, less);
+    QCOMPARE(COidBaseModel::OidLess(a, b), less);
+}
+
+void TestMorvaskModels::selectOids_data()
+{
+    QTest::addColumn<bool>("restrict");
+    QTest::addColumn<QStringList>("patterns");
+    QTest::addColumn<bool>("skipEmpty");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList noPatterns;
+    QTest::newRow("unrestricted: all keys") << false << noPatterns << false
+                                            << QStringList{"1.2.20.1", "1.2.3", "1.20.1", "12.1", "nodot"};
+    QTest::newRow(".2 is not .20") << true << QStringList{"1.2"} << false << QStringList{"1.2.20.1", "1.2.3"};
+    QTest::newRow("found anywhere") << true << QStringList{"2"} << false << QStringList{"1.2.20.1", "1.2.3", "12.1"};
+    QTest::newRow("empty pattern: every dotted key") << true << QStringList{""} << false
+                                                     << QStringList{"1.2.20.1", "1.2.3", "1.20.1", "12.1"};
+    QTest::newRow("table skips empty") << true << QStringList{""} << true << QStringList();
+    QTest::newRow("overlapping twice") << true << QStringList{"1.2", "1.2.20"} << false
+                                       << QStringList{"1.2.20.1", "1.2.3", "1.2.20.1"};
+    QTest::newRow("wildcard") << true << QStringList{"1.*.20"} << false << QStringList{"1.2.20.1"};
+}
+
+void TestMorvaskModels::selectOids()
+{
+    QFETCH(bool, restrict);
+    QFETCH(QStringList, patterns);
+    QFETCH(bool, skipEmpty);
+    QFETCH(QStringList, expected);
+    const QStringList keys{"1.2.20.1", "1.2.3", "1.20.1", "12.1", "nodot"};
+    QCOMPARE(COidBaseModel::SelectOids(keys, restrict, patterns, skipEmpty), expected);
+}
+
+void TestMorvaskModels::vectorUsesDeviceOidsWithoutPatterns()
+{
+    MorvaskFixture f;
+    f.AddDevice({QStringLiteral("1.3.6.1.2.1.1")});
+    f.Store({{SysContact0, "ops"}, {QStringLiteral("1.3.6.1.2.1.1.10.0"), 1}, {IfDescr + ".1", "lo"}});
+    const QStringList empty;
+    COidVectorModel model(&f.kernel, f.Device, true, true, &empty);
+    QCOMPARE(model.rowCount(), 2);
+    // Text order: .10.0 before .4.0.
+    QCOMPARE(model.OidAt(0), QStringLiteral("1.3.6.1.2.1.1.10.0"));
+    QCOMPARE(model.OidAt(1), SysContact0);
+    QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("SNMPv2-MIB::sysContact.0"));
+    QCOMPARE(model.data(model.index(1, 1), Qt::DisplayRole).toString(), QStringLiteral("ops"));
+    QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("OID"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Значение"));
+    QVERIFY(!model.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
+}
+
+void TestMorvaskModels::tableLayout()
+{
+    MorvaskFixture f;
+    f.Store({{IfDescr + ".10", "ten"}, {IfDescr + ".2", "two"}, {IfDescr + ".1", "one"}, {IfDescr + ".1.5", "sub"},
+             {IfAdminStatus + ".2", 1}, {SysDescr0, "box"}});
+    const QStringList patterns{QStringLiteral("1.3.6.1.2.1.2.2.1")};
+    COidTableModel model(&f.kernel, f.Device, true, true, &patterns);
+    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.rowCount(), 4);
+    const QStringList rows{"1", "1.5", "2", "10"};
+    for (int r = 0; r < rows.size(); ++r)
+        QCOMPARE(model.headerData(r, Qt::Vertical, Qt::DisplayRole).toString(), rows[r]);
+    QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ifDescr"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ifAdminStatus"));
+    QCOMPARE(model.data(model.index(3, 0), Qt::DisplayRole).toString(), QStringLiteral("ten"));
+    // The enumeration's label.
+    QCOMPARE(model.data(model.index(2, 1), Qt::DisplayRole).toString(), QStringLiteral("up"));
+    QCOMPARE(model.OidCount(), 5);
+}
+
+void TestMorvaskModels::tableWithoutMib()
+{
+    FakeItemsContainer items;
+    FakeKernel kernel;
+    CSMIData unloaded;
+    kernel.smiData = &unloaded;
+    kernel.itemsContainer = &items;
+    items.SetItem(MorvaskFixture::Device, QStringLiteral("x"));
+    items.SetPropertyByUID(MorvaskFixture::Device, SysDescr0, "a");
+    items.SetPropertyByUID(MorvaskFixture::Device, SysContact0, "b");
+    COidTableModel model(&kernel, MorvaskFixture::Device, true, false, nullptr);
+    QCOMPARE(model.columnCount(), 1);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), SysDescr0.mid(1));
+    QVERIFY(!model.data(model.index(0, 0), Qt::DisplayRole).isValid());
+}
+
+void TestMorvaskModels::tableCellNeverStored()
+{
+    MorvaskFixture f;
+    f.Store({{IfDescr + ".1", "one"}, {IfAdminStatus + ".2", 1}});
+    COidTableModel model(&f.kernel, f.Device, true, false, nullptr);
+    const QModelIndex missing = model.index(0, 1);
+    QVERIFY(missing.isValid());
+    QVERIFY(model.OidOf(missing).isEmpty());
+    QVERIFY(!model.data(missing, Qt::DisplayRole).isValid());
+    QCOMPARE(model.flags(missing), Qt::NoItemFlags);
+    QVERIFY(!model.setData(missing, "x", Qt::EditRole));
+}
+
+void TestMorvaskModels::emptyDevice()
+{
+    MorvaskFixture f;
+    COidTableModel table(&f.kernel, f.Device, true, false, nullptr);
+    COidVectorModel vector(&f.kernel, f.Device, true, false, nullptr);
+    QCOMPARE(table.rowCount(), 0);
+    QCOMPARE(table.columnCount(), 0);
+    QCOMPARE(vector.rowCount(), 0);
+}
+
+void TestMorvaskModels::flagsAndColours_data()
+{
+    QTest::addColumn<bool>("writableDialog");
+    QTest::addColumn<QString>("oid");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("writable object") << true << SysContact0 << false << true << QColor(Qt::blue);
+    QTest::newRow("edited object") << true << SysContact0 << true << true << QColor(Qt::red);
+    QTest::newRow("read-only object") << true << SysDescr0 << false << false << QColor(Qt::black);
+    QTest::newRow("read-only dialog") << false << SysContact0 << false << false << QColor(Qt::black);
+}
+
+void TestMorvaskModels::flagsAndColours()
+{
+    QFETCH(bool, writableDialog);
+    QFETCH(QString, oid);
+    QFETCH(bool, changed);
+    QFETCH(bool, editable);
+    QFETCH(QColor, colour);
+    MorvaskFixture f;
+    f.Store({{oid, "v"}});
+    COidVectorModel model(&f.kernel, f.Device, writableDialog, false, nullptr);
+    model.SetChanged(oid, changed);
+    for (int column = 0; column < 2; ++column) {
+        const QModelIndex index = model.index(0, column);
+        QCOMPARE(model.data(index, Qt::ForegroundRole).value<QColor>(), colour);
+        QCOMPARE(model.data(index, Qt::UserRole).toBool(), changed);
+        QCOMPARE(bool(model.flags(index) & Qt::ItemIsEditable), editable && column == 1);
+        QVERIFY(model.flags(index) & Qt::ItemIsEnabled);
+    }
+    QVERIFY(!model.data(model.index(0, 1), Qt::EditRole).isValid());
+}
+
+void TestMorvaskModels::editStoresAndMarks()
+{
+    MorvaskFixture f;
+    f.Store({{SysContact0, "old"}, {SysDescr0, "box"}});
+    COidVectorModel model(&f.kernel, f.Device, true, false, nullptr);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QModelIndex contact = model.index(1, 1);
+    QCOMPARE(model.OidOf(contact), SysContact0);
+    QVERIFY(model.setData(contact, "new", Qt::EditRole));
+    QCOMPARE(f.items.Properties(f.Device).value(SysContact0).toString(), QStringLiteral("new"));
+    QVERIFY(model.setData(contact, true, Qt::UserRole));
+    QCOMPARE(changed.size(), 2);
+    QVERIFY(!model.setData(model.index(0, 1), "x", Qt::EditRole));
+    QVERIFY(!model.setData(contact, "x", Qt::ToolTipRole));
+    QCOMPARE(f.items.Properties(f.Device).value(SysDescr0).toString(), QStringLiteral("box"));
+}
+
+void TestMorvaskModels::changedList()
+{
+    MorvaskFixture f;
+    COidVectorModel model(&f.kernel, f.Device, true, false, nullptr);
+    model.SetChanged("b", true);
+    model.SetChanged("a", true);
+    model.SetChanged("b", true);
+    QStringList out{"stale"};
+    model.GetChangedOids(&out);
+    QCOMPARE(out, (QStringList{"b", "a"}));
+    model.SetChanged("b", false);
+    model.SetChanged("c", false);
+    model.GetChangedOids(&out);
+    QCOMPARE(out, QStringList{"a"});
+}
+
+void TestMorvaskModels::indexOfOid()
+{
+    MorvaskFixture f;
+    f.Store({{IfDescr + ".1", "one"}, {IfDescr + ".2", "two"}, {SysDescr0, "box"}});
+    COidTableModel table(&f.kernel, f.Device, true, false, nullptr);
+    const QModelIndex cell = table.IndexOfOid(IfDescr + ".2");
+    QVERIFY(cell.isValid());
+    QCOMPARE(table.OidOf(cell), IfDescr + ".2");
+    QCOMPARE(cell, table.index(cell.row(), cell.column()));
+    QVERIFY(!table.IndexOfOid(IfDescr + ".3").isValid());
+    COidVectorModel vector(&f.kernel, f.Device, true, false, nullptr);
+    const QModelIndex row = vector.IndexOfOid(SysDescr0, 1);
+    QCOMPARE(row.column(), 1);
+    QCOMPARE(vector.OidOf(row), SysDescr0);
+    QVERIFY(!vector.IndexOfOid("9.9", 1).isValid());
+}
+
+void TestMorvaskModels::deviceDeleted()
+{
+    MorvaskFixture f;
+    f.Store({{SysContact0, "ops"}});
+    COidVectorModel model(&f.kernel, f.Device, true, false, nullptr);
+    f.items.RemoveDevice(f.Device);
+    QCOMPARE(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QString());
+    QVERIFY(model.setData(model.index(0, 1), "x", Qt::EditRole));
+    QVERIFY(f.items.Properties(f.Device).isEmpty());
+}
+
+void TestMorvaskModels::modelTester()
+{
+    MorvaskFixture f;
+    f.Store({{IfDescr + ".1", "one"}, {IfDescr + ".2", "two"}, {IfAdminStatus + ".2", 1}, {SysDescr0, "box"}});
+    COidTableModel table(&f.kernel, f.Device, true, false, nullptr);
+    QAbstractItemModelTester tableTester(&table, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    COidVectorModel vector(&f.kernel, f.Device, true, false, nullptr);
+    QAbstractItemModelTester vectorTester(&vector, QAbstractItemModelTester::FailureReportingMode::QtTest);
+}
+
+QTEST_MAIN(TestMorvaskModels)
+#include "tst_morvaskmodels.moc"
