@@ -83,7 +83,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 20000;
 
-    TestSettings settings;
+    FakeSettings settings;
     settings.trapPort = SnmpAgent::FreeUdpPort();
     TagOnlySmi smi;
     FakeItemsContainer items;

@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "snmpd did not start\n");
         return 1;
     }
-    TestSettings settings;
+    FakeSettings settings;
     settings.timeoutMs = 2000;
     settings.trapPort = SnmpAgent::FreeUdpPort();
     TagOnlySmi smi;

@@ -2,36 +2,11 @@
 
 #include "IEventTypes.h"
 #include "ISMIData.h"
-#include "ISettings.h"
+#include "FakeSettings.h"
 #include "MibNodeInfo.h"
 
 #include <QHostAddress>
 #include <QtEndian>
-
-// Settings with the values an SNMP test chooses.
-class TestSettings : public ISettings
-{
-public:
-    int trapPort = 0;
-    int retries = 0;
-    int timeoutMs = 300;
-
-    QString GetEventLogFileName() override { return {}; }
-    bool GetEventLogAutoSave() override { return false; }
-    QString GetLastConfigFileName() override { return {}; }
-    void SetLastConfigFileName(QString) override {}
-    bool GetLastConfigAutoLoad() override { return false; }
-    bool GetLastConfigAutoSave() override { return false; }
-    QString GetMIBSearchPath() override { return {}; }
-    QStringList GetPreloadedMIBFiles() override { return {}; }
-    int GetTrapPort() override { return trapPort; }
-    void SetTrapPort(int port) override { trapPort = port; }
-    int GetRequestRetryCount() override { return retries; }
-    void SetRequestRetryCount(int count) override { retries = count; }
-    int GetRequestTimeout() override { return timeoutMs; }
-    void SetRequestTimeout(int milliseconds) override { timeoutMs = milliseconds; }
-    void EditSettings() override {}
-};
 
 // Value conversions by ASN.1 tag alone, without MIB modules: what the SNMP service
 // needs of the MIB database to store, name and send values.

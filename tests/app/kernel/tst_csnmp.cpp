@@ -65,7 +65,7 @@ private:
     QList<FakeKernel::Raised> RaisedSince(int count) const;
 
     SnmpAgent m_agent;
-    TestSettings m_settings;
+    FakeSettings m_settings;
     CSMIData m_smi;
     OneTrapEventTypes m_eventTypes;
     FakeItemsContainer m_items;

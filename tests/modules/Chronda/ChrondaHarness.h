@@ -8,6 +8,7 @@
 #include "EventTypeProperties.h"
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
+#include "FakeSettings.h"
 #include "IEventTypes.h"
 #include "ISettings.h"
 #include "ModuleExports.h"
@@ -16,30 +17,6 @@ class IModule;
 class QAbstractItemModel;
 class QAction;
 class QTableView;
-
-// Settings of the events log file.
-class LogSettings final : public ISettings
-{
-public:
-    QString fileName;
-    bool autoSave = false;
-
-    QString GetEventLogFileName() override { return fileName; }
-    bool GetEventLogAutoSave() override { return autoSave; }
-    QString GetLastConfigFileName() override { return {}; }
-    void SetLastConfigFileName(QString) override {}
-    bool GetLastConfigAutoLoad() override { return false; }
-    bool GetLastConfigAutoSave() override { return false; }
-    QString GetMIBSearchPath() override { return {}; }
-    QStringList GetPreloadedMIBFiles() override { return {}; }
-    int GetTrapPort() override { return 162; }
-    void SetTrapPort(int) override {}
-    int GetRequestRetryCount() override { return 0; }
-    void SetRequestRetryCount(int) override {}
-    int GetRequestTimeout() override { return 1000; }
-    void SetRequestTimeout(int) override {}
-    void EditSettings() override {}
-};
 
 // Priority names and the fixed rules of the logging policies as the event model has them.
 class LogEventTypes final : public IEventTypes
@@ -115,7 +92,7 @@ public:
 
     FakeKernel kernel;
     RecordingItemsContainer items;
-    LogSettings settings;
+    FakeSettings settings;
     LogEventTypes eventTypes;
     QTabWidget tabs;
     IModule* module = nullptr;

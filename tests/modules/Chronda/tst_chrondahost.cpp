@@ -31,13 +31,13 @@ void TestChrondaHost::hostDrivesTheModule()
 
     FakeKernel kernel;
     RecordingItemsContainer items;
-    LogSettings settings;
+    FakeSettings settings;
     LogEventTypes eventTypes;
     kernel.itemsContainer = &items;
     kernel.settings = &settings;
     kernel.eventTypes = &eventTypes;
-    settings.fileName = QDir(TestPaths::Scratch()).filePath(QStringLiteral("host.log"));
-    settings.autoSave = true;
+    settings.eventLogFileName = QDir(TestPaths::Scratch()).filePath(QStringLiteral("host.log"));
+    settings.eventLogAutoSave = true;
 
     CModuleManager host;
     QStringList errors;
@@ -64,7 +64,7 @@ void TestChrondaHost::hostDrivesTheModule()
 
     // Shutdown saves with automatic saving on; deleting the module removes its pages.
     host.ShutdownModules();
-    QFile log(settings.fileName);
+    QFile log(settings.eventLogFileName);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll().count('\n'), 1);
     QCOMPARE(history->model()->rowCount(), 0);

@@ -265,7 +265,7 @@ void TestChrondaLog::savesWriteEachRowOnce()
 {
     ChrondaHarness log;
     const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("events.log"));
-    log.settings.fileName = path;
+    log.settings.eventLogFileName = path;
     log.items.SetItem(7, QStringLiteral("sw %1"));
     EventTypeProperties first = ChrondaHarness::Type("linkDown", 2);
     first.messageTemplate = QStringLiteral("$1 on $2");
@@ -299,7 +299,7 @@ void TestChrondaLog::unwritableFileKeepsRows()
 {
     ChrondaHarness log;
     const QString good = QDir(TestPaths::Scratch()).filePath(QStringLiteral("kept.log"));
-    log.settings.fileName = QDir(TestPaths::Scratch()).filePath(QStringLiteral("missing/kept.log"));
+    log.settings.eventLogFileName = QDir(TestPaths::Scratch()).filePath(QStringLiteral("missing/kept.log"));
     log.Log(ChrondaHarness::Type("linkDown", 2), 7);
     log.Log(ChrondaHarness::Type("linkUp", 1), 7);
     QAbstractItemModel* model = log.LogModel();
@@ -307,10 +307,10 @@ void TestChrondaLog::unwritableFileKeepsRows()
     log.Action(0, QStringLiteral("saveAction"))->trigger();
     log.Action(0, QStringLiteral("saveAndClearAction"))->trigger();
     QCOMPARE(model->rowCount(), 2);
-    QVERIFY(!QFile::exists(log.settings.fileName));
+    QVERIFY(!QFile::exists(log.settings.eventLogFileName));
 
     // The file name is read at every save: the next one writes the kept rows once.
-    log.settings.fileName = good;
+    log.settings.eventLogFileName = good;
     log.Action(0, QStringLiteral("saveAction"))->trigger();
     QCOMPARE(ReadFile(good), (LineStart(model, 0) + QStringLiteral(";Устройство удалено;linkDown \n")
                               + LineStart(model, 1)
@@ -322,7 +322,7 @@ void TestChrondaLog::saveAndClearLowersCounters()
 {
     ChrondaHarness log;
     const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("cleared.log"));
-    log.settings.fileName = path;
+    log.settings.eventLogFileName = path;
     log.Log(ChrondaHarness::Type("linkDown", 2), 7);
     log.Log(ChrondaHarness::Type("linkUp", 1), 8);
     log.confirmAll(8, false);
@@ -364,8 +364,8 @@ void TestChrondaLog::shutdownSavesOnlyWithAutoSave()
     QFETCH(bool, autoSave);
     ChrondaHarness log;
     const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("shutdown-%1.log").arg(autoSave));
-    log.settings.fileName = path;
-    log.settings.autoSave = autoSave;
+    log.settings.eventLogFileName = path;
+    log.settings.eventLogAutoSave = autoSave;
     log.Log(ChrondaHarness::Type("linkDown", 2), 7);
 
     log.module->Shutdown();

@@ -40,7 +40,7 @@ private slots:
 
 private:
     SnmpAgent m_agent;
-    TestSettings m_settings;
+    FakeSettings m_settings;
     MorvaskFixture m_f;
     CSnmp m_snmp;
 };
