@@ -32,18 +32,24 @@ bool InSubtree(const QString& oid, const QString& root)
     return oid == root || (oid.startsWith(root) && oid.size() > root.size() && oid.at(root.size()) == QLatin1Char('.'));
 }
 
-// Numeric order of dotted OIDs.
+// Numeric order of dotted OIDs, compared sub-identifier by sub-identifier in place.
 bool OidLess(const QString& a, const QString& b)
 {
-    const QStringList left = a.split(QLatin1Char('.'));
-    const QStringList right = b.split(QLatin1Char('.'));
-    for (int i = 0; i < qMin(left.size(), right.size()); ++i) {
-        const qulonglong l = left.at(i).toULongLong();
-        const qulonglong r = right.at(i).toULongLong();
-        if (l != r)
-            return l < r;
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        quint64 left = 0;
+        for (; i < a.size() && a.at(i) != QLatin1Char('.'); ++i)
+            left = left * 10 + quint64(a.at(i).unicode() - '0');
+        quint64 right = 0;
+        for (; j < b.size() && b.at(j) != QLatin1Char('.'); ++j)
+            right = right * 10 + quint64(b.at(j).unicode() - '0');
+        if (left != right)
+            return left < right;
+        ++i;
+        ++j;
     }
-    return left.size() < right.size();
+    return i < a.size() ? false : j < b.size();
 }
 
 QString LibraryErrorText(long status)

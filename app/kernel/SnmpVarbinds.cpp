@@ -11,11 +11,14 @@
 
 QString SnmpVarbinds::OidText(const unsigned long* name, size_t length)
 {
-    QStringList parts;
-    parts.reserve(int(length));
-    for (size_t i = 0; i < length; ++i)
-        parts.append(QString::number(name[i]));
-    return parts.join(QLatin1Char('.'));
+    QString text;
+    text.reserve(int(length) * 4);
+    for (size_t i = 0; i < length; ++i) {
+        if (i > 0)
+            text.append(QLatin1Char('.'));
+        text.append(QString::number(name[i]));
+    }
+    return text;
 }
 
 bool SnmpVarbinds::ParseOid(const QString& text, unsigned long* name, size_t* length)

@@ -43,20 +43,7 @@ int main(int argc, char* argv[])
     CSnmp snmp;
     snmp.Init(&kernel);
 
-    int values = 0;
-    QObject::connect(&snmp, &ISNMP::AsyncReadNext, &snmp, [&](quint64, int) { ++values; }, Qt::DirectConnection);
     QElapsedTimer timer;
-    qint64 serviceNs = 0;
-    for (int i = 0; i < rounds; ++i) {
-        QEventLoop loop;
-        QObject::connect(&snmp, &ISNMP::AsyncReadNextDone, &loop, &QEventLoop::quit);
-        timer.start();
-        if (!snmp.StartAsyncReadNext(1, QStringLiteral("1"), 0))
-            return 1;
-        loop.exec();
-        serviceNs += timer.nsecsElapsed();
-    }
-
     qint64 toolNs = 0;
     int toolLines = 0;
     for (int i = 0; i < rounds; ++i) {
@@ -74,6 +61,19 @@ int main(int argc, char* argv[])
         if (toolLines == 0)
             std::fprintf(stderr, "%s", walk.readAllStandardError().constData());
     }
+    int values = 0;
+    QObject::connect(&snmp, &ISNMP::AsyncReadNext, &snmp, [&](quint64, int) { ++values; }, Qt::DirectConnection);
+    qint64 serviceNs = 0;
+    for (int i = 0; i < rounds; ++i) {
+        QEventLoop loop;
+        QObject::connect(&snmp, &ISNMP::AsyncReadNextDone, &loop, &QEventLoop::quit);
+        timer.start();
+        if (!snmp.StartAsyncReadNext(1, QStringLiteral("1"), 0))
+            return 1;
+        loop.exec();
+        serviceNs += timer.nsecsElapsed();
+    }
+
     snmp.Shutdown();
 
     const double serviceMs = double(serviceNs) / rounds / 1e6;

@@ -51,20 +51,20 @@ bool SnmpAgent::Start(const QString& extraConfig)
     environment.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), m_dir.filePath(QStringLiteral("state")));
     environment.insert(QStringLiteral("MIBS"), QString());
     m_process.setProcessEnvironment(environment);
+    // The agent's log goes to a file: a pipe nobody reads would fill up and stop the agent.
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("snmpd.log")));
     m_process.start(QStringLiteral("/usr/sbin/snmpd"),
                     {QStringLiteral("-f"), QStringLiteral("-Lo"), QStringLiteral("-C"), QStringLiteral("-c"), config,
                      QStringLiteral("-p"), m_dir.filePath(QStringLiteral("snmpd.pid"))});
     if (!m_process.waitForStarted(5000))
         return false;
     // The agent logs its version line once it listens.
-    QByteArray output;
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        m_process.waitForReadyRead(100);
-        output += m_process.readAll();
-        if (output.contains("NET-SNMP version"))
+        if (Log().contains(QStringLiteral("NET-SNMP version")))
             return true;
+        QThread::msleep(50);
     }
     return false;
 }
@@ -81,5 +81,6 @@ void SnmpAgent::Stop()
 
 QString SnmpAgent::Log()
 {
-    return QString::fromLocal8Bit(m_process.readAll());
+    QFile file(m_dir.filePath(QStringLiteral("snmpd.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
