@@ -496,9 +496,17 @@ void CItemsContainer::ShowCurrentContainer()
         return;
     CVirtualObject::SavePositions(m_scene);
     m_scene->RemoveAllItems();
+    // Qt rebuilds a scene's item index whenever its growing rectangle grows, which made
+    // showing a map quadratic in its size: the pictures go onto a scene with a fixed
+    // rectangle around them, which then grows again from what is shown.
+    QRectF bounds;
+    for (int row = 0; row < shown->GetChildCount(); ++row)
+        bounds |= QRectF(shown->GetChild(row)->GetPictureItem()->pos(), QSizeF(1.0, 1.0));
+    m_scene->setSceneRect(bounds.adjusted(-1000.0, -1000.0, 1000.0, 1000.0));
     for (int row = 0; row < shown->GetChildCount(); ++row)
         shown->GetChild(row)->ShowOnScene(m_scene);
     CVirtualObject::PlaceOnScheme(shown, m_scene);
+    m_scene->setSceneRect(QRectF());
     m_scene->LoadBackground(shown->GetMapFile());
     m_host->SelectZoomEntry(shown->GetScale());
 }
