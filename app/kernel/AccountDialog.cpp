@@ -1,4 +1,5 @@
 #include "AccountDialog.h"
+#include "PrefixParentlessTitle.h"
 
 #include "AccountParams.h"
 #include "CAuthorise.h"
@@ -26,8 +27,7 @@ AccountDialog::AccountDialog(QWidget* parent, CAuthorise* authorise, AccountPara
 {
     setupUi(this);
     RemoveContextHelpButton(this);
-    if (!parent)
-        setWindowTitle(QStringLiteral("Quaxel - ") + windowTitle());
+    PrefixParentlessTitle(this);
     FillRoles();
     loginEdit->setText(account->GetName());
     passwordEdit->setText(account->GetPassword());

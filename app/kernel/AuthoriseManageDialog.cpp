@@ -1,4 +1,6 @@
 #include "AuthoriseManageDialog.h"
+#include "PrefixParentlessTitle.h"
+#include "RemoveCloseButton.h"
 
 #include "AccountDialog.h"
 #include "AccountParams.h"
@@ -23,11 +25,8 @@ AuthoriseManageDialog::AuthoriseManageDialog(QWidget* parent, CAuthorise* author
 {
     setupUi(this);
     RemoveContextHelpButton(this);
-    // Qt implies the system menu from a close button, so both go; Escape still rejects.
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint)
-                   & ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
-    if (!parent)
-        setWindowTitle(QStringLiteral("Quaxel - ") + windowTitle());
+    RemoveCloseButton(this);
+    PrefixParentlessTitle(this);
     connect(addAccountBtn, &QPushButton::clicked, this, &AuthoriseManageDialog::slotAddAccount);
     connect(editAccountBtn, &QPushButton::clicked, this, &AuthoriseManageDialog::slotEditAccount);
     connect(deleteAccountBtn, &QPushButton::clicked, this, &AuthoriseManageDialog::slotDeleteAccount);

@@ -1,4 +1,6 @@
 #include "LoginDialog.h"
+#include "PrefixParentlessTitle.h"
+#include "RemoveCloseButton.h"
 
 #include "CAuthorise.h"
 #include "RemoveContextHelpButton.h"
@@ -20,11 +22,8 @@ LoginDialog::LoginDialog(QWidget* parent, const QStringList& names, QString* cho
 {
     setupUi(this);
     RemoveContextHelpButton(this);
-    // Qt implies the system menu from a close button, so both go; Escape still rejects.
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint)
-                   & ~(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
-    if (!parent)
-        setWindowTitle(QStringLiteral("Quaxel - ") + windowTitle());
+    RemoveCloseButton(this);
+    PrefixParentlessTitle(this);
     loginCombo->addItems(names);
     rootLoginButton->hide();
     connect(okButton, &QPushButton::clicked, this, &LoginDialog::slotOK);

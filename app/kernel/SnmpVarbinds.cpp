@@ -1,7 +1,7 @@
 #include "SnmpVarbinds.h"
 
 #include "NetSnmp.h"
-#include "Text8Bit.h"
+#include "SnmpOctets.h"
 
 #include <QHostAddress>
 #include <QtEndian>
@@ -160,17 +160,11 @@ QString SnmpVarbinds::ValueText(const SnmpValue& value)
         return value.bytes.size() == 4
                    ? QHostAddress(qFromBigEndian<quint32>(value.bytes.constData())).toString()
                    : QString();
-    case SnmpValue::OctetString: {
-        for (char c : value.bytes) {
-            const uchar u = uchar(c);
-            if (u < 0x20 && u != '\t' && u != '\r' && u != '\n')
-                return QString::fromLatin1(value.bytes.toHex(' ')).toUpper();
-        }
-        return Text8Bit::Decode(value.bytes);
-    }
+    case SnmpValue::OctetString:
+        return SnmpOctets::ToDisplay(value.bytes);
     case SnmpValue::Opaque:
     case SnmpValue::Bits:
-        return QString::fromLatin1(value.bytes.toHex(' ')).toUpper();
+        return SnmpOctets::HexForm(value.bytes);
     default:
         return QString();
     }

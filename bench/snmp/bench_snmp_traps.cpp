@@ -2,6 +2,7 @@
 // and counts what arrives at the Trap signal and, through the real event dispatch with
 // every notification off, at a recording log entry point.
 #include "CEventsModel.h"
+#include "CSMIData.h"
 #include "CSnmp.h"
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
@@ -85,7 +86,7 @@ int main(int argc, char* argv[])
 
     FakeSettings settings;
     settings.trapPort = SnmpAgent::FreeUdpPort();
-    TagOnlySmi smi;
+    CSMIData smi;
     FakeItemsContainer items;
     DispatchingKernel kernel;
     kernel.settings = &settings;

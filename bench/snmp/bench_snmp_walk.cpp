@@ -1,5 +1,6 @@
 // Walks the whole MIB view of a local snmpd through the SNMP service and with
 // Net-SNMP's snmpbulkwalk (same agent, same run), and prints both times and their ratio.
+#include "CSMIData.h"
 #include "CSnmp.h"
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
@@ -27,7 +28,7 @@ int main(int argc, char* argv[])
     FakeSettings settings;
     settings.timeoutMs = 2000;
     settings.trapPort = SnmpAgent::FreeUdpPort();
-    TagOnlySmi smi;
+    CSMIData smi;
     FakeItemsContainer items;
     FakeKernel kernel;
     kernel.settings = &settings;
