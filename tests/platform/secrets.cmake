@@ -7,3 +7,17 @@ quaxel_add_qtest(tst_secretstore_keyring
   SOURCES secrets/tst_SecretStoreKeyring.cpp secrets/SecretFolder.h secrets/SecretFolder.cpp
   LIBS quaxel_secrets
   WRAPPER "${CMAKE_SOURCE_DIR}/tests/support/with-keyring.sh")
+quaxel_add_qtest(tst_secretentries SOURCES secrets/tst_SecretEntries.cpp LIBS quaxel_secrets)
+
+# The reader is compiled into the fuzzer itself so that libFuzzer sees its coverage.
+set(secrets_dir "${CMAKE_SOURCE_DIR}/platform/secrets")
+quaxel_add_fuzzer(fuzz_secretfile
+  SOURCES secrets/fuzz_secretfile.cpp
+    "${secrets_dir}/SecretFileCodec.h" "${secrets_dir}/SecretFileCodec.cpp"
+    "${secrets_dir}/SecretEntries.h" "${secrets_dir}/SecretEntries.cpp"
+  LIBS Qt6::Core OpenSSL::Crypto
+  CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/secrets/corpus"
+  RUNS 20000)
+if(TARGET fuzz_secretfile)
+  target_include_directories(fuzz_secretfile PRIVATE "${secrets_dir}")
+endif()
