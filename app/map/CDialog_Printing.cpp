@@ -2,7 +2,6 @@
 
 #include "RemoveContextHelpButton.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPageSetupDialog>

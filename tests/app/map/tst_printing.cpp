@@ -10,6 +10,7 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -117,6 +118,8 @@ private slots:
     void initTestCase();
     void init();
 
+    void programPrinter();
+
     void computePaging_data();
     void computePaging();
     void countPages_data();
@@ -137,7 +140,8 @@ private slots:
     void dialogShowsRealPaging();
     void cancelStoresChoices();
     void previewPrintsChoices();
-    void dialogRefusalKeepsDialogOpen();
+    void dialogPrint_data();
+    void dialogPrint();
 };
 
 void TestPrinting::initTestCase()
@@ -150,6 +154,26 @@ void TestPrinting::initTestCase()
 void TestPrinting::init()
 {
     QSettings().remove(QStringLiteral("Printing"));
+}
+
+void TestPrinting::programPrinter()
+{
+    QCOMPARE(CPrinting::ProgramPrinter(), nullptr);
+    PrintFixture fixture;
+    {
+        CPrinting printing(&fixture.kernel);
+    }
+    // Made once and kept for the whole run.
+    QPrinter* printer = CPrinting::ProgramPrinter();
+    QVERIFY(printer);
+    CPrinting again(&fixture.kernel);
+    QCOMPARE(CPrinting::ProgramPrinter(), printer);
+    QVERIFY(printer->docName().isEmpty());
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        return;
+    // Without a printer the print dialog offers a PDF file.
+    QCOMPARE(printer->outputFormat(), QPrinter::PdfFormat);
+    QVERIFY(printer->outputFileName().endsWith(QStringLiteral("Quaxel.pdf")));
 }
 
 void TestPrinting::computePaging_data()
@@ -279,6 +303,8 @@ void TestPrinting::settingsClamp_data()
     QTest::newRow("scale 25 reads as 10") << map({{"AspectRatio", 25.0}}) << 0 << 0 << 10.0 << 1 << 1;
     QTest::newRow("scale not a number reads as 0.1") << map({{"AspectRatio", QStringLiteral("abc")}})
                                                      << 0 << 0 << 0.1 << 1 << 1;
+    QTest::newRow("scale nan reads as the default") << map({{"AspectRatio", QStringLiteral("nan")}})
+                                                    << 0 << 0 << 1.0 << 1 << 1;
     QTest::newRow("pages below 1 read as 1") << map({{"PagesX", 0}, {"PagesY", -4}}) << 0 << 0 << 1.0 << 1 << 1;
     QTest::newRow("many pages kept") << map({{"PagesX", 40}, {"PagesY", 100}}) << 0 << 0 << 1.0 << 40 << 100;
 }
@@ -566,8 +592,19 @@ void TestPrinting::previewPrintsChoices()
     QCOMPARE(CountPdfPages(path), 2);
 }
 
-void TestPrinting::dialogRefusalKeepsDialogOpen()
+void TestPrinting::dialogPrint_data()
 {
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<bool>("printed");
+
+    QTest::newRow("printed to the PDF file") << 100 << true;
+    QTest::newRow("too large, refused with a message") << 10000 << false;
+}
+
+void TestPrinting::dialogPrint()
+{
+    QFETCH(int, percent);
+    QFETCH(bool, printed);
     PrintFixture fixture;
     fixture.SetMap(QSizeF(2000, 2000));
     CPrinting printing(&fixture.kernel);
@@ -578,14 +615,24 @@ void TestPrinting::dialogRefusalKeepsDialogOpen()
 
     CDialog_Printing dialog(&printing);
     dialog.findChild<QRadioButton*>(QStringLiteral("m_Radio_AspectRatio"))->setChecked(true);
-    dialog.findChild<QSpinBox*>(QStringLiteral("m_Spin_AspectRatio"))->setValue(10000);
+    dialog.findChild<QSpinBox*>(QStringLiteral("m_Spin_AspectRatio"))->setValue(percent);
 
     ModalBoxAnswerer answerer;
     answerer.HandleNextDialog([](QWidget* widget) { static_cast<QDialog*>(widget)->accept(); });
     answerer.AnswerBoxes(QMessageBox::Ok);
     dialog.OnPrint();
 
+    if (printed) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QVERIFY(answerer.SeenBoxes().isEmpty());
+        int across = 0;
+        int down = 0;
+        CPrinting::CountPages(QSize(2000, 2000), PageOf(*printer), &across, &down);
+        QCOMPARE(CountPdfPages(path), across * down);
+        return;
+    }
     QCOMPARE(answerer.SeenBoxes().size(), 1);
+    QCOMPARE(answerer.SeenBoxes().first().title, QStringLiteral("Печать"));
     QCOMPARE(answerer.SeenBoxes().first().text, CPrinting::ResultText(CPrinting::Result::TooLarge));
     QVERIFY(dialog.result() != QDialog::Accepted);
     QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("m_Button_Print"))->isEnabled());
