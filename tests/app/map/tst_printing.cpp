@@ -590,6 +590,19 @@ void TestPrinting::previewPrintsChoices()
     dialog.slotPaintPreview(printer.get());
     QCOMPARE(printing.GetParams().paging, 1);
     QCOMPARE(CountPdfPages(path), 2);
+
+    // Qt's preview asks for the pages with the choices of the moment; the dialog stays.
+    dialog.findChild<QRadioButton*>(QStringLiteral("m_Radio_PageCounts"))->setChecked(true);
+    ModalBoxAnswerer answerer;
+    QString shown;
+    answerer.HandleNextDialog([&shown](QWidget* widget) {
+        shown = QString::fromLatin1(widget->metaObject()->className());
+        widget->close();
+    });
+    dialog.slotPreviewClicked();
+    QCOMPARE(shown, QStringLiteral("QPrintPreviewDialog"));
+    QCOMPARE(printing.GetParams().paging, 2);
+    QVERIFY(answerer.SeenBoxes().isEmpty());
 }
 
 void TestPrinting::dialogPrint_data()
