@@ -5,6 +5,7 @@
 #include "CLanguages.h"
 #include "CMailingParamsGroupsDlg.h"
 #include "CNetworkTextExport.h"
+#include "CPrinting.h"
 #include "CSNMPSettingsDlg.h"
 #include "CSNMPcHubnamesDlg.h"
 #include "CSyslogSettingsDlg.h"
@@ -123,6 +124,7 @@ void CMainWindow::ConnectActions()
     connect(EditEventAction, SIGNAL(triggered()), this, SLOT(OnEditEventType_Context()));
     connect(EditSettingsAction, SIGNAL(triggered()), this, SLOT(OnEditSettings()));
     connect(EditMIBPathsAction, SIGNAL(triggered()), this, SLOT(OnEditMIBPaths()));
+    connect(PrintAction, SIGNAL(triggered()), this, SLOT(OnPrint()));
     connect(SelectLanguageAction, SIGNAL(triggered()), this, SLOT(OnSelectLanguage()));
     connect(EditSNMPSettingsAction, SIGNAL(triggered()), this, SLOT(OnEditSNMPSettings()));
     connect(SNMPcHubnamesAction, SIGNAL(triggered()), this, SLOT(OnEditSNMPcHubnames()));
@@ -529,6 +531,12 @@ void CMainWindow::OnEditSettings()
 void CMainWindow::OnEditMIBPaths()
 {
     m_kernel.GetSMIData()->EditMibPaths();
+}
+
+void CMainWindow::OnPrint()
+{
+    CPrinting printing(&m_kernel);
+    printing.PrintCommand();
 }
 
 void CMainWindow::OnSelectLanguage()

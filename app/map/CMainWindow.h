@@ -75,6 +75,7 @@ public slots:
     void OnEditEventType_Context();
     void OnEditSettings();
     void OnEditMIBPaths();
+    void OnPrint();
     void OnSelectLanguage();
     void OnEditSNMPSettings();
     void OnEditSNMPcHubnames();
