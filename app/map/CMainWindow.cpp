@@ -1,5 +1,6 @@
 #include "CMainWindow.h"
 
+#include "AboutDialog.h"
 #include "CEventPriorityPropertiesDlg.h"
 #include "CEventTypePropertiesDlg.h"
 #include "CLanguages.h"
@@ -13,6 +14,7 @@
 #include "CLink.h"
 #include "CLinkDialog.h"
 #include "CVirtualObject.h"
+#include "RegisterDlg.h"
 
 #include "CAuthorise.h"
 #include "CBaseAction.h"
@@ -30,6 +32,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDataStream>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +41,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -121,6 +125,8 @@ void CMainWindow::ConnectActions()
     connect(m_kernel.GetSMIData(), SIGNAL(AfterDataChanged()), this, SLOT(OnMIBFilesReload()));
     connect(LoginAction, SIGNAL(triggered()), this, SLOT(OnLogin()));
     connect(EditEventAction, SIGNAL(triggered()), this, SLOT(OnEditEventType_Context()));
+    connect(AboutAction, SIGNAL(triggered()), this, SLOT(slotAbout()));
+    connect(HelpAction, SIGNAL(triggered()), this, SLOT(slotHelp()));
     connect(EditSettingsAction, SIGNAL(triggered()), this, SLOT(OnEditSettings()));
     connect(EditMIBPathsAction, SIGNAL(triggered()), this, SLOT(OnEditMIBPaths()));
     connect(SelectLanguageAction, SIGNAL(triggered()), this, SLOT(OnSelectLanguage()));
@@ -128,6 +134,7 @@ void CMainWindow::ConnectActions()
     connect(SNMPcHubnamesAction, SIGNAL(triggered()), this, SLOT(OnEditSNMPcHubnames()));
     connect(ManageAccountsAction, SIGNAL(triggered()), this, SLOT(OnManageAccounts()));
     connect(ChangePasswordAction, SIGNAL(triggered()), this, SLOT(OnChangePassword()));
+    connect(RegisterAction, SIGNAL(triggered()), this, SLOT(OnRegister()));
     connect(NetConfigurationExportAction, SIGNAL(triggered()), this, SLOT(slotExportConfiguration()));
     connect(EditEventPropertiesAction, SIGNAL(triggered()), this, SLOT(OnEditEventPriorityProperties()));
     connect(EditMailingParamsAction, SIGNAL(triggered()), this, SLOT(OnEditMailingParams()));
@@ -521,6 +528,18 @@ void CMainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void CMainWindow::slotAbout()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void CMainWindow::slotHelp()
+{
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(ProgramFolder::FilePath(QStringLiteral("Docs/ZelvaneQuaxel_manual.html"))));
+}
+
 void CMainWindow::OnEditSettings()
 {
     m_kernel.GetSettings()->EditSettings();
@@ -560,6 +579,13 @@ void CMainWindow::OnChangePassword()
 {
     if (CAuthorise* accounts = m_kernel.GetAuthorise())
         accounts->EditOwnAccount();
+}
+
+// The first run opens the form before the window is shown, so it stands on its own.
+void CMainWindow::OnRegister()
+{
+    RegisterDlg dialog;
+    dialog.exec();
 }
 
 void CMainWindow::slotExportConfiguration()
