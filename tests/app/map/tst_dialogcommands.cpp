@@ -34,6 +34,20 @@ private:
         QCOMPARE(window->GetKernel()->GetUserRole(), 5);
     }
 
+    // The window shared by the commands, with root logged in; built on first use.
+    CMainWindow* Window()
+    {
+        if (!m_window) {
+            m_folder = UserFileFixture::Create(QStringLiteral("commands"),
+                                               {QStringLiteral("guest::1"), QStringLiteral("op:p2:2"),
+                                                QStringLiteral("root:secret:5")});
+            m_window = std::make_unique<CMainWindow>();
+            m_window->UpdateActionsForRole();
+            LoginAsRoot(m_window.get());
+        }
+        return m_window.get();
+    }
+
     ModalBoxAnswerer m_answerer;
     QString m_folder;
     std::unique_ptr<CMainWindow> m_window;
@@ -43,25 +57,38 @@ private slots:
     {
         QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
         QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
-        {
-            // A port that was free a moment ago, for the kernel's trap listener.
-            QUdpSocket socket;
-            socket.bind(QHostAddress::LocalHost, 0);
-            QSettings(QStringLiteral("Zelvane-group"), QStringLiteral("Quaxel"))
-                .setValue(QStringLiteral("SNMP/TrapPort"), socket.localPort());
-        }
-
-        m_folder = UserFileFixture::Create(QStringLiteral("commands"),
-                                           {QStringLiteral("guest::1"), QStringLiteral("op:p2:2"),
-                                            QStringLiteral("root:secret:5")});
-        m_window = std::make_unique<CMainWindow>();
-        m_window->UpdateActionsForRole();
-        LoginAsRoot(m_window.get());
+        // A port that is free once the socket is gone, for the kernel's trap listener.
+        QUdpSocket socket;
+        socket.bind(QHostAddress::LocalHost, 0);
+        QSettings(QStringLiteral("Zelvane-group"), QStringLiteral("Quaxel"))
+            .setValue(QStringLiteral("SNMP/TrapPort"), socket.localPort());
     }
 
     void cleanupTestCase()
     {
         m_window.reset();
+    }
+
+    // The first run after installation opens the registration form from the window's
+    // action before root sets a password; cancelling that ends the start.
+    void firstRunOpensRegistration()
+    {
+        UserFileFixture::Create(QStringLiteral("firstrun"),
+                                {QStringLiteral("InitialAdmin/%=!::0"), QStringLiteral("guest::1"),
+                                 QStringLiteral("root::5")});
+        QStringList seen;
+        const auto record = [&seen](QWidget* dialog) {
+            seen << QString::fromLatin1(dialog->metaObject()->className());
+            qobject_cast<QDialog*>(dialog)->reject();
+        };
+        m_answerer.Clear();
+        m_answerer.HandleNextDialog(record);
+        m_answerer.HandleNextDialog(record);
+        m_answerer.AnswerBoxes(QMessageBox::Ok);
+        CMainWindow window;
+        QCOMPARE(seen, (QStringList{QStringLiteral("RegisterDlg"), QStringLiteral("AccountDialog")}));
+        QCOMPARE(m_answerer.SeenBoxes().size(), 1);
+        QCOMPARE(m_answerer.SeenBoxes().first().title, QStringLiteral("Инициализация ядра: критическая ошибка"));
     }
 
     void opensItsDialog_data()
@@ -91,7 +118,8 @@ private slots:
         QFETCH(QString, dialogClass);
         QFETCH(bool, parented);
 
-        auto* command = m_window->findChild<QAction*>(action);
+        CMainWindow* window = Window();
+        auto* command = window->findChild<QAction*>(action);
         QVERIFY(command);
         QVERIFY(command->isEnabled());
         QString seenClass;
@@ -106,14 +134,14 @@ private slots:
         command->trigger();
         QCOMPARE(seenClass, dialogClass);
         QVERIFY(seenModal);
-        QCOMPARE(seenParent, parented ? static_cast<QWidget*>(m_window.get()) : nullptr);
+        QCOMPARE(seenParent, parented ? static_cast<QWidget*>(window) : nullptr);
         QVERIFY(!QApplication::activeModalWidget());
     }
 
     void helpOpensTheManual()
     {
         UrlCatcher files(QStringLiteral("file"));
-        m_window->HelpAction->trigger();
+        Window()->HelpAction->trigger();
         QCOMPARE(files.Urls(), QList<QUrl>{QUrl::fromLocalFile(m_folder + QStringLiteral("/Docs/ZelvaneQuaxel_manual.html"))});
     }
 
