@@ -1,5 +1,6 @@
 #include "CMainWindow.h"
 
+#include "AboutDialog.h"
 #include "CEventPriorityPropertiesDlg.h"
 #include "CEventTypePropertiesDlg.h"
 #include "CLanguages.h"
@@ -14,6 +15,7 @@
 #include "CLink.h"
 #include "CLinkDialog.h"
 #include "CVirtualObject.h"
+#include "RegisterDlg.h"
 
 #include "CAuthorise.h"
 #include "CBaseAction.h"
@@ -31,6 +33,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDataStream>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +42,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -122,6 +126,8 @@ void CMainWindow::ConnectActions()
     connect(m_kernel.GetSMIData(), SIGNAL(AfterDataChanged()), this, SLOT(OnMIBFilesReload()));
     connect(LoginAction, SIGNAL(triggered()), this, SLOT(OnLogin()));
     connect(EditEventAction, SIGNAL(triggered()), this, SLOT(OnEditEventType_Context()));
+    connect(AboutAction, SIGNAL(triggered()), this, SLOT(slotAbout()));
+    connect(HelpAction, SIGNAL(triggered()), this, SLOT(slotHelp()));
     connect(EditSettingsAction, SIGNAL(triggered()), this, SLOT(OnEditSettings()));
     connect(EditMIBPathsAction, SIGNAL(triggered()), this, SLOT(OnEditMIBPaths()));
     connect(PrintAction, SIGNAL(triggered()), this, SLOT(OnPrint()));
@@ -130,6 +136,7 @@ void CMainWindow::ConnectActions()
     connect(SNMPcHubnamesAction, SIGNAL(triggered()), this, SLOT(OnEditSNMPcHubnames()));
     connect(ManageAccountsAction, SIGNAL(triggered()), this, SLOT(OnManageAccounts()));
     connect(ChangePasswordAction, SIGNAL(triggered()), this, SLOT(OnChangePassword()));
+    connect(RegisterAction, SIGNAL(triggered()), this, SLOT(OnRegister()));
     connect(NetConfigurationExportAction, SIGNAL(triggered()), this, SLOT(slotExportConfiguration()));
     connect(EditEventPropertiesAction, SIGNAL(triggered()), this, SLOT(OnEditEventPriorityProperties()));
     connect(EditMailingParamsAction, SIGNAL(triggered()), this, SLOT(OnEditMailingParams()));
@@ -523,6 +530,18 @@ void CMainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void CMainWindow::slotAbout()
+{
+    AboutDialog dialog(this);
+    dialog.exec();
+}
+
+void CMainWindow::slotHelp()
+{
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(ProgramFolder::FilePath(QStringLiteral("Docs/ZelvaneQuaxel_manual.html"))));
+}
+
 void CMainWindow::OnEditSettings()
 {
     m_kernel.GetSettings()->EditSettings();
@@ -568,6 +587,13 @@ void CMainWindow::OnChangePassword()
 {
     if (CAuthorise* accounts = m_kernel.GetAuthorise())
         accounts->EditOwnAccount();
+}
+
+// The first run opens the form before the window is shown, so it stands on its own.
+void CMainWindow::OnRegister()
+{
+    RegisterDlg dialog;
+    dialog.exec();
 }
 
 void CMainWindow::slotExportConfiguration()

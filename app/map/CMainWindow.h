@@ -73,6 +73,8 @@ public slots:
     void OnEditEventType(const QModelIndex& index);
     void OnEventTypesContextMenu(const QPoint& pos);
     void OnEditEventType_Context();
+    void slotAbout();
+    void slotHelp();
     void OnEditSettings();
     void OnEditMIBPaths();
     void OnPrint();
@@ -81,6 +83,7 @@ public slots:
     void OnEditSNMPcHubnames();
     void OnManageAccounts();
     void OnChangePassword();
+    void OnRegister();
     void slotExportConfiguration();
     void OnEditEventPriorityProperties();
     void OnEditMailingParams();

@@ -1,0 +1,46 @@
+#include "AboutDialog.h"
+
+#include "CLanguages.h"
+#include "LicenseTexts.h"
+#include "ProgramFolder.h"
+#include "QuaxelBuildConfig.h"
+#include "RemoveContextHelpButton.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace {
+
+QString Link(const QString& target, const QString& text)
+{
+    return QStringLiteral("<a href='%1'>%2</a>").arg(target.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+} // namespace
+
+AboutDialog::AboutDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setupUi(this);
+    RemoveContextHelpButton(this);
+    connect(logoBtn, SIGNAL(clicked()), this, SLOT(slotLogoPressed()));
+    connect(siteLink, SIGNAL(linkActivated(QString)), this, SLOT(slotLogoPressed()));
+
+    appVersionLabel->setText(appVersionLabel->text().arg(QStringLiteral(QUAXEL_VERSION)));
+    mailtoLink->setText(Link(tr(QUAXEL_SUPPORT_MAILTO), tr("Написать разработчикам")));
+    copyrightLabel->setText(QStringLiteral(QUAXEL_LEGAL_NOTICE));
+    siteLink->setText(Link(QStringLiteral(QUAXEL_SITE_URL), QStringLiteral(QUAXEL_SITE_TEXT)));
+    authorsLabel->setText(authorsLabel->text() + QLatin1Char('\n') + QStringLiteral(QUAXEL_AUTHORS));
+    supportLabel->setText(supportLabel->text() + QLatin1Char('\n') + QStringLiteral(QUAXEL_SUPPORT_CONTACTS));
+
+    const QString licenses = ProgramFolder::FilePath(QStringLiteral("licenses"));
+    eulaEdit->setPlainText(LicenseTexts::Agreement(licenses));
+    usedEdit->setPlainText(LicenseTexts::Components(licenses));
+}
+
+void AboutDialog::slotLogoPressed()
+{
+    const bool russian = CLanguages::CurrentLanguageCode() == QLatin1String("ru");
+    QDesktopServices::openUrl(QUrl(russian ? QStringLiteral(QUAXEL_PRODUCT_PAGE_RU)
+                                           : QStringLiteral(QUAXEL_PRODUCT_PAGE_OTHER)));
+}

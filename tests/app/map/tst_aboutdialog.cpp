@@ -1,0 +1,164 @@
+// The about box: its fixed texts, the licence texts read from "licenses" beside the
+// program, and the product page chosen by the interface language (caught, never opened).
+#include "AboutDialog.h"
+
+#include "CLanguages.h"
+#include "QuaxelBuildConfig.h"
+#include "TestPaths.h"
+#include "UrlCatcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTest>
+
+namespace {
+
+const QString Rule = QString(80, QLatin1Char('-')) + QLatin1Char('\n');
+
+// A fresh program folder in the scratch area; QUAXEL_PROGRAM_DIR points at it.
+QString ProgramFolder(const QString& tag)
+{
+    const QString folder = QDir(TestPaths::Scratch()).filePath(tag);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    qputenv("QUAXEL_PROGRAM_DIR", folder.toUtf8());
+    return folder;
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString Block(const QString& name, const QString& content)
+{
+    return QLatin1Char('\n') + name + QStringLiteral("\n\n") + content + QStringLiteral("\n\n") + Rule + Rule + Rule
+           + QLatin1Char('\n');
+}
+
+class tst_aboutdialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void form()
+    {
+        ProgramFolder(QStringLiteral("form"));
+        AboutDialog dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("AboutDlg"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("О программе"));
+        QVERIFY(!dialog.windowIcon().isNull());
+        QVERIFY(!dialog.logoBtn->icon().isNull());
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+        QCOMPARE(dialog.appVersionLabel->text(), QStringLiteral("Zelvane Quaxel v 0.8.4.0"));
+
+        QCOMPARE(dialog.tabWidget->count(), 4);
+        QCOMPARE(dialog.tabWidget->currentIndex(), 0);
+        const QStringList titles{QStringLiteral("О программе"), QStringLiteral("Авторы"), QStringLiteral("Лицензия"),
+                                 QStringLiteral("Задействованы")};
+        for (int i = 0; i < titles.size(); ++i)
+            QCOMPARE(dialog.tabWidget->tabText(i), titles.at(i));
+
+        QCOMPARE(dialog.mailtoLink->text(),
+                 QStringLiteral("<a href='" QUAXEL_SUPPORT_MAILTO "'>Написать разработчикам</a>"));
+        QVERIFY(dialog.mailtoLink->openExternalLinks());
+        QCOMPARE(dialog.siteLink->text(), QStringLiteral("<a href='" QUAXEL_SITE_URL "'>" QUAXEL_SITE_TEXT "</a>"));
+        QVERIFY(!dialog.siteLink->openExternalLinks());
+        QCOMPARE(dialog.copyrightLabel->text(), QStringLiteral(QUAXEL_LEGAL_NOTICE));
+        QCOMPARE(dialog.authorsLabel->text(), QStringLiteral("Авторы:\n" QUAXEL_AUTHORS));
+        QCOMPARE(dialog.supportLabel->text(), QStringLiteral("Текущая поддержка:\n" QUAXEL_SUPPORT_CONTACTS));
+
+        QVERIFY(dialog.eulaEdit->isReadOnly());
+        QCOMPARE(dialog.usedEdit->lineWrapMode(), QTextEdit::FixedColumnWidth);
+        QCOMPARE(dialog.usedEdit->lineWrapColumnOrWidth(), 80);
+    }
+
+    void licenceTexts()
+    {
+        const QString folder = ProgramFolder(QStringLiteral("licences")) + QStringLiteral("/licenses/");
+        QDir().mkpath(folder + QStringLiteral("sub"));
+        Write(folder + QStringLiteral("EULA.txt"), "Agreement\r\nsecond line");
+        Write(folder + QStringLiteral("eula.txt"), "lower-case name\n");
+        Write(folder + QStringLiteral("b.txt"), "B licence\n\nend\n");
+        Write(folder + QStringLiteral("A.txt"), QByteArray());
+        Write(folder + QStringLiteral("Zlib.txt"), "Ünïcode text\n");
+        Write(folder + QStringLiteral(".hidden"), "not shown\n");
+        auto utf16 = QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        Write(folder + QStringLiteral("c16.txt"), utf16(QStringLiteral("Лицензия в UTF-16\nвторая строка")));
+        Write(folder + QStringLiteral("sub/inner.txt"), "in a folder\n");
+
+        AboutDialog dialog;
+        QCOMPARE(dialog.eulaEdit->toPlainText(), QStringLiteral("Agreement\nsecond line\n"));
+        QCOMPARE(dialog.usedEdit->toPlainText(),
+                 Block(QStringLiteral("A.txt"), QString()) + Block(QStringLiteral("b.txt"), QStringLiteral("B licence\n\nend\n"))
+                     + Block(QStringLiteral("c16.txt"), QStringLiteral("Лицензия в UTF-16\nвторая строка\n"))
+                     + Block(QStringLiteral("eula.txt"), QStringLiteral("lower-case name\n"))
+                     + Block(QStringLiteral("Zlib.txt"), QStringLiteral("Ünïcode text\n")));
+    }
+
+    void noAgreementFile()
+    {
+        const QString folder = ProgramFolder(QStringLiteral("noagreement")) + QStringLiteral("/licenses/");
+        QDir().mkpath(folder);
+        Write(folder + QStringLiteral("Eula.TXT"), "other case\n");
+        AboutDialog dialog;
+        QCOMPARE(dialog.eulaEdit->toPlainText(), QString());
+        QCOMPARE(dialog.usedEdit->toPlainText(), Block(QStringLiteral("Eula.TXT"), QStringLiteral("other case\n")));
+    }
+
+    void noLicencesFolder()
+    {
+        ProgramFolder(QStringLiteral("nofolder"));
+        AboutDialog dialog;
+        QCOMPARE(dialog.eulaEdit->toPlainText(), QString());
+        QCOMPARE(dialog.usedEdit->toPlainText(), QString());
+    }
+
+    // The installation's own licence files reach the staged program folder.
+    void stagedLicences()
+    {
+        qputenv("QUAXEL_PROGRAM_DIR", TestPaths::StageDir().toUtf8());
+        AboutDialog dialog;
+        QVERIFY(dialog.eulaEdit->toPlainText().startsWith(QStringLiteral("ЛИЦЕНЗИОННОЕ СОГЛАШЕНИЕ")));
+        const QString used = dialog.usedEdit->toPlainText();
+        for (const char* name : {"Net-SNMP.txt", "OpenSSL.txt", "Qt.txt", "libcurl.txt", "libsmi.txt"})
+            QVERIFY2(used.contains(QLatin1Char('\n') + QLatin1String(name) + QLatin1Char('\n')), name);
+        QVERIFY(!used.contains(QStringLiteral("\nEULA.txt\n")));
+    }
+
+    // The language is set once per process, so the rows run from no language to Russian.
+    void productPageByLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("no translation loaded") << QString() << QStringLiteral(QUAXEL_PRODUCT_PAGE_OTHER);
+        QTest::newRow("English") << QStringLiteral("en") << QStringLiteral(QUAXEL_PRODUCT_PAGE_OTHER);
+        QTest::newRow("Russian") << QStringLiteral("ru") << QStringLiteral(QUAXEL_PRODUCT_PAGE_RU);
+    }
+
+    void productPageByLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, page);
+        const QString folder = ProgramFolder(QStringLiteral("language"));
+        if (!code.isEmpty()) {
+            QDir().mkpath(folder + QStringLiteral("/Languages/") + code);
+            QVERIFY(CLanguages::LoadTranslation(code));
+        }
+        QCOMPARE(CLanguages::CurrentLanguageCode(), code);
+
+        UrlCatcher web(QUrl(page).scheme());
+        AboutDialog dialog;
+        dialog.logoBtn->click();
+        emit dialog.siteLink->linkActivated(QStringLiteral(QUAXEL_SITE_URL));
+        QCOMPARE(web.Urls(), (QList<QUrl>{QUrl(page), QUrl(page)}));
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(tst_aboutdialog)
+#include "tst_aboutdialog.moc"

@@ -1,0 +1,158 @@
+// Every dialog command of the main window, triggered through its action as root: the
+// dialog that comes up, its parent, and the help page handed to the URL opener.
+#include "CMainWindow.h"
+#include "ModalBoxAnswerer.h"
+#include "TestPaths.h"
+#include "UrlCatcher.h"
+#include "UserFileFixture.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QUdpSocket>
+
+namespace {
+
+class tst_dialogcommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Logs root in through the login dialog, so every command is enabled.
+    void LoginAsRoot(CMainWindow* window)
+    {
+        m_answerer.HandleNextDialog([](QWidget* dialog) {
+            dialog->findChild<QComboBox*>(QStringLiteral("loginCombo"))->setCurrentText(QStringLiteral("root"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("secret"));
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        window->OnLogin();
+        QCOMPARE(window->GetKernel()->GetUserRole(), 5);
+    }
+
+    // The window shared by the commands, with root logged in; built on first use.
+    CMainWindow* Window()
+    {
+        if (!m_window) {
+            m_folder = UserFileFixture::Create(QStringLiteral("commands"),
+                                               {QStringLiteral("guest::1"), QStringLiteral("op:p2:2"),
+                                                QStringLiteral("root:secret:5")});
+            m_window = std::make_unique<CMainWindow>();
+            m_window->UpdateActionsForRole();
+            LoginAsRoot(m_window.get());
+        }
+        return m_window.get();
+    }
+
+    ModalBoxAnswerer m_answerer;
+    QString m_folder;
+    std::unique_ptr<CMainWindow> m_window;
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
+        QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
+        // A port that is free once the socket is gone, for the kernel's trap listener.
+        QUdpSocket socket;
+        socket.bind(QHostAddress::LocalHost, 0);
+        QSettings(QStringLiteral("Zelvane-group"), QStringLiteral("Quaxel"))
+            .setValue(QStringLiteral("SNMP/TrapPort"), socket.localPort());
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+    }
+
+    // The first run after installation opens the registration form from the window's
+    // action before root sets a password; cancelling that ends the start.
+    void firstRunOpensRegistration()
+    {
+        UserFileFixture::Create(QStringLiteral("firstrun"),
+                                {QStringLiteral("InitialAdmin/%=!::0"), QStringLiteral("guest::1"),
+                                 QStringLiteral("root::5")});
+        QStringList seen;
+        const auto record = [&seen](QWidget* dialog) {
+            seen << QString::fromLatin1(dialog->metaObject()->className());
+            qobject_cast<QDialog*>(dialog)->reject();
+        };
+        m_answerer.Clear();
+        m_answerer.HandleNextDialog(record);
+        m_answerer.HandleNextDialog(record);
+        m_answerer.AnswerBoxes(QMessageBox::Ok);
+        CMainWindow window;
+        QCOMPARE(seen, (QStringList{QStringLiteral("RegisterDlg"), QStringLiteral("AccountDialog")}));
+        QCOMPARE(m_answerer.SeenBoxes().size(), 1);
+        QCOMPARE(m_answerer.SeenBoxes().first().title, QStringLiteral("Инициализация ядра: критическая ошибка"));
+    }
+
+    void opensItsDialog_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("dialogClass");
+        QTest::addColumn<bool>("parented");
+
+        QTest::newRow("about") << "AboutAction" << "AboutDialog" << true;
+        QTest::newRow("settings") << "EditSettingsAction" << "CSettingsDialog" << true;
+        QTest::newRow("MIB paths") << "EditMIBPathsAction" << "CSMIPathDialog" << true;
+        QTest::newRow("language") << "SelectLanguageAction" << "CDialog_LangSelection" << true;
+        QTest::newRow("SNMP settings") << "EditSNMPSettingsAction" << "CSNMPSettingsDlg" << true;
+        QTest::newRow("hub names") << "SNMPcHubnamesAction" << "CSNMPcHubnamesDlg" << true;
+        QTest::newRow("accounts") << "ManageAccountsAction" << "AuthoriseManageDialog" << true;
+        QTest::newRow("own password") << "ChangePasswordAction" << "AccountDialog" << true;
+        QTest::newRow("registration") << "RegisterAction" << "RegisterDlg" << false;
+        QTest::newRow("text export") << "NetConfigurationExportAction" << "QFileDialog" << true;
+        QTest::newRow("priorities") << "EditEventPropertiesAction" << "CEventPriorityPropertiesDlg" << true;
+        QTest::newRow("mailing groups") << "EditMailingParamsAction" << "CMailingParamsGroupsDlg" << true;
+        QTest::newRow("syslog") << "SyslogSettingsAction" << "CSyslogSettingsDlg" << true;
+    }
+
+    void opensItsDialog()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, dialogClass);
+        QFETCH(bool, parented);
+
+        CMainWindow* window = Window();
+        auto* command = window->findChild<QAction*>(action);
+        QVERIFY(command);
+        QVERIFY(command->isEnabled());
+        QString seenClass;
+        QWidget* seenParent = nullptr;
+        bool seenModal = false;
+        m_answerer.HandleNextDialog([&](QWidget* dialog) {
+            seenClass = QString::fromLatin1(dialog->metaObject()->className());
+            seenParent = dialog->parentWidget();
+            seenModal = dialog->isModal();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        command->trigger();
+        QCOMPARE(seenClass, dialogClass);
+        QVERIFY(seenModal);
+        QCOMPARE(seenParent, parented ? static_cast<QWidget*>(window) : nullptr);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void helpOpensTheManual()
+    {
+        UrlCatcher files(QStringLiteral("file"));
+        Window()->HelpAction->trigger();
+        QCOMPARE(files.Urls(), QList<QUrl>{QUrl::fromLocalFile(m_folder + QStringLiteral("/Docs/ZelvaneQuaxel_manual.html"))});
+    }
+
+    // The help page is part of the installation.
+    void manualIsStaged()
+    {
+        QVERIFY(QFile::exists(TestPaths::StageDir() + QStringLiteral("/Docs/ZelvaneQuaxel_manual.html")));
+    }
+};
+
+} // namespace
+
+QTEST_MAIN(tst_dialogcommands)
+#include "tst_dialogcommands.moc"
