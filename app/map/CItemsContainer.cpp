@@ -500,9 +500,22 @@ void CItemsContainer::ShowCurrentContainer()
     // showing a map quadratic in its size: the pictures go onto a scene with a fixed
     // rectangle around them, which then grows again from what is shown.
     QRectF bounds;
-    for (int row = 0; row < shown->GetChildCount(); ++row)
-        bounds |= QRectF(shown->GetChild(row)->GetPictureItem()->pos(), QSizeF(1.0, 1.0));
+    int graphicsItems = 0;
+    QList<ILink*> links;
+    for (int row = 0; row < shown->GetChildCount(); ++row) {
+        IItem* child = shown->GetChild(row);
+        bounds |= QRectF(child->GetPictureItem()->pos(), QSizeF(1.0, 1.0));
+        // A picture, its label, and the pieces of its links (a link shared by two
+        // pictures counts twice, which the index depth hardly notices).
+        graphicsItems += 2;
+        child->GetLinks(&links);
+        for (ILink* link : std::as_const(links)) {
+            const auto* shownLink = static_cast<const CLink*>(link);
+            graphicsItems += shownLink->GetSegmentCount() + int(shownLink->GetKnobs().size()) + 1;
+        }
+    }
     m_scene->setSceneRect(bounds.adjusted(-1000.0, -1000.0, 1000.0, 1000.0));
+    m_scene->PrepareIndexFor(graphicsItems);
     for (int row = 0; row < shown->GetChildCount(); ++row)
         shown->GetChild(row)->ShowOnScene(m_scene);
     CVirtualObject::PlaceOnScheme(shown, m_scene);
