@@ -140,8 +140,8 @@ CItem::CItem(IKernel* kernel, IItem* parent, const ItemParams* params, QMenu* me
     m_activeEvents.fill(0);
     // The framed picture is 8 pixels larger than the one the label was placed under.
     PlaceLabel();
-
-    m_virtualObject = std::make_unique<CVirtualObject>(this, m_kernel);
+    // The virtual object, a second picture with a label, is made when first asked for: few
+    // items ever stand on another map, and on a large map the copies cost as much as the items.
 }
 
 CItem::~CItem()
@@ -675,7 +675,14 @@ void CItem::SelectVirtualObjectPicture()
         m_virtualObject->GetPicture()->setSelected(true);
 }
 
-CVirtualObject* CItem::GetVirtualObject() const
+CVirtualObject* CItem::GetVirtualObject()
+{
+    if (!m_virtualObject)
+        m_virtualObject = std::make_unique<CVirtualObject>(this, m_kernel);
+    return m_virtualObject.get();
+}
+
+CVirtualObject* CItem::FindVirtualObject() const
 {
     return m_virtualObject.get();
 }

@@ -716,8 +716,10 @@ void CItemsContainer::RemoveItemRecursive(IItem* item, bool confirmEvents)
     // Off the scene only now: the selection change of the row removal may
     // have shown the item's map again. Its pictures must leave outside the
     // registry mutex, since a selected picture reports its deselection.
-    for (QGraphicsItem* picture : {static_cast<QGraphicsItem*>(doomed->GetPictureItem()),
-                                   static_cast<QGraphicsItem*>(doomed->GetVirtualObject()->GetPicture())}) {
+    QList<QGraphicsItem*> pictures{doomed->GetPictureItem()};
+    if (CVirtualObject* copy = doomed->FindVirtualObject())
+        pictures.append(copy->GetPicture());
+    for (QGraphicsItem* picture : std::as_const(pictures)) {
         if (QGraphicsScene* scene = picture->scene())
             scene->removeItem(picture);
     }
