@@ -140,8 +140,6 @@ CItem::CItem(IKernel* kernel, IItem* parent, const ItemParams* params, QMenu* me
     m_activeEvents.fill(0);
     // The framed picture is 8 pixels larger than the one the label was placed under.
     PlaceLabel();
-    // The virtual object, a second picture with a label, is made when first asked for: few
-    // items ever stand on another map, and on a large map the copies cost as much as the items.
 }
 
 CItem::~CItem()
@@ -677,6 +675,8 @@ void CItem::SelectVirtualObjectPicture()
 
 CVirtualObject* CItem::GetVirtualObject()
 {
+    // Made when first asked for, not with the item: few items ever stand on another map,
+    // and on a large map the copies, a picture and a label each, cost as much as the items.
     if (!m_virtualObject)
         m_virtualObject = std::make_unique<CVirtualObject>(this, m_kernel);
     return m_virtualObject.get();
