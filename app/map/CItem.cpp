@@ -14,6 +14,7 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QPolygon>
 
 #include <algorithm>
@@ -139,8 +140,6 @@ CItem::CItem(IKernel* kernel, IItem* parent, const ItemParams* params, QMenu* me
     m_activeEvents.fill(0);
     // The framed picture is 8 pixels larger than the one the label was placed under.
     PlaceLabel();
-
-    m_virtualObject = std::make_unique<CVirtualObject>(this, m_kernel);
 }
 
 CItem::~CItem()
@@ -548,9 +547,26 @@ QPixmap CItem::LoadPicture() const
 QPixmap CItem::ComposePicture(const QBrush& frameBrush, int marker, bool texture) const
 {
     const QPixmap picture = LoadPicture();
+    const QColor frameColour = texture ? m_stateColour : frameBrush.color();
+    if (texture)
+        marker = m_markerShape;
+    // A map shows many items framed alike; they share one pixmap instead of a copy each.
+    // Only plain colour frames are told apart by the key; the striped frame takes its colour
+    // from the state alone.
+    const Qt::BrushStyle style = texture ? Qt::TexturePattern : frameBrush.style();
+    const bool shared = texture || style == Qt::SolidPattern || style == Qt::NoBrush;
+    const QString key = QStringLiteral("CItem:%1:%2:%3:%4")
+                            .arg(picture.cacheKey())
+                            .arg(int(style))
+                            .arg(frameColour.isValid() ? QString::number(frameColour.rgba()) : QString())
+                            .arg(marker);
+    QPixmap canvas;
+    if (shared && QPixmapCache::find(key, &canvas))
+        return canvas;
+
     const int w = picture.width();
     const int h = picture.height();
-    QPixmap canvas(w + 8, h + 8);
+    canvas = QPixmap(w + 8, h + 8);
     canvas.fill(QColor(255, 255, 255, 255));
 
     QBrush brush = frameBrush;
@@ -558,7 +574,6 @@ QPixmap CItem::ComposePicture(const QBrush& frameBrush, int marker, bool texture
         const QBitmap stripes = QPixmap(QStringLiteral(":/VirtualObjectTexture.png"))
                                     .createMaskFromColor(Qt::black, Qt::MaskOutColor);
         brush = QBrush(m_stateColour, stripes);
-        marker = m_markerShape;
     }
 
     QPainter painter(&canvas);
@@ -568,6 +583,8 @@ QPixmap CItem::ComposePicture(const QBrush& frameBrush, int marker, bool texture
     painter.drawPixmap(4, 4, picture);
     DrawMarker(painter, marker, w, h);
     painter.end();
+    if (shared)
+        QPixmapCache::insert(key, canvas);
     return canvas;
 }
 
@@ -656,7 +673,16 @@ void CItem::SelectVirtualObjectPicture()
         m_virtualObject->GetPicture()->setSelected(true);
 }
 
-CVirtualObject* CItem::GetVirtualObject() const
+CVirtualObject* CItem::GetVirtualObject()
+{
+    // Made when first asked for, not with the item: few items ever stand on another map,
+    // and on a large map the copies, a picture and a label each, cost as much as the items.
+    if (!m_virtualObject)
+        m_virtualObject = std::make_unique<CVirtualObject>(this, m_kernel);
+    return m_virtualObject.get();
+}
+
+CVirtualObject* CItem::FindVirtualObject() const
 {
     return m_virtualObject.get();
 }

@@ -140,7 +140,10 @@ public:
 
     void RefreshVirtualObject();
     void SelectVirtualObjectPicture();
-    CVirtualObject* GetVirtualObject() const;
+    // The item's virtual object, made when it is first asked for.
+    CVirtualObject* GetVirtualObject();
+    // The virtual object when it has been made, else null.
+    CVirtualObject* FindVirtualObject() const;
 
     bool IsBold() const;
     void SetBold(bool bold);

@@ -500,9 +500,22 @@ void CItemsContainer::ShowCurrentContainer()
     // showing a map quadratic in its size: the pictures go onto a scene with a fixed
     // rectangle around them, which then grows again from what is shown.
     QRectF bounds;
-    for (int row = 0; row < shown->GetChildCount(); ++row)
-        bounds |= QRectF(shown->GetChild(row)->GetPictureItem()->pos(), QSizeF(1.0, 1.0));
+    int graphicsItems = 0;
+    QList<ILink*> links;
+    for (int row = 0; row < shown->GetChildCount(); ++row) {
+        IItem* child = shown->GetChild(row);
+        bounds |= QRectF(child->GetPictureItem()->pos(), QSizeF(1.0, 1.0));
+        // A picture, its label, and the pieces of its links (a link shared by two
+        // pictures counts twice, which the index depth hardly notices).
+        graphicsItems += 2;
+        child->GetLinks(&links);
+        for (ILink* link : std::as_const(links)) {
+            const auto* shownLink = static_cast<const CLink*>(link);
+            graphicsItems += shownLink->GetSegmentCount() + int(shownLink->GetKnobs().size()) + 1;
+        }
+    }
     m_scene->setSceneRect(bounds.adjusted(-1000.0, -1000.0, 1000.0, 1000.0));
+    m_scene->PrepareIndexFor(graphicsItems);
     for (int row = 0; row < shown->GetChildCount(); ++row)
         shown->GetChild(row)->ShowOnScene(m_scene);
     CVirtualObject::PlaceOnScheme(shown, m_scene);
@@ -703,8 +716,10 @@ void CItemsContainer::RemoveItemRecursive(IItem* item, bool confirmEvents)
     // Off the scene only now: the selection change of the row removal may
     // have shown the item's map again. Its pictures must leave outside the
     // registry mutex, since a selected picture reports its deselection.
-    for (QGraphicsItem* picture : {static_cast<QGraphicsItem*>(doomed->GetPictureItem()),
-                                   static_cast<QGraphicsItem*>(doomed->GetVirtualObject()->GetPicture())}) {
+    QList<QGraphicsItem*> pictures{doomed->GetPictureItem()};
+    if (CVirtualObject* copy = doomed->FindVirtualObject())
+        pictures.append(copy->GetPicture());
+    for (QGraphicsItem* picture : std::as_const(pictures)) {
         if (QGraphicsScene* scene = picture->scene())
             scene->removeItem(picture);
     }

@@ -93,12 +93,18 @@ CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const QString& name
 
 CLink::~CLink()
 {
-    // The label belongs to the link, not to the segment that carries it.
+    // The label belongs to the link, not to the segment that carries it. Every piece leaves
+    // the scene before it is destroyed: a graphics item destroyed on a scene makes the scene's
+    // index sweep all its leaves at its next change, which made deleting a large map quadratic.
+    if (QGraphicsScene* scene = m_label.scene())
+        scene->removeItem(&m_label);
     m_label.setParentItem(nullptr);
     m_endA->RemoveLink(this);
     m_endB->RemoveLink(this);
-    qDeleteAll(m_knobs);
-    qDeleteAll(m_segments);
+    for (CKnob* knob : std::as_const(m_knobs))
+        Dispose(knob);
+    for (LinkSegment* segment : std::as_const(m_segments))
+        Dispose(segment);
 }
 
 bool CLink::RecordsFit(IItem* a, IItem* b, int labelSegmentIndex, const QList<KnobRecord>& knobs,

@@ -21,6 +21,9 @@
 #include <QScrollBar>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
+
 CScene::CScene(IItemsContainer* container, QMenu* sceneMenu, QObject* parent)
     : QGraphicsScene(parent), m_panningGuard(0), m_container(container), m_sceneMenu(sceneMenu)
 {
@@ -109,6 +112,17 @@ void CScene::RemoveAllItems()
         if (item->type() != GraphicsItemLabel && item->scene() == this)
             removeItem(item);
     }
+}
+
+void CScene::PrepareIndexFor(int graphicsItemCount)
+{
+    // Qt picks the depth of its item index once, when it first indexes the scene; for a map
+    // put on the scene picture by picture that is while the scene is nearly empty, and every
+    // later search scanned a large share of the map. The depth is set for the items to come,
+    // as Qt would choose it for that many (one leaf per item, no fewer than 32 leaves).
+    constexpr int MinDepth = 5;
+    const int depth = int(std::ceil(std::log2(double(std::max(graphicsItemCount, 1)))));
+    setBspTreeDepth(std::max(MinDepth, depth));
 }
 
 void CScene::ResetLinkDrawing()

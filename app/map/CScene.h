@@ -39,6 +39,7 @@ public:
     void LoadBackground(const QString& fileName);
     void ScrollViewBy(int dx, int dy);
     void RemoveAllItems();
+    void PrepareIndexFor(int graphicsItemCount);
     void ResetLinkDrawing();
     void SelectInRubberBand(const QPainterPath& path);
 

@@ -153,7 +153,7 @@ bool CVirtualObject::GetLinkAnchor(const QGraphicsItem* ref, IItem* end, QPointF
         return false;
     // The item's one virtual picture stands on ref's scene exactly when the
     // item is among the owners of the virtual pictures there.
-    CVirtualObject* object = static_cast<CItem*>(end)->GetVirtualObject();
+    CVirtualObject* object = static_cast<CItem*>(end)->FindVirtualObject();
     if (!object || !ref->scene() || object->m_picture.scene() != ref->scene())
         return false;
     *out = ref->mapFromItem(&object->m_picture, object->m_picture.boundingRect().center());

@@ -53,6 +53,8 @@ private slots:
     void refreshFollowsNewColours();
     void unconfirmedEvents();
     void previewOfMissingPicture();
+    void picturesSharedAmongAlike_data();
+    void picturesSharedAmongAlike();
 };
 
 void TestItemPicture::canvasAndFrame()
@@ -221,6 +223,44 @@ void TestItemPicture::previewOfMissingPicture()
     QCOMPARE(Pixel(preview, 20, 20), QColor(Qt::gray));
     QCOMPARE(Pixel(preview, 2, 2), QColor(Qt::black));
     QCOMPARE(map.container->GetRootItem()->GetChildCount(), 0);
+}
+
+void TestItemPicture::picturesSharedAmongAlike_data()
+{
+    // Changes to the second item, each priority * 2 + (1 when it becomes active).
+    QTest::addColumn<QList<int>>("changes");
+    QTest::addColumn<bool>("otherPicture");
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("both grey") << QList<int>{} << false << true;
+    QTest::newRow("an event on the second") << QList<int>{9} << false << false;
+    QTest::newRow("the event over again") << QList<int>{9, 8} << false << true;
+    QTest::newRow("another picture") << QList<int>{} << true << false;
+    QTest::newRow("another picture with an event") << QList<int>{9} << true << false;
+}
+
+void TestItemPicture::picturesSharedAmongAlike()
+{
+    QFETCH(QList<int>, changes);
+    QFETCH(bool, otherPicture);
+    QFETCH(bool, shared);
+    MapFixture map;
+    map.kernel.SetPriorityProperties(Priorities());
+    CItem* first = map.Add(map.container->GetRootItem(), 1, QStringLiteral("first"));
+    CItem* second = map.Add(map.container->GetRootItem(), 1, QStringLiteral("second"));
+    const QImage firstBefore = first->GetPictureItem()->pixmap().toImage();
+    if (otherPicture)
+        second->SetPicturePath(GreenPicture());
+    for (int change : changes)
+        map.container->UpdateItemEventCount(second->GetUID(), change >> 1, change & 1);
+
+    const QPixmap mine = first->GetPictureItem()->pixmap();
+    const QPixmap theirs = second->GetPictureItem()->pixmap();
+    QCOMPARE(mine.cacheKey() == theirs.cacheKey(), shared);
+    // Whatever the second item went through, the first one looks as it did.
+    QCOMPARE(mine.toImage(), firstBefore);
+    const QColor frame = changes.size() % 2 ? QColor(Priorities().value(4).itemColour) : Grey;
+    QCOMPARE(Pixel(theirs, 2, 30), frame);
+    QCOMPARE(Pixel(theirs, 20, 20) == Green, otherPicture);
 }
 
 QTEST_MAIN(TestItemPicture)

@@ -58,6 +58,7 @@ class TestVirtualObjects : public QObject
 private slots:
     void placeholderOfFarItem();
     void placeholderFollowsOwner();
+    void placeholderMadeLateShowsOwnerAsItIs();
     void draggedPlaceholderKeepsItsPlace();
     void positionsExchange();
     void deletingMapDropsItsPositions();
@@ -103,6 +104,25 @@ void TestVirtualObjects::placeholderFollowsOwner()
     f.map.kernel.SetPriorityProperties(priorities);
     f.b->ChangeActiveEvents(4, true);
     QCOMPARE(f.Copy(f.b)->pixmap().toImage(), f.b->ComposePicture(QBrush(), 0, true).toImage());
+}
+
+void TestVirtualObjects::placeholderMadeLateShowsOwnerAsItIs()
+{
+    TwoMaps f;
+    // C is renamed and has an event before any other map shows it.
+    CItem* c = f.map.Add(f.n2, 1, QStringLiteral("C"), QPointF(100, 400));
+    c->SetName(QStringLiteral("C2"));
+    QMap<int, EventPriorityProperties> priorities;
+    priorities.insert(4, EventPriorityProperties{3, QColor(Qt::red), QColor()});
+    f.map.kernel.SetPriorityProperties(priorities);
+    c->ChangeActiveEvents(4, true);
+    f.map.container->CreateLink(f.a, c, QString(), nullptr);
+    f.Show(f.n1);
+    QCOMPARE(f.Copy(c)->scene(), f.Scene());
+    QCOMPARE(c->GetVirtualObject()->GetLabel()->toPlainText(), QStringLiteral("C2"));
+    const QImage copy = f.Copy(c)->pixmap().toImage();
+    QCOMPARE(copy, c->ComposePicture(QBrush(), 0, true).toImage());
+    QCOMPARE(copy.pixelColor(1, 1), QColor(Qt::red));
 }
 
 void TestVirtualObjects::draggedPlaceholderKeepsItsPlace()
