@@ -1,0 +1,306 @@
+// The poller against real peers: snmpd on loopback, ICMP to 127.0.0.1 and to a host in a
+// network namespace of the test's own, and the real SNMP service in between.
+#include "CPoller.h"
+#include "CSMIData.h"
+#include "CSnmp.h"
+#include "FakeItemsContainer.h"
+#include "FakeKernel.h"
+#include "FakeSettings.h"
+#include "IIcmpSocketOpener.h"
+#include "IcmpPinger.h"
+#include "IcmpSocketOpener.h"
+#include "SnmpAgent.h"
+#include "SnmpProber.h"
+#include "TestNetworkNamespace.h"
+#include "TestPaths.h"
+
+#include <QtTest>
+
+#include <cerrno>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const QString PollGood = QStringLiteral("zelvaneQuaxelEventPollGood");
+const QString PollBad = QStringLiteral("zelvaneQuaxelEventPollBad");
+constexpr int WaitMs = 15000;
+
+// A system where neither kind of ICMP socket may be opened.
+class RefusingOpener : public IIcmpSocketOpener
+{
+public:
+    int Open(bool*) override
+    {
+        ++attempts;
+        errno = EPERM;
+        return -1;
+    }
+    int attempts = 0;
+};
+
+// One poller over the test's kernel, with the checks it judged counted per device.
+struct PollerRig
+{
+    PollerRig(FakeKernel* kernel, IIcmpSocketOpener* opener)
+        : pinger(opener, 2, 500)
+        , prober(kernel->GetSNMP(), kernel->GetSettings(), 200)
+        , poller(kernel, &pinger, &prober)
+    {
+        QObject::connect(&poller, &CPoller::Checked, [this](quint64 uid, PollOutcome outcome) {
+            checks[uid].append(outcome);
+        });
+        QObject::connect(&poller, &CPoller::IcmpUnavailable, [this] { ++icmpUnavailable; });
+    }
+
+    IcmpPinger pinger;
+    SnmpProber prober;
+    CPoller poller;
+    QHash<quint64, QList<PollOutcome>> checks;
+    int icmpUnavailable = 0;
+};
+
+} // namespace
+
+class TestPoller : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void firstResult_data();
+    void firstResult();
+    void icmpHostGoesAway();
+    void eventsOnChangeOnly();
+    void icmpUnavailableLeavesDevicesUnjudged();
+    void scheduleFollowsTheMap();
+    void checkNow_data();
+    void checkNow();
+
+private:
+    ItemParams Device(quint64 uid, int pollType, const QHostAddress& address, int snmpPort, int periodMs = 1000) const;
+    QStringList RaisedFor(quint64 uid) const;
+
+    SnmpAgent m_agent;
+    FakeSettings m_settings;
+    CSMIData m_smi;
+    FakeItemsContainer m_items;
+    FakeKernel m_kernel;
+    CSnmp m_snmp;
+    IcmpSocketOpener m_opener;
+};
+
+void TestPoller::initTestCase()
+{
+    QVERIFY2(m_agent.Start(), "snmpd did not start");
+    const QString mibs = TestPaths::StageDir() + QStringLiteral("/MIBs/");
+    m_smi.SetSearchPaths(mibs + QStringLiteral("ietf;") + mibs + QStringLiteral("iana"));
+    QVERIFY(m_smi.LoadModules({}, {mibs + QStringLiteral("ietf/SNMPv2-MIB")}));
+    m_settings.trapPort = SnmpAgent::FreeUdpPort();
+    m_settings.timeoutMs = 500;
+    m_settings.retries = 0;
+    m_kernel.settings = &m_settings;
+    m_kernel.smiData = &m_smi;
+    m_kernel.itemsContainer = &m_items;
+    m_kernel.snmp = &m_snmp;
+    m_snmp.Init(&m_kernel);
+    QVERIFY(m_snmp.IsInitialised());
+}
+
+void TestPoller::cleanupTestCase()
+{
+    m_snmp.Shutdown();
+}
+
+void TestPoller::init()
+{
+    QVERIFY(m_agent.Resume());
+    QList<quint64> uids;
+    m_items.GetAddressedUIDs(&uids);
+    for (quint64 uid : std::as_const(uids))
+        m_items.RemoveDevice(uid);
+}
+
+ItemParams TestPoller::Device(quint64 uid, int pollType, const QHostAddress& address, int snmpPort, int periodMs) const
+{
+    ItemParams params;
+    params.type = 1;
+    params.uid = uid;
+    params.name = QStringLiteral("device %1").arg(uid);
+    params.address = address;
+    params.snmpPort = snmpPort;
+    params.readVersion = 1;
+    params.readCommunity = QStringLiteral("public");
+    params.pollType = pollType;
+    params.pollPeriod = periodMs;
+    return params;
+}
+
+QStringList TestPoller::RaisedFor(quint64 uid) const
+{
+    QStringList ids;
+    for (const FakeKernel::Raised& raised : m_kernel.RaisedEvents())
+        if (raised.uid == uid)
+            ids.append(raised.id);
+    return ids;
+}
+
+void TestPoller::firstResult_data()
+{
+    QTest::addColumn<quint64>("uid");
+    QTest::addColumn<int>("pollType");
+    QTest::addColumn<bool>("agentPort");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("SNMP agent answers") << quint64(11) << int(CPoller::PollTypeSnmp) << true << PollGood;
+    QTest::newRow("unused SNMP port") << quint64(12) << int(CPoller::PollTypeSnmp) << false << PollBad;
+    QTest::newRow("ICMP to loopback") << quint64(13) << int(CPoller::PollTypeIcmp) << false << PollGood;
+}
+
+void TestPoller::firstResult()
+{
+    QFETCH(quint64, uid);
+    QFETCH(int, pollType);
+    QFETCH(bool, agentPort);
+    QFETCH(QString, expected);
+    const QHostAddress loopback(QStringLiteral("127.0.0.1"));
+    m_items.AddDevice(Device(uid, pollType, loopback, agentPort ? m_agent.Port() : SnmpAgent::FreeUdpPort()));
+    PollerRig rig(&m_kernel, &m_opener);
+    rig.poller.Start();
+    QCOMPARE(rig.poller.DeviceCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedFor(uid), QStringList{expected}, WaitMs);
+    const auto raised = m_kernel.RaisedEvents().last();
+    QCOMPARE(raised.address, loopback);
+    QVERIFY(raised.parameters.isEmpty());
+    QCOMPARE(rig.icmpUnavailable, 0);
+}
+
+void TestPoller::icmpHostGoesAway()
+{
+    if (::geteuid() != 0)
+        QSKIP("Making a network namespace needs root");
+    TestNetworkNamespace host;
+    QString error;
+    QVERIFY2(host.Create(&error), qPrintable(error));
+    constexpr quint64 uid = 21;
+    m_items.AddDevice(Device(uid, CPoller::PollTypeIcmp, host.FarAddress(), 161));
+    PollerRig rig(&m_kernel, &m_opener);
+    rig.poller.Start();
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedFor(uid), QStringList{PollGood}, WaitMs);
+    QVERIFY2(host.TakeDownFarEnd(&error), qPrintable(error));
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedFor(uid), (QStringList{PollGood, PollBad}), WaitMs);
+    QCOMPARE(m_kernel.RaisedEvents().last().address, host.FarAddress());
+    host.Remove();
+    // With the namespace gone there is not even a route: still bad, and nothing new raised.
+    const int checked = int(rig.checks[uid].size());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.checks[uid].size() >= checked + 2, WaitMs);
+    QCOMPARE(rig.checks[uid].last(), PollOutcome::Bad);
+    QCOMPARE(RaisedFor(uid), (QStringList{PollGood, PollBad}));
+}
+
+void TestPoller::eventsOnChangeOnly()
+{
+    constexpr quint64 uid = 31;
+    m_items.AddDevice(Device(uid, CPoller::PollTypeSnmp, QHostAddress(QStringLiteral("127.0.0.1")), m_agent.Port()));
+    PollerRig rig(&m_kernel, &m_opener);
+    rig.poller.Start();
+    // Several periods of each state; one event per change.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.checks[uid].count(PollOutcome::Good) >= 4, WaitMs);
+    QCOMPARE(RaisedFor(uid), QStringList{PollGood});
+    QVERIFY(m_agent.Pause());
+    QTRY_VERIFY_WITH_TIMEOUT(rig.checks[uid].count(PollOutcome::Bad) >= 4, WaitMs);
+    QCOMPARE(RaisedFor(uid), (QStringList{PollGood, PollBad}));
+    QVERIFY(m_agent.Resume());
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedFor(uid), (QStringList{PollGood, PollBad, PollGood}), WaitMs);
+    const int good = int(rig.checks[uid].count(PollOutcome::Good));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.checks[uid].count(PollOutcome::Good) >= good + 3, WaitMs);
+    QCOMPARE(RaisedFor(uid), (QStringList{PollGood, PollBad, PollGood}));
+}
+
+void TestPoller::icmpUnavailableLeavesDevicesUnjudged()
+{
+    const QHostAddress loopback(QStringLiteral("127.0.0.1"));
+    m_items.AddDevice(Device(41, CPoller::PollTypeIcmp, loopback, 161));
+    m_items.AddDevice(Device(42, CPoller::PollTypeIcmp, QHostAddress(QStringLiteral("127.0.0.2")), 161));
+    m_items.AddDevice(Device(43, CPoller::PollTypeSnmp, loopback, m_agent.Port()));
+    RefusingOpener refusing;
+    PollerRig rig(&m_kernel, &refusing);
+    rig.poller.Start();
+    // Several periods: the SNMP device is judged as usual, the ICMP ones never.
+    QTRY_VERIFY_WITH_TIMEOUT(rig.checks[43].size() >= 3, WaitMs);
+    QVERIFY(refusing.attempts >= 4);
+    QCOMPARE(rig.icmpUnavailable, 1);
+    QVERIFY(rig.checks[41].isEmpty());
+    QVERIFY(rig.checks[42].isEmpty());
+    QVERIFY(RaisedFor(41).isEmpty());
+    QVERIFY(RaisedFor(42).isEmpty());
+    QCOMPARE(RaisedFor(43), QStringList{PollGood});
+}
+
+void TestPoller::scheduleFollowsTheMap()
+{
+    constexpr quint64 uid = 51;
+    ItemParams params = Device(uid, CPoller::PollTypeSnmp, QHostAddress(QStringLiteral("127.0.0.1")), m_agent.Port());
+    m_items.AddDevice(params);
+    PollerRig rig(&m_kernel, &m_opener);
+    rig.poller.Start();
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedFor(uid), QStringList{PollGood}, WaitMs);
+
+    // Edited elsewhere: another port forgets the old state and the new one is raised.
+    params.snmpPort = SnmpAgent::FreeUdpPort();
+    m_items.AddDevice(params);
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedFor(uid), (QStringList{PollGood, PollBad}), WaitMs);
+
+    // No longer polled, then deleted: out of the schedule, no further checks.
+    params.pollType = 0;
+    m_items.AddDevice(params);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.poller.DeviceCount(), 0, WaitMs);
+    params.pollType = CPoller::PollTypeSnmp;
+    params.snmpPort = m_agent.Port();
+    m_items.AddDevice(params);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.poller.DeviceCount(), 1, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedFor(uid), (QStringList{PollGood, PollBad, PollGood}), WaitMs);
+    m_items.RemoveDevice(uid);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.poller.DeviceCount(), 0, WaitMs);
+    const int checked = int(rig.checks[uid].size());
+    QTest::qWait(2500);
+    QCOMPARE(rig.checks[uid].size(), checked);
+    QCOMPARE(RaisedFor(uid).size(), 3);
+}
+
+void TestPoller::checkNow_data()
+{
+    QTest::addColumn<int>("pollType");
+    QTest::newRow("ICMP") << int(CPoller::PollTypeIcmp);
+    QTest::newRow("SNMP") << int(CPoller::PollTypeSnmp);
+}
+
+void TestPoller::checkNow()
+{
+    QFETCH(int, pollType);
+    const quint64 uid = 60 + quint64(pollType);
+    // A period far longer than the test: only the asked checks happen.
+    m_items.AddDevice(Device(uid, pollType, QHostAddress(QStringLiteral("127.0.0.1")), m_agent.Port(), 9999000));
+    PollerRig rig(&m_kernel, &m_opener);
+    rig.poller.Start();
+    QTest::qWait(600);
+    QVERIFY(rig.checks[uid].isEmpty());
+    rig.poller.CheckNow(uid);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.checks[uid].size(), 1, WaitMs);
+    QCOMPARE(RaisedFor(uid), QStringList{PollGood});
+    // Asked again, the result is raised again although the state did not change.
+    rig.poller.CheckNow(uid);
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedFor(uid), (QStringList{PollGood, PollGood}), WaitMs);
+    QTest::qWait(600);
+    QCOMPARE(rig.checks[uid].size(), 2);
+    // A device that is not polled is not checked.
+    m_items.AddDevice(Device(uid, 0, QHostAddress(QStringLiteral("127.0.0.1")), m_agent.Port()));
+    rig.poller.CheckNow(uid);
+    QCOMPARE(rig.poller.DeviceCount(), 0);
+    QTest::qWait(600);
+    QCOMPARE(rig.checks[uid].size(), 2);
+}
+
+QTEST_MAIN(TestPoller)
+#include "tst_poller.moc"
