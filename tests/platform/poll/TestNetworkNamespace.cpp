@@ -44,7 +44,22 @@ bool TestNetworkNamespace::Create(QString* error)
                  error)
            && Ip({QStringLiteral("-n"), m_name, QStringLiteral("link"), QStringLiteral("set"), m_farLink,
                   QStringLiteral("up")},
+                 error)
+           && Ip({QStringLiteral("-n"), m_name, QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"),
+                  QStringLiteral("up")},
                  error);
+}
+
+bool TestNetworkNamespace::SetPingGroupRange(const QString& range, QString* error)
+{
+    return Ip({QStringLiteral("netns"), QStringLiteral("exec"), m_name, QStringLiteral("sh"), QStringLiteral("-c"),
+               QStringLiteral("echo '%1' > /proc/sys/net/ipv4/ping_group_range").arg(range)},
+              error);
+}
+
+QString TestNetworkNamespace::Path() const
+{
+    return QStringLiteral("/var/run/netns/") + m_name;
 }
 
 bool TestNetworkNamespace::TakeDownFarEnd(QString* error)

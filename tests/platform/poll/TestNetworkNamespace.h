@@ -19,6 +19,10 @@ public:
     bool TakeDownFarEnd(QString* error);
     void Remove();
     QHostAddress FarAddress() const { return m_farAddress; }
+    // Who inside may open unprivileged ICMP sockets ("first last" group ids).
+    bool SetPingGroupRange(const QString& range, QString* error);
+    // The namespace's file, for setns.
+    QString Path() const;
 
 private:
     static bool Ip(const QStringList& arguments, QString* error);

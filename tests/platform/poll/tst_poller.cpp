@@ -17,7 +17,12 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <memory>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +42,55 @@ public:
         return -1;
     }
     int attempts = 0;
+};
+
+// The system's opener run on a thread inside a network namespace, optionally without
+// CAP_NET_RAW (capabilities and the namespace are the thread's own). The socket stays in
+// that namespace after the thread ends.
+class NamespaceOpener : public IIcmpSocketOpener
+{
+public:
+    NamespaceOpener(const QString& namespacePath, bool withoutNetRaw)
+        : m_path(namespacePath.toLocal8Bit())
+        , m_withoutNetRaw(withoutNetRaw)
+    {
+    }
+
+    int Open(bool* withIpHeader) override
+    {
+        int socketFd = -1;
+        int error = 0;
+        std::thread inside([&] {
+            const int ns = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
+            if (ns < 0 || ::setns(ns, CLONE_NEWNET) != 0 || (m_withoutNetRaw && !DropNetRaw())) {
+                error = errno;
+                if (ns >= 0)
+                    ::close(ns);
+                return;
+            }
+            ::close(ns);
+            IcmpSocketOpener system;
+            socketFd = system.Open(withIpHeader);
+            error = errno;
+        });
+        inside.join();
+        errno = error;
+        return socketFd;
+    }
+
+private:
+    static bool DropNetRaw()
+    {
+        __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] {};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            return false;
+        data[CAP_NET_RAW / 32].effective &= ~(1U << (CAP_NET_RAW % 32));
+        return ::syscall(SYS_capset, &header, data) == 0;
+    }
+
+    QByteArray m_path;
+    bool m_withoutNetRaw;
 };
 
 // One poller over the test's kernel, with the checks it judged counted per device.
@@ -70,6 +124,8 @@ private slots:
     void cleanupTestCase();
     void init();
 
+    void socketKinds_data();
+    void socketKinds();
     void firstResult_data();
     void firstResult();
     void icmpHostGoesAway();
@@ -145,6 +201,54 @@ QStringList TestPoller::RaisedFor(quint64 uid) const
         if (raised.uid == uid)
             ids.append(raised.id);
     return ids;
+}
+
+void TestPoller::socketKinds_data()
+{
+    QTest::addColumn<QString>("pingGroupRange");
+    QTest::addColumn<bool>("withoutNetRaw");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("withIpHeader");
+    QTest::newRow("datagram socket where our group may") << QStringLiteral("0 2147483647") << false << true << false;
+    QTest::newRow("raw socket with CAP_NET_RAW") << QStringLiteral("1 0") << false << true << true;
+    QTest::newRow("neither") << QStringLiteral("1 0") << true << false << false;
+}
+
+void TestPoller::socketKinds()
+{
+    QFETCH(QString, pingGroupRange);
+    QFETCH(bool, withoutNetRaw);
+    QFETCH(bool, opens);
+    QFETCH(bool, withIpHeader);
+    if (::geteuid() != 0)
+        QSKIP("Making a network namespace needs root");
+    TestNetworkNamespace host;
+    QString error;
+    QVERIFY2(host.Create(&error), qPrintable(error));
+    QVERIFY2(host.SetPingGroupRange(pingGroupRange, &error), qPrintable(error));
+    NamespaceOpener opener(host.Path(), withoutNetRaw);
+    bool ipHeader = !withIpHeader;
+    const int socketFd = opener.Open(&ipHeader);
+    QCOMPARE(socketFd >= 0, opens);
+    if (socketFd < 0)
+        return;
+    ::close(socketFd);
+    QCOMPARE(ipHeader, withIpHeader);
+    // Either kind checks the namespace's own loopback.
+    IcmpPinger pinger(&opener, 2, 500);
+    QList<bool> answers;
+    connect(&pinger, &IcmpPinger::Finished, [&](quint64 key, bool answered) {
+        QCOMPARE(key, quint64(5));
+        answers.append(answered);
+    });
+    QVERIFY(pinger.Start(5, QHostAddress(QStringLiteral("127.0.0.1"))));
+    QTRY_COMPARE_WITH_TIMEOUT(answers, QList<bool>{true}, WaitMs);
+    QVERIFY(pinger.Start(5, QHostAddress(QStringLiteral("127.0.0.9"))));
+    QVERIFY(pinger.IsChecking(5));
+    pinger.Cancel(5);
+    QVERIFY(!pinger.IsChecking(5));
+    QVERIFY(pinger.Start(5, host.FarAddress()));
+    QTRY_COMPARE_WITH_TIMEOUT(answers, (QList<bool>{true, true}), WaitMs);
 }
 
 void TestPoller::firstResult_data()
