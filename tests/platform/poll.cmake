@@ -15,3 +15,7 @@ quaxel_add_fuzzer(fuzz_icmpreply
 if(TARGET fuzz_icmpreply)
   target_include_directories(fuzz_icmpreply PRIVATE "${CMAKE_SOURCE_DIR}/platform/poll")
 endif()
+
+quaxel_add_qtest(tst_pollendtoend SOURCES poll/tst_pollendtoend.cpp LIBS quaxel_core LABELS poll snmp)
+target_include_directories(tst_pollendtoend PRIVATE "${CMAKE_SOURCE_DIR}/tests/app/kernel")
+add_dependencies(tst_pollendtoend Chronda Poller quaxel_stage)
