@@ -42,7 +42,8 @@ QAbstractItemView* PageView(CMainWindow* window, const QString& title)
     return nullptr;
 }
 
-// Each row as "confirmed|description" (without the list of parameters after it) for the rows whose source names the device.
+// Each row whose source names the device, as "confirmed|description" (the description
+// without the parameter list that follows it).
 QStringList Rows(QAbstractItemView* view, const QString& deviceName)
 {
     QStringList rows;
