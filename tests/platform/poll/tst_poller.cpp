@@ -126,6 +126,7 @@ private slots:
 
     void socketKinds_data();
     void socketKinds();
+    void manyInFlight();
     void firstResult_data();
     void firstResult();
     void icmpHostGoesAway();
@@ -249,6 +250,20 @@ void TestPoller::socketKinds()
     QVERIFY(!pinger.IsChecking(5));
     QVERIFY(pinger.Start(5, host.FarAddress()));
     QTRY_COMPARE_WITH_TIMEOUT(answers, (QList<bool>{true, true}), WaitMs);
+}
+
+void TestPoller::manyInFlight()
+{
+    // One socket, every check out at once: each reply finds its own check.
+    IcmpPinger pinger(&m_opener, 2, 500);
+    QHash<quint64, QList<bool>> answers;
+    connect(&pinger, &IcmpPinger::Finished, [&](quint64 key, bool answered) { answers[key].append(answered); });
+    constexpr int Checks = 200;
+    for (int i = 1; i <= Checks; ++i)
+        QVERIFY(pinger.Start(quint64(1000 + i), QHostAddress(QStringLiteral("127.0.0.%1").arg(i))));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), Checks, WaitMs);
+    for (auto answer = answers.cbegin(); answer != answers.cend(); ++answer)
+        QCOMPARE(answer.value(), QList<bool>{true});
 }
 
 void TestPoller::firstResult_data()
