@@ -19,11 +19,14 @@ constexpr qint64 ShortestPeriodMs = 1000;
 const QString PollGood = QStringLiteral("zelvaneQuaxelEventPollGood");
 const QString PollBad = QStringLiteral("zelvaneQuaxelEventPollBad");
 
-// Where in its period a newly seen device is first checked, so that a large map is spread
-// over the period instead of being checked all at once.
+// A newly seen device is first checked within this time, whatever its period.
+constexpr qint64 FirstCheckSpreadMs = 10000;
+
+// When a newly seen device is first checked: a large map is spread over the time rather
+// than checked all at once, and its place in the period then stays.
 qint64 FirstOffset(quint64 uid, qint64 periodMs)
 {
-    return qint64((uid * 2654435761ULL) % quint64(periodMs));
+    return qint64((uid * 2654435761ULL) % quint64(qMin(periodMs, FirstCheckSpreadMs)));
 }
 
 } // namespace

@@ -181,24 +181,28 @@ void TestPollEndToEnd::checkAfterTheDialog()
     QFETCH(int, pollType);
     QAbstractItemView* current = PageView(m_window.get(), QStringLiteral("Текущие события"));
     const QString name = QStringLiteral("edited-%1").arg(pollType);
-    // The longest period the dialog takes: no check of its own comes during the test.
-    CItem* device = AddDevice(name, pollType, 9999000);
+    CItem* device = AddDevice(name, 0, 10000);
     const quint64 uid = device->GetUID();
     int snmpChecks = 0;
     const auto connection = connect(m_kernel->GetSNMP(), &ISNMP::AsyncSNMPPollReadDone, this,
                                     [&](quint64 done, int) { snmpChecks += done == uid ? 1 : 0; });
     IItemsContainer* items = m_kernel->GetItemsContainer();
     items->SelectByUID(uid);
-    QTest::qWait(1500);
-    QVERIFY(Rows(current, name).isEmpty());
 
-    m_answerer.HandleNextDialog([](QWidget* dialog) {
+    // The operator switches polling on, with the longest period the dialog takes: the check
+    // after the dialog is the only one during the test.
+    const QString typeText = pollType == 1 ? QStringLiteral("ICMP ping") : QStringLiteral("SNMP");
+    m_answerer.HandleNextDialog([typeText](QWidget* dialog) {
+        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("pollTypeCombo"));
+        type->setCurrentIndex(type->findText(typeText));
+        dialog->findChild<QLineEdit*>(QStringLiteral("pollPeriodLineEdit"))->setText(QStringLiteral("9999"));
         dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
     });
     items->EditItem(device);
+    QCOMPARE(device->GetPollType(), pollType);
     QTRY_COMPARE_WITH_TIMEOUT(Rows(current, name), QStringList{QStringLiteral("Нет|") + GoodText}, WaitMs);
-    QCOMPARE(device->GetStateColour(), m_kernel->GetPriorityProperties(1).itemColour);
-    QTest::qWait(1500);
+    QTRY_COMPARE_WITH_TIMEOUT(device->GetStateColour(), m_kernel->GetPriorityProperties(1).itemColour, WaitMs);
+    QTest::qWait(2500);
     QCOMPARE(snmpChecks, pollType == 2 ? 1 : 0);
     QCOMPARE(Rows(current, name).size(), 1);
     disconnect(connection);

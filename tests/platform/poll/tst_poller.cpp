@@ -399,22 +399,24 @@ void TestPoller::checkNow()
 {
     QFETCH(int, pollType);
     const quint64 uid = 60 + quint64(pollType);
-    // A period far longer than the test: only the asked checks happen.
-    m_items.AddDevice(Device(uid, pollType, QHostAddress(QStringLiteral("127.0.0.1")), m_agent.Port(), 9999000));
+    const QHostAddress loopback(QStringLiteral("127.0.0.1"));
+    m_items.AddDevice(Device(uid, 0, loopback, m_agent.Port()));
     PollerRig rig(&m_kernel, &m_opener);
     rig.poller.Start();
-    QTest::qWait(600);
-    QVERIFY(rig.checks[uid].isEmpty());
+    QCOMPARE(rig.poller.DeviceCount(), 0);
+    // Polling switched on with a period far longer than the test: only the asked checks happen.
+    m_items.AddDevice(Device(uid, pollType, loopback, m_agent.Port(), 9999000));
     rig.poller.CheckNow(uid);
+    QCOMPARE(rig.poller.DeviceCount(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(rig.checks[uid].size(), 1, WaitMs);
     QCOMPARE(RaisedFor(uid), QStringList{PollGood});
     // Asked again, the result is raised again although the state did not change.
     rig.poller.CheckNow(uid);
     QTRY_COMPARE_WITH_TIMEOUT(RaisedFor(uid), (QStringList{PollGood, PollGood}), WaitMs);
-    QTest::qWait(600);
+    QTest::qWait(1500);
     QCOMPARE(rig.checks[uid].size(), 2);
-    // A device that is not polled is not checked.
-    m_items.AddDevice(Device(uid, 0, QHostAddress(QStringLiteral("127.0.0.1")), m_agent.Port()));
+    // A device that is no longer polled leaves the schedule and is not checked.
+    m_items.AddDevice(Device(uid, 0, loopback, m_agent.Port()));
     rig.poller.CheckNow(uid);
     QCOMPARE(rig.poller.DeviceCount(), 0);
     QTest::qWait(600);
