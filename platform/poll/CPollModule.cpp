@@ -54,11 +54,6 @@ void CPollModule::CreatePages(UiParams*)
 {
 }
 
-CPoller* CPollModule::Poller() const
-{
-    return m_poller;
-}
-
 void CPollModule::OnPingSelected()
 {
     IItemsContainer* items = m_kernel->GetItemsContainer();

@@ -27,8 +27,6 @@ public:
     void GetActions(QList<ActionDesc>* actions) override;
     void CreatePages(UiParams* tabs) override;
 
-    CPoller* Poller() const;
-
 private slots:
     void OnPingSelected();
     void OnIcmpUnavailable();

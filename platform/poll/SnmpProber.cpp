@@ -43,11 +43,6 @@ void SnmpProber::Cancel(quint64 uid)
         SendQueued();
 }
 
-bool SnmpProber::IsChecking(quint64 uid) const
-{
-    return m_sent.contains(uid) || m_queued.contains(uid);
-}
-
 void SnmpProber::SendQueued()
 {
     while (m_sent.size() < m_window && !m_queue.isEmpty()) {

@@ -26,7 +26,6 @@ public:
     void Start(quint64 uid);
     // The device's check ends without a signal; an answer already on its way is ignored.
     void Cancel(quint64 uid);
-    bool IsChecking(quint64 uid) const;
 
 signals:
     void Finished(quint64 uid, PollOutcome outcome);
