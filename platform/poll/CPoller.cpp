@@ -54,10 +54,8 @@ void CPoller::Start()
 void CPoller::Stop()
 {
     m_tick.stop();
-    for (auto device = m_devices.cbegin(); device != m_devices.cend(); ++device) {
-        m_pinger->Cancel(device.key());
-        m_prober->Cancel(device.key());
-    }
+    m_pinger->CancelAll();
+    m_prober->CancelAll();
     m_devices.clear();
 }
 

@@ -74,6 +74,14 @@ void IcmpPinger::Cancel(quint64 key)
     m_probes.erase(probe);
 }
 
+void IcmpPinger::CancelAll()
+{
+    m_probes.clear();
+    m_keysBySequence.clear();
+    m_deadlines.clear();
+    m_timer.stop();
+}
+
 bool IcmpPinger::IsChecking(quint64 key) const
 {
     return m_probes.contains(key);

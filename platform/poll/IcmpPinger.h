@@ -27,6 +27,7 @@ public:
     bool Start(quint64 key, const QHostAddress& address);
     // The check ends without a signal.
     void Cancel(quint64 key);
+    void CancelAll();
     bool IsChecking(quint64 key) const;
 
 signals:

@@ -43,6 +43,14 @@ void SnmpProber::Cancel(quint64 uid)
         SendQueued();
 }
 
+void SnmpProber::CancelAll()
+{
+    m_queue.clear();
+    m_queued.clear();
+    m_sent.clear();
+    m_overdueTimer.stop();
+}
+
 void SnmpProber::SendQueued()
 {
     while (m_sent.size() < m_window && !m_queue.isEmpty()) {

@@ -26,6 +26,8 @@ public:
     void Start(quint64 uid);
     // The device's check ends without a signal; an answer already on its way is ignored.
     void Cancel(quint64 uid);
+    // Every check ends without a signal and nothing further is sent.
+    void CancelAll();
 
 signals:
     void Finished(quint64 uid, PollOutcome outcome);
