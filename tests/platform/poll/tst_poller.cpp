@@ -127,6 +127,7 @@ private slots:
     void socketKinds_data();
     void socketKinds();
     void manyInFlight();
+    void snmpChecksWaitTheirTurn();
     void firstResult_data();
     void firstResult();
     void icmpHostGoesAway();
@@ -264,6 +265,29 @@ void TestPoller::manyInFlight()
     QTRY_COMPARE_WITH_TIMEOUT(answers.size(), Checks, WaitMs);
     for (auto answer = answers.cbegin(); answer != answers.cend(); ++answer)
         QCOMPARE(answer.value(), QList<bool>{true});
+}
+
+void TestPoller::snmpChecksWaitTheirTurn()
+{
+    const QHostAddress loopback(QStringLiteral("127.0.0.1"));
+    for (quint64 uid = 71; uid <= 76; ++uid)
+        m_items.AddDevice(Device(uid, CPoller::PollTypeSnmp, loopback, m_agent.Port()));
+    SnmpProber prober(&m_snmp, &m_settings, 2);
+    QHash<quint64, QList<PollOutcome>> outcomes;
+    connect(&prober, &SnmpProber::Finished, [&](quint64 uid, PollOutcome outcome) { outcomes[uid].append(outcome); });
+    for (quint64 uid = 71; uid <= 76; ++uid)
+        prober.Start(uid);
+    // Asked twice while waiting: still one check.
+    prober.Start(76);
+    prober.Cancel(75);
+    // Unknown to the map: the service refuses, nothing is judged.
+    prober.Start(79);
+    QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 6, WaitMs);
+    for (quint64 uid : {71, 72, 73, 74, 76})
+        QCOMPARE(outcomes.value(uid), QList<PollOutcome>{PollOutcome::Good});
+    QCOMPARE(outcomes.value(79), QList<PollOutcome>{PollOutcome::Unjudged});
+    QTest::qWait(500);
+    QVERIFY(!outcomes.contains(75));
 }
 
 void TestPoller::firstResult_data()
