@@ -1,6 +1,7 @@
 // Polls 1,000 devices every 10 s, each at an address of its own on the loopback network,
 // where snmpd agents listen (one agent serves about a hundred addresses), and prints the CPU this process used per poll
-// cycle (user + system, all threads) for SNMP polling and for ICMP polling.
+// cycle (user + system, all threads) with nothing to poll, for SNMP polling and for ICMP
+// polling.
 // Usage: bench_poll [devices] [measured cycles]
 #include "CPoller.h"
 #include "CSMIData.h"
@@ -206,6 +207,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the SNMP service did not start\n");
         return 1;
     }
+    // The SNMP service's own threads and the poller's timers with nothing to poll.
+    Print("idle", 0, cycles, Run(&kernel, &items, 0, cycles, CPoller::PollTypeSnmp, port));
     Print("SNMP", devices, cycles, Run(&kernel, &items, devices, cycles, CPoller::PollTypeSnmp, port));
     Print("ICMP", devices, cycles, Run(&kernel, &items, devices, cycles, CPoller::PollTypeIcmp, port));
     snmp.Shutdown();

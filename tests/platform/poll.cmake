@@ -1,8 +1,11 @@
 # The poll plug-in: reply parsing, the poller against real peers, and the whole program.
 quaxel_add_qtest(tst_icmpechopacket SOURCES poll/tst_icmpechopacket.cpp LIBS quaxel_poll_core LABELS poll)
 
+quaxel_add_qtest(tst_pollmodule SOURCES poll/tst_pollmodule.cpp poll/RefusingIcmpOpener.h
+  LIBS quaxel_poll_core quaxel_core LABELS poll)
+
 quaxel_add_qtest(tst_poller
-  SOURCES poll/tst_poller.cpp poll/TestNetworkNamespace.cpp poll/TestNetworkNamespace.h
+  SOURCES poll/tst_poller.cpp poll/TestNetworkNamespace.cpp poll/TestNetworkNamespace.h poll/RefusingIcmpOpener.h
   LIBS quaxel_poll_core quaxel_core LABELS poll snmp)
 add_dependencies(tst_poller quaxel_stage)
 

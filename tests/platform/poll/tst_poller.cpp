@@ -9,6 +9,7 @@
 #include "IIcmpSocketOpener.h"
 #include "IcmpPinger.h"
 #include "IcmpSocketOpener.h"
+#include "RefusingIcmpOpener.h"
 #include "SnmpAgent.h"
 #include "SnmpProber.h"
 #include "TestNetworkNamespace.h"
@@ -30,19 +31,6 @@ namespace {
 const QString PollGood = QStringLiteral("zelvaneQuaxelEventPollGood");
 const QString PollBad = QStringLiteral("zelvaneQuaxelEventPollBad");
 constexpr int WaitMs = 15000;
-
-// A system where neither kind of ICMP socket may be opened.
-class RefusingOpener : public IIcmpSocketOpener
-{
-public:
-    int Open(bool*) override
-    {
-        ++attempts;
-        errno = EPERM;
-        return -1;
-    }
-    int attempts = 0;
-};
 
 // The system's opener run on a thread inside a network namespace, optionally without
 // CAP_NET_RAW (capabilities and the namespace are the thread's own). The socket stays in
@@ -367,7 +355,7 @@ void TestPoller::icmpUnavailableLeavesDevicesUnjudged()
     m_items.AddDevice(Device(41, CPoller::PollTypeIcmp, loopback, 161));
     m_items.AddDevice(Device(42, CPoller::PollTypeIcmp, QHostAddress(QStringLiteral("127.0.0.2")), 161));
     m_items.AddDevice(Device(43, CPoller::PollTypeSnmp, loopback, m_agent.Port()));
-    RefusingOpener refusing;
+    RefusingIcmpOpener refusing;
     PollerRig rig(&m_kernel, &refusing);
     rig.poller.Start();
     // Several periods: the SNMP device is judged as usual, the ICMP ones never.
