@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QUdpSocket>
 
+#include <csignal>
+
 SnmpAgent::~SnmpAgent()
 {
     Stop();
@@ -73,6 +75,8 @@ void SnmpAgent::Stop()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
+    // A paused agent would not act on the request to end until it runs again.
+    Resume();
     m_process.terminate();
     if (!m_process.waitForFinished(5000))
         m_process.kill();
@@ -83,4 +87,14 @@ QString SnmpAgent::Log()
 {
     QFile file(m_dir.filePath(QStringLiteral("snmpd.log")));
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+bool SnmpAgent::Pause()
+{
+    return m_process.state() == QProcess::Running && ::kill(pid_t(m_process.processId()), SIGSTOP) == 0;
+}
+
+bool SnmpAgent::Resume()
+{
+    return m_process.state() == QProcess::Running && ::kill(pid_t(m_process.processId()), SIGCONT) == 0;
 }

@@ -19,6 +19,10 @@ public:
     // Starts the agent; `extraConfig` lines are appended to its configuration.
     bool Start(const QString& extraConfig = QString());
     void Stop();
+    // The agent stops answering (its process is stopped) until Resume; requests sent
+    // meanwhile wait in its socket.
+    bool Pause();
+    bool Resume();
     int Port() const { return m_port; }
     QString Log();
 

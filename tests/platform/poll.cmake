@@ -1,0 +1,24 @@
+# The poll plug-in: reply parsing, the poller against real peers, and the whole program.
+quaxel_add_qtest(tst_icmpechopacket SOURCES poll/tst_icmpechopacket.cpp LIBS quaxel_poll_core LABELS poll)
+
+quaxel_add_qtest(tst_pollmodule SOURCES poll/tst_pollmodule.cpp poll/RefusingIcmpOpener.h
+  LIBS quaxel_poll_core quaxel_core LABELS poll)
+
+quaxel_add_qtest(tst_poller
+  SOURCES poll/tst_poller.cpp poll/TestNetworkNamespace.cpp poll/TestNetworkNamespace.h poll/RefusingIcmpOpener.h
+  LIBS quaxel_poll_core quaxel_core LABELS poll snmp)
+add_dependencies(tst_poller quaxel_stage)
+
+# The parser is compiled into the fuzzer itself so that libFuzzer sees its coverage.
+quaxel_add_fuzzer(fuzz_icmpreply
+  SOURCES poll/fuzz_icmpreply.cpp
+    "${CMAKE_SOURCE_DIR}/platform/poll/IcmpEchoPacket.cpp" "${CMAKE_SOURCE_DIR}/platform/poll/IcmpEchoPacket.h"
+  LIBS Qt6::Core
+  CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/poll/corpus/icmpreply" RUNS 50000)
+if(TARGET fuzz_icmpreply)
+  target_include_directories(fuzz_icmpreply PRIVATE "${CMAKE_SOURCE_DIR}/platform/poll")
+endif()
+
+quaxel_add_qtest(tst_pollendtoend SOURCES poll/tst_pollendtoend.cpp LIBS quaxel_core LABELS poll snmp)
+target_include_directories(tst_pollendtoend PRIVATE "${CMAKE_SOURCE_DIR}/tests/app/kernel")
+add_dependencies(tst_pollendtoend Chronda Poller quaxel_stage)

@@ -1,0 +1,212 @@
+// The whole program with the poll and events log plug-ins loaded from its folder: a device
+// whose agent stops answering is shown bad on the map and in the log, and good again once
+// the agent answers; accepting a device's dialog checks it at once.
+#include "CItem.h"
+#include "CMainWindow.h"
+#include "IEventTypes.h"
+#include "IItemsContainer.h"
+#include "ISMIData.h"
+#include "ISNMP.h"
+#include "ISettings.h"
+#include "ModalBoxAnswerer.h"
+#include "SnmpAgent.h"
+#include "UserFileFixture.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString BadText = QStringLiteral("Устройство не отвечает на опрос.");
+const QString GoodText = QStringLiteral("Устройство отвечает на опрос.");
+constexpr int WaitMs = 20000;
+
+QAbstractItemView* PageView(CMainWindow* window, const QString& title)
+{
+    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("bottomTabWidget"));
+    for (int i = 0; tabs && i < tabs->count(); ++i) {
+        if (tabs->tabText(i) != title)
+            continue;
+        QWidget* page = tabs->widget(i);
+        if (auto* view = qobject_cast<QAbstractItemView*>(page))
+            return view;
+        return page->findChild<QAbstractItemView*>();
+    }
+    return nullptr;
+}
+
+// Each row whose source names the device, as "confirmed|description" (the description
+// without the parameter list that follows it).
+QStringList Rows(QAbstractItemView* view, const QString& deviceName)
+{
+    QStringList rows;
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (!model->index(row, 3).data().toString().contains(deviceName))
+            continue;
+        rows.append(model->index(row, 0).data().toString() + QLatin1Char('|') + model->index(row, 4).data().toString().trimmed());
+    }
+    return rows;
+}
+
+void CopyFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(source, target);
+    }
+}
+
+} // namespace
+
+class TestPollEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void agentStopsAndAnswersAgain();
+    void checkAfterTheDialog_data();
+    void checkAfterTheDialog();
+
+private:
+    CItem* AddDevice(const QString& name, int pollType, int periodMs);
+
+    SnmpAgent m_agent;
+    ModalBoxAnswerer m_answerer;
+    std::unique_ptr<CMainWindow> m_window;
+    IKernel* m_kernel = nullptr;
+};
+
+void TestPollEndToEnd::initTestCase()
+{
+    QVERIFY2(m_agent.Start(), "snmpd did not start");
+    const QString folder = UserFileFixture::Create(QStringLiteral("poll-e2e"), {QStringLiteral("guest::1"), QStringLiteral("root:p5:5")});
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Modules/Optional")));
+    for (const QString& module : {QStringLiteral("Chronda.so"), QStringLiteral("Poller.so")})
+        QVERIFY(QFile::copy(TestPaths::StageDir() + QStringLiteral("/Modules/Optional/") + module,
+                            folder + QStringLiteral("/Modules/Optional/") + module));
+    CopyFolder(TestPaths::StageDir() + QStringLiteral("/MIBs"), folder + QStringLiteral("/MIBs"));
+
+    m_answerer.AnswerBoxes(QMessageBox::Ok, 4);
+    m_window = std::make_unique<CMainWindow>();
+    m_window->UpdateActionsForRole();
+    m_answerer.HandleNextDialog([](QWidget* dialog) {
+        dialog->findChild<QComboBox*>(QStringLiteral("loginCombo"))->setCurrentText(QStringLiteral("root"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("p5"));
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    });
+    m_window->OnLogin();
+    m_kernel = m_window->GetKernel();
+    QCOMPARE(m_kernel->GetUserRole(), 5);
+
+    // The program's own MIB module defines the poll event types.
+    ISettings* settings = m_kernel->GetSettings();
+    QVERIFY(m_kernel->GetSMIData()->LoadModules({}, settings->GetPreloadedMIBFiles()));
+    EventTypeProperties bad{QString(), QString()};
+    QVERIFY(m_kernel->GetEventTypes()->GetEventTypeProperties(QStringLiteral("zelvaneQuaxelEventPollBad"), &bad));
+    QCOMPARE(bad.priority, 6);
+    settings->SetRequestTimeout(500);
+    settings->SetRequestRetryCount(0);
+}
+
+void TestPollEndToEnd::cleanupTestCase()
+{
+    m_window.reset();
+}
+
+CItem* TestPollEndToEnd::AddDevice(const QString& name, int pollType, int periodMs)
+{
+    IItemsContainer* items = m_kernel->GetItemsContainer();
+    ItemParams params;
+    items->InitItemParams(&params, 1);
+    params.name = name;
+    params.address = QHostAddress(QStringLiteral("127.0.0.1"));
+    params.snmpPort = m_agent.Port();
+    params.readVersion = 1;
+    params.readCommunity = QStringLiteral("public");
+    params.pollType = pollType;
+    params.pollPeriod = periodMs;
+    IItem* root = items->GetRootItem();
+    items->CreateItem(root, &params, true, true);
+    return static_cast<CItem*>(root->GetChild(root->GetChildCount() - 1));
+}
+
+void TestPollEndToEnd::agentStopsAndAnswersAgain()
+{
+    const QColor good = m_kernel->GetPriorityProperties(1).itemColour;
+    const QColor bad = m_kernel->GetPriorityProperties(6).itemColour;
+    QAbstractItemView* current = PageView(m_window.get(), QStringLiteral("Текущие события"));
+    QAbstractItemView* history = PageView(m_window.get(), QStringLiteral("История событий"));
+    QVERIFY(current && history);
+    const QString name = QStringLiteral("edge-agent");
+    CItem* device = AddDevice(name, 2, 1000);
+
+    QTRY_COMPARE_WITH_TIMEOUT(device->GetStateColour(), good, WaitMs);
+    QCOMPARE(Rows(current, name), QStringList{QStringLiteral("Нет|") + GoodText});
+
+    QVERIFY(m_agent.Pause());
+    QTRY_COMPARE_WITH_TIMEOUT(device->GetStateColour(), bad, WaitMs);
+    QCOMPARE(Rows(current, name), QStringList{QStringLiteral("Нет|") + BadText});
+
+    QVERIFY(m_agent.Resume());
+    QTRY_COMPARE_WITH_TIMEOUT(device->GetStateColour(), good, WaitMs);
+    QCOMPARE(Rows(current, name), QStringList{QStringLiteral("Нет|") + GoodText});
+    QVERIFY(Rows(history, name).contains(QStringLiteral("Да|") + BadText));
+    // Answering on, the state holds and nothing more is logged.
+    QTest::qWait(2500);
+    QCOMPARE(Rows(current, name), QStringList{QStringLiteral("Нет|") + GoodText});
+    QCOMPARE(Rows(history, name).size(), 3);
+}
+
+void TestPollEndToEnd::checkAfterTheDialog_data()
+{
+    QTest::addColumn<int>("pollType");
+    QTest::newRow("ICMP ping") << 1;
+    QTest::newRow("SNMP") << 2;
+}
+
+void TestPollEndToEnd::checkAfterTheDialog()
+{
+    QFETCH(int, pollType);
+    QAbstractItemView* current = PageView(m_window.get(), QStringLiteral("Текущие события"));
+    const QString name = QStringLiteral("edited-%1").arg(pollType);
+    CItem* device = AddDevice(name, 0, 10000);
+    const quint64 uid = device->GetUID();
+    int snmpChecks = 0;
+    const auto connection = connect(m_kernel->GetSNMP(), &ISNMP::AsyncSNMPPollReadDone, this,
+                                    [&](quint64 done, int) { snmpChecks += done == uid ? 1 : 0; });
+    IItemsContainer* items = m_kernel->GetItemsContainer();
+    items->SelectByUID(uid);
+
+    // The operator switches polling on, with the longest period the dialog takes: the check
+    // after the dialog is the only one during the test.
+    const QString typeText = pollType == 1 ? QStringLiteral("ICMP ping") : QStringLiteral("SNMP");
+    m_answerer.HandleNextDialog([typeText](QWidget* dialog) {
+        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("pollTypeCombo"));
+        type->setCurrentIndex(type->findText(typeText));
+        dialog->findChild<QLineEdit*>(QStringLiteral("pollPeriodLineEdit"))->setText(QStringLiteral("9999"));
+        dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+    });
+    items->EditItem(device);
+    QCOMPARE(device->GetPollType(), pollType);
+    QTRY_COMPARE_WITH_TIMEOUT(Rows(current, name), QStringList{QStringLiteral("Нет|") + GoodText}, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(device->GetStateColour(), m_kernel->GetPriorityProperties(1).itemColour, WaitMs);
+    QTest::qWait(2500);
+    QCOMPARE(snmpChecks, pollType == 2 ? 1 : 0);
+    QCOMPARE(Rows(current, name).size(), 1);
+    disconnect(connection);
+}
+
+QTEST_MAIN(TestPollEndToEnd)
+#include "tst_pollendtoend.moc"
