@@ -3,9 +3,10 @@
 #include "ISnmpReplyHandler.h"
 #include "NetSnmp.h"
 #include "SnmpLibrary.h"
+#include "SnmpSocketRead.h"
 #include "SnmpVarbinds.h"
 
-#include <sys/select.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 namespace {
@@ -106,25 +107,20 @@ void SnmpTrapListener::run()
             netsnmp_transport* transport = snmp_sess_transport(m_session);
             socket = transport ? transport->sock : -1;
         }
-        if (socket < 0 || socket >= FD_SETSIZE) {
+        if (socket < 0) {
             msleep(m_intervalMs);
             continue;
         }
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(socket, &readable);
-        timeval timeout {0, m_intervalMs * 1000};
-        if (select(socket + 1, &readable, nullptr, nullptr, &timeout) <= 0)
+        pollfd readable {socket, POLLIN, 0};
+        if (poll(&readable, 1, m_intervalMs) <= 0)
             continue;
         QList<SnmpTrapMessage> received;
         {
             QMutexLocker lock(&SnmpLibrary::Mutex());
             for (int i = 0; i < ReadBurst; ++i) {
-                snmp_sess_read(m_session, &readable);
-                FD_ZERO(&readable);
-                FD_SET(socket, &readable);
-                timeval none {0, 0};
-                if (select(socket + 1, &readable, nullptr, nullptr, &none) <= 0)
+                SnmpSocketRead(m_session, socket);
+                readable.revents = 0;
+                if (poll(&readable, 1, 0) <= 0)
                     break;
             }
             received.swap(m_received);

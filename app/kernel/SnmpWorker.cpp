@@ -4,9 +4,12 @@
 #include "NetSnmp.h"
 #include "SnmpLibrary.h"
 #include "SnmpSession.h"
+#include "SnmpSocketRead.h"
 #include "SnmpVarbinds.h"
 
-#include <sys/select.h>
+#include <poll.h>
+
+#include <vector>
 
 struct SnmpWorker::Active
 {
@@ -154,38 +157,32 @@ void SnmpWorker::SendPending()
 
 void SnmpWorker::Poll()
 {
-    fd_set readable;
-    FD_ZERO(&readable);
-    int highest = -1;
+    std::vector<pollfd> sockets;
+    std::vector<Active*> owners;
+    bool anyReplyWaiting = false;
     {
         QMutexLocker lock(&SnmpLibrary::Mutex());
         for (Active* active : std::as_const(m_active)) {
+            anyReplyWaiting = anyReplyWaiting || !active->replies.isEmpty();
             const int socket = active->session ? SnmpSession::Socket(active->session) : -1;
-            if (socket >= 0 && socket < FD_SETSIZE && active->replies.isEmpty()) {
-                FD_SET(socket, &readable);
-                highest = qMax(highest, socket);
+            if (socket >= 0 && active->replies.isEmpty()) {
+                sockets.push_back({socket, POLLIN, 0});
+                owners.push_back(active);
             }
         }
     }
-    timeval timeout {0, m_intervalMs * 1000};
-    bool anyReplyWaiting = false;
-    for (Active* active : std::as_const(m_active))
-        anyReplyWaiting = anyReplyWaiting || !active->replies.isEmpty();
-    if (anyReplyWaiting)
-        timeout = {0, 0};
-    const int ready = select(highest + 1, &readable, nullptr, nullptr, &timeout);
+    const int ready = poll(sockets.data(), sockets.size(), anyReplyWaiting ? 0 : m_intervalMs);
     QMutexLocker lock(&SnmpLibrary::Mutex());
-    for (Active* active : std::as_const(m_active)) {
-        if (!active->session)
-            continue;
-        const int socket = SnmpSession::Socket(active->session);
-        if (ready > 0 && socket >= 0 && FD_ISSET(socket, &readable)) {
-            fd_set mine;
-            FD_ZERO(&mine);
-            FD_SET(socket, &mine);
-            snmp_sess_read(active->session, &mine);
+    if (ready > 0) {
+        for (std::size_t i = 0; i < sockets.size(); ++i) {
+            if (sockets[i].revents != 0 && owners[i]->session
+                && SnmpSession::Socket(owners[i]->session) == sockets[i].fd)
+                SnmpSocketRead(owners[i]->session, sockets[i].fd);
         }
-        snmp_sess_timeout(active->session);
+    }
+    for (Active* active : std::as_const(m_active)) {
+        if (active->session)
+            snmp_sess_timeout(active->session);
     }
 }
 

@@ -12,6 +12,10 @@
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 const QString SysDescr = QStringLiteral("1.3.6.1.2.1.1.1.0");
@@ -56,6 +60,7 @@ private slots:
     void trapDropped_data();
     void trapDropped();
     void trapPortBusy();
+    void socketsBeyondSelectLimit();
 
     void refusedAfterShutdown();
 
@@ -517,6 +522,45 @@ void TestCSnmp::trapPortBusy()
     m_settings.trapPort = busy;
     QSignalSpy traps(&m_snmp, &ISNMP::Trap);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), QStringLiteral("127.0.0.1:%1").arg(busy),
+                      QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
+                      QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
+                      QStringLiteral("x")}));
+    QTRY_COMPARE_WITH_TIMEOUT(traps.size(), 1, SignalWaitMs);
+}
+
+// A process with many open files gets socket numbers past FD_SETSIZE; requests and
+// traps on them must still be served.
+void TestCSnmp::socketsBeyondSelectLimit()
+{
+    constexpr int Wanted = FD_SETSIZE + 64;
+    rlimit limit {};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < rlim_t(Wanted + 64))
+        QSKIP("the hard limit on open files is too low to pass FD_SETSIZE");
+    limit.rlim_cur = Wanted + 64;
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    QList<int> fillers;
+    auto release = qScopeGuard([&] {
+        for (int fd : std::as_const(fillers))
+            ::close(fd);
+        setrlimit(RLIMIT_NOFILE, &saved);
+    });
+    for (int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC); fd >= 0 && fd < Wanted;
+         fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC))
+        fillers.append(fd);
+    QVERIFY(!fillers.isEmpty() && fillers.last() >= FD_SETSIZE - 1);
+
+    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
+    QVERIFY(done.wait(SignalWaitMs));
+    QCOMPARE(done.first().at(1).toInt(), 0);
+
+    const int port = SnmpAgent::FreeUdpPort();
+    m_snmp.SetTrapListenPort(port);
+    m_settings.trapPort = port;
+    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), QStringLiteral("127.0.0.1:%1").arg(port),
                       QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
                       QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
                       QStringLiteral("x")}));
