@@ -1,6 +1,8 @@
-# quaxel_add_qtest(<name> SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...] [LABELS ...] [TIMEOUT s])
+# quaxel_add_qtest(<name> SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...] [LABELS ...] [TIMEOUT s]
+#                  [WRAPPER script])
 # A QtTest program run by CTest in isolation: offscreen platform, a fresh config folder,
-# a fixed locale and the sanitizers' options.
+# a fixed locale and the sanitizers' options. A WRAPPER script runs inside the isolation
+# and starts the program itself (tests/support/with-keyring.sh: under a Secret Service).
 set(QUAXEL_TEST_RUNNER "${CMAKE_SOURCE_DIR}/tests/run-isolated.sh")
 set(QUAXEL_SANITIZER_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=0"
@@ -14,10 +16,10 @@ function(quaxel_test_environment test)
 endfunction()
 
 function(quaxel_add_qtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;WRAPPER" "SOURCES;LIBS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test quaxel_testsupport ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${QUAXEL_TEST_RUNNER} $<TARGET_FILE:${name}>)
+  add_test(NAME ${name} COMMAND ${QUAXEL_TEST_RUNNER} ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
   quaxel_test_environment(${name} ENVIRONMENT ${ARG_ENVIRONMENT})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
