@@ -1,0 +1,7 @@
+# The configuration module: its file on its own, then the plug-in in the real program.
+quaxel_add_qtest(tst_configfile
+  SOURCES config/tst_configfile.cpp config/ConfigSamples.cpp config/ConfigSamples.h
+  LIBS quaxel_config_core)
+
+quaxel_add_fuzzer(fuzz_configfile SOURCES config/fuzz_configfile.cpp LIBS quaxel_config_core
+  CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/config/corpus")
