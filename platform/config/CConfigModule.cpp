@@ -185,7 +185,7 @@ void CConfigModule::NewConfiguration()
     m_eventSettings->SetSuspended(true);
     LoadMibSet({}, {});
     m_eventSettings->SetSuspended(false);
-    m_eventSettings->ForgetAbsent();
+    m_eventSettings->Forget();
     m_secretsId = QUuid::createUuid();
     m_kernel->ClearModified();
 }
@@ -225,6 +225,7 @@ bool CConfigModule::SaveConfiguration(const QString& path)
     m_eventSettings->Watch();
     ConfigDocument document;
     ConfigCapture::Take(m_kernel, &document);
+
     document.eventTypes = m_eventSettings->Collect();
     // A file saved under another name is another configuration with secrets of its own.
     const bool sameFile = QFileInfo(path) == QFileInfo(m_kernel->GetSettings()->GetLastConfigFileName());

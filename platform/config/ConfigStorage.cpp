@@ -26,7 +26,9 @@ bool ConfigStorage::Save(const QString& path, const ConfigDocument& document, QS
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, a short write (a full disk) shows in write()'s count; through the
+    // buffer it could go unnoticed and a cut file would replace the good one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
     }

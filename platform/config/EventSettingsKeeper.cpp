@@ -6,6 +6,19 @@
 #include <QAbstractItemModel>
 #include <QSet>
 
+namespace {
+
+const EventTypeProperties* Find(const QList<EventTypeProperties>& list, const QString& identifier)
+{
+    for (const EventTypeProperties& properties : list) {
+        if (properties.identifier == identifier)
+            return &properties;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 EventSettingsKeeper::EventSettingsKeeper(IKernel* kernel, QObject* parent)
     : QObject(parent)
     , m_kernel(kernel)
@@ -31,17 +44,22 @@ void EventSettingsKeeper::SetSuspended(bool suspended)
     m_suspended = suspended;
 }
 
-QList<EventTypeProperties> EventSettingsKeeper::Collect() const
+QList<EventTypeProperties> EventSettingsKeeper::Collect()
 {
     QList<EventTypeProperties> settings;
-    QSet<QString> present;
+    QSet<QString> seen;
     if (const IEventTypes* types = m_kernel->GetEventTypes()) {
         for (const QString& name : types->GetEventTypeNames()) {
             EventTypeProperties properties{QString(), QString()};
-            if (types->GetEventTypeProperties(name, &properties)) {
+            // Just before a rebuild the names are resolved by the new MIBs already: a
+            // type whose module went away keeps the settings seen last.
+            if (types->GetEventTypeProperties(name, &properties))
                 settings.append(properties);
-                present.insert(properties.identifier);
-            }
+            else if (const EventTypeProperties* known = Find(m_known, name))
+                settings.append(*known);
+            else
+                continue;
+            seen.insert(name);
         }
     } else {
         for (const EventTypeProperties& properties : m_kernel->GetEventTypesSnapshot()) {
@@ -49,26 +67,27 @@ QList<EventTypeProperties> EventSettingsKeeper::Collect() const
             if (properties.identifier.isEmpty())
                 continue;
             settings.append(properties);
-            present.insert(properties.identifier);
+            seen.insert(properties.identifier);
         }
     }
-    for (const EventTypeProperties& properties : m_absent) {
-        if (!present.contains(properties.identifier))
+    for (const EventTypeProperties& properties : std::as_const(m_known)) {
+        if (!seen.contains(properties.identifier))
             settings.append(properties);
     }
+    m_known = settings;
     return settings;
 }
 
 void EventSettingsKeeper::Apply(const QList<EventTypeProperties>& settings)
 {
-    m_absent.clear();
+    m_known = settings;
     IEventTypes* types = m_kernel->GetEventTypes();
+    if (!types)
+        return;
     for (const EventTypeProperties& stored : settings) {
         EventTypeProperties current{QString(), QString()};
-        if (!types || !types->GetEventTypeProperties(stored.identifier, &current)) {
-            m_absent.append(stored);
+        if (!types->GetEventTypeProperties(stored.identifier, &current))
             continue;
-        }
         // The type's OID is the one the loaded MIBs give it now.
         EventTypeProperties merged = stored;
         merged.numericOid = current.numericOid;
@@ -77,9 +96,9 @@ void EventSettingsKeeper::Apply(const QList<EventTypeProperties>& settings)
     }
 }
 
-void EventSettingsKeeper::ForgetAbsent()
+void EventSettingsKeeper::Forget()
 {
-    m_absent.clear();
+    m_known.clear();
 }
 
 void EventSettingsKeeper::OnAboutToRebuild()

@@ -5,3 +5,9 @@ quaxel_add_qtest(tst_configfile
 
 quaxel_add_fuzzer(fuzz_configfile SOURCES config/fuzz_configfile.cpp LIBS quaxel_config_core
   CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/config/corpus")
+
+set(config_program_sources config/ConfigProgram.cpp config/ConfigProgram.h)
+quaxel_add_qtest(tst_configmodule SOURCES config/tst_configmodule.cpp ${config_program_sources}
+  LIBS quaxel_core TIMEOUT 600)
+target_include_directories(tst_configmodule PRIVATE "${CMAKE_SOURCE_DIR}/tests/app/kernel")
+add_dependencies(tst_configmodule Configuration quaxel_stage)
