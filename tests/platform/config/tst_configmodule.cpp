@@ -107,6 +107,7 @@ private slots:
     void refusedFile();
     void interruptedSave();
     void commandsFollowRoles();
+    void operatorCommands();
     void autoSaveAtExit_data();
     void autoSaveAtExit();
     void eventSettingsSurviveMibReload();
@@ -287,6 +288,49 @@ void TestConfigModule::commandsFollowRoles()
             QVERIFY(toolbar->actions().contains(action));
         }
     }
+    program.Close();
+}
+
+void TestConfigModule::operatorCommands()
+{
+    ConfigProgram program;
+    program.Login(QStringLiteral("senior"));
+    IKernel* kernel = program.Kernel();
+    program.BuildSampleMap();
+    const QStringList built = program.Describe();
+    const QString path = ScratchFile(QStringLiteral("commands.qxc"));
+    const auto choose = [&program](const QString& file) {
+        program.Boxes().HandleNextDialog([file](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            files->selectFile(file);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+    };
+
+    // Save without a file asks for one, as "save as" does.
+    choose(path);
+    program.Trigger(QStringLiteral("SaveConfigAction"));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
+    QVERIFY(!kernel->IsModified());
+    QCOMPARE(program.Window()->windowTitle(), QStringLiteral("commands - Zelvane Quaxel"));
+
+    // "Save as" under another name is another configuration with its own secrets' entry.
+    const QString copy = ScratchFile(QStringLiteral("commands-copy.qxc"));
+    choose(copy);
+    program.Trigger(QStringLiteral("SaveConfigAsAction"));
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), copy);
+    QVERIFY(Json(Contents(copy))[QStringLiteral("secretsId")] != Json(Contents(path))[QStringLiteral("secretsId")]);
+
+    program.Trigger(QStringLiteral("NewConfigAction"));
+    QCOMPARE(kernel->GetItemsContainer()->GetRootItem()->GetChildCount(), 0);
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), QString());
+
+    choose(path);
+    program.Trigger(QStringLiteral("OpenConfigAction"));
+    QCOMPARE(program.Describe(), built);
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
     program.Close();
 }
 
