@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs a command against a real Secret Service: a private D-Bus session bus with an
-# unlocked gnome-keyring whose keyrings live in a temporary folder; the bus, the
-# daemon and the folder go away when the command ends. The command keeps the
-# caller's environment apart from DBUS_SESSION_BUS_ADDRESS.
+# Runs a command against a real Secret Service: a private D-Bus session bus with a
+# gnome-keyring whose login keyring lives in a temporary folder, unlocked with a
+# throwaway password; the bus, the daemon and the folder go away when the command
+# ends. The command keeps the caller's environment, with DBUS_SESSION_BUS_ADDRESS
+# naming the private bus and QUAXEL_TEST_KEYRING=1 telling that it runs here.
 #   tests/support/with-keyring.sh <program> [args...]
 # With CTest: quaxel_add_qtest(<name> ... WRAPPER ${CMAKE_SOURCE_DIR}/tests/support/with-keyring.sh)
 set -u
@@ -22,5 +23,6 @@ XDG_DATA_HOME="$keyrings" dbus-run-session -- sh -c '
   done
   if [ -n "$QUAXEL_OUTER_DATA_HOME_SET" ]; then export XDG_DATA_HOME="$QUAXEL_OUTER_DATA_HOME"; else unset XDG_DATA_HOME; fi
   unset QUAXEL_OUTER_DATA_HOME QUAXEL_OUTER_DATA_HOME_SET
+  export QUAXEL_TEST_KEYRING=1
   exec "$@"
 ' with-keyring "$@"

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 SecretFolder::SecretFolder()
-    : m_dir(TestPaths::Scratch() + "/config-XXXXXX")
+    : m_dir((TestPaths::Scratch().isEmpty() ? QDir::tempPath() : TestPaths::Scratch()) + "/config-XXXXXX")
     , m_previous(qgetenv("XDG_CONFIG_HOME"))
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));

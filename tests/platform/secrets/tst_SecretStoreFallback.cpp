@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -224,9 +225,12 @@ void TestSecretStoreFallback::damaged()
 
 int main(int argc, char** argv)
 {
-    // No session bus: the keyring cannot be reached, whatever runs on this machine.
+    // No session bus: the keyring cannot be reached, whatever runs on this machine
+    // (the bus is otherwise also looked for in the runtime folder).
     for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
         qunsetenv(name);
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QCoreApplication app(argc, argv);
     TestSecretStoreFallback test;
     return QTest::qExec(&test, argc, argv);

@@ -40,8 +40,8 @@ private slots:
 
 void TestSecretStoreKeyring::initTestCase()
 {
-    QVERIFY2(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"),
-             "run under tests/support/with-keyring.sh");
+    // Never the keyring of the desktop session the test might be started from.
+    QVERIFY2(qEnvironmentVariableIsSet("QUAXEL_TEST_KEYRING"), "run under tests/support/with-keyring.sh");
     QVERIFY2(!QStandardPaths::findExecutable("secret-tool").isEmpty(), "secret-tool (libsecret-tools) is missing");
 }
 
