@@ -102,6 +102,9 @@ int RunSize(int count)
         return 1;
     qputenv("QUAXEL_PROGRAM_DIR", QFile::encodeName(dir.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    QDir().mkpath(dir.filePath(QStringLiteral("run")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(QStringLiteral("run"))));
     ModalBoxAnswerer boxes;
     boxes.AnswerBoxes(QMessageBox::Ok, 100);
     auto window = std::make_unique<CMainWindow>();
@@ -133,7 +136,7 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The user's own keyring stays out of it.
+    // The user's own keyring stays out of it: no session bus, here or in the runtime folder.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));

@@ -16,7 +16,7 @@ add_dependencies(tst_configmodule Configuration quaxel_stage)
 quaxel_add_qtest(tst_configsecrets_fallback SOURCES config/tst_configsecrets.cpp ${config_program_sources}
   LIBS quaxel_core quaxel_config_core)
 quaxel_add_qtest(tst_configsecrets_keyring SOURCES config/tst_configsecrets.cpp ${config_program_sources}
-  LIBS quaxel_core quaxel_config_core ENVIRONMENT QUAXEL_EXPECT_KEYRING=1
+  LIBS quaxel_core quaxel_config_core
   WRAPPER "${CMAKE_SOURCE_DIR}/tests/support/with-keyring.sh")
 foreach(test tst_configsecrets_fallback tst_configsecrets_keyring)
   target_include_directories(${test} PRIVATE "${CMAKE_SOURCE_DIR}/tests/app/kernel")

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QFileDialog>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
@@ -450,6 +451,11 @@ void TestConfigModule::restartKeepsTheMap()
 
 int main(int argc, char** argv)
 {
+    // No session bus: the secrets go to this run's fallback file, never a desktop keyring.
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
+        qunsetenv(name);
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication app(argc, argv);
     // The names the program gives its settings store.
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));

@@ -13,13 +13,15 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
 
 namespace {
 
-const bool WithKeyring = qEnvironmentVariableIsSet("QUAXEL_EXPECT_KEYRING");
+// Set by tests/support/with-keyring.sh: never the keyring of a desktop session.
+const bool WithKeyring = qEnvironmentVariableIsSet("QUAXEL_TEST_KEYRING");
 
 QByteArray Contents(const QString& path)
 {
@@ -137,10 +139,13 @@ void TestConfigSecrets::fileFromAnotherMachine()
 
 int main(int argc, char** argv)
 {
-    // Without the keyring run, no session bus: whatever runs on this machine stays out of reach.
+    // Without the keyring run, no session bus: whatever runs on this machine stays out of
+    // reach (the bus is otherwise also looked for in the runtime folder).
+    QTemporaryDir runtime;
     if (!WithKeyring) {
         for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
             qunsetenv(name);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     }
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
