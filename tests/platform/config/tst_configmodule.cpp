@@ -332,6 +332,18 @@ void TestConfigModule::operatorCommands()
     program.Trigger(QStringLiteral("OpenConfigAction"));
     QCOMPARE(program.Describe(), built);
     QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
+
+    // Changes are not dropped unasked: the question is cancelled and the map stays.
+    ItemParams params;
+    kernel->GetItemsContainer()->InitItemParams(&params, 1);
+    kernel->GetItemsContainer()->AddItem(&params);
+    const QStringList changed = program.Describe();
+    program.Boxes().Clear();
+    program.Trigger(QStringLiteral("NewConfigAction"));
+    QVERIFY2(program.BoxTexts().startsWith(QStringLiteral("Конфигурация изменена: ")), qPrintable(program.BoxTexts()));
+    QCOMPARE(program.Describe(), changed);
+    QVERIFY(kernel->IsModified());
+    kernel->ClearModified();
     program.Close();
 }
 
