@@ -63,7 +63,7 @@ QWidget* CConfigModule::Window() const
     return m_kernel->GetMainWindow();
 }
 
-QAction* CConfigModule::AddTriggeredAction(const QString& objectName, void (CConfigModule::*slot)())
+void CConfigModule::AddTriggeredAction(const QString& objectName, void (CConfigModule::*slot)())
 {
     // A direct child of the main window, enabled whoever is logged in: the program
     // triggers it by name, and a disabled action would ignore the trigger.
@@ -71,16 +71,14 @@ QAction* CConfigModule::AddTriggeredAction(const QString& objectName, void (CCon
     action->setObjectName(objectName);
     connect(action, &QAction::triggered, this, slot);
     m_triggered.append(action);
-    return action;
 }
 
-CConfigAction* CConfigModule::AddCommand(const QString& objectName, const QString& text,
-                                         void (CConfigModule::*slot)())
+void CConfigModule::AddCommand(const QString& objectName, const QString& text,
+                               void (CConfigModule::*slot)())
 {
     auto* command = new CConfigAction(m_kernel, objectName, text);
     connect(command, &QAction::triggered, this, slot);
     m_commands.append(command);
-    return command;
 }
 
 void CConfigModule::OnNewAtStart()

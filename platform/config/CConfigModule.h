@@ -39,8 +39,8 @@ private slots:
 
 private:
     QWidget* Window() const;
-    QAction* AddTriggeredAction(const QString& objectName, void (CConfigModule::*slot)());
-    CConfigAction* AddCommand(const QString& objectName, const QString& text, void (CConfigModule::*slot)());
+    void AddTriggeredAction(const QString& objectName, void (CConfigModule::*slot)());
+    void AddCommand(const QString& objectName, const QString& text, void (CConfigModule::*slot)());
 
     void NewConfiguration();
     bool LoadConfiguration(const QString& path);
