@@ -3,6 +3,7 @@
 #include "ConfigDocument.h"
 #include "LinkRecordsCheck.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -131,7 +132,10 @@ void ConfigDocumentReader::ReadLinks(const QJsonArray& links, ConfigDocument* ou
             segment.params.width = qint32(m_fields.Integer(so, QStringLiteral("width"), at, 0, 1000));
             segment.params.style = qint32(m_fields.Integer(so, QStringLiteral("style"), at, Qt::NoPen,
                                                            Qt::DashDotDotLine));
-            segment.params.labelPosition = float(m_fields.Number(so, QStringLiteral("labelPosition"), at));
+            const double labelPosition = m_fields.Number(so, QStringLiteral("labelPosition"), at);
+            if (!m_fields.Failed() && !(std::abs(labelPosition) <= double(std::numeric_limits<float>::max())))
+                m_fields.Fail(at + QStringLiteral(".labelPosition"), tr("число вне допустимого диапазона"));
+            segment.params.labelPosition = m_fields.Failed() ? 0.0f : float(labelPosition);
             link.segments.append(segment);
         }
         if (m_fields.Failed())

@@ -107,6 +107,8 @@ void TestConfigFile::refused_data()
     QTest::newRow("label on no segment") << Edited(SetIn("links", 0, "labelSegment", 3))
                                          << "нет отрезка с номером 3";
     QTest::newRow("pen style") << Edited(SetIn("links", 0, "style", 9, "segments", 0)) << "links[0].segments[0].style";
+    QTest::newRow("label position beyond a float") << Edited(SetIn("links", 0, "labelPosition", 1e300, "segments", 0))
+                                                   << "links[0].segments[0].labelPosition";
     QTest::newRow("same UID twice") << Edited(SetIn("items", 1, "uid", "1")) << "items[1].uid: UID 1 встречается дважды";
     QTest::newRow("unknown parent") << Edited(SetIn("items", 2, "parent", "44"))
                                     << "items[2].parent: родительский элемент 44";
