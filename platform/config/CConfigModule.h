@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ConfigStorage.h"
+#include "IModule.h"
+#include "SecretStore.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QUuid>
+
+class CConfigAction;
+class EventSettingsKeeper;
+class IKernel;
+class QAction;
+class QWidget;
+
+// New, load and save of the network configuration: the actions the program triggers
+// by name at start and at exit, and the operator's commands in the files menu.
+class CConfigModule : public QObject, public IModule
+{
+    Q_OBJECT
+public:
+    explicit CConfigModule(IKernel* kernel);
+    ~CConfigModule() override;
+
+    void Shutdown() override;
+    void GetActions(QList<ActionDesc>* actions) override;
+    void CreatePages(UiParams* tabs) override;
+
+private slots:
+    void OnNewAtStart();
+    void OnLoadSilent();
+    void OnSaveSilent();
+    void OnSaveGui();
+    void OnNew();
+    void OnOpen();
+    void OnSave();
+    void OnSaveAs();
+
+private:
+    QWidget* Window() const;
+    void AddTriggeredAction(const QString& objectName, void (CConfigModule::*slot)());
+    void AddCommand(const QString& objectName, const QString& text, void (CConfigModule::*slot)());
+
+    void NewConfiguration();
+    bool LoadConfiguration(const QString& path);
+    bool SaveConfiguration(const QString& path);
+    // The mandatory folders come from the search path; the preloaded files always load.
+    void LoadMibSet(const QStringList& folders, const QStringList& files);
+    // Offers to save a modified configuration; false when the operator cancels.
+    bool ConfirmDiscard();
+    bool SaveAsChosenFile();
+    void ShowSecretStoreNotice();
+
+    IKernel* m_kernel;
+    SecretStore m_secrets;
+    ConfigStorage m_storage;
+    EventSettingsKeeper* m_eventSettings;
+    QUuid m_secretsId;
+    QList<QAction*> m_triggered;
+    QList<CConfigAction*> m_commands;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ModalBoxAnswerer.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CMainWindow;
+class IKernel;
+class QAction;
+
+// The real main window and kernel on a program folder of their own that holds the
+// staged configuration plug-in, the shipped MIBs and hub-names, and a user file with
+// a guest ("guest", no password), a senior operator and root. Boxes are answered OK.
+class ConfigProgram
+{
+public:
+    // A fresh program folder and an empty settings store.
+    static void PrepareFolder(const QString& tag);
+    // Secret store's fallback file of this user.
+    static QString FallbackFile();
+
+    ConfigProgram();
+    ~ConfigProgram();
+
+    IKernel* Kernel() const;
+    CMainWindow* Window() const { return m_window.get(); }
+    ModalBoxAnswerer& Boxes() { return m_boxes; }
+    // "guest", "senior" or "root".
+    void Login(const QString& user);
+    // Sets the action's text when one is given, then triggers it.
+    void Trigger(const QString& objectName, const QString& text = QString());
+    // Closes the window (the kernel's shutdown) and destroys it.
+    void Close();
+    // Every message box text seen so far, joined.
+    QString BoxTexts() const;
+
+    // A map with nested containers, devices with every parameter and secrets, links with
+    // bend points and pens, and placeholders moved on two maps.
+    void BuildSampleMap();
+    // Everything a configuration holds, one line per fact, for comparing two states.
+    QStringList Describe() const;
+
+private:
+    ModalBoxAnswerer m_boxes;
+    std::unique_ptr<CMainWindow> m_window;
+};

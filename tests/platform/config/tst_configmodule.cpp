@@ -1,0 +1,478 @@
+// The configuration plug-in in the real program: save, new and load give back the same
+// map and settings; a bad file or a failed write leaves everything as it was; the
+// program's own start-up and exit triggers load and save it for every role.
+#include "CMainWindow.h"
+#include "ConfigProgram.h"
+#include "IEventTypes.h"
+#include "IItem.h"
+#include "IItemsContainer.h"
+#include "IKernel.h"
+#include "ISMIData.h"
+#include "ISNMPcHubnames.h"
+#include "ISettings.h"
+#include "ItemParams.h"
+#include "TestPaths.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace {
+
+QString ScratchFile(const QString& name)
+{
+    return QDir(TestPaths::Scratch()).filePath(name);
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+const QString PollBad = QStringLiteral("zelvaneQuaxelEventPollBad");
+
+// Operator's settings on two event types, the priorities and a mailing group.
+void ChangeEventSettings(IKernel* kernel)
+{
+    IEventTypes* types = kernel->GetEventTypes();
+    EventTypeProperties bad{QString(), QString()};
+    QVERIFY(types->GetEventTypeProperties(PollBad, &bad));
+    bad.priority = 2;
+    bad.beep = true;
+    bad.loggingPolicy = 3;
+    bad.userRules = EventLoggingRules{2, true, 1, false};
+    bad.sendMail = true;
+    bad.mailingGroup = QStringLiteral("noc");
+    bad.messageTemplate = QStringLiteral("Нет ответа: $0");
+    types->SetEventTypeProperties(PollBad, &bad);
+    EventTypeProperties unknown{QString(), QString()};
+    QVERIFY(types->GetEventTypeProperties(QStringLiteral("default"), &unknown));
+    unknown.priority = 4;
+    unknown.commandLine = QStringLiteral("/usr/bin/true");
+    types->SetEventTypeProperties(QStringLiteral("default"), &unknown);
+
+    QMap<int, EventPriorityProperties> priorities;
+    for (int p = 0; p <= 6; ++p)
+        priorities.insert(p, kernel->GetPriorityProperties(p));
+    priorities[4] = EventPriorityProperties{2, QColor(QStringLiteral("#123456")), QColor(Qt::darkYellow)};
+    kernel->SetPriorityProperties(priorities);
+    MailingParams mail;
+    mail.serverAddress = QStringLiteral("127.0.0.1");
+    mail.port = 2525;
+    mail.useLoginAndPassword = true;
+    mail.login = QStringLiteral("noc");
+    mail.password = QStringLiteral("mailpw-z9");
+    mail.fromAddress = QStringLiteral("quaxel@localhost");
+    mail.toAddress = QStringLiteral("noc@localhost");
+    kernel->SetMailingGroups({{QStringLiteral("noc"), mail}});
+}
+
+int TypePriority(IKernel* kernel, const QString& name)
+{
+    EventTypeProperties type{QString(), QString()};
+    kernel->GetEventTypes()->GetEventTypeProperties(name, &type);
+    return type.priority;
+}
+
+QJsonObject Json(const QByteArray& bytes)
+{
+    return QJsonDocument::fromJson(bytes).object();
+}
+
+} // namespace
+
+class TestConfigModule : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void roundTrip();
+    void refusedFile_data();
+    void refusedFile();
+    void interruptedSave();
+    void commandsFollowRoles();
+    void operatorCommands();
+    void autoSaveAtExit_data();
+    void autoSaveAtExit();
+    void eventSettingsSurviveMibReload();
+    void restartKeepsTheMap();
+};
+
+void TestConfigModule::init()
+{
+    ConfigProgram::PrepareFolder(QString::fromLatin1(QTest::currentTestFunction()));
+}
+
+void TestConfigModule::roundTrip()
+{
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    IKernel* kernel = program.Kernel();
+    program.BuildSampleMap();
+    ChangeEventSettings(kernel);
+    kernel->GetSNMPcHubnames()->AddEntry(QStringLiteral("\"1.3.6.1.4.1.99.*\""), QStringLiteral("vendor.bit"));
+    kernel->GetSNMPcHubnames()->SetFolder(ScratchFile(QStringLiteral("views")));
+    const QStringList before = program.Describe();
+    QVERIFY(kernel->IsModified());
+
+    const QString path = ScratchFile(QStringLiteral("plant.qxc"));
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+    QVERIFY2(QFile::exists(path), qPrintable(program.BoxTexts()));
+    QVERIFY(!kernel->IsModified());
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
+
+    program.Trigger(QStringLiteral("Action_NewConfig"));
+    IItemsContainer* items = kernel->GetItemsContainer();
+    QCOMPARE(items->GetRootItem()->GetChildCount(), 0);
+    QCOMPARE(items->GetNextUID(), quint64(1));
+    QVERIFY(kernel->GetMailingGroups().isEmpty());
+    QCOMPARE(TypePriority(kernel, PollBad), 6);
+    QVERIFY(program.Describe() != before);
+
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
+    QCOMPARE(program.Describe(), before);
+    QVERIFY(!kernel->IsModified());
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
+    QVERIFY2(!program.BoxTexts().contains(QStringLiteral("конфигурации: ")), qPrintable(program.BoxTexts()));
+    program.Close();
+}
+
+void TestConfigModule::refusedFile_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("not JSON") << "text" << "не является документом JSON";
+    QTest::newRow("newer version") << "version" << "более новой версией программы";
+    QTest::newRow("link to a missing item") << "link" << "не найден";
+    QTest::newRow("truncated") << "truncated" << "не является документом JSON";
+    QTest::newRow("missing file") << "missing" << "";
+}
+
+void TestConfigModule::refusedFile()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    IKernel* kernel = program.Kernel();
+    program.BuildSampleMap();
+    const QString good = ScratchFile(QStringLiteral("good.qxc"));
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), good);
+    const QByteArray bytes = Contents(good);
+    QVERIFY(!bytes.isEmpty());
+
+    QByteArray bad;
+    if (damage == QStringLiteral("text")) {
+        bad = "[network]\nname=plant\n";
+    } else if (damage == QStringLiteral("version")) {
+        QJsonObject root = Json(bytes);
+        root[QStringLiteral("version")] = 7;
+        bad = QJsonDocument(root).toJson();
+    } else if (damage == QStringLiteral("link")) {
+        QJsonObject root = Json(bytes);
+        QJsonArray links = root[QStringLiteral("links")].toArray();
+        QJsonObject link = links[0].toObject();
+        link[QStringLiteral("b")] = QStringLiteral("4242");
+        links[0] = link;
+        root[QStringLiteral("links")] = links;
+        bad = QJsonDocument(root).toJson();
+    } else if (damage == QStringLiteral("truncated")) {
+        bad = bytes.left(bytes.size() * 2 / 3);
+    }
+    const QString badPath = ScratchFile(QStringLiteral("bad.qxc"));
+    if (damage != QStringLiteral("missing"))
+        Write(badPath, bad);
+    // The operator's map since the save, which a refused file must not touch either.
+    kernel->GetItemsContainer()->GetRootItem()->GetChild(0)->SetName(QStringLiteral("renamed"));
+    const QStringList before = program.Describe();
+    program.Boxes().Clear();
+
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), badPath);
+    QCOMPARE(program.Describe(), before);
+    const QString boxes = program.BoxTexts();
+    QVERIFY2(boxes.startsWith(QStringLiteral("Загрузка конфигурации: Не удается загрузить конфигурацию из файла \"")
+                              + badPath),
+             qPrintable(boxes));
+    QVERIFY2(boxes.contains(message), qPrintable(boxes));
+    // The map is not that file's, so an exit save must not write over it.
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), QString());
+    program.Close();
+}
+
+void TestConfigModule::interruptedSave()
+{
+    // A secret store of its own: the limit below applies to its file as well.
+    const QByteArray outerConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ScratchFile(QStringLiteral("interrupted-config"))));
+    ConfigProgram program;
+    qputenv("XDG_CONFIG_HOME", outerConfig);
+    program.Login(QStringLiteral("root"));
+    IKernel* kernel = program.Kernel();
+    program.BuildSampleMap();
+    const QString path = ScratchFile(QStringLiteral("plant.qxc"));
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+    const QByteArray saved = Contents(path);
+    QVERIFY(saved.size() > 4096);
+
+    IItemsContainer* items = kernel->GetItemsContainer();
+    ItemParams params;
+    items->InitItemParams(&params, 1);
+    items->AddItem(&params);
+    QVERIFY(kernel->IsModified());
+    program.Boxes().Clear();
+    // The disk is full halfway through the file.
+    rlimit previous{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = rlim_t(saved.size() / 2);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(Contents(path), saved);
+    QVERIFY2(program.BoxTexts().startsWith(QStringLiteral("Сохранение конфигурации: Не удается сохранить")),
+             qPrintable(program.BoxTexts()));
+    QVERIFY(kernel->IsModified());
+    QCOMPARE(QDir(TestPaths::Scratch()).entryList({QStringLiteral("plant.qxc*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("plant.qxc")});
+    program.Close();
+}
+
+void TestConfigModule::commandsFollowRoles()
+{
+    ConfigProgram program;
+    CMainWindow* window = program.Window();
+    const QStringList triggered{QStringLiteral("Action_NewConfig"), QStringLiteral("Action_LoadConfig_Silent"),
+                                QStringLiteral("Action_SaveConfig_Silent"), QStringLiteral("Action_SaveConfig_GUI")};
+    const QStringList commands{QStringLiteral("NewConfigAction"), QStringLiteral("OpenConfigAction"),
+                               QStringLiteral("SaveConfigAction"), QStringLiteral("SaveConfigAsAction")};
+    auto* menu = window->findChild<QMenu*>(QStringLiteral("filesMenu"));
+    auto* toolbar = window->findChild<QToolBar*>(QStringLiteral("filesToolbar"));
+    QVERIFY(menu && toolbar);
+    QStringList inMenu;
+    for (QAction* action : menu->actions())
+        if (commands.contains(action->objectName()))
+            inMenu << action->objectName();
+    QCOMPARE(inMenu, commands);
+
+    for (const QString& user : {QString(), QStringLiteral("guest"), QStringLiteral("senior")}) {
+        if (!user.isEmpty())
+            program.Login(user);
+        const bool mayEdit = user == QStringLiteral("senior");
+        for (const QString& name : triggered) {
+            auto* action = window->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+            QVERIFY2(action && action->isEnabled(), qPrintable(name));
+        }
+        for (const QString& name : commands) {
+            auto* action = window->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+            QVERIFY2(action, qPrintable(name));
+            QCOMPARE(action->isEnabled(), mayEdit);
+            QVERIFY(toolbar->actions().contains(action));
+        }
+    }
+    program.Close();
+}
+
+void TestConfigModule::operatorCommands()
+{
+    ConfigProgram program;
+    program.Login(QStringLiteral("senior"));
+    IKernel* kernel = program.Kernel();
+    program.BuildSampleMap();
+    const QStringList built = program.Describe();
+    const QString path = ScratchFile(QStringLiteral("commands.qxc"));
+    const auto choose = [&program](const QString& file) {
+        program.Boxes().HandleNextDialog([file](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            files->selectFile(file);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+    };
+
+    // Save without a file asks for one, as "save as" does.
+    choose(path);
+    program.Trigger(QStringLiteral("SaveConfigAction"));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
+    QVERIFY(!kernel->IsModified());
+    QCOMPARE(program.Window()->windowTitle(), QStringLiteral("commands - Zelvane Quaxel"));
+
+    // "Save as" under another name is another configuration with its own secrets' entry.
+    const QString copy = ScratchFile(QStringLiteral("commands-copy.qxc"));
+    choose(copy);
+    program.Trigger(QStringLiteral("SaveConfigAsAction"));
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), copy);
+    QVERIFY(Json(Contents(copy))[QStringLiteral("secretsId")] != Json(Contents(path))[QStringLiteral("secretsId")]);
+
+    program.Trigger(QStringLiteral("NewConfigAction"));
+    QCOMPARE(kernel->GetItemsContainer()->GetRootItem()->GetChildCount(), 0);
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), QString());
+
+    choose(path);
+    program.Trigger(QStringLiteral("OpenConfigAction"));
+    QCOMPARE(program.Describe(), built);
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
+
+    // Changes are not dropped unasked: the question is cancelled and the map stays.
+    ItemParams params;
+    kernel->GetItemsContainer()->InitItemParams(&params, 1);
+    kernel->GetItemsContainer()->AddItem(&params);
+    const QStringList changed = program.Describe();
+    program.Boxes().Clear();
+    program.Trigger(QStringLiteral("NewConfigAction"));
+    QVERIFY2(program.BoxTexts().startsWith(QStringLiteral("Конфигурация изменена: ")), qPrintable(program.BoxTexts()));
+    QCOMPARE(program.Describe(), changed);
+    QVERIFY(kernel->IsModified());
+    kernel->ClearModified();
+    program.Close();
+}
+
+void TestConfigModule::autoSaveAtExit_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::newRow("nobody logged in") << QString();
+    QTest::newRow("guest") << QStringLiteral("guest");
+}
+
+void TestConfigModule::autoSaveAtExit()
+{
+    QFETCH(QString, user);
+    const QString path = ScratchFile(QStringLiteral("exit.qxc"));
+    {
+        ConfigProgram program;
+        IKernel* kernel = program.Kernel();
+        QVERIFY(kernel->GetSettings()->GetLastConfigAutoSave());
+        kernel->GetSettings()->SetLastConfigFileName(path);
+        program.BuildSampleMap();
+        ChangeEventSettings(kernel);
+        if (!user.isEmpty())
+            program.Login(user);
+        QCOMPARE(kernel->GetUserRole(), user.isEmpty() ? 0 : 1);
+        QVERIFY(kernel->IsModified());
+        program.Close();
+    }
+    const QJsonObject root = Json(Contents(path));
+    QCOMPARE(root[QStringLiteral("items")].toArray().size(), 5);
+    // Written while the kernel was closing: the event types came from its snapshot.
+    bool found = false;
+    for (const QJsonValue& type : root[QStringLiteral("eventTypes")].toArray())
+        if (type[QStringLiteral("identifier")].toString() == PollBad)
+            found = type[QStringLiteral("priority")].toInt() == 2;
+    QVERIFY(found);
+}
+
+void TestConfigModule::eventSettingsSurviveMibReload()
+{
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    IKernel* kernel = program.Kernel();
+    ChangeEventSettings(kernel);
+    const QStringList before = program.Describe();
+    ISMIData* mib = kernel->GetSMIData();
+    const QString zelvane = mib->ResolveOid(PollBad, QString());
+    QVERIFY(!zelvane.isEmpty());
+
+    // What the MIB paths dialog does on OK: every type is rebuilt with its defaults.
+    QVERIFY(mib->LoadModules(mib->GetUserFolders(), mib->GetUserFiles()));
+    QCOMPARE(program.Describe(), before);
+
+    // Without the module that defines it the type is gone; its settings come back with it.
+    QVERIFY(mib->LoadModules({}, {}));
+    EventTypeProperties gone{QString(), QString()};
+    QVERIFY(!kernel->GetEventTypes()->GetEventTypeProperties(PollBad, &gone));
+    QCOMPARE(TypePriority(kernel, QStringLiteral("default")), 4);
+    QVERIFY(mib->LoadModules({}, kernel->GetSettings()->GetPreloadedMIBFiles()));
+    QCOMPARE(program.Describe(), before);
+
+    // No file yet: the exit save asks for one.
+    const QString chosen = ScratchFile(QStringLiteral("chosen.qxc"));
+    program.Boxes().HandleNextDialog([chosen](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        files->selectFile(chosen);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    program.Close();
+    QVERIFY(QFile::exists(chosen));
+}
+
+void TestConfigModule::restartKeepsTheMap()
+{
+    const QString path = ScratchFile(QStringLiteral("restart.qxc"));
+    QStringList first;
+    {
+        ConfigProgram program;
+        program.Login(QStringLiteral("root"));
+        IKernel* kernel = program.Kernel();
+        kernel->GetSettings()->SetLastConfigFileName(path);
+        program.BuildSampleMap();
+        ChangeEventSettings(kernel);
+        // What the hub-names dialog does on an edit.
+        ISNMPcHubnames* hubnames = kernel->GetSNMPcHubnames();
+        hubnames->AddEntry(QStringLiteral("\"1.3.6.1.4.1.4242.*\""), QStringLiteral("edge.bit"));
+        hubnames->SetModified();
+        first = program.Describe();
+        program.Close();
+    }
+    QVERIFY(QFile::exists(path));
+    {
+        ConfigProgram program;
+        QCOMPARE(program.Describe(), first);
+        IKernel* kernel = program.Kernel();
+        QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
+        QVERIFY(!kernel->IsModified());
+        program.Login(QStringLiteral("senior"));
+        ItemParams params;
+        IItemsContainer* items = kernel->GetItemsContainer();
+        items->InitItemParams(&params, 1);
+        params.name = QStringLiteral("added");
+        items->AddItem(&params);
+        QVERIFY(kernel->IsModified());
+        first = program.Describe();
+        program.Close();
+    }
+    {
+        ConfigProgram program;
+        QCOMPARE(program.Describe(), first);
+        // Nothing changed: the exit writes nothing.
+        QVERIFY(QFile::remove(path));
+        program.Close();
+        QVERIFY(!QFile::exists(path));
+    }
+}
+
+int main(int argc, char** argv)
+{
+    // No session bus: the secrets go to this run's fallback file, never a desktop keyring.
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
+        qunsetenv(name);
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QApplication app(argc, argv);
+    // The names the program gives its settings store.
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
+    TestConfigModule test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_configmodule.moc"

@@ -1,0 +1,157 @@
+// Secrets of a saved configuration: never in the file's bytes, back on load, kept in
+// the system keyring when one runs (under tests/support/with-keyring.sh) and otherwise
+// in the secret store's owner-only enciphered file.
+#include "ConfigProgram.h"
+#include "ConfigStorage.h"
+#include "IItem.h"
+#include "IItemsContainer.h"
+#include "IKernel.h"
+#include "ISettings.h"
+#include "ItemParams.h"
+#include "SecretStore.h"
+#include "TestPaths.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Set by tests/support/with-keyring.sh: never the keyring of a desktop session.
+const bool WithKeyring = qEnvironmentVariableIsSet("QUAXEL_TEST_KEYRING");
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Secrets()
+{
+    QStringList secrets;
+    for (const QString& tag : {QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3")})
+        for (const QString& prefix : {"rcomm-", "wcomm-", "tcomm-", "authpw-", "privpw-"})
+            secrets << prefix + tag;
+    secrets << QStringLiteral("mailpw-z9");
+    return secrets;
+}
+
+void AddMailGroup(IKernel* kernel)
+{
+    MailingParams mail;
+    mail.serverAddress = QStringLiteral("127.0.0.1");
+    mail.useLoginAndPassword = true;
+    mail.login = QStringLiteral("noc");
+    mail.password = QStringLiteral("mailpw-z9");
+    kernel->SetMailingGroups({{QStringLiteral("noc"), mail}});
+}
+
+} // namespace
+
+class TestConfigSecrets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void keptOutOfTheFile();
+    void fileFromAnotherMachine();
+};
+
+void TestConfigSecrets::init()
+{
+    ConfigProgram::PrepareFolder(QString::fromLatin1(QTest::currentTestFunction()));
+}
+
+void TestConfigSecrets::keptOutOfTheFile()
+{
+    const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("secret.qxc"));
+    QStringList described;
+    {
+        ConfigProgram program;
+        program.Login(QStringLiteral("root"));
+        program.BuildSampleMap();
+        AddMailGroup(program.Kernel());
+        described = program.Describe();
+        program.Boxes().Clear();
+        program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+        QVERIFY2(!program.BoxTexts().contains(QStringLiteral("конфигурации: ")), qPrintable(program.BoxTexts()));
+        // The operator hears once where the secrets went when no keyring runs.
+        QCOMPARE(program.BoxTexts().contains(ConfigProgram::FallbackFile()), !WithKeyring);
+        program.Close();
+    }
+    const QByteArray bytes = Contents(path);
+    QVERIFY(!bytes.isEmpty());
+    for (const QString& secret : Secrets()) {
+        QVERIFY2(described.join(u'\n').contains(secret), qPrintable(secret));
+        QVERIFY2(!bytes.contains(secret.toUtf8()), qPrintable(secret));
+    }
+    QCOMPARE(QFile::exists(ConfigProgram::FallbackFile()), !WithKeyring);
+    if (!WithKeyring) {
+        const QByteArray stored = Contents(ConfigProgram::FallbackFile());
+        for (const QString& secret : Secrets())
+            QVERIFY2(!stored.contains(secret.toUtf8()), qPrintable(secret));
+        struct stat info{};
+        QCOMPARE(::stat(QFile::encodeName(ConfigProgram::FallbackFile()).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
+    }
+
+    // A restart loads the file at start and gets the secrets back from the store.
+    ConfigProgram program;
+    QCOMPARE(program.Describe(), described);
+    QVERIFY(!program.BoxTexts().contains(ConfigProgram::FallbackFile()));
+    program.Close();
+}
+
+void TestConfigSecrets::fileFromAnotherMachine()
+{
+    const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("copied.qxc"));
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    IKernel* kernel = program.Kernel();
+    program.BuildSampleMap();
+    AddMailGroup(kernel);
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+
+    // This user's store has no entry for the file: as on a machine it was copied to.
+    const QUuid id(QJsonDocument::fromJson(Contents(path)).object().value(QStringLiteral("secretsId")).toString());
+    QVERIFY(!id.isNull());
+    SecretStore store;
+    QString error;
+    QVERIFY2(store.Remove(ConfigStorage::SecretKey(id), &error), qPrintable(error));
+
+    program.Boxes().Clear();
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
+    QVERIFY2(program.BoxTexts().contains(QStringLiteral("не найдены в хранилище секретов")),
+             qPrintable(program.BoxTexts()));
+    IItemsContainer* items = kernel->GetItemsContainer();
+    QCOMPARE(items->GetRootItem()->GetChildCount(), 1);
+    ItemParams params;
+    QVERIFY(items->GetItemParamsByUID(3, &params));
+    QCOMPARE(params.name, QStringLiteral("sw-a"));
+    QCOMPARE(params.readCommunity, QString());
+    QCOMPARE(kernel->GetMailingGroups().value(QStringLiteral("noc")).password, QString());
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
+    program.Close();
+}
+
+int main(int argc, char** argv)
+{
+    // Without the keyring run, no session bus: whatever runs on this machine stays out of
+    // reach (the bus is otherwise also looked for in the runtime folder).
+    QTemporaryDir runtime;
+    if (!WithKeyring) {
+        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
+            qunsetenv(name);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    }
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
+    TestConfigSecrets test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_configsecrets.moc"
