@@ -227,9 +227,14 @@ bool CSNMPcHubnames::ReadText(const QString& path, QString* text)
 bool CSNMPcHubnames::WriteText(const QString& path, const QString& text)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    // Unbuffered: a write cut short by a full disk must fail here, not be committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    file.write(Text8Bit::Encode(text));
+    const QByteArray bytes = Text8Bit::Encode(text);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
     return file.commit();
 }
 

@@ -115,7 +115,8 @@ QList<AccountParams> UserFile::Decode(const QByteArray& fileBytes, const QString
 bool UserFile::Write(const QString& path, const QByteArray& fileBytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a write cut short by a full disk must fail here, not be committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         file.cancelWriting();

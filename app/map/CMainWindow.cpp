@@ -263,11 +263,13 @@ void CMainWindow::SaveToolbarState()
     const QString path = ToolbarStateFilePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a write cut short by a full disk must fail here, not be committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return;
     QDataStream stream(&file);
     stream << saveState(ToolbarStateVersion);
-    file.commit();
+    if (stream.status() == QDataStream::Ok)
+        file.commit();
 }
 
 IKernel* CMainWindow::GetKernel()

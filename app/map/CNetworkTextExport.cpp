@@ -71,7 +71,8 @@ bool CNetworkTextExport::WriteFile(const QString& path, QString* error) const
     const QByteArray bytes = text.toLocal8Bit();
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a write cut short by a full disk must fail here, not be committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = file.errorString();
         return false;
     }

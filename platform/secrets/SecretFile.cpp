@@ -105,7 +105,8 @@ bool SecretFile::Save(const SecretEntries& entries, QString* error) const
         return false;
     }
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)
+    // Unbuffered: a write cut short by a full disk must fail here, not be committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(*sealed) != sealed->size() || !file.commit()) {
         *error = QStringLiteral("Не удалось записать файл секретов %1: %2").arg(shown, file.errorString());

@@ -49,7 +49,8 @@ std::optional<QByteArray> SecretKeyFile::Create(QString* error) const
         return std::nullopt;
     }
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)
+    // Unbuffered: a write cut short by a full disk must fail here, not be committed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(key) != key.size() || !file.commit()) {
         *error = QStringLiteral("Не удалось записать ключ файла секретов %1: %2")

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 const QString Key = QStringLiteral("network.qxn/17/community");
@@ -30,6 +33,7 @@ private slots:
     void sharedFile();
     void damaged_data();
     void damaged();
+    void diskFullKeepsFile();
 };
 
 void TestSecretStoreFallback::roundTrip_data()
@@ -221,6 +225,31 @@ void TestSecretStoreFallback::damaged()
     QCOMPARE(SecretFolder::Contents(folder.DataPath()), data);
     QCOMPARE(QFile::exists(folder.KeyPath()), damage != Damage::NoKey);
     QCOMPARE(SecretFolder::Contents(folder.KeyPath()), key);
+}
+
+// A disk that fills up during a write must leave the previous file as it was.
+void TestSecretStoreFallback::diskFullKeepsFile()
+{
+    SecretFolder folder;
+    SecretStore store;
+    QString error;
+    QVERIFY2(store.Write(Key, "public", &error), qPrintable(error));
+    const QByteArray before = SecretFolder::Contents(folder.DataPath());
+
+    rlimit previous {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = rlim_t(before.size() + 1024);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = store.Write("large", QByteArray(8192, 'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(SecretFolder::Contents(folder.DataPath()), before);
+    QCOMPARE(store.Read(Key, &error), std::optional<QByteArray>("public"));
 }
 
 int main(int argc, char** argv)
