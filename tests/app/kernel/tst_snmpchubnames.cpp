@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 class TestSNMPcHubnames : public QObject
 {
     Q_OBJECT
@@ -25,6 +28,7 @@ private slots:
     void modelInterface();
     void setData();
     void modifiedFlag();
+    void writeTextDiskFull();
 
 private:
     QString HubviewFolder() const { return m_program + QStringLiteral("/hubview"); }
@@ -339,6 +343,31 @@ void TestSNMPcHubnames::modifiedFlag()
     QVERIFY(table.IsModified());
     table.ClearModified();
     QVERIFY(!table.IsModified());
+}
+
+// A disk that fills up during a save leaves the previous file as it was.
+void TestSNMPcHubnames::writeTextDiskFull()
+{
+    const QString path = TestPaths::Scratch() + QStringLiteral("/full.txt");
+    QVERIFY(CSNMPcHubnames::WriteText(path, QStringLiteral("1;hub;hub.bmp\n")));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+
+    rlimit previous {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = previous;
+    small.rlim_cur = 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = CSNMPcHubnames::WriteText(path, QString(4096, QLatin1Char('x')));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!written);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), before);
 }
 
 QTEST_GUILESS_MAIN(TestSNMPcHubnames)
