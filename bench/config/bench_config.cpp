@@ -11,15 +11,13 @@
 #include "KnobRecord.h"
 #include "ModalBoxAnswerer.h"
 #include "SegmentRecord.h"
+#include "SizeRuns.h"
 #include "UserFileFixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGraphicsPixmapItem>
-#include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -28,13 +26,6 @@
 namespace {
 
 constexpr double Spacing = 150.0;
-
-long PeakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 bool PrepareFolder(const QString& folder)
 {
@@ -124,7 +115,7 @@ int RunSize(int count)
     std::printf("%6d devices, %6lld links, file %8.1f KiB: save %8.1f ms (%6.1f us/device), "
                 "load %8.1f ms (%6.1f us/device), peak memory %ld KiB\n",
                 count, qlonglong(links.size()), QFileInfo(path).size() / 1024.0, saveNs / 1e6,
-                saveNs / 1e3 / count, loadNs / 1e6, loadNs / 1e3 / count, PeakKilobytes());
+                saveNs / 1e3 / count, loadNs / 1e6, loadNs / 1e3 / count, SizeRuns::PeakKilobytes());
     window->GetKernel()->ClearModified();
     window->close();
     return 0;
@@ -143,12 +134,5 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Quaxel-bench"));
     if (argc > 1)
         return RunSize(QByteArray(argv[1]).toInt());
-    for (int count : {1000, 10000}) {
-        QProcess run;
-        run.setProcessChannelMode(QProcess::ForwardedChannels);
-        run.start(QCoreApplication::applicationFilePath(), {QString::number(count)});
-        if (!run.waitForFinished(-1) || run.exitCode() != 0)
-            return 1;
-    }
-    return 0;
+    return SizeRuns::RunEach({1000, 10000});
 }

@@ -7,15 +7,13 @@
 #include "ItemParams.h"
 #include "KnobRecord.h"
 #include "SegmentRecord.h"
+#include "SizeRuns.h"
 #include "TestMapHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -23,13 +21,6 @@
 namespace {
 
 constexpr double Spacing = 150.0;
-
-long PeakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 int RunSize(int count)
 {
@@ -88,7 +79,7 @@ int RunSize(int count)
                 "(%6.1f us/device), peak memory %ld KiB\n"
                 "        of the build: items %8.1f ms, links %8.1f ms, showing the map %8.1f ms\n",
                 count, qlonglong(links.size()), buildNs / 1e6, buildNs / 1e3 / count, paintNs / 1e6,
-                paintNs / 1e3 / count, PeakKilobytes(), itemsNs / 1e6, linksNs / 1e6, showNs / 1e6);
+                paintNs / 1e3 / count, SizeRuns::PeakKilobytes(), itemsNs / 1e6, linksNs / 1e6, showNs / 1e6);
     return 0;
 }
 
@@ -101,12 +92,5 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     if (argc > 1)
         return RunSize(QByteArray(argv[1]).toInt());
-    for (int count : {1000, 10000}) {
-        QProcess run;
-        run.setProcessChannelMode(QProcess::ForwardedChannels);
-        run.start(QCoreApplication::applicationFilePath(), {QString::number(count)});
-        if (!run.waitForFinished(-1) || run.exitCode() != 0)
-            return 1;
-    }
-    return 0;
+    return SizeRuns::RunEach({1000, 10000});
 }

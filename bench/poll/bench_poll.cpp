@@ -16,11 +16,8 @@
 #include "TestPaths.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -63,33 +60,10 @@ public:
         QStringList addresses;
         for (int i = first; i < first + count; ++i)
             addresses.append(QStringLiteral("udp:%1:%2").arg(DeviceAddress(i).toString()).arg(port));
-        const QString config = m_dir.filePath(QStringLiteral("snmpd.conf"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        file.write(QStringLiteral("agentaddress %1\nrocommunity public 127.0.0.0/8\nsysName bench\n")
-                       .arg(addresses.join(QLatin1Char(',')))
-                       .toUtf8());
-        file.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), m_dir.filePath(QStringLiteral("state")));
-        environment.insert(QStringLiteral("MIBS"), QString());
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("snmpd.log")));
-        m_process.start(QStringLiteral("/usr/sbin/snmpd"),
-                        {QStringLiteral("-f"), QStringLiteral("-Lo"), QStringLiteral("-C"), QStringLiteral("-c"),
-                         config});
-        if (!m_process.waitForStarted(5000))
-            return false;
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-            QFile log(m_dir.filePath(QStringLiteral("snmpd.log")));
-            if (log.open(QIODevice::ReadOnly) && log.readAll().contains("NET-SNMP version"))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
+        return SnmpAgent::StartSnmpd(&m_process, m_dir.path(),
+                                     QStringLiteral("agentaddress %1\nrocommunity public 127.0.0.0/8\nsysName bench\n")
+                                         .arg(addresses.join(QLatin1Char(','))),
+                                     30000);
     }
 
 private:

@@ -19,6 +19,8 @@ if(TARGET fuzz_icmpreply)
   target_include_directories(fuzz_icmpreply PRIVATE "${CMAKE_SOURCE_DIR}/platform/poll")
 endif()
 
-quaxel_add_qtest(tst_pollendtoend SOURCES poll/tst_pollendtoend.cpp LIBS quaxel_core LABELS poll snmp)
+quaxel_add_qtest(tst_pollendtoend SOURCES poll/tst_pollendtoend.cpp
+  "${CMAKE_SOURCE_DIR}/tests/app/kernel/StagedProgram.h" "${CMAKE_SOURCE_DIR}/tests/app/kernel/StagedProgram.cpp"
+  LIBS quaxel_core LABELS poll snmp)
 target_include_directories(tst_pollendtoend PRIVATE "${CMAKE_SOURCE_DIR}/tests/app/kernel")
 add_dependencies(tst_pollendtoend Chronda Poller quaxel_stage)

@@ -3,9 +3,11 @@
 # and a fuzzer over the file's reader.
 quaxel_add_qtest(tst_secretstore_fallback
   SOURCES secrets/tst_SecretStoreFallback.cpp secrets/SecretFolder.h secrets/SecretFolder.cpp
+    secrets/SecretReadBack.h secrets/SecretReadBack.cpp
   LIBS quaxel_secrets)
 quaxel_add_qtest(tst_secretstore_keyring
   SOURCES secrets/tst_SecretStoreKeyring.cpp secrets/SecretFolder.h secrets/SecretFolder.cpp
+    secrets/SecretReadBack.h secrets/SecretReadBack.cpp
   LIBS quaxel_secrets
   WRAPPER "${CMAKE_SOURCE_DIR}/tests/support/with-keyring.sh")
 quaxel_add_qtest(tst_secretstore_noservice

@@ -1,6 +1,7 @@
 #include "SnmpAgent.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 #include <QUdpSocket>
@@ -25,46 +26,52 @@ bool SnmpAgent::Start(const QString& extraConfig)
     if (!m_dir.isValid())
         return false;
     m_port = FreeUdpPort();
-    const QString config = m_dir.filePath(QStringLiteral("snmpd.conf"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    const QString config = QStringLiteral(
+                               "agentaddress udp:127.0.0.1:%1\n"
+                               "rocommunity public 127.0.0.1\n"
+                               "rwcommunity private 127.0.0.1\n"
+                               "createUser md5des MD5 authpass1 DES privpass1\n"
+                               "createUser shades SHA authpass1 DES privpass1\n"
+                               "createUser shaaes SHA authpass1 AES privpass1\n"
+                               "createUser shaaes256 SHA authpass1 AES256 privpass1\n"
+                               "rwuser md5des priv\n"
+                               "rwuser shades priv\n"
+                               "rwuser shaaes priv\n"
+                               "rwuser shaaes256 priv\n"
+                               "sysLocation Test bench\n"
+                               "sysName quaxel-test-agent\n"
+                               "sysServices 72\n")
+                               .arg(m_port)
+                           + extraConfig;
+    return StartSnmpd(&m_process, m_dir.path(), config, 10000);
+}
+
+bool SnmpAgent::StartSnmpd(QProcess* process, const QString& folder, const QString& config, int waitMs)
+{
+    const QDir dir(folder);
+    const QString configPath = dir.filePath(QStringLiteral("snmpd.conf"));
+    QFile file(configPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(config.toUtf8()) < 0)
         return false;
-    file.write(QStringLiteral(
-                   "agentaddress udp:127.0.0.1:%1\n"
-                   "rocommunity public 127.0.0.1\n"
-                   "rwcommunity private 127.0.0.1\n"
-                   "createUser md5des MD5 authpass1 DES privpass1\n"
-                   "createUser shades SHA authpass1 DES privpass1\n"
-                   "createUser shaaes SHA authpass1 AES privpass1\n"
-                   "createUser shaaes256 SHA authpass1 AES256 privpass1\n"
-                   "rwuser md5des priv\n"
-                   "rwuser shades priv\n"
-                   "rwuser shaaes priv\n"
-                   "rwuser shaaes256 priv\n"
-                   "sysLocation Test bench\n"
-                   "sysName quaxel-test-agent\n"
-                   "sysServices 72\n")
-                   .arg(m_port)
-                   .toUtf8());
-    file.write(extraConfig.toUtf8());
     file.close();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), m_dir.filePath(QStringLiteral("state")));
+    environment.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), dir.filePath(QStringLiteral("state")));
     environment.insert(QStringLiteral("MIBS"), QString());
-    m_process.setProcessEnvironment(environment);
+    process->setProcessEnvironment(environment);
     // The agent's log goes to a file: a pipe nobody reads would fill up and stop the agent.
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("snmpd.log")));
-    m_process.start(QStringLiteral("/usr/sbin/snmpd"),
-                    {QStringLiteral("-f"), QStringLiteral("-Lo"), QStringLiteral("-C"), QStringLiteral("-c"), config,
-                     QStringLiteral("-p"), m_dir.filePath(QStringLiteral("snmpd.pid"))});
-    if (!m_process.waitForStarted(5000))
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardOutputFile(dir.filePath(QStringLiteral("snmpd.log")));
+    process->start(QStringLiteral("/usr/sbin/snmpd"),
+                   {QStringLiteral("-f"), QStringLiteral("-Lo"), QStringLiteral("-C"), QStringLiteral("-c"), configPath,
+                    QStringLiteral("-p"), dir.filePath(QStringLiteral("snmpd.pid"))});
+    if (!process->waitForStarted(5000))
         return false;
     // The agent logs its version line once it listens.
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        if (Log().contains(QStringLiteral("NET-SNMP version")))
+    QDeadlineTimer deadline(waitMs);
+    while (!deadline.hasExpired() && process->state() == QProcess::Running) {
+        QFile log(dir.filePath(QStringLiteral("snmpd.log")));
+        if (log.open(QIODevice::ReadOnly) && log.readAll().contains("NET-SNMP version"))
             return true;
         QThread::msleep(50);
     }

@@ -28,6 +28,9 @@ public:
 
     // A free UDP port on 127.0.0.1 (nothing listens there once this returns).
     static int FreeUdpPort();
+    // Starts snmpd in the foreground on `config`, with its configuration, log ("snmpd.log")
+    // and state in `folder`; true once it listens, within `waitMs`.
+    static bool StartSnmpd(QProcess* process, const QString& folder, const QString& config, int waitMs);
 
 private:
     QTemporaryDir m_dir;

@@ -1,19 +1,15 @@
 // Every dialog command of the main window, triggered through its action as root: the
 // dialog that comes up, its parent, and the help page handed to the URL opener.
 #include "CMainWindow.h"
+#include "LoginAnswer.h"
 #include "ModalBoxAnswerer.h"
+#include "ProgramSettingsFixture.h"
 #include "TestPaths.h"
 #include "UrlCatcher.h"
 #include "UserFileFixture.h"
 
-#include <QComboBox>
 #include <QDialog>
-#include <QHostAddress>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSettings>
 #include <QTest>
-#include <QUdpSocket>
 
 namespace {
 
@@ -25,11 +21,7 @@ private:
     // Logs root in through the login dialog, so every command is enabled.
     void LoginAsRoot(CMainWindow* window)
     {
-        m_answerer.HandleNextDialog([](QWidget* dialog) {
-            dialog->findChild<QComboBox*>(QStringLiteral("loginCombo"))->setCurrentText(QStringLiteral("root"));
-            dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("secret"));
-            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
-        });
+        m_answerer.HandleNextDialog(LoginAnswer(QStringLiteral("root"), QStringLiteral("secret")));
         window->OnLogin();
         QCOMPARE(window->GetKernel()->GetUserRole(), 5);
     }
@@ -55,13 +47,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
-        QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
-        // A port that is free once the socket is gone, for the kernel's trap listener.
-        QUdpSocket socket;
-        socket.bind(QHostAddress::LocalHost, 0);
-        QSettings(QStringLiteral("Zelvane-group"), QStringLiteral("Quaxel"))
-            .setValue(QStringLiteral("SNMP/TrapPort"), socket.localPort());
+        ProgramSettingsFixture::Prepare();
     }
 
     void cleanupTestCase()

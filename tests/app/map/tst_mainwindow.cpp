@@ -4,17 +4,15 @@
 #include "CItemsContainer.h"
 #include "CMainWindow.h"
 #include "CScene.h"
+#include "LoginAnswer.h"
 #include "ModalBoxAnswerer.h"
+#include "ProgramSettingsFixture.h"
 #include "UserFileFixture.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSettings>
 #include <QTest>
 #include <QToolBar>
-#include <QUdpSocket>
 
 #include <memory>
 
@@ -52,11 +50,7 @@ private:
     void Login(CMainWindow* window, int role)
     {
         const QStringList account = Accounts.at(role - 1).split(QLatin1Char(':'));
-        m_answerer.HandleNextDialog([account](QWidget* dialog) {
-            dialog->findChild<QComboBox*>(QStringLiteral("loginCombo"))->setCurrentText(account.at(0));
-            dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(account.at(1));
-            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
-        });
+        m_answerer.HandleNextDialog(LoginAnswer(account.at(0), account.at(1)));
         window->OnLogin();
         QCOMPARE(window->GetKernel()->GetUserRole(), role);
     }
@@ -78,12 +72,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
-        QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
-        QUdpSocket socket;
-        socket.bind(QHostAddress::LocalHost, 0);
-        QSettings settings(QStringLiteral("Zelvane-group"), QStringLiteral("Quaxel"));
-        settings.setValue(QStringLiteral("SNMP/TrapPort"), socket.localPort());
+        ProgramSettingsFixture::Prepare();
     }
 
     void criticalStartBuildsNoMore()

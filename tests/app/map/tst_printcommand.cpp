@@ -3,17 +3,16 @@
 #include "CMainWindow.h"
 #include "IItemsContainer.h"
 #include "ItemParams.h"
+#include "LoginAnswer.h"
 #include "ModalBoxAnswerer.h"
+#include "ProgramSettingsFixture.h"
 #include "UserFileFixture.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
-#include <QUdpSocket>
 
 class tst_printcommand : public QObject
 {
@@ -22,11 +21,7 @@ class tst_printcommand : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
-        QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
-        QUdpSocket socket;
-        socket.bind(QHostAddress::LocalHost, 0);
-        QSettings().setValue(QStringLiteral("SNMP/TrapPort"), socket.localPort());
+        ProgramSettingsFixture::Prepare();
     }
 
     void printFromTheWindow()
@@ -36,11 +31,7 @@ private slots:
         CMainWindow window;
         window.UpdateActionsForRole();
         QVERIFY(!window.PrintAction->isEnabled());
-        answerer.HandleNextDialog([](QWidget* dialog) {
-            dialog->findChild<QComboBox*>(QStringLiteral("loginCombo"))->setCurrentText(QStringLiteral("senior"));
-            dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("p3"));
-            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
-        });
+        answerer.HandleNextDialog(LoginAnswer(QStringLiteral("senior"), QStringLiteral("p3")));
         window.OnLogin();
         QVERIFY(window.PrintAction->isEnabled());
 

@@ -108,6 +108,21 @@ QString ScratchFile(const QString& name)
     return path;
 }
 
+// Paging, scale and page counts of the current table row.
+PrintingParams RowParams()
+{
+    PrintingParams params;
+    QFETCH(int, paging);
+    params.paging = paging;
+    QFETCH(double, scale);
+    params.scale = scale;
+    QFETCH(int, pagesX);
+    params.pagesX = pagesX;
+    QFETCH(int, pagesY);
+    params.pagesY = pagesY;
+    return params;
+}
+
 } // namespace
 
 class TestPrinting : public QObject
@@ -381,23 +396,15 @@ void TestPrinting::printToPdf()
     fixture.SetMap(QSizeF(mapInPages.width() * page.width(), mapInPages.height() * page.height()));
 
     CPrinting printing(&fixture.kernel);
-    PrintingParams params;
+    PrintingParams params = RowParams();
     QFETCH(int, visibleAreaOnly);
     params.visibleAreaOnly = visibleAreaOnly;
-    QFETCH(int, paging);
-    params.paging = paging;
-    QFETCH(double, scale);
-    params.scale = scale;
-    QFETCH(int, pagesX);
-    params.pagesX = pagesX;
-    QFETCH(int, pagesY);
-    params.pagesY = pagesY;
     printing.SetParams(params);
 
     QCOMPARE(printing.PrintTo(printer.get()), CPrinting::Result::Printed);
     QTEST(CountPdfPages(path), "pages");
     // The program's printer is back in place.
-    QCOMPARE(printing.GetParams().paging, paging);
+    QCOMPARE(printing.GetParams().paging, params.paging);
 }
 
 void TestPrinting::selectionNotPrintedAndRestored()
@@ -453,16 +460,7 @@ void TestPrinting::refusedOrFailed()
     const auto printer = PdfPrinter(path);
 
     CPrinting printing(&fixture.kernel);
-    PrintingParams params;
-    QFETCH(int, paging);
-    params.paging = paging;
-    QFETCH(double, scale);
-    params.scale = scale;
-    QFETCH(int, pagesX);
-    params.pagesX = pagesX;
-    QFETCH(int, pagesY);
-    params.pagesY = pagesY;
-    printing.SetParams(params);
+    printing.SetParams(RowParams());
 
     if (!writableFolder)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("QPainter::begin")));

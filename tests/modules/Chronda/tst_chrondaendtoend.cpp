@@ -6,34 +6,12 @@
 #include "IEventTypes.h"
 #include "IItemsContainer.h"
 #include "ModalBoxAnswerer.h"
-#include "UserFileFixture.h"
+#include "StagedProgram.h"
 
 #include <QAbstractItemView>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-QAbstractItemView* PageView(CMainWindow* window, const QString& title)
-{
-    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("bottomTabWidget"));
-    for (int i = 0; tabs && i < tabs->count(); ++i) {
-        if (tabs->tabText(i) != title)
-            continue;
-        QWidget* page = tabs->widget(i);
-        if (auto* view = qobject_cast<QAbstractItemView*>(page))
-            return view;
-        return page->findChild<QAbstractItemView*>();
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TestChrondaEndToEnd : public QObject
 {
@@ -44,22 +22,10 @@ private slots:
 
 void TestChrondaEndToEnd::raisedEventColoursTheDevice()
 {
-    const QString folder = UserFileFixture::Create(QStringLiteral("e2e"),
-                                                   {QStringLiteral("guest::1"), QStringLiteral("root:p5:5")});
-    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Modules/Optional")));
-    QVERIFY(QFile::copy(TestPaths::StageDir() + QStringLiteral("/Modules/Optional/Chronda.so"),
-                        folder + QStringLiteral("/Modules/Optional/Chronda.so")));
+    QVERIFY(!StagedProgram::MakeFolder(QStringLiteral("e2e"), {QStringLiteral("Chronda.so")}).isEmpty());
 
     ModalBoxAnswerer answerer;
-    answerer.AnswerBoxes(QMessageBox::Ok, 4);
-    auto window = std::make_unique<CMainWindow>();
-    window->UpdateActionsForRole();
-    answerer.HandleNextDialog([](QWidget* dialog) {
-        dialog->findChild<QComboBox*>(QStringLiteral("loginCombo"))->setCurrentText(QStringLiteral("root"));
-        dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("p5"));
-        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
-    });
-    window->OnLogin();
+    auto window = StagedProgram::StartAsRoot(&answerer);
     IKernel* kernel = window->GetKernel();
     QCOMPARE(kernel->GetUserRole(), 5);
 
@@ -74,7 +40,7 @@ void TestChrondaEndToEnd::raisedEventColoursTheDevice()
     const quint64 uid = device->GetUID();
     const QColor resting = device->GetStateColour();
 
-    QAbstractItemView* current = PageView(window.get(), QStringLiteral("Текущие события"));
+    QAbstractItemView* current = StagedProgram::PageView(window.get(), QStringLiteral("Текущие события"));
     QVERIFY(current);
     QCOMPARE(current->model()->rowCount(), 0);
 
@@ -98,7 +64,7 @@ void TestChrondaEndToEnd::raisedEventColoursTheDevice()
     confirm->trigger();
     QTRY_COMPARE(current->model()->rowCount(), 0);
     QTRY_COMPARE(device->GetStateColour(), resting);
-    QCOMPARE(PageView(window.get(), QStringLiteral("История событий"))->model()->rowCount(), 1);
+    QCOMPARE(StagedProgram::PageView(window.get(), QStringLiteral("История событий"))->model()->rowCount(), 1);
 }
 
 QTEST_MAIN(TestChrondaEndToEnd)

@@ -10,13 +10,11 @@
 #include "ISNMPcHubnames.h"
 #include "ItemParams.h"
 #include "KnobRecord.h"
+#include "LoginAnswer.h"
 #include "SegmentRecord.h"
 #include "TestPaths.h"
 #include "UserFileFixture.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
@@ -133,11 +131,7 @@ void ConfigProgram::Login(const QString& user)
     const QString password = user == QStringLiteral("root") ? QStringLiteral("p5")
                              : user == QStringLiteral("senior") ? QStringLiteral("p3")
                                                                 : QString();
-    m_boxes.HandleNextDialog([user, password](QWidget* dialog) {
-        dialog->findChild<QComboBox*>(QStringLiteral("loginCombo"))->setCurrentText(user);
-        dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(password);
-        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
-    });
+    m_boxes.HandleNextDialog(LoginAnswer(user, password));
     m_window->OnLogin();
 }
 

@@ -10,14 +10,14 @@
 #include "ISettings.h"
 #include "ModalBoxAnswerer.h"
 #include "SnmpAgent.h"
-#include "UserFileFixture.h"
+#include "StagedProgram.h"
+#include "TestPaths.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QtTest>
 
 #include <memory>
@@ -27,20 +27,6 @@ namespace {
 const QString BadText = QStringLiteral("Устройство не отвечает на опрос.");
 const QString GoodText = QStringLiteral("Устройство отвечает на опрос.");
 constexpr int WaitMs = 20000;
-
-QAbstractItemView* PageView(CMainWindow* window, const QString& title)
-{
-    auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("bottomTabWidget"));
-    for (int i = 0; tabs && i < tabs->count(); ++i) {
-        if (tabs->tabText(i) != title)
-            continue;
-        QWidget* page = tabs->widget(i);
-        if (auto* view = qobject_cast<QAbstractItemView*>(page))
-            return view;
-        return page->findChild<QAbstractItemView*>();
-    }
-    return nullptr;
-}
 
 // Each row whose source names the device, as "confirmed|description" (the description
 // without the parameter list that follows it).
@@ -91,22 +77,11 @@ private:
 void TestPollEndToEnd::initTestCase()
 {
     QVERIFY2(m_agent.Start(), "snmpd did not start");
-    const QString folder = UserFileFixture::Create(QStringLiteral("poll-e2e"), {QStringLiteral("guest::1"), QStringLiteral("root:p5:5")});
-    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Modules/Optional")));
-    for (const QString& module : {QStringLiteral("Chronda.so"), QStringLiteral("Poller.so")})
-        QVERIFY(QFile::copy(TestPaths::StageDir() + QStringLiteral("/Modules/Optional/") + module,
-                            folder + QStringLiteral("/Modules/Optional/") + module));
+    const QString folder = StagedProgram::MakeFolder(QStringLiteral("poll-e2e"), {QStringLiteral("Chronda.so"), QStringLiteral("Poller.so")});
+    QVERIFY(!folder.isEmpty());
     CopyFolder(TestPaths::StageDir() + QStringLiteral("/MIBs"), folder + QStringLiteral("/MIBs"));
 
-    m_answerer.AnswerBoxes(QMessageBox::Ok, 4);
-    m_window = std::make_unique<CMainWindow>();
-    m_window->UpdateActionsForRole();
-    m_answerer.HandleNextDialog([](QWidget* dialog) {
-        dialog->findChild<QComboBox*>(QStringLiteral("loginCombo"))->setCurrentText(QStringLiteral("root"));
-        dialog->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QStringLiteral("p5"));
-        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
-    });
-    m_window->OnLogin();
+    m_window = StagedProgram::StartAsRoot(&m_answerer);
     m_kernel = m_window->GetKernel();
     QCOMPARE(m_kernel->GetUserRole(), 5);
 
@@ -146,8 +121,8 @@ void TestPollEndToEnd::agentStopsAndAnswersAgain()
 {
     const QColor good = m_kernel->GetPriorityProperties(1).itemColour;
     const QColor bad = m_kernel->GetPriorityProperties(6).itemColour;
-    QAbstractItemView* current = PageView(m_window.get(), QStringLiteral("Текущие события"));
-    QAbstractItemView* history = PageView(m_window.get(), QStringLiteral("История событий"));
+    QAbstractItemView* current = StagedProgram::PageView(m_window.get(), QStringLiteral("Текущие события"));
+    QAbstractItemView* history = StagedProgram::PageView(m_window.get(), QStringLiteral("История событий"));
     QVERIFY(current && history);
     const QString name = QStringLiteral("edge-agent");
     CItem* device = AddDevice(name, 2, 1000);
@@ -179,7 +154,7 @@ void TestPollEndToEnd::checkAfterTheDialog_data()
 void TestPollEndToEnd::checkAfterTheDialog()
 {
     QFETCH(int, pollType);
-    QAbstractItemView* current = PageView(m_window.get(), QStringLiteral("Текущие события"));
+    QAbstractItemView* current = StagedProgram::PageView(m_window.get(), QStringLiteral("Текущие события"));
     const QString name = QStringLiteral("edited-%1").arg(pollType);
     CItem* device = AddDevice(name, 0, 10000);
     const quint64 uid = device->GetUID();

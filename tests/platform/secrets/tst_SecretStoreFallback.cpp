@@ -1,6 +1,7 @@
 // The secret store with no session bus, hence no keyring: the enciphered owner-only file.
 
 #include "SecretFolder.h"
+#include "SecretReadBack.h"
 #include "SecretStore.h"
 
 #include <QDir>
@@ -51,13 +52,9 @@ void TestSecretStoreFallback::roundTrip()
     QVERIFY(store.UsesFallback());
     QCOMPARE(store.FallbackLocation(), folder.DataPath());
 
-    std::optional<QByteArray> back = store.Read(Key, &error);
-    QVERIFY2(back, qPrintable(error));
-    QCOMPARE(*back, secret);
+    QCOMPARE(SecretReadBackFault(&store, Key, secret), QString());
     SecretStore later;
-    back = later.Read(Key, &error);
-    QVERIFY2(back, qPrintable(error));
-    QCOMPARE(*back, secret);
+    QCOMPARE(SecretReadBackFault(&later, Key, secret), QString());
 
     QVERIFY2(store.Remove(Key, &error), qPrintable(error));
     QVERIFY(!store.Read(Key, &error));

@@ -2,6 +2,7 @@
 
 #include "SecretFile.h"
 #include "SecretFolder.h"
+#include "SecretReadBack.h"
 #include "SecretStore.h"
 
 #include <QFile>
@@ -59,13 +60,9 @@ void TestSecretStoreKeyring::roundTrip()
     QVERIFY2(store.Write(Key, secret, &error), qPrintable(error));
     QVERIFY(!store.UsesFallback());
 
-    std::optional<QByteArray> back = store.Read(Key, &error);
-    QVERIFY2(back, qPrintable(error));
-    QCOMPARE(*back, secret);
+    QCOMPARE(SecretReadBackFault(&store, Key, secret), QString());
     SecretStore later;
-    back = later.Read(Key, &error);
-    QVERIFY2(back, qPrintable(error));
-    QCOMPARE(*back, secret);
+    QCOMPARE(SecretReadBackFault(&later, Key, secret), QString());
 
     QVERIFY2(store.Remove(Key, &error), qPrintable(error));
     QVERIFY(!later.Read(Key, &error));
