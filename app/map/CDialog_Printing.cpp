@@ -20,7 +20,8 @@ CDialog_Printing::CDialog_Printing(CPrinting* printing, QWidget* parent) : QDial
     (params.visibleAreaOnly != 0 ? m_ui.m_Radio_ViewPort : m_ui.m_Radio_WholeScene)->setChecked(true);
     QRadioButton* paging[] = {m_ui.m_Radio_OnePage, m_ui.m_Radio_AspectRatio, m_ui.m_Radio_PageCounts};
     paging[std::clamp(params.paging, 0, 2)]->setChecked(true);
-    m_ui.m_Spin_AspectRatio->setValue(int(params.scale * 100.0));
+    // Rounded: a chosen percent comes back from its stored hundredth a hair below itself.
+    m_ui.m_Spin_AspectRatio->setValue(qRound(params.scale * 100.0));
     m_ui.m_Spin_PagesX->setValue(params.pagesX);
     m_ui.m_Spin_PagesY->setValue(params.pagesY);
 
@@ -66,7 +67,8 @@ void CDialog_Printing::ShowRealPaging()
     int pagesY = onePage ? 1 : m_ui.m_Spin_PagesY->value();
     double scale = m_ui.m_Spin_AspectRatio->value() / 100.0;
     m_printing->ComputePaging(ReadVisibleAreaOnly(), onePage ? 2 : ReadPaging(), &pagesX, &pagesY, &scale);
-    int percent = int(std::min(scale * 100.0, 1.0e9));
+    // A given scale is shown as chosen; a computed one is cut to whole percents.
+    int percent = ReadPaging() == 1 ? m_ui.m_Spin_AspectRatio->value() : int(std::min(scale * 100.0, 1.0e9));
     if (onePage)
         percent = std::min(percent, 100);
     m_ui.m_Label_Hint->setText(

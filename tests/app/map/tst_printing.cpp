@@ -154,6 +154,8 @@ private slots:
     void dialogShowsRealPaging_data();
     void dialogShowsRealPaging();
     void cancelStoresChoices();
+    void scaleKeptAsChosen_data();
+    void scaleKeptAsChosen();
     void previewPrintsChoices();
     void dialogPrint_data();
     void dialogPrint();
@@ -512,6 +514,9 @@ void TestPrinting::dialogShowsRealPaging_data()
         << QSizeF(4.0, 1.0) << "m_Radio_OnePage" << 100 << 1 << 1 << "Фактические параметры: 1 x 1 страниц, 25%";
     QTest::newRow("scale 150 %") << QSizeF(1.0, 0.5) << "m_Radio_AspectRatio" << 150 << 1 << 1
                                  << "Фактические параметры: 2 x 1 страниц, 150%";
+    // 29 / 100.0 * 100.0 is a hair below 29.
+    QTest::newRow("scale 29 %") << QSizeF(1.0, 0.5) << "m_Radio_AspectRatio" << 29 << 1 << 1
+                                << "Фактические параметры: 1 x 1 страниц, 29%";
     QTest::newRow("counts 2 x 3") << QSizeF(1.0, 0.5) << "m_Radio_PageCounts" << 100 << 2 << 3
                                   << "Фактические параметры: 2 x 1 страниц, 200%";
 }
@@ -572,6 +577,35 @@ void TestPrinting::cancelStoresChoices()
     QVERIFY(dialog.findChild<QRadioButton*>(QStringLiteral("m_Radio_AspectRatio"))->isChecked());
     QCOMPARE(dialog.findChild<QSpinBox*>(QStringLiteral("m_Spin_AspectRatio"))->value(), 350);
     QCOMPARE(dialog.findChild<QSpinBox*>(QStringLiteral("m_Spin_PagesY"))->value(), 5);
+}
+
+void TestPrinting::scaleKeptAsChosen_data()
+{
+    QTest::addColumn<int>("percent");
+
+    // Whole percents whose hundredth is stored a hair below its value.
+    QTest::newRow("29 %") << 29;
+    QTest::newRow("57 %") << 57;
+    QTest::newRow("113 %") << 113;
+    QTest::newRow("201 %") << 201;
+    QTest::newRow("10 %") << 10;
+    QTest::newRow("1000 %") << 1000;
+}
+
+void TestPrinting::scaleKeptAsChosen()
+{
+    QFETCH(int, percent);
+    PrintFixture fixture;
+    fixture.SetMap(QSizeF(50, 50));
+    for (int run = 0; run < 3; ++run) {
+        CPrinting printing(&fixture.kernel);
+        CDialog_Printing dialog(&printing);
+        auto* spin = dialog.findChild<QSpinBox*>(QStringLiteral("m_Spin_AspectRatio"));
+        if (run == 0)
+            spin->setValue(percent);
+        QCOMPARE(spin->value(), percent);
+        dialog.reject();
+    }
 }
 
 void TestPrinting::previewPrintsChoices()
