@@ -9,7 +9,11 @@
 #include "UserFileFixture.h"
 
 #include <QDialog>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -122,6 +126,27 @@ private slots:
         QVERIFY(seenModal);
         QCOMPARE(seenParent, parented ? static_cast<QWidget*>(window) : nullptr);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A cancelled account manager still enables the actions anew for the role and
+    // rewrites the status labels.
+    void accountManagerRefreshesTheWindow()
+    {
+        CMainWindow* window = Window();
+        window->PrintAction->setEnabled(false);
+        window->EditSettingsAction->setEnabled(false);
+        const QList<QLabel*> labels = window->statusBar()->findChildren<QLabel*>();
+        QVERIFY(!labels.isEmpty());
+        for (QLabel* label : labels)
+            label->clear();
+        m_answerer.HandleNextDialog([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+        window->ManageAccountsAction->trigger();
+        QVERIFY(window->PrintAction->isEnabled());
+        QVERIFY(window->EditSettingsAction->isEnabled());
+        const bool named = std::any_of(labels.cbegin(), labels.cend(), [](const QLabel* label) {
+            return label->text().trimmed() == QStringLiteral("root");
+        });
+        QVERIFY(named);
     }
 
     void helpOpensTheManual()
