@@ -39,6 +39,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override
     {
         ++paints;
+        drawnScale = painter->worldTransform().m11();
         if (option->state & QStyle::State_Selected)
             ++selectedPaints;
         QGraphicsRectItem::paint(painter, option, widget);
@@ -46,6 +47,8 @@ public:
 
     int paints = 0;
     int selectedPaints = 0;
+    // Horizontal scale of the last drawing, from map to picture.
+    double drawnScale = 0.0;
 };
 
 // The main window as printing sees it: a view named "graphicsView" on a scene.
@@ -146,6 +149,8 @@ private slots:
 
     void printToPdf_data();
     void printToPdf();
+    void pictureScale_data();
+    void pictureScale();
     void selectionNotPrintedAndRestored();
     void refusedOrFailed_data();
     void refusedOrFailed();
@@ -407,6 +412,39 @@ void TestPrinting::printToPdf()
     QTEST(CountPdfPages(path), "pages");
     // The program's printer is back in place.
     QCOMPARE(printing.GetParams().paging, params.paging);
+}
+
+void TestPrinting::pictureScale_data()
+{
+    QTest::addColumn<QSizeF>("mapInPages");
+    QTest::addColumn<int>("paging");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("pagesX");
+    QTest::addColumn<int>("pagesY");
+    QTest::addColumn<double>("drawnScale");
+
+    QTest::newRow("one page, small map at its own size") << QSizeF(0.5, 0.25) << 0 << 1.0 << 1 << 1 << 1.0;
+    QTest::newRow("one page, wide map shrunk by the width") << QSizeF(4.0, 1.0) << 0 << 1.0 << 1 << 1 << 0.25;
+    QTest::newRow("one page, tall map shrunk by the height") << QSizeF(2.0, 4.0) << 0 << 1.0 << 1 << 1 << 0.25;
+    QTest::newRow("given scale") << QSizeF(0.5, 0.5) << 1 << 2.0 << 1 << 1 << 2.0;
+    QTest::newRow("given counts fill the width") << QSizeF(1.0, 0.25) << 2 << 1.0 << 2 << 2 << 2.0;
+}
+
+void TestPrinting::pictureScale()
+{
+    QFETCH(QSizeF, mapInPages);
+    QFETCH(double, drawnScale);
+    PrintFixture fixture;
+    const QString path = ScratchFile(QStringLiteral("scale.pdf"));
+    const auto printer = PdfPrinter(path);
+    const QSize page = PageOf(*printer);
+    SelectionProbe* item =
+        fixture.SetMap(QSizeF(mapInPages.width() * page.width(), mapInPages.height() * page.height()));
+
+    CPrinting printing(&fixture.kernel);
+    printing.SetParams(RowParams());
+    QCOMPARE(printing.PrintTo(printer.get()), CPrinting::Result::Printed);
+    QVERIFY(qAbs(item->drawnScale - drawnScale) < 0.01);
 }
 
 void TestPrinting::selectionNotPrintedAndRestored()
