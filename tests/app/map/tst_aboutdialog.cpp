@@ -3,6 +3,7 @@
 #include "AboutDialog.h"
 
 #include "CLanguages.h"
+#include "LicenseTexts.h"
 #include "QuaxelBuildConfig.h"
 #include "TestPaths.h"
 #include "UrlCatcher.h"
@@ -97,6 +98,34 @@ private slots:
                      + Block(QStringLiteral("c16.txt"), QStringLiteral("Лицензия в UTF-16\nвторая строка\n"))
                      + Block(QStringLiteral("eula.txt"), QStringLiteral("lower-case name\n"))
                      + Block(QStringLiteral("Zlib.txt"), QStringLiteral("Ünïcode text\n")));
+    }
+
+    // Line ends and byte-order marks of licence files as editors leave them.
+    void readLines_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+
+        const auto encoded = [](QStringConverter::Encoding encoding, const QString& text) {
+            auto encoder = QStringEncoder(encoding, QStringEncoder::Flag::WriteBom);
+            return QByteArray(encoder(text));
+        };
+        const QString windows = QStringLiteral("Licence \u010D\r\nsecond line\r\n");
+        const QString plain = QStringLiteral("Licence \u010D\nsecond line\n");
+        QTest::newRow("UTF-8, Windows line ends") << encoded(QStringConverter::Utf8, windows) << plain;
+        QTest::newRow("UTF-8 without a last line end") << QByteArray("one\ntwo") << QStringLiteral("one\ntwo\n");
+        QTest::newRow("UTF-16LE, Windows line ends") << encoded(QStringConverter::Utf16LE, windows) << plain;
+        QTest::newRow("UTF-16BE, Windows line ends") << encoded(QStringConverter::Utf16BE, windows) << plain;
+        QTest::newRow("UTF-32LE") << encoded(QStringConverter::Utf32LE, windows) << plain;
+        QTest::newRow("empty") << QByteArray() << QString();
+    }
+
+    void readLines()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = ProgramFolder(QStringLiteral("readlines")) + QStringLiteral("/licence.txt");
+        Write(path, bytes);
+        QTEST(LicenseTexts::ReadLines(path), "text");
     }
 
     void noAgreementFile()
