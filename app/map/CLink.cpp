@@ -4,23 +4,11 @@
 #include "CItemsContainer.h"
 #include "CKnob.h"
 #include "IItem.h"
+#include "LinkRecordsCheck.h"
 #include "LinkSegment.h"
 
 #include <QGraphicsScene>
 #include <QHash>
-#include <QSet>
-
-#include <cmath>
-
-namespace {
-
-bool SoundParams(const LinkParams& params)
-{
-    return params.width >= 0 && params.style >= Qt::NoPen && params.style <= Qt::DashDotDotLine
-           && std::isfinite(params.labelPosition);
-}
-
-} // namespace
 
 CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const LinkParams* params,
              const QString& name, QMenu* linkMenu, QMenu* knobMenu)
@@ -110,61 +98,7 @@ CLink::~CLink()
 bool CLink::RecordsFit(IItem* a, IItem* b, int labelSegmentIndex, const QList<KnobRecord>& knobs,
                        const QList<SegmentRecord>& segments)
 {
-    if (!a || !b || a == b || a->GetUID() == b->GetUID())
-        return false;
-    const qsizetype count = segments.size();
-    if (count == 0 || labelSegmentIndex < 0 || labelSegmentIndex >= count)
-        return false;
-    QSet<qint64> knobIds;
-    for (const KnobRecord& knob : knobs) {
-        if (knob.id >= 0 || knobIds.contains(knob.id) || !std::isfinite(knob.position.x())
-            || !std::isfinite(knob.position.y()))
-            return false;
-        knobIds.insert(knob.id);
-    }
-    const auto validEnd = [&](qint64 end) {
-        return end < 0 ? knobIds.contains(end) : quint64(end) == a->GetUID() || quint64(end) == b->GetUID();
-    };
-    QHash<qint64, qsizetype> outgoing;
-    QSet<qint64> incoming;
-    qsizetype first = -1;
-    qsizetype last = -1;
-    for (qsizetype i = 0; i < count; ++i) {
-        const SegmentRecord& segment = segments.at(i);
-        if (!validEnd(segment.endA) || !validEnd(segment.endB) || segment.endA == segment.endB
-            || !SoundParams(segment.params))
-            return false;
-        if (segment.endA < 0) {
-            if (outgoing.contains(segment.endA))
-                return false;
-            outgoing.insert(segment.endA, i);
-        } else {
-            if (first >= 0)
-                return false;
-            first = i;
-        }
-        if (segment.endB < 0) {
-            if (incoming.contains(segment.endB))
-                return false;
-            incoming.insert(segment.endB);
-        } else {
-            if (last >= 0)
-                return false;
-            last = i;
-        }
-    }
-    if (first < 0 || last < 0 || segments.at(first).endA == segments.at(last).endB
-        || outgoing.size() != knobIds.size() || incoming.size() != knobIds.size())
-        return false;
-    // Every segment on one chain from one end item to the other: no loops aside.
-    qsizetype walked = 0;
-    for (qsizetype i = first;; i = outgoing.value(segments.at(i).endB)) {
-        if (++walked > count)
-            return false;
-        if (segments.at(i).endB >= 0)
-            break;
-    }
-    return walked == count;
+    return a && b && LinkRecordsCheck::Fault(a->GetUID(), b->GetUID(), labelSegmentIndex, knobs, segments).isEmpty();
 }
 
 QString CLink::GetName() const

@@ -144,7 +144,9 @@ void ConfigDocumentReader::ReadLinks(const QJsonArray& links, ConfigDocument* ou
             m_fields.Fail(where + QStringLiteral(".a"), tr("элемент %1 не найден").arg(link.endA));
         else if (!m_items.contains(link.endB))
             m_fields.Fail(where + QStringLiteral(".b"), tr("элемент %1 не найден").arg(link.endB));
-        else if (const QString fault = LinkRecordsCheck::Fault(link); !fault.isEmpty())
+        else if (const QString fault = LinkRecordsCheck::Fault(link.endA, link.endB, link.labelSegmentIndex, link.knobs,
+                                                                  link.segments);
+                 !fault.isEmpty())
             m_fields.Fail(where, fault);
         if (m_fields.Failed())
             return;

@@ -1,23 +1,22 @@
 #include "LinkRecordsCheck.h"
 
-#include "StoredLink.h"
-
 #include <QHash>
 #include <QSet>
 
 #include <cmath>
 
-QString LinkRecordsCheck::Fault(const StoredLink& link)
+QString LinkRecordsCheck::Fault(quint64 endA, quint64 endB, int labelSegmentIndex, const QList<KnobRecord>& knobs,
+                                const QList<SegmentRecord>& segments)
 {
-    if (link.endA == link.endB)
+    if (endA == endB)
         return tr("связь соединяет элемент с самим собой");
-    const qsizetype count = link.segments.size();
+    const qsizetype count = segments.size();
     if (count == 0)
         return tr("у связи нет отрезков");
-    if (link.labelSegmentIndex < 0 || link.labelSegmentIndex >= count)
-        return tr("нет отрезка с номером %1").arg(link.labelSegmentIndex);
+    if (labelSegmentIndex < 0 || labelSegmentIndex >= count)
+        return tr("нет отрезка с номером %1").arg(labelSegmentIndex);
     QSet<qint64> knobIds;
-    for (const KnobRecord& knob : link.knobs) {
+    for (const KnobRecord& knob : knobs) {
         if (knob.id >= 0 || knobIds.contains(knob.id))
             return tr("неверный номер точки излома %1").arg(knob.id);
         if (!std::isfinite(knob.position.x()) || !std::isfinite(knob.position.y()))
@@ -25,14 +24,14 @@ QString LinkRecordsCheck::Fault(const StoredLink& link)
         knobIds.insert(knob.id);
     }
     const auto knownEnd = [&](qint64 end) {
-        return end < 0 ? knobIds.contains(end) : quint64(end) == link.endA || quint64(end) == link.endB;
+        return end < 0 ? knobIds.contains(end) : quint64(end) == endA || quint64(end) == endB;
     };
     QHash<qint64, qsizetype> outgoing;
     QSet<qint64> incoming;
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype i = 0; i < count; ++i) {
-        const SegmentRecord& segment = link.segments.at(i);
+        const SegmentRecord& segment = segments.at(i);
         const LinkParams& pen = segment.params;
         if (!knownEnd(segment.endA) || !knownEnd(segment.endB) || segment.endA == segment.endB)
             return tr("отрезок %1 соединяет неизвестные или совпадающие точки").arg(i);
@@ -58,14 +57,14 @@ QString LinkRecordsCheck::Fault(const StoredLink& link)
             last = i;
         }
     }
-    if (first < 0 || last < 0 || link.segments.at(first).endA == link.segments.at(last).endB
+    if (first < 0 || last < 0 || segments.at(first).endA == segments.at(last).endB
         || outgoing.size() != knobIds.size() || incoming.size() != knobIds.size())
         return tr("отрезки не ведут от одного конца связи к другому");
     qsizetype walked = 0;
-    for (qsizetype i = first;; i = outgoing.value(link.segments.at(i).endB)) {
+    for (qsizetype i = first;; i = outgoing.value(segments.at(i).endB)) {
         if (++walked > count)
             return tr("отрезки связи образуют петлю");
-        if (link.segments.at(i).endB >= 0)
+        if (segments.at(i).endB >= 0)
             break;
     }
     return walked == count ? QString() : tr("отрезки связи образуют петлю");
