@@ -1,5 +1,7 @@
 #include "IcmpEchoPacket.h"
 
+#include <QtEndian>
+
 namespace {
 
 constexpr qsizetype IcmpHeaderSize = 8;
@@ -8,11 +10,6 @@ constexpr uchar EchoRequest = 8;
 constexpr uchar EchoReply = 0;
 constexpr uchar ProtocolIcmp = 1;
 
-quint16 ReadBigEndian16(const uchar* data)
-{
-    return quint16((data[0] << 8) | data[1]);
-}
-
 } // namespace
 
 quint16 IcmpEchoPacket::Checksum(const uchar* data, qsizetype size)
@@ -20,7 +17,7 @@ quint16 IcmpEchoPacket::Checksum(const uchar* data, qsizetype size)
     quint32 sum = 0;
     qsizetype i = 0;
     for (; i + 1 < size; i += 2)
-        sum += ReadBigEndian16(data + i);
+        sum += qFromBigEndian<quint16>(data + i);
     if (i < size)
         sum += quint32(data[i]) << 8;
     while (sum >> 16)
@@ -32,14 +29,11 @@ QByteArray IcmpEchoPacket::BuildRequest(quint16 identifier, quint16 sequence, co
 {
     QByteArray packet(IcmpHeaderSize, '\0');
     packet[0] = char(EchoRequest);
-    packet[4] = char(identifier >> 8);
-    packet[5] = char(identifier & 0xFF);
-    packet[6] = char(sequence >> 8);
-    packet[7] = char(sequence & 0xFF);
+    qToBigEndian(identifier, packet.data() + 4);
+    qToBigEndian(sequence, packet.data() + 6);
     packet.append(payload);
     const quint16 sum = Checksum(reinterpret_cast<const uchar*>(packet.constData()), packet.size());
-    packet[2] = char(sum >> 8);
-    packet[3] = char(sum & 0xFF);
+    qToBigEndian(sum, packet.data() + 2);
     return packet;
 }
 
@@ -51,11 +45,11 @@ bool IcmpEchoPacket::ParseReply(const uchar* data, qsizetype size, bool withIpHe
         if (size < MinIpHeaderSize || (data[0] >> 4) != 4)
             return false;
         const qsizetype headerSize = qsizetype(data[0] & 0x0F) * 4;
-        const qsizetype totalSize = ReadBigEndian16(data + 2);
+        const qsizetype totalSize = qFromBigEndian<quint16>(data + 2);
         if (headerSize < MinIpHeaderSize || headerSize > size || data[9] != ProtocolIcmp)
             return false;
         // Fragments other than a whole datagram cannot hold a checkable message.
-        const quint16 fragment = ReadBigEndian16(data + 6);
+        const quint16 fragment = qFromBigEndian<quint16>(data + 6);
         if ((fragment & 0x3FFF) != 0)
             return false;
         if (totalSize >= headerSize && totalSize < size)
@@ -67,7 +61,7 @@ bool IcmpEchoPacket::ParseReply(const uchar* data, qsizetype size, bool withIpHe
         return false;
     if (Checksum(data, size) != 0)
         return false;
-    out->identifier = ReadBigEndian16(data + 4);
-    out->sequence = ReadBigEndian16(data + 6);
+    out->identifier = qFromBigEndian<quint16>(data + 4);
+    out->sequence = qFromBigEndian<quint16>(data + 6);
     return true;
 }
