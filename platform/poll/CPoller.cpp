@@ -132,9 +132,8 @@ void CPoller::Update(quint64 uid, const PollTarget& target, qint64 periodMs, boo
 
 void CPoller::Remove(quint64 uid)
 {
-    if (!m_devices.contains(uid))
+    if (!m_devices.remove(uid))
         return;
-    m_devices.remove(uid);
     m_pinger->Cancel(uid);
     m_prober->Cancel(uid);
 }
@@ -222,12 +221,11 @@ void CPoller::OnFinished(quint64 uid, PollOutcome outcome)
         StartCheck(uid, &device.value());
         return;
     }
-    Judge(uid, outcome);
+    Judge(uid, &device.value(), outcome);
 }
 
-void CPoller::Judge(quint64 uid, PollOutcome outcome)
+void CPoller::Judge(quint64 uid, Device* device, PollOutcome outcome)
 {
-    auto device = m_devices.find(uid);
     if (outcome != PollOutcome::Unjudged && outcome != device->state) {
         device->state = outcome;
         m_kernel->RaiseEvent(outcome == PollOutcome::Good ? PollGood : PollBad, {}, uid, device->target.address,

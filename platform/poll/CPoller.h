@@ -70,7 +70,7 @@ private:
     // alone), so that device is marked for a new check instead.
     void Drop(quint64 uid, Device* device);
     void StartCheck(quint64 uid, Device* device);
-    void Judge(quint64 uid, PollOutcome outcome);
+    void Judge(quint64 uid, Device* device, PollOutcome outcome);
 
     IKernel* m_kernel;
     IcmpPinger* m_pinger;
