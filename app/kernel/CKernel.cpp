@@ -298,7 +298,7 @@ ISNMPcHubnames* CKernel::GetSNMPcHubnames()
 
 bool CKernel::IsModified()
 {
-    if (m_items && static_cast<CItemsContainer*>(m_items)->IsModified())
+    if (m_items && m_items->IsModified())
         return true;
     if (m_smiData.IsModified())
         return true;
@@ -310,7 +310,7 @@ bool CKernel::IsModified()
 void CKernel::ClearModified()
 {
     if (m_items)
-        static_cast<CItemsContainer*>(m_items)->ClearModified();
+        m_items->ClearModified();
     m_smiData.SetModified(false);
     if (m_eventsModel)
         m_eventsModel->SetModified(false);

@@ -18,6 +18,7 @@
 class CAuthorise;
 class CBaseAction;
 class CEventsModel;
+class CItemsContainer;
 class CModuleManager;
 class CSNMPcHubnames;
 class IItemsContainerHost;
@@ -107,7 +108,7 @@ private:
     CPixmapManager m_pixmaps;
     CModuleManager* m_modules = nullptr;
     CSettings m_settings;
-    IItemsContainer* m_items = nullptr;
+    CItemsContainer* m_items = nullptr;
     CSMIData m_smiData;
     CSnmp m_snmp;
     CAuthorise* m_authorise = nullptr;
