@@ -5,6 +5,7 @@
 #include "IKernel.h"
 #include "RemoveContextHelpButton.h"
 #include "SegmentRecord.h"
+#include "UserRole.h"
 
 #include <QColorDialog>
 #include <QGraphicsLineItem>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int UserRoleSeniorOperator = 3;
 constexpr int PositionMin = 30;
 constexpr int PositionMax = 70;
 
