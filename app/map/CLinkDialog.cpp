@@ -171,9 +171,5 @@ void CLinkDialog::DrawPreview()
     m_previewText->setPlainText(m_name);
     const QPointF anchor = line.pointAt(m_position / 100.0);
     m_previewText->setPos(anchor - m_previewText->boundingRect().center());
-    m_upperRect->setZValue(10.0);
-    m_lowerRect->setZValue(10.0);
-    m_previewLine->setZValue(2.0);
-    m_previewText->setZValue(3.0);
     m_previewScene.setSceneRect(m_previewScene.itemsBoundingRect());
 }
