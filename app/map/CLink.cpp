@@ -10,6 +10,8 @@
 #include <QGraphicsScene>
 #include <QHash>
 
+#include <optional>
+
 CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const LinkParams* params,
              const QString& name, QMenu* linkMenu, QMenu* knobMenu)
     : m_container(container),
@@ -387,32 +389,20 @@ MyGraphicsTextItem* CLink::GetLabel()
 
 QColor CLink::GetLabelColor() const
 {
-    LinkParams params;
-    if (const LinkSegment* segment = LabelSegment()) {
-        segment->GetParams(&params);
-        return params.colour;
-    }
-    return QColor();
+    const std::optional<LinkParams> params = LabelSegmentParams();
+    return params ? params->colour : QColor();
 }
 
 int CLink::GetLabelWidth() const
 {
-    LinkParams params;
-    if (const LinkSegment* segment = LabelSegment()) {
-        segment->GetParams(&params);
-        return params.width;
-    }
-    return 0;
+    const std::optional<LinkParams> params = LabelSegmentParams();
+    return params ? params->width : 0;
 }
 
 int CLink::GetLabelStyle() const
 {
-    LinkParams params;
-    if (const LinkSegment* segment = LabelSegment()) {
-        segment->GetParams(&params);
-        return params.style;
-    }
-    return 1;
+    const std::optional<LinkParams> params = LabelSegmentParams();
+    return params ? params->style : 1;
 }
 
 float CLink::GetLabelPosition() const
@@ -456,6 +446,16 @@ LinkSegment* CLink::LabelSegment() const
     return m_labelSegmentIndex >= 0 && m_labelSegmentIndex < m_segments.size()
                ? m_segments.at(m_labelSegmentIndex)
                : nullptr;
+}
+
+std::optional<LinkParams> CLink::LabelSegmentParams() const
+{
+    const LinkSegment* segment = LabelSegment();
+    if (!segment)
+        return std::nullopt;
+    LinkParams params;
+    segment->GetParams(&params);
+    return params;
 }
 
 CKnob* CLink::NewKnob(const QPointF& position)

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class CKnob;
 class IItem;
 class IItemsContainer;
@@ -81,6 +83,7 @@ public:
 
 private:
     LinkSegment* LabelSegment() const;
+    std::optional<LinkParams> LabelSegmentParams() const;
     CKnob* NewKnob(const QPointF& position);
     // The label moves to carrier, then the index follows the list.
     void MoveLabelTo(LinkSegment* carrier);
