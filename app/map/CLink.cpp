@@ -186,14 +186,21 @@ void CLink::AddToScene(QGraphicsScene* scene)
     }
 }
 
+template <typename Piece>
+QList<Piece*> CLink::SelectedOf(const QList<Piece*>& pieces)
+{
+    QList<Piece*> selected;
+    for (Piece* piece : pieces) {
+        if (piece->isSelected())
+            selected.append(piece);
+    }
+    return selected;
+}
+
 void CLink::AddKnob()
 {
-    QList<LinkSegment*> selected;
-    for (LinkSegment* segment : std::as_const(m_segments)) {
-        if (segment->isSelected())
-            selected.append(segment);
-    }
-    for (LinkSegment* segment : std::as_const(selected)) {
+    const QList<LinkSegment*> selected = SelectedOf(m_segments);
+    for (LinkSegment* segment : selected) {
         segment->setSelected(false);
         CKnob* knob = NewKnob(segment->line().pointAt(0.5));
         m_knobs.append(knob);
@@ -217,12 +224,8 @@ void CLink::AddKnob()
 
 void CLink::RemoveKnob()
 {
-    QList<CKnob*> selected;
-    for (CKnob* knob : std::as_const(m_knobs)) {
-        if (knob->isSelected())
-            selected.append(knob);
-    }
-    for (CKnob* knob : std::as_const(selected)) {
+    const QList<CKnob*> selected = SelectedOf(m_knobs);
+    for (CKnob* knob : selected) {
         knob->setSelected(false);
         LinkSegment* in = knob->GetIncoming();
         LinkSegment* out = knob->GetOutgoing();
@@ -250,12 +253,8 @@ void CLink::RemoveKnob()
 
 bool CLink::RemoveSegment()
 {
-    QList<LinkSegment*> selected;
-    for (LinkSegment* segment : std::as_const(m_segments)) {
-        if (segment->isSelected())
-            selected.append(segment);
-    }
-    for (LinkSegment* segment : std::as_const(selected)) {
+    const QList<LinkSegment*> selected = SelectedOf(m_segments);
+    for (LinkSegment* segment : selected) {
         const int index = int(m_segments.indexOf(segment));
         LinkSegment* carrier = LabelSegment();
         CKnob* knob = nullptr;

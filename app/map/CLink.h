@@ -89,6 +89,9 @@ private:
     void MoveLabelTo(LinkSegment* carrier);
     void Dispose(QGraphicsItem* item);
     void Modified();
+    // Taken before any change, since the changes alter the lists.
+    template <typename Piece>
+    static QList<Piece*> SelectedOf(const QList<Piece*>& pieces);
     template <typename Apply>
     void ApplyToSegments(bool all, Apply apply);
 
