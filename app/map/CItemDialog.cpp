@@ -6,6 +6,7 @@
 #include "IItemsContainerHost.h"
 #include "IKernel.h"
 #include "RemoveContextHelpButton.h"
+#include "UserRole.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int UserRoleSeniorOperator = 3;
 constexpr int TypeDevice = 1;
 constexpr int PollNone = 0;
 constexpr int PortMax = 65535;

@@ -10,6 +10,8 @@
 #include <QGraphicsScene>
 #include <QHash>
 
+#include <optional>
+
 CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const LinkParams* params,
              const QString& name, QMenu* linkMenu, QMenu* knobMenu)
     : m_container(container),
@@ -184,14 +186,21 @@ void CLink::AddToScene(QGraphicsScene* scene)
     }
 }
 
+template <typename Piece>
+QList<Piece*> CLink::SelectedOf(const QList<Piece*>& pieces)
+{
+    QList<Piece*> selected;
+    for (Piece* piece : pieces) {
+        if (piece->isSelected())
+            selected.append(piece);
+    }
+    return selected;
+}
+
 void CLink::AddKnob()
 {
-    QList<LinkSegment*> selected;
-    for (LinkSegment* segment : std::as_const(m_segments)) {
-        if (segment->isSelected())
-            selected.append(segment);
-    }
-    for (LinkSegment* segment : std::as_const(selected)) {
+    const QList<LinkSegment*> selected = SelectedOf(m_segments);
+    for (LinkSegment* segment : selected) {
         segment->setSelected(false);
         CKnob* knob = NewKnob(segment->line().pointAt(0.5));
         m_knobs.append(knob);
@@ -215,12 +224,8 @@ void CLink::AddKnob()
 
 void CLink::RemoveKnob()
 {
-    QList<CKnob*> selected;
-    for (CKnob* knob : std::as_const(m_knobs)) {
-        if (knob->isSelected())
-            selected.append(knob);
-    }
-    for (CKnob* knob : std::as_const(selected)) {
+    const QList<CKnob*> selected = SelectedOf(m_knobs);
+    for (CKnob* knob : selected) {
         knob->setSelected(false);
         LinkSegment* in = knob->GetIncoming();
         LinkSegment* out = knob->GetOutgoing();
@@ -248,12 +253,8 @@ void CLink::RemoveKnob()
 
 bool CLink::RemoveSegment()
 {
-    QList<LinkSegment*> selected;
-    for (LinkSegment* segment : std::as_const(m_segments)) {
-        if (segment->isSelected())
-            selected.append(segment);
-    }
-    for (LinkSegment* segment : std::as_const(selected)) {
+    const QList<LinkSegment*> selected = SelectedOf(m_segments);
+    for (LinkSegment* segment : selected) {
         const int index = int(m_segments.indexOf(segment));
         LinkSegment* carrier = LabelSegment();
         CKnob* knob = nullptr;
@@ -387,32 +388,20 @@ MyGraphicsTextItem* CLink::GetLabel()
 
 QColor CLink::GetLabelColor() const
 {
-    LinkParams params;
-    if (const LinkSegment* segment = LabelSegment()) {
-        segment->GetParams(&params);
-        return params.colour;
-    }
-    return QColor();
+    const std::optional<LinkParams> params = LabelSegmentParams();
+    return params ? params->colour : QColor();
 }
 
 int CLink::GetLabelWidth() const
 {
-    LinkParams params;
-    if (const LinkSegment* segment = LabelSegment()) {
-        segment->GetParams(&params);
-        return params.width;
-    }
-    return 0;
+    const std::optional<LinkParams> params = LabelSegmentParams();
+    return params ? params->width : 0;
 }
 
 int CLink::GetLabelStyle() const
 {
-    LinkParams params;
-    if (const LinkSegment* segment = LabelSegment()) {
-        segment->GetParams(&params);
-        return params.style;
-    }
-    return 1;
+    const std::optional<LinkParams> params = LabelSegmentParams();
+    return params ? params->style : 1;
 }
 
 float CLink::GetLabelPosition() const
@@ -456,6 +445,16 @@ LinkSegment* CLink::LabelSegment() const
     return m_labelSegmentIndex >= 0 && m_labelSegmentIndex < m_segments.size()
                ? m_segments.at(m_labelSegmentIndex)
                : nullptr;
+}
+
+std::optional<LinkParams> CLink::LabelSegmentParams() const
+{
+    const LinkSegment* segment = LabelSegment();
+    if (!segment)
+        return std::nullopt;
+    LinkParams params;
+    segment->GetParams(&params);
+    return params;
 }
 
 CKnob* CLink::NewKnob(const QPointF& position)

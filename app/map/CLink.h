@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class CKnob;
 class IItem;
 class IItemsContainer;
@@ -81,11 +83,15 @@ public:
 
 private:
     LinkSegment* LabelSegment() const;
+    std::optional<LinkParams> LabelSegmentParams() const;
     CKnob* NewKnob(const QPointF& position);
     // The label moves to carrier, then the index follows the list.
     void MoveLabelTo(LinkSegment* carrier);
     void Dispose(QGraphicsItem* item);
     void Modified();
+    // Taken before any change, since the changes alter the lists.
+    template <typename Piece>
+    static QList<Piece*> SelectedOf(const QList<Piece*>& pieces);
     template <typename Apply>
     void ApplyToSegments(bool all, Apply apply);
 

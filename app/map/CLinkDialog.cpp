@@ -5,6 +5,7 @@
 #include "IKernel.h"
 #include "RemoveContextHelpButton.h"
 #include "SegmentRecord.h"
+#include "UserRole.h"
 
 #include <QColorDialog>
 #include <QGraphicsLineItem>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int UserRoleSeniorOperator = 3;
 constexpr int PositionMin = 30;
 constexpr int PositionMax = 70;
 
@@ -171,9 +171,5 @@ void CLinkDialog::DrawPreview()
     m_previewText->setPlainText(m_name);
     const QPointF anchor = line.pointAt(m_position / 100.0);
     m_previewText->setPos(anchor - m_previewText->boundingRect().center());
-    m_upperRect->setZValue(10.0);
-    m_lowerRect->setZValue(10.0);
-    m_previewLine->setZValue(2.0);
-    m_previewText->setZValue(3.0);
     m_previewScene.setSceneRect(m_previewScene.itemsBoundingRect());
 }

@@ -275,13 +275,20 @@ QGraphicsView* CPrinting::FindGraphicsView()
     return mainWindow ? mainWindow->findChild<QGraphicsView*>(QStringLiteral("graphicsView")) : nullptr;
 }
 
-void CPrinting::Render(QPainter* painter, bool visibleAreaOnly, const QRectF& target, const QRectF& source)
+void CPrinting::Render(QPixmap* picture, bool visibleAreaOnly, const QRectF& target, const QRectF& source)
 {
-    QGraphicsView* view = FindGraphicsView();
-    if (visibleAreaOnly)
-        view->render(painter, target, QRect(), Qt::KeepAspectRatio);
-    else
-        view->scene()->render(painter, target, source, Qt::KeepAspectRatio);
+    QList<QGraphicsItem*> selection;
+    SaveSelection(&selection);
+    picture->fill(Qt::white);
+    {
+        QPainter painter(picture);
+        QGraphicsView* view = FindGraphicsView();
+        if (visibleAreaOnly)
+            view->render(&painter, target, QRect(), Qt::KeepAspectRatio);
+        else
+            view->scene()->render(&painter, target, source, Qt::KeepAspectRatio);
+    }
+    RestoreSelection(selection);
 }
 
 CPrinting::Result CPrinting::PrintOnePage(bool visibleAreaOnly)
@@ -303,14 +310,7 @@ CPrinting::Result CPrinting::PrintOnePage(bool visibleAreaOnly)
         target.setSize(target.size() * factor);
     }
 
-    QList<QGraphicsItem*> selection;
-    SaveSelection(&selection);
-    pixmap.fill(Qt::white);
-    {
-        QPainter painter(&pixmap);
-        Render(&painter, visibleAreaOnly, target, source);
-    }
-    RestoreSelection(selection);
+    Render(&pixmap, visibleAreaOnly, target, source);
 
     QPainter painter;
     if (!painter.begin(m_printer))
@@ -348,14 +348,7 @@ CPrinting::Result CPrinting::PrintPages(const PrintingParams& params)
     QPixmap picture(size);
     if (picture.isNull())
         return Result::TooLarge;
-    QList<QGraphicsItem*> selection;
-    SaveSelection(&selection);
-    picture.fill(Qt::white);
-    {
-        QPainter painter(&picture);
-        Render(&painter, visibleAreaOnly, QRectF(picture.rect()), source);
-    }
-    RestoreSelection(selection);
+    Render(&picture, visibleAreaOnly, QRectF(picture.rect()), source);
 
     QList<QList<QPixmap>> rows;
     if (!SplitIntoPages(picture, page, &rows))

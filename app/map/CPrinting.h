@@ -11,7 +11,6 @@
 class IKernel;
 class QGraphicsItem;
 class QGraphicsView;
-class QPainter;
 class QPrinter;
 
 // One print command of the map shown in the main window: reads the printing choices from
@@ -69,8 +68,9 @@ private:
     Result PrintOnePage(bool visibleAreaOnly);
     Result PrintPages(const PrintingParams& params);
     QSize PageSize() const;
-    // Draws the whole map's rectangle or the view's viewport into target.
-    void Render(QPainter* painter, bool visibleAreaOnly, const QRectF& target, const QRectF& source);
+    // Whites the picture and draws the whole map's rectangle or the view's viewport into target,
+    // with nothing shown selected.
+    void Render(QPixmap* picture, bool visibleAreaOnly, const QRectF& target, const QRectF& source);
     void ReadSettings();
     void WriteSettings() const;
 

@@ -58,10 +58,8 @@ void CVirtualObject::AddToScene(IItem* scheme, QGraphicsScene* scene)
         m_owner->GetParams(&params);
         m_picture.setPos(params.position);
     }
-    if (m_label.scene() != scene)
-        scene->addItem(&m_label);
+    // The label rides on the picture: it joined the scene with it and was placed by Refresh.
     m_label.setZValue(10.0);
-    PlaceLabel();
 }
 
 void CVirtualObject::PlaceLabel()
