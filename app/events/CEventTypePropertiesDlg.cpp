@@ -229,7 +229,6 @@ void CEventTypePropertiesDlg::OnPlaySoundFileTest()
     }
     CWaitCursor wait;
     PlaySoundFile(fileName);
-    wait.Restore();
 }
 
 void CEventTypePropertiesDlg::OnSendEMailTest()

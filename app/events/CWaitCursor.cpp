@@ -9,13 +9,5 @@ CWaitCursor::CWaitCursor()
 
 CWaitCursor::~CWaitCursor()
 {
-    Restore();
-}
-
-void CWaitCursor::Restore()
-{
-    if (!m_active)
-        return;
-    m_active = false;
     QApplication::restoreOverrideCursor();
 }

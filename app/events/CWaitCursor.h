@@ -1,7 +1,7 @@
 #pragma once
 
 // Shows the wait cursor over the whole application while a slow step runs; restores it
-// exactly once, when told to or when it goes out of scope.
+// when it goes out of scope.
 class CWaitCursor
 {
 public:
@@ -10,9 +10,4 @@ public:
 
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
-
-    void Restore();
-
-private:
-    bool m_active = true;
 };

@@ -42,9 +42,8 @@ CModule::~CModule()
             delete page.view;
         }
         delete page.frame;
+        delete page.proxy;
     }
-    delete m_currentProxy;
-    delete m_historyProxy;
     // The rows go with the model; the devices' counters stay as they are.
     delete m_model;
     m_pages.clear();
@@ -88,22 +87,22 @@ void CModule::CreatePages(UiParams* tabs)
     m_hasModel = true;
     m_bottomTabs = tabs->bottom;
 
-    m_currentProxy = new QSortFilterProxyModel;
-    m_currentProxy->setSourceModel(m_model);
-    m_currentProxy->setDynamicSortFilter(true);
-    m_currentProxy->setFilterKeyColumn(0);
+    auto* currentProxy = new QSortFilterProxyModel;
+    currentProxy->setSourceModel(m_model);
+    currentProxy->setDynamicSortFilter(true);
+    currentProxy->setFilterKeyColumn(0);
     // Column 0 shows this text for an unconfirmed row.
-    m_currentProxy->setFilterFixedString(tr("Нет"));
-    m_currentView = new QTableView;
-    m_currentView->setModel(m_currentProxy);
-    AddPage(m_currentView, m_currentProxy, tr("Текущие события"));
+    currentProxy->setFilterFixedString(tr("Нет"));
+    auto* currentView = new QTableView;
+    currentView->setModel(currentProxy);
+    AddPage(currentView, currentProxy, tr("Текущие события"));
 
-    m_historyProxy = new QSortFilterProxyModel;
-    m_historyProxy->setSourceModel(m_model);
-    m_historyProxy->setDynamicSortFilter(true);
-    m_historyView = new QTableView;
-    m_historyView->setModel(m_historyProxy);
-    AddPage(m_historyView, m_historyProxy, tr("История событий"));
+    auto* historyProxy = new QSortFilterProxyModel;
+    historyProxy->setSourceModel(m_model);
+    historyProxy->setDynamicSortFilter(true);
+    auto* historyView = new QTableView;
+    historyView->setModel(historyProxy);
+    AddPage(historyView, historyProxy, tr("История событий"));
 
     for (const LogTabEntry& page : std::as_const(m_pages))
         SetUpView(page.view);

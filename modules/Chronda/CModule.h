@@ -61,10 +61,6 @@ private:
     IKernel* m_kernel;
     CChrondaModel* m_model = nullptr;
     std::atomic<bool> m_hasModel = false;
-    QSortFilterProxyModel* m_historyProxy = nullptr;
-    QPointer<QTableView> m_historyView;
-    QSortFilterProxyModel* m_currentProxy = nullptr;
-    QPointer<QTableView> m_currentView;
     QPointer<QTabWidget> m_bottomTabs;
     QList<LogTabEntry> m_pages;
 

@@ -8,13 +8,13 @@
 #include "ISNMP.h"
 #include "ItemParams.h"
 #include "RemoveContextHelpButton.h"
-#include "SleepMs.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -175,7 +175,7 @@ int CApparatureDialog::WaitForResult(QMutex* mutex, const int* result, QProgress
 {
     int value = -1;
     for (;;) {
-        SleepMs(WaitStepMs);
+        QThread::msleep(WaitStepMs);
         QCoreApplication::processEvents();
         if ((progress && progress->wasCanceled()) || m_closed || m_deviceGone)
             break;

@@ -111,11 +111,20 @@ bool COidBaseModel::IsOidWritable(const QString& oid) const
     return smi && smi->IsWritable(oid);
 }
 
-QVariant COidBaseModel::Foreground(const QString& oid) const
+QVariant COidBaseModel::data(const QModelIndex& index, int role) const
 {
-    if (m_writable && IsOidWritable(oid))
-        return m_changed.contains(oid) ? m_changedColour : m_writableColour;
-    return m_plainColour;
+    const QString oid = OidOf(index);
+    if (oid.isEmpty())
+        return {};
+    switch (role) {
+    case Qt::UserRole: return m_changed.contains(oid);
+    case Qt::ForegroundRole:
+        if (m_writable && IsOidWritable(oid))
+            return m_changed.contains(oid) ? m_changedColour : m_writableColour;
+        return m_plainColour;
+    case Qt::DisplayRole: return DisplayText(index, oid);
+    default: return {};
+    }
 }
 
 QVariant COidBaseModel::ValueText(const QString& oid) const
@@ -125,10 +134,13 @@ QVariant COidBaseModel::ValueText(const QString& oid) const
     return smi ? smi->GetEnumName(oid, value) : value.toString();
 }
 
-Qt::ItemFlags COidBaseModel::Flags(const QString& oid, bool editableColumn) const
+Qt::ItemFlags COidBaseModel::flags(const QModelIndex& index) const
 {
+    const QString oid = OidOf(index);
+    if (oid.isEmpty())
+        return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
-    if (editableColumn && m_writable && IsOidWritable(oid))
+    if (IsValueColumn(index.column()) && m_writable && IsOidWritable(oid))
         flags |= Qt::ItemIsEditable;
     return flags;
 }

@@ -36,6 +36,8 @@ public:
     static bool OidLess(const QString& a, const QString& b);
 
     QModelIndex parent(const QModelIndex& index) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
 protected:
@@ -44,9 +46,11 @@ protected:
 
     ISMIData* Smi() const;
     bool IsOidWritable(const QString& oid) const;
-    QVariant Foreground(const QString& oid) const;
     QVariant ValueText(const QString& oid) const;
-    Qt::ItemFlags Flags(const QString& oid, bool editableColumn) const;
+    // The display text of a cell that shows oid.
+    virtual QVariant DisplayText(const QModelIndex& index, const QString& oid) const = 0;
+    // Whether the column shows values, the only cells that may be edited.
+    virtual bool IsValueColumn(int column) const = 0;
 
     IKernel* m_kernel;
     DeviceRef m_device;

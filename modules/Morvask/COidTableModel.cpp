@@ -66,17 +66,9 @@ int COidTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-QVariant COidTableModel::data(const QModelIndex& index, int role) const
+QVariant COidTableModel::DisplayText(const QModelIndex&, const QString& oid) const
 {
-    const QString oid = OidOf(index);
-    if (oid.isEmpty())
-        return {};
-    switch (role) {
-    case Qt::UserRole: return m_changed.contains(oid);
-    case Qt::ForegroundRole: return Foreground(oid);
-    case Qt::DisplayRole: return ValueText(oid);
-    default: return {};
-    }
+    return ValueText(oid);
 }
 
 QVariant COidTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -91,8 +83,7 @@ QVariant COidTableModel::headerData(int section, Qt::Orientation orientation, in
     return m_rows.value(section);
 }
 
-Qt::ItemFlags COidTableModel::flags(const QModelIndex& index) const
+bool COidTableModel::IsValueColumn(int) const
 {
-    const QString oid = OidOf(index);
-    return oid.isEmpty() ? Qt::NoItemFlags : Flags(oid, true);
+    return true;
 }

@@ -17,11 +17,11 @@ public:
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    QVariant DisplayText(const QModelIndex& index, const QString& oid) const override;
+    bool IsValueColumn(int column) const override;
     // The object's numeric OID and the instance suffix (empty when there is none).
     void SplitOid(const QString& oid, QString* object, QString* instance) const;
 

@@ -35,22 +35,13 @@ int COidVectorModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : 2;
 }
 
-QVariant COidVectorModel::data(const QModelIndex& index, int role) const
+QVariant COidVectorModel::DisplayText(const QModelIndex& index, const QString& oid) const
 {
-    const QString oid = OidOf(index);
-    if (oid.isEmpty())
-        return {};
-    switch (role) {
-    case Qt::UserRole: return m_changed.contains(oid);
-    case Qt::ForegroundRole: return Foreground(oid);
-    case Qt::DisplayRole:
-        if (index.column() == 0) {
-            ISMIData* smi = Smi();
-            return smi ? smi->RenderName(oid, true) : oid;
-        }
-        return ValueText(oid);
-    default: return {};
+    if (index.column() == 0) {
+        ISMIData* smi = Smi();
+        return smi ? smi->RenderName(oid, true) : oid;
     }
+    return ValueText(oid);
 }
 
 QVariant COidVectorModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -64,8 +55,7 @@ QVariant COidVectorModel::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
-Qt::ItemFlags COidVectorModel::flags(const QModelIndex& index) const
+bool COidVectorModel::IsValueColumn(int column) const
 {
-    const QString oid = OidOf(index);
-    return oid.isEmpty() ? Qt::NoItemFlags : Flags(oid, index.column() == 1);
+    return column == 1;
 }
