@@ -180,9 +180,7 @@ void CConfigModule::NewConfiguration()
     items->SetNextUID(1);
     m_kernel->ResetEventSettings();
     m_kernel->GetSNMPcHubnames()->Load();
-    m_eventSettings->SetSuspended(true);
     LoadMibSet({}, {});
-    m_eventSettings->SetSuspended(false);
     m_eventSettings->Forget();
     m_secretsId = QUuid::createUuid();
     m_kernel->ClearModified();
@@ -205,9 +203,7 @@ bool CConfigModule::LoadConfiguration(const QString& path)
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ConfigBuilder::Build(m_kernel, document);
-    m_eventSettings->SetSuspended(true);
     LoadMibSet(document.mibFolders, document.mibFiles);
-    m_eventSettings->SetSuspended(false);
     m_eventSettings->Apply(document.eventTypes);
     m_secretsId = document.secretsId;
     m_kernel->GetSettings()->SetLastConfigFileName(path);
@@ -248,8 +244,10 @@ void CConfigModule::LoadMibSet(const QStringList& folders, const QStringList& fi
 {
     // The main window rebuilds the MIB tree and the event types while the database
     // announces the new modules.
+    m_eventSettings->SetSuspended(true);
     if (!m_kernel->GetSMIData()->LoadModules(folders, m_kernel->GetSettings()->GetPreloadedMIBFiles() + files))
         QMessageBox::warning(Window(), tr("Загрузка MIB-файлов"), tr("Не удается загрузить MIB-файлы"));
+    m_eventSettings->SetSuspended(false);
 }
 
 void CConfigModule::ShowSecretStoreNotice()
