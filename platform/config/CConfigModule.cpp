@@ -133,16 +133,18 @@ void CConfigModule::OnOpen()
 
 void CConfigModule::OnSave()
 {
-    const QString path = m_kernel->GetSettings()->GetLastConfigFileName();
-    if (path.isEmpty())
-        SaveAsChosenFile();
-    else
-        SaveConfiguration(path);
+    SaveCurrentFile();
 }
 
 void CConfigModule::OnSaveAs()
 {
     SaveAsChosenFile();
+}
+
+bool CConfigModule::SaveCurrentFile()
+{
+    const QString path = m_kernel->GetSettings()->GetLastConfigFileName();
+    return path.isEmpty() ? SaveAsChosenFile() : SaveConfiguration(path);
 }
 
 bool CConfigModule::SaveAsChosenFile()
@@ -160,10 +162,8 @@ bool CConfigModule::ConfirmDiscard()
     switch (QMessageBox::question(Window(), tr("Конфигурация изменена"),
                                   tr("Сохранить изменения текущей конфигурации?"),
                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
-    case QMessageBox::Save: {
-        const QString path = m_kernel->GetSettings()->GetLastConfigFileName();
-        return path.isEmpty() ? SaveAsChosenFile() : SaveConfiguration(path);
-    }
+    case QMessageBox::Save:
+        return SaveCurrentFile();
     case QMessageBox::Discard:
         return true;
     default:

@@ -50,6 +50,8 @@ private:
     void LoadMibSet(const QStringList& folders, const QStringList& files);
     // Offers to save a modified configuration; false when the operator cancels.
     bool ConfirmDiscard();
+    // The file last loaded or saved, or one the operator picks when there is none.
+    bool SaveCurrentFile();
     bool SaveAsChosenFile();
     void ShowSecretStoreNotice();
 
