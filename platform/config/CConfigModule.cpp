@@ -133,16 +133,18 @@ void CConfigModule::OnOpen()
 
 void CConfigModule::OnSave()
 {
-    const QString path = m_kernel->GetSettings()->GetLastConfigFileName();
-    if (path.isEmpty())
-        SaveAsChosenFile();
-    else
-        SaveConfiguration(path);
+    SaveCurrentFile();
 }
 
 void CConfigModule::OnSaveAs()
 {
     SaveAsChosenFile();
+}
+
+bool CConfigModule::SaveCurrentFile()
+{
+    const QString path = m_kernel->GetSettings()->GetLastConfigFileName();
+    return path.isEmpty() ? SaveAsChosenFile() : SaveConfiguration(path);
 }
 
 bool CConfigModule::SaveAsChosenFile()
@@ -160,10 +162,8 @@ bool CConfigModule::ConfirmDiscard()
     switch (QMessageBox::question(Window(), tr("Конфигурация изменена"),
                                   tr("Сохранить изменения текущей конфигурации?"),
                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
-    case QMessageBox::Save: {
-        const QString path = m_kernel->GetSettings()->GetLastConfigFileName();
-        return path.isEmpty() ? SaveAsChosenFile() : SaveConfiguration(path);
-    }
+    case QMessageBox::Save:
+        return SaveCurrentFile();
     case QMessageBox::Discard:
         return true;
     default:
@@ -180,9 +180,7 @@ void CConfigModule::NewConfiguration()
     items->SetNextUID(1);
     m_kernel->ResetEventSettings();
     m_kernel->GetSNMPcHubnames()->Load();
-    m_eventSettings->SetSuspended(true);
     LoadMibSet({}, {});
-    m_eventSettings->SetSuspended(false);
     m_eventSettings->Forget();
     m_secretsId = QUuid::createUuid();
     m_kernel->ClearModified();
@@ -205,9 +203,7 @@ bool CConfigModule::LoadConfiguration(const QString& path)
     }
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ConfigBuilder::Build(m_kernel, document);
-    m_eventSettings->SetSuspended(true);
     LoadMibSet(document.mibFolders, document.mibFiles);
-    m_eventSettings->SetSuspended(false);
     m_eventSettings->Apply(document.eventTypes);
     m_secretsId = document.secretsId;
     m_kernel->GetSettings()->SetLastConfigFileName(path);
@@ -248,8 +244,10 @@ void CConfigModule::LoadMibSet(const QStringList& folders, const QStringList& fi
 {
     // The main window rebuilds the MIB tree and the event types while the database
     // announces the new modules.
+    m_eventSettings->SetSuspended(true);
     if (!m_kernel->GetSMIData()->LoadModules(folders, m_kernel->GetSettings()->GetPreloadedMIBFiles() + files))
         QMessageBox::warning(Window(), tr("Загрузка MIB-файлов"), tr("Не удается загрузить MIB-файлы"));
+    m_eventSettings->SetSuspended(false);
 }
 
 void CConfigModule::ShowSecretStoreNotice()

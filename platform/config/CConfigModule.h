@@ -46,9 +46,12 @@ private:
     bool LoadConfiguration(const QString& path);
     bool SaveConfiguration(const QString& path);
     // The mandatory folders come from the search path; the preloaded files always load.
+    // The event types' rebuild keeps its defaults: the caller sets them afterwards.
     void LoadMibSet(const QStringList& folders, const QStringList& files);
     // Offers to save a modified configuration; false when the operator cancels.
     bool ConfirmDiscard();
+    // The file last loaded or saved, or one the operator picks when there is none.
+    bool SaveCurrentFile();
     bool SaveAsChosenFile();
     void ShowSecretStoreNotice();
 

@@ -51,6 +51,14 @@ public:
         return ok;
     }
 
+    // True also when there is no file to take the entry out of.
+    bool RemoveFromFile(const QString& key, QString* error)
+    {
+        if (!file.Exists())
+            return true;
+        return UpdateFile([&](SecretEntries& entries) { return entries.Remove(service, key); }, error);
+    }
+
     const QString service;
     const KeyringAccess keyring;
     const SecretFile file;
@@ -73,15 +81,13 @@ bool SecretStore::Write(const QString& key, const QByteArray& secret, QString* e
     ErrorSink sink(error);
     if (!d->fallback) {
         switch (d->keyring.Write(key, secret, sink)) {
-        case KeyringAccess::Outcome::Done:
+        case KeyringAccess::Outcome::Done: {
             // An older copy left in the file would only be a stale secret lying about;
             // a file that cannot be read is left as it is.
-            if (d->file.Exists()) {
-                QString ignored;
-                d->UpdateFile([&](SecretEntries& entries) { return entries.Remove(d->service, key); },
-                              &ignored);
-            }
+            QString ignored;
+            d->RemoveFromFile(key, &ignored);
             return true;
+        }
         case KeyringAccess::Outcome::Failed:
             return false;
         case KeyringAccess::Outcome::NotFound:
@@ -137,9 +143,7 @@ bool SecretStore::Remove(const QString& key, QString* error)
             break;
         }
     }
-    if (!d->file.Exists())
-        return true;
-    return d->UpdateFile([&](SecretEntries& entries) { return entries.Remove(d->service, key); }, sink);
+    return d->RemoveFromFile(key, sink);
 }
 
 bool SecretStore::UsesFallback() const
