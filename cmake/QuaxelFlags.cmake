@@ -17,3 +17,10 @@ if(QUAXEL_SANITIZE)
                       -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
 endif()
+
+# Rebuilds of several trees share compiled objects when ccache is installed.
+find_program(QUAXEL_CCACHE ccache)
+if(QUAXEL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER "${QUAXEL_CCACHE}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${QUAXEL_CCACHE}")
+endif()
