@@ -15,24 +15,3 @@ foreach(folder MIBs hubview licenses Docs)
   endif()
 endforeach()
 add_custom_target(quaxel_stage ALL ${_stage_cmds} VERBATIM)
-
-# Adds every immediate subfolder of the current source folder that has a CMakeLists.txt,
-# so parts of the tree can be added without editing a shared list.
-function(quaxel_add_subdirs)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
-  list(SORT children)
-  foreach(child IN LISTS children)
-    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
-      add_subdirectory(${child})
-    endif()
-  endforeach()
-endfunction()
-
-# Includes every *.cmake fragment of the current source folder (one per feature's tests).
-macro(quaxel_include_fragments)
-  file(GLOB _fragments CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cmake")
-  list(SORT _fragments)
-  foreach(_fragment IN LISTS _fragments)
-    include(${_fragment})
-  endforeach()
-endmacro()

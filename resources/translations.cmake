@@ -1,7 +1,7 @@
 # Translations of the program's texts: each translations/quaxel_<code>.ts is built
 # into Languages/<code>/ of the staged program folder. The quaxel_core_lupdate
 # target brings the .ts sources up to date with the program's texts.
-file(GLOB quaxel_ts_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_LIST_DIR}/translations/quaxel_*.ts")
+set(quaxel_ts_files "${CMAKE_CURRENT_LIST_DIR}/translations/quaxel_en.ts")
 foreach(ts_file IN LISTS quaxel_ts_files)
   get_filename_component(ts_name "${ts_file}" NAME_WE)
   string(REGEX REPLACE "^quaxel_" "" language_code "${ts_name}")
