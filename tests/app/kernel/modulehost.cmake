@@ -36,7 +36,7 @@ quaxel_add_qtest(tst_pixmapmanager SOURCES tst_pixmapmanager.cpp ${host_fixture}
 add_dependencies(tst_pixmapmanager tst_host_pictures1 tst_host_pictures2 tst_host_alpha)
 
 quaxel_add_fuzzer(fuzz_wildcardexpression
-  SOURCES fuzz_wildcardexpression.cpp "${CMAKE_SOURCE_DIR}/app/kernel/WildcardExpression.cpp"
+  SOURCES fuzz_wildcardexpression.cpp "${CMAKE_SOURCE_DIR}/app/kernel/hub/WildcardExpression.cpp"
   LIBS Qt6::Core
   CORPUS "${CMAKE_CURRENT_LIST_DIR}/corpus/wildcardexpression" RUNS 20000)
-target_include_directories(fuzz_wildcardexpression PRIVATE "${CMAKE_SOURCE_DIR}/app/kernel")
+target_include_directories(fuzz_wildcardexpression PRIVATE "${CMAKE_SOURCE_DIR}/app/kernel/hub")
