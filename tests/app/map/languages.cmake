@@ -6,7 +6,7 @@ target_link_libraries(languages_initchild PRIVATE quaxel_core)
 quaxel_add_qtest(tst_languages SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_languages.cpp LIBS quaxel_core)
 qt_add_lrelease(tst_languages TS_FILES ${CMAKE_CURRENT_LIST_DIR}/translations/languages_test.ts
   QM_FILES_OUTPUT_VARIABLE languages_test_qm NO_GLOBAL_TARGET OPTIONS -silent)
-add_dependencies(tst_languages languages_initchild quaxel_qt_translations quaxel_core_lrelease)
+add_dependencies(tst_languages languages_initchild quaxel_qt_translations quaxel_lrelease)
 target_compile_definitions(tst_languages PRIVATE
   "LANGUAGES_INITCHILD=\"$<TARGET_FILE:languages_initchild>\""
   "LANGUAGES_TEST_QM=\"${languages_test_qm}\"")
