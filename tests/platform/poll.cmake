@@ -2,11 +2,11 @@
 quaxel_add_qtest(tst_icmpechopacket SOURCES poll/tst_icmpechopacket.cpp LIBS quaxel_poll_core LABELS poll)
 
 quaxel_add_qtest(tst_pollmodule SOURCES poll/tst_pollmodule.cpp poll/RefusingIcmpOpener.h
-  LIBS quaxel_poll_core quaxel_core LABELS poll)
+  LIBS quaxel_poll_core quaxel_kernel_snmp LABELS poll)
 
 quaxel_add_qtest(tst_poller
   SOURCES poll/tst_poller.cpp poll/TestNetworkNamespace.cpp poll/TestNetworkNamespace.h poll/RefusingIcmpOpener.h
-  LIBS quaxel_poll_core quaxel_core LABELS poll snmp)
+  LIBS quaxel_poll_core quaxel_kernel_snmp quaxel_kernel_mib LABELS poll snmp)
 add_dependencies(tst_poller quaxel_stage)
 
 # The parser is compiled into the fuzzer itself so that libFuzzer sees its coverage.
@@ -21,6 +21,6 @@ endif()
 
 quaxel_add_qtest(tst_pollendtoend SOURCES poll/tst_pollendtoend.cpp
   "${CMAKE_SOURCE_DIR}/tests/app/kernel/StagedProgram.h" "${CMAKE_SOURCE_DIR}/tests/app/kernel/StagedProgram.cpp"
-  LIBS quaxel_core LABELS poll snmp)
+  LIBS quaxel_map_window quaxel_map_model quaxel_kernel_accounts LABELS poll snmp)
 target_include_directories(tst_pollendtoend PRIVATE "${CMAKE_SOURCE_DIR}/tests/app/kernel")
 add_dependencies(tst_pollendtoend Chronda Poller quaxel_stage)

@@ -1,7 +1,7 @@
 set(FAKE_SMTP_DIR "${CMAKE_BINARY_DIR}/tests/fake-smtp")
 quaxel_add_module(tst_fake_smtp FOLDER "${FAKE_SMTP_DIR}" OUTPUT_NAME libSMTP SOURCES FakeSmtpLibrary.cpp)
 
-quaxel_add_qtest(tst_mailsender SOURCES tst_mailsender.cpp FakeSmtp.h LIBS quaxel_core
+quaxel_add_qtest(tst_mailsender SOURCES tst_mailsender.cpp FakeSmtp.h LIBS quaxel_events_core
   ENVIRONMENT "FAKE_SMTP_LIBRARY=$<TARGET_FILE:tst_fake_smtp>")
 add_dependencies(tst_mailsender tst_fake_smtp)
 
@@ -9,12 +9,10 @@ quaxel_add_qtest(tst_maildelivery
   SOURCES tst_maildelivery.cpp
     "${CMAKE_SOURCE_DIR}/tests/platform/smtp/SmtpTestServer.h"
     "${CMAKE_SOURCE_DIR}/tests/platform/smtp/SmtpTestServer.cpp"
-  LIBS quaxel_core)
+  LIBS quaxel_events_core)
 target_include_directories(tst_maildelivery PRIVATE "${CMAKE_SOURCE_DIR}/tests/platform/smtp")
 add_dependencies(tst_maildelivery quaxel_smtp)
 
-quaxel_add_qtest(tst_mailingdialogs SOURCES tst_mailingdialogs.cpp FakeSmtp.h LIBS quaxel_core
+quaxel_add_qtest(tst_mailingdialogs SOURCES tst_mailingdialogs.cpp FakeSmtp.h LIBS quaxel_events_dialogs quaxel_events_core
   ENVIRONMENT "FAKE_SMTP_LIBRARY=$<TARGET_FILE:tst_fake_smtp>")
 add_dependencies(tst_mailingdialogs tst_fake_smtp)
-# The dialogs' headers include forms that the program library generates.
-target_include_directories(tst_mailingdialogs PRIVATE "$<TARGET_PROPERTY:quaxel_core,BINARY_DIR>/quaxel_core_autogen/include")

@@ -1,6 +1,6 @@
 # The SNMPc hub-names table, its dialog and its parser fuzzer.
-quaxel_add_qtest(tst_snmpchubnames SOURCES tst_snmpchubnames.cpp LIBS quaxel_core)
-quaxel_add_qtest(tst_snmpchubnamesdlg SOURCES tst_snmpchubnamesdlg.cpp LIBS quaxel_core)
+quaxel_add_qtest(tst_snmpchubnames SOURCES tst_snmpchubnames.cpp LIBS quaxel_kernel_hubnames)
+quaxel_add_qtest(tst_snmpchubnamesdlg SOURCES tst_snmpchubnamesdlg.cpp LIBS quaxel_kernel_hubnames)
 
 # The parser is compiled into the fuzzer itself so that libFuzzer sees its coverage.
 quaxel_add_fuzzer(fuzz_hubnames

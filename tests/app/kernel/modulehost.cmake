@@ -23,15 +23,15 @@ endforeach()
 set(host_env "QUAXEL_HOST_PLUGIN_DIR=${QUAXEL_HOST_PLUGIN_DIR}")
 set(host_fixture ProgramFolderFixture.h ProgramFolderFixture.cpp)
 
-quaxel_add_qtest(tst_listmodulefiles SOURCES tst_listmodulefiles.cpp LIBS quaxel_core)
+quaxel_add_qtest(tst_listmodulefiles SOURCES tst_listmodulefiles.cpp LIBS quaxel_kernel_hub)
 
-quaxel_add_qtest(tst_modulemanager SOURCES tst_modulemanager.cpp ${host_fixture} LIBS quaxel_core
+quaxel_add_qtest(tst_modulemanager SOURCES tst_modulemanager.cpp ${host_fixture} LIBS quaxel_kernel_hub
   ENVIRONMENT "${host_env}")
 add_dependencies(tst_modulemanager tst_host_alpha tst_host_nocreate tst_host_null tst_host_log1 tst_host_log2)
 
-quaxel_add_qtest(tst_moduleactionhook SOURCES tst_moduleactionhook.cpp LIBS quaxel_core)
+quaxel_add_qtest(tst_moduleactionhook SOURCES tst_moduleactionhook.cpp LIBS quaxel_kernel_hub)
 
-quaxel_add_qtest(tst_pixmapmanager SOURCES tst_pixmapmanager.cpp ${host_fixture} LIBS quaxel_core
+quaxel_add_qtest(tst_pixmapmanager SOURCES tst_pixmapmanager.cpp ${host_fixture} LIBS quaxel_kernel_hub
   ENVIRONMENT "${host_env}")
 add_dependencies(tst_pixmapmanager tst_host_pictures1 tst_host_pictures2 tst_host_alpha)
 

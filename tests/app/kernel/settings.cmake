@@ -1,3 +1,3 @@
-quaxel_add_qtest(tst_settings SOURCES tst_settings.cpp LIBS quaxel_core)
-quaxel_add_qtest(tst_settingsdialog SOURCES tst_settingsdialog.cpp LIBS quaxel_core)
-quaxel_add_qtest(tst_snmpsettingsdlg SOURCES tst_snmpsettingsdlg.cpp LIBS quaxel_core)
+quaxel_add_qtest(tst_settings SOURCES tst_settings.cpp LIBS quaxel_kernel_settings)
+quaxel_add_qtest(tst_settingsdialog SOURCES tst_settingsdialog.cpp LIBS quaxel_kernel_settings)
+quaxel_add_qtest(tst_snmpsettingsdlg SOURCES tst_snmpsettingsdlg.cpp LIBS quaxel_kernel_settings)
