@@ -7,8 +7,6 @@
 #include "DeviceRef.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
-#include "ModuleExports.h"
-#include "ModuleParams.h"
 
 #include <new>
 
@@ -18,13 +16,6 @@ const QStringList DevicePlaces = {QStringLiteral("apparatMenu"), QStringLiteral(
                                   QStringLiteral("apparatToolbar")};
 
 } // namespace
-
-QUAXEL_EXPORT IModule* CreateModuleObject(const ModuleParams* params)
-{
-    if (!params)
-        return nullptr;
-    return new (std::nothrow) CPluginObject(params->kernel);
-}
 
 CPluginObject::CPluginObject(IKernel* kernel)
     : m_kernel(kernel)
