@@ -1,0 +1,3 @@
+// Named: the settings store. Not named: the SNMP service.
+#include "CSettings.h"
+#include "CSnmp.h"
