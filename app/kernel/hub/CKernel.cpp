@@ -22,21 +22,15 @@
 
 namespace {
 
-std::atomic<CKernel*> g_kernel = nullptr;
-
 // How long one try for the event lock waits before the closing flag is read again.
 constexpr int EventLockTryMs = 10;
 
 } // namespace
 
-CKernel::CKernel()
-{
-    g_kernel.store(this);
-}
+CKernel::CKernel() = default;
 
 CKernel::~CKernel()
 {
-    g_kernel.store(nullptr);
     // Every pointer is cleared before its object goes, so that calls coming back while
     // it is torn down find nothing instead of a half-destroyed service.
     if (CModuleManager* modules = std::exchange(m_modules, nullptr)) {
@@ -49,11 +43,6 @@ CKernel::~CKernel()
     delete std::exchange(m_hubnames, nullptr);
     // The events model goes last of the services it calls back, after the modules.
     delete std::exchange(m_eventsModel, nullptr);
-}
-
-CKernel* CKernel::Instance()
-{
-    return g_kernel.load();
 }
 
 bool CKernel::Init(QWidget* mainWindow, UiParams* tabs, IItemsContainerHost* host,

@@ -36,9 +36,6 @@ public:
     CKernel(const CKernel&) = delete;
     CKernel& operator=(const CKernel&) = delete;
 
-    // The one kernel of the process; null before it is built and once it is being destroyed.
-    static CKernel* Instance();
-
     QPixmap* GetPixmap(const QString& name) override;
     void EnumPixmapNames(const QString& pattern, QStringList* names) override;
     QWidget* GetMainWindow() override;
