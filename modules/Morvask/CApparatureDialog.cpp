@@ -63,17 +63,17 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
     m_deviceWatch = new QTimer(this);
     m_deviceWatch->setInterval(DeviceWatchMs);
 
-    connect(closeBtn, SIGNAL(clicked()), this, SLOT(close()));
-    connect(refreshBtn, SIGNAL(clicked()), this, SLOT(slotRefresh()));
-    connect(m_refreshTimer, SIGNAL(timeout()), this, SLOT(slotRefresh()));
-    connect(writeBtn, SIGNAL(clicked()), this, SLOT(slotWrite()));
-    connect(exportBtn, SIGNAL(clicked()), this, SLOT(slotExport()));
-    connect(exportComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(slotExportType(int)));
-    connect(m_deviceWatch, SIGNAL(timeout()), this, SLOT(OnCheckDevice()));
+    connect(closeBtn, &QPushButton::clicked, this, &CApparatureDialog::close);
+    connect(refreshBtn, &QPushButton::clicked, this, &CApparatureDialog::slotRefresh);
+    connect(m_refreshTimer, &QTimer::timeout, this, &CApparatureDialog::slotRefresh);
+    connect(writeBtn, &QPushButton::clicked, this, &CApparatureDialog::slotWrite);
+    connect(exportBtn, &QPushButton::clicked, this, &CApparatureDialog::slotExport);
+    connect(exportComboBox, &QComboBox::currentIndexChanged, this, &CApparatureDialog::slotExportType);
+    connect(m_deviceWatch, &QTimer::timeout, this, &CApparatureDialog::OnCheckDevice);
     if (ISNMP* snmp = m_kernel->GetSNMP()) {
-        connect(snmp, SIGNAL(AsyncReadNextDone(quint64, int)), this, SLOT(slotReadNextComplete(quint64, int)));
-        connect(snmp, SIGNAL(AsyncWriteDone(quint64, int)), this, SLOT(slotWriteComplete(quint64, int)));
-        connect(snmp, SIGNAL(Trap(quint64, QString)), this, SLOT(slotTrap(quint64, QString)));
+        connect(snmp, &ISNMP::AsyncReadNextDone, this, &CApparatureDialog::slotReadNextComplete);
+        connect(snmp, &ISNMP::AsyncWriteDone, this, &CApparatureDialog::slotWriteComplete);
+        connect(snmp, &ISNMP::Trap, this, &CApparatureDialog::slotTrap);
     }
 
     exportComboBox->setCurrentIndex(0);

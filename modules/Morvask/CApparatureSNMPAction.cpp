@@ -13,7 +13,7 @@ CApparatureSNMPAction::CApparatureSNMPAction(IKernel* kernel)
     setText(tr("Прочитать SNMP-переменные..."));
     setToolTip(tr("Прочитать SNMP-переменные устройства"));
     setStatusTip(tr("Прочитать SNMP-переменные устройства"));
-    connect(this, SIGNAL(triggered()), this, SLOT(OnExecute()));
+    connect(this, &QAction::triggered, this, &CApparatureSNMPAction::OnExecute);
 }
 
 bool CApparatureSNMPAction::IsEnabledForRole(int userRole)

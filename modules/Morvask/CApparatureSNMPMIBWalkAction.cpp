@@ -13,7 +13,7 @@ CApparatureSNMPMIBWalkAction::CApparatureSNMPMIBWalkAction(IKernel* kernel)
     setText(tr("Прочитать все SNMP-переменные..."));
     setToolTip(tr("Прочитать все SNMP-переменные устройства"));
     setStatusTip(tr("Прочитать все SNMP-переменные устройства"));
-    connect(this, SIGNAL(triggered()), this, SLOT(OnExecute()));
+    connect(this, &QAction::triggered, this, &CApparatureSNMPMIBWalkAction::OnExecute);
 }
 
 bool CApparatureSNMPMIBWalkAction::IsEnabledForRole(int userRole)

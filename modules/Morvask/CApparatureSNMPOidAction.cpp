@@ -4,7 +4,7 @@ CApparatureSNMPOidAction::CApparatureSNMPOidAction(IKernel* kernel)
     : CBaseAction(kernel)
 {
     setObjectName(QStringLiteral("ApparatureSNMPOidAction"));
-    connect(this, SIGNAL(triggered()), this, SLOT(OnExecute()));
+    connect(this, &QAction::triggered, this, &CApparatureSNMPOidAction::OnExecute);
 }
 
 bool CApparatureSNMPOidAction::IsEnabledForRole(int userRole)

@@ -29,15 +29,15 @@ void CPluginObject::Shutdown()
 void CPluginObject::GetActions(QList<ActionDesc>* actions)
 {
     if (auto* action = new (std::nothrow) CApparatureSNMPAction(m_kernel)) {
-        connect(action, SIGNAL(triggered()), this, SLOT(OnApparatureSNMPExecute()));
+        connect(action, &QAction::triggered, this, &CPluginObject::OnApparatureSNMPExecute);
         actions->append({action, DevicePlaces, 100});
     }
     if (auto* action = new (std::nothrow) CApparatureSNMPMIBWalkAction(m_kernel)) {
-        connect(action, SIGNAL(triggered()), this, SLOT(OnApparatureSNMPMIBWalkExecute()));
+        connect(action, &QAction::triggered, this, &CPluginObject::OnApparatureSNMPMIBWalkExecute);
         actions->append({action, DevicePlaces, 101});
     }
     if (auto* action = new (std::nothrow) CApparatureSNMPOidAction(m_kernel)) {
-        connect(action, SIGNAL(triggered()), this, SLOT(OnApparatureSNMPOidExecute()));
+        connect(action, &QAction::triggered, this, &CPluginObject::OnApparatureSNMPOidExecute);
         actions->append({action, QStringList(), 0});
     }
 }

@@ -58,6 +58,11 @@ void FakeSnmp::ClearCalls()
     m_calls.clear();
 }
 
+int FakeSnmp::ConnectionsTo(const char* signal) const
+{
+    return receivers(signal);
+}
+
 void FakeSnmp::Record(const QString& operation, const QVariantList& arguments)
 {
     QMutexLocker lock(&m_mutex);

@@ -32,6 +32,9 @@ public:
     QList<Call> Calls() const;
     QList<Call> CallsOf(const QString& operation) const;
     void ClearCalls();
+    // Connections to one of the service's signals (given as SIGNAL(...)), counted by the
+    // service's own meta-object, as its emissions find them.
+    int ConnectionsTo(const char* signal) const;
 
 private:
     void Record(const QString& operation, const QVariantList& arguments);

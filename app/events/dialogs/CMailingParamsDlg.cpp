@@ -23,7 +23,7 @@ CMailingParamsDlg::CMailingParamsDlg(MailingParams* params, QString* groupName, 
     m_Edit_Password->setText(m_params->password);
     m_Edit_FromAddress->setText(m_params->fromAddress);
     m_Edit_ToAddress->setText(m_params->toAddress);
-    connect(m_Button_Test, SIGNAL(clicked()), this, SLOT(OnTestButtonClicked()));
+    connect(m_Button_Test, &QPushButton::clicked, this, &CMailingParamsDlg::OnTestButtonClicked);
 }
 
 void CMailingParamsDlg::accept()

@@ -14,11 +14,11 @@ CMailingParamsGroupsDlg::CMailingParamsGroupsDlg(IKernel* kernel, QWidget* paren
     setupUi(this);
     RemoveContextHelpButton(this);
     FillList();
-    connect(m_Button_Add, SIGNAL(clicked()), this, SLOT(OnAddGroup()));
-    connect(m_Button_Delete, SIGNAL(clicked()), this, SLOT(OnDeleteGroup()));
-    connect(m_Button_Edit, SIGNAL(clicked()), this, SLOT(OnEditGroup()));
-    connect(m_List_Groups, SIGNAL(itemDoubleClicked(QListWidgetItem*)), this,
-            SLOT(OnListItemDoubleClicked(QListWidgetItem*)));
+    connect(m_Button_Add, &QPushButton::clicked, this, &CMailingParamsGroupsDlg::OnAddGroup);
+    connect(m_Button_Delete, &QPushButton::clicked, this, &CMailingParamsGroupsDlg::OnDeleteGroup);
+    connect(m_Button_Edit, &QPushButton::clicked, this, &CMailingParamsGroupsDlg::OnEditGroup);
+    connect(m_List_Groups, &QListWidget::itemDoubleClicked, this,
+            &CMailingParamsGroupsDlg::OnListItemDoubleClicked);
     m_Button_Close->setDefault(true);
 }
 

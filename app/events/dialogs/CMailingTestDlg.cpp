@@ -13,7 +13,7 @@ CMailingTestDlg::CMailingTestDlg(const MailingParams* params, QString eventTypeN
 {
     setupUi(this);
     RemoveContextHelpButton(this);
-    connect(&m_timer, SIGNAL(timeout()), this, SLOT(OnTimer()));
+    connect(&m_timer, &QTimer::timeout, this, &CMailingTestDlg::OnTimer);
     OnStartTest();
 }
 

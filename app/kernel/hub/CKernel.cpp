@@ -88,8 +88,7 @@ bool CKernel::Init(QWidget* mainWindow, UiParams* tabs, IItemsContainerHost* hos
     m_hubnames = new CSNMPcHubnames;
     RefillPriorityCache();
     if (m_items) {
-        connect(m_eventsModel, SIGNAL(ItemEventChanged(quint64,bool)), m_items,
-                SLOT(ItemEventChanged(quint64,bool)));
+        connect(m_eventsModel, &CEventsModel::ItemEventChanged, m_items, &CItemsContainer::ItemEventChanged);
     }
     return true;
 }

@@ -144,6 +144,7 @@ void CModuleManager::InsertModuleActions(QWidget* mainWindow, QWidget* fallback,
         for (const ActionDesc& desc : std::as_const(descs)) {
             QAction* action = desc.action;
             // The module connected its own OnExecute first, so the window's hook runs after it.
+            // The slot is found by name: the window is above the kernel, which cannot name its class.
             QObject::connect(action, SIGNAL(triggered()), mainWindow,
                              SLOT(OnUpdateActionUserProperties()));
             if (!desc.places.isEmpty()) {

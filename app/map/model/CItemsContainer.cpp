@@ -38,20 +38,19 @@ CItemsContainer::CItemsContainer(IItemsContainerHost* host, QObject* parent)
     if (CItemsTreeView* view = m_host->GetTreeView()) {
         view->setModel(m_treeModel);
         view->expandAll();
-        connect(view, SIGNAL(activated(QModelIndex)), this, SLOT(slotItemActivated(QModelIndex)));
-        connect(view, SIGNAL(itemsSelectionChanged(QList<IItem*>,QList<IItem*>,IItem*,bool)), this,
-                SLOT(slotItemsSelectionChanged(QList<IItem*>,QList<IItem*>,IItem*,bool)));
-        connect(view, SIGNAL(customContextMenuRequested(QPoint)), this,
-                SLOT(slotApparatureTreeViewContextMenu(QPoint)));
+        connect(view, &CItemsTreeView::activated, this,
+                qOverload<const QModelIndex&>(&CItemsContainer::slotItemActivated));
+        connect(view, &CItemsTreeView::itemsSelectionChanged, this, &CItemsContainer::slotItemsSelectionChanged);
+        connect(view, &CItemsTreeView::customContextMenuRequested, this,
+                &CItemsContainer::slotApparatureTreeViewContextMenu);
     }
 
     m_scene = new CScene(this, m_host->GetContextMenu(QStringLiteral("sceneContextMenu")));
     if (QGraphicsView* view = m_host->GetGraphicsView())
         view->setScene(m_scene);
-    connect(m_scene, SIGNAL(itemDblClicked(IItem*)), this, SLOT(slotItemActivated(IItem*)));
-    connect(m_scene, SIGNAL(linkDblClicked(ILink*)), this, SLOT(slotLinkActivated(ILink*)));
-    connect(m_scene, SIGNAL(itemsSelectionChanged(QList<IItem*>,QList<IItem*>,IItem*,bool)), this,
-            SLOT(slotItemsSelectionChanged(QList<IItem*>,QList<IItem*>,IItem*,bool)));
+    connect(m_scene, &CScene::itemDblClicked, this, qOverload<IItem*>(&CItemsContainer::slotItemActivated));
+    connect(m_scene, &CScene::linkDblClicked, this, &CItemsContainer::slotLinkActivated);
+    connect(m_scene, &CScene::itemsSelectionChanged, this, &CItemsContainer::slotItemsSelectionChanged);
 
     m_shownContainer = m_treeModel->IndexOf(m_root);
 }

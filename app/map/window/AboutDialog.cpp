@@ -23,8 +23,8 @@ AboutDialog::AboutDialog(QWidget* parent)
 {
     setupUi(this);
     RemoveContextHelpButton(this);
-    connect(logoBtn, SIGNAL(clicked()), this, SLOT(slotLogoPressed()));
-    connect(siteLink, SIGNAL(linkActivated(QString)), this, SLOT(slotLogoPressed()));
+    connect(logoBtn, &QPushButton::clicked, this, &AboutDialog::slotLogoPressed);
+    connect(siteLink, &QLabel::linkActivated, this, &AboutDialog::slotLogoPressed);
 
     appVersionLabel->setText(appVersionLabel->text().arg(QStringLiteral(QUAXEL_VERSION)));
     mailtoLink->setText(Link(tr(QUAXEL_SUPPORT_MAILTO), tr("Написать разработчикам")));

@@ -85,9 +85,8 @@ CMainWindow::CMainWindow(QWidget* parent, Qt::WindowFlags flags)
 
     eventsTreeView->setModel(m_kernel.GetEventsModel());
     eventsTreeView->header()->hide();
-    connect(eventsTreeView, SIGNAL(activated(QModelIndex)), this, SLOT(OnEditEventType(QModelIndex)));
-    connect(eventsTreeView, SIGNAL(customContextMenuRequested(QPoint)), this,
-            SLOT(OnEventTypesContextMenu(QPoint)));
+    connect(eventsTreeView, &QTreeView::activated, this, &CMainWindow::OnEditEventType);
+    connect(eventsTreeView, &QTreeView::customContextMenuRequested, this, &CMainWindow::OnEventTypesContextMenu);
 
     leftTabWidget->resize(300, leftTabWidget->height());
 
@@ -109,38 +108,38 @@ CMainWindow::~CMainWindow()
 
 void CMainWindow::ConnectActions()
 {
-    connect(ExitAction, SIGNAL(triggered()), this, SLOT(slotExit()));
-    connect(AddApparatureAction, SIGNAL(triggered()), this, SLOT(slotAddItem()));
-    connect(EditApparatureAction, SIGNAL(triggered()), this, SLOT(slotEditItem()));
-    connect(RemoveApparatureAction, SIGNAL(triggered()), this, SLOT(slotRemoveItem()));
-    connect(AddKnobAction, SIGNAL(triggered()), this, SLOT(slotAddKnobAction()));
-    connect(RemoveKnobAction, SIGNAL(triggered()), this, SLOT(slotRemoveKnobAction()));
-    connect(RemoveLinkSegmentAction, SIGNAL(triggered()), this, SLOT(slotRemoveLinkSegmentAction()));
-    connect(CollapseAllApparaturesAction, SIGNAL(triggered()), this, SLOT(slotCollapseAllItems()));
-    connect(ExpandAllApparaturesAction, SIGNAL(triggered()), this, SLOT(slotExpandAllItems()));
-    connect(LinkModeAction, SIGNAL(toggled(bool)), this, SLOT(OnChangeLinkMode(bool)));
-    connect(TestAction, SIGNAL(triggered()), this, SLOT(OnTest()));
-    connect(ZoomInAction, SIGNAL(triggered()), this, SLOT(slotZoomIn()));
-    connect(ZoomOutAction, SIGNAL(triggered()), this, SLOT(slotZoomOut()));
-    connect(ZoomNormalAction, SIGNAL(triggered()), this, SLOT(slotZoomNormal()));
-    connect(m_kernel.GetSMIData(), SIGNAL(AfterDataChanged()), this, SLOT(OnMIBFilesReload()));
-    connect(LoginAction, SIGNAL(triggered()), this, SLOT(OnLogin()));
-    connect(EditEventAction, SIGNAL(triggered()), this, SLOT(OnEditEventType_Context()));
-    connect(AboutAction, SIGNAL(triggered()), this, SLOT(slotAbout()));
-    connect(HelpAction, SIGNAL(triggered()), this, SLOT(slotHelp()));
-    connect(EditSettingsAction, SIGNAL(triggered()), this, SLOT(OnEditSettings()));
-    connect(EditMIBPathsAction, SIGNAL(triggered()), this, SLOT(OnEditMIBPaths()));
-    connect(PrintAction, SIGNAL(triggered()), this, SLOT(OnPrint()));
-    connect(SelectLanguageAction, SIGNAL(triggered()), this, SLOT(OnSelectLanguage()));
-    connect(EditSNMPSettingsAction, SIGNAL(triggered()), this, SLOT(OnEditSNMPSettings()));
-    connect(SNMPcHubnamesAction, SIGNAL(triggered()), this, SLOT(OnEditSNMPcHubnames()));
-    connect(ManageAccountsAction, SIGNAL(triggered()), this, SLOT(OnManageAccounts()));
-    connect(ChangePasswordAction, SIGNAL(triggered()), this, SLOT(OnChangePassword()));
-    connect(RegisterAction, SIGNAL(triggered()), this, SLOT(OnRegister()));
-    connect(NetConfigurationExportAction, SIGNAL(triggered()), this, SLOT(slotExportConfiguration()));
-    connect(EditEventPropertiesAction, SIGNAL(triggered()), this, SLOT(OnEditEventPriorityProperties()));
-    connect(EditMailingParamsAction, SIGNAL(triggered()), this, SLOT(OnEditMailingParams()));
-    connect(SyslogSettingsAction, SIGNAL(triggered()), this, SLOT(OnSyslogSettings()));
+    connect(ExitAction, &QAction::triggered, this, &CMainWindow::slotExit);
+    connect(AddApparatureAction, &QAction::triggered, this, &CMainWindow::slotAddItem);
+    connect(EditApparatureAction, &QAction::triggered, this, &CMainWindow::slotEditItem);
+    connect(RemoveApparatureAction, &QAction::triggered, this, &CMainWindow::slotRemoveItem);
+    connect(AddKnobAction, &QAction::triggered, this, &CMainWindow::slotAddKnobAction);
+    connect(RemoveKnobAction, &QAction::triggered, this, &CMainWindow::slotRemoveKnobAction);
+    connect(RemoveLinkSegmentAction, &QAction::triggered, this, &CMainWindow::slotRemoveLinkSegmentAction);
+    connect(CollapseAllApparaturesAction, &QAction::triggered, this, &CMainWindow::slotCollapseAllItems);
+    connect(ExpandAllApparaturesAction, &QAction::triggered, this, &CMainWindow::slotExpandAllItems);
+    connect(LinkModeAction, &QAction::toggled, this, &CMainWindow::OnChangeLinkMode);
+    connect(TestAction, &QAction::triggered, this, &CMainWindow::OnTest);
+    connect(ZoomInAction, &QAction::triggered, this, &CMainWindow::slotZoomIn);
+    connect(ZoomOutAction, &QAction::triggered, this, &CMainWindow::slotZoomOut);
+    connect(ZoomNormalAction, &QAction::triggered, this, &CMainWindow::slotZoomNormal);
+    connect(m_kernel.GetSMIData(), &ISMIData::AfterDataChanged, this, &CMainWindow::OnMIBFilesReload);
+    connect(LoginAction, &QAction::triggered, this, &CMainWindow::OnLogin);
+    connect(EditEventAction, &QAction::triggered, this, &CMainWindow::OnEditEventType_Context);
+    connect(AboutAction, &QAction::triggered, this, &CMainWindow::slotAbout);
+    connect(HelpAction, &QAction::triggered, this, &CMainWindow::slotHelp);
+    connect(EditSettingsAction, &QAction::triggered, this, &CMainWindow::OnEditSettings);
+    connect(EditMIBPathsAction, &QAction::triggered, this, &CMainWindow::OnEditMIBPaths);
+    connect(PrintAction, &QAction::triggered, this, &CMainWindow::OnPrint);
+    connect(SelectLanguageAction, &QAction::triggered, this, &CMainWindow::OnSelectLanguage);
+    connect(EditSNMPSettingsAction, &QAction::triggered, this, &CMainWindow::OnEditSNMPSettings);
+    connect(SNMPcHubnamesAction, &QAction::triggered, this, &CMainWindow::OnEditSNMPcHubnames);
+    connect(ManageAccountsAction, &QAction::triggered, this, &CMainWindow::OnManageAccounts);
+    connect(ChangePasswordAction, &QAction::triggered, this, &CMainWindow::OnChangePassword);
+    connect(RegisterAction, &QAction::triggered, this, &CMainWindow::OnRegister);
+    connect(NetConfigurationExportAction, &QAction::triggered, this, &CMainWindow::slotExportConfiguration);
+    connect(EditEventPropertiesAction, &QAction::triggered, this, &CMainWindow::OnEditEventPriorityProperties);
+    connect(EditMailingParamsAction, &QAction::triggered, this, &CMainWindow::OnEditMailingParams);
+    connect(SyslogSettingsAction, &QAction::triggered, this, &CMainWindow::OnSyslogSettings);
 }
 
 void CMainWindow::CreateContextMenus()

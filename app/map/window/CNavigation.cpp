@@ -11,8 +11,8 @@ CNavigation::CNavigation()
 {
     m_backAction.setEnabled(false);
     m_forwardAction.setEnabled(false);
-    connect(&m_backAction, SIGNAL(triggered()), this, SLOT(GoBack()));
-    connect(&m_forwardAction, SIGNAL(triggered()), this, SLOT(GoForward()));
+    connect(&m_backAction, &QAction::triggered, this, &CNavigation::GoBack);
+    connect(&m_forwardAction, &QAction::triggered, this, &CNavigation::GoForward);
 }
 
 void CNavigation::SetupActions(IKernel* kernel)

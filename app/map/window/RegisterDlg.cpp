@@ -30,7 +30,7 @@ RegisterDlg::RegisterDlg(QWidget* parent)
 {
     setupUi(this);
     RemoveContextHelpButton(this);
-    connect(registerBtn, SIGNAL(clicked()), this, SLOT(slotRegister()));
+    connect(registerBtn, &QPushButton::clicked, this, &RegisterDlg::slotRegister);
 }
 
 void RegisterDlg::slotRegister()

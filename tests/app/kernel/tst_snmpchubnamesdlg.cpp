@@ -1,4 +1,5 @@
 #include "CSNMPcHubnames.h"
+#include "CSNMPcHubnamesDelegate.h"
 #include "CSNMPcHubnamesDlg.h"
 #include "FakeKernel.h"
 #include "ModalBoxAnswerer.h"
@@ -233,8 +234,9 @@ void TestSNMPcHubnamesDlg::cellEditing()
     QFETCH(QString, typed);
     QFETCH(bool, changed);
 
-    QAbstractItemDelegate* delegate = m_dialog->hubnamesTable->itemDelegate();
-    QSignalSpy signalled(delegate, SIGNAL(dataChanged()));
+    auto* delegate = qobject_cast<CSNMPcHubnamesDelegate*>(m_dialog->hubnamesTable->itemDelegate());
+    QVERIFY(delegate);
+    QSignalSpy signalled(delegate, &CSNMPcHubnamesDelegate::dataChanged);
     const QModelIndex index = m_table->index(1, column);
     const QString before = column == 0 ? m_table->GetId(1) : m_table->GetBitFile(1);
 

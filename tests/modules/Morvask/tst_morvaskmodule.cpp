@@ -178,6 +178,10 @@ void TestMorvaskModule::readOpens()
         QCOMPARE(dialogs[0]->metaObject()->className(), "CApparatureDialog");
         QVERIFY(dialogs[0]->isModal());
         QCOMPARE(dialogs[0]->windowTitle(), QStringLiteral("router (10.0.0.1)"));
+        // The plug-in connects through its own copy of the interface; the host's signals reach it.
+        QCOMPARE(m_snmp.ConnectionsTo(SIGNAL(AsyncReadNextDone(quint64,int))), 1);
+        QCOMPARE(m_snmp.ConnectionsTo(SIGNAL(AsyncWriteDone(quint64,int))), 1);
+        QCOMPARE(m_snmp.ConnectionsTo(SIGNAL(Trap(quint64,QString))), 1);
         QVERIFY(dialogs[0]->close());
     }
 }
