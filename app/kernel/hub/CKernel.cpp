@@ -158,6 +158,11 @@ CAuthorise* CKernel::GetAuthorise()
     return m_authorise;
 }
 
+IItemStore* CKernel::GetItemStore()
+{
+    return m_items;
+}
+
 void CKernel::RebuildEventTypes(const QMap<QString, QStringList>& typesByGroup)
 {
     if (m_eventsModel)

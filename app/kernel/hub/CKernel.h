@@ -21,6 +21,7 @@ class CEventsModel;
 class CItemsContainer;
 class CModuleManager;
 class CSNMPcHubnames;
+class IItemStore;
 class IItemsContainerHost;
 struct UiParams;
 
@@ -86,6 +87,8 @@ public:
 
     CEventsModel* GetEventsModel();
     CAuthorise* GetAuthorise();
+    // The items container as the item dialog stores into it; null before Init.
+    IItemStore* GetItemStore();
     // The settings store itself, for the syslog settings that ISettings does not carry.
     CSettings* GetSettingsStore() { return &m_settings; }
     CConfigActions* GetConfigActions() { return &m_configActions; }

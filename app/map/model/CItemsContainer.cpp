@@ -658,6 +658,12 @@ CItemTreeModel* CItemsContainer::GetItemTreeModel() const
     return m_treeModel;
 }
 
+void CItemsContainer::StoreItemEdit(const std::function<void()>& store)
+{
+    QMutexLocker lock(&m_registryMutex);
+    store();
+}
+
 QMutex* CItemsContainer::GetRegistryMutex() const
 {
     return &m_registryMutex;

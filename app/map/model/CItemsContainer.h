@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IItem.h"
+#include "IItemStore.h"
 #include "IItemsContainer.h"
 #include "ILink.h"
 
@@ -22,7 +23,7 @@ class QMenu;
 // The registry and manager of all map items: UIDs, creation, editing and
 // deletion, the shown container, zoom, and the selection kept in step
 // between the item tree and the map.
-class CItemsContainer : public IItemsContainer
+class CItemsContainer : public IItemsContainer, public IItemStore
 {
     Q_OBJECT
 
@@ -95,8 +96,8 @@ public:
     IItem* GetShownContainer() const;
     CScene* GetMapScene() const;
     CItemTreeModel* GetItemTreeModel() const;
-    // Taken by the item dialog while it stores an item's parameters, so that
-    // the SNMP threads' by-UID reads never see an item half written.
+    void StoreItemEdit(const std::function<void()>& store) override;
+    // The lock of the registry, under which the by-UID operations and item edits run.
     QMutex* GetRegistryMutex() const;
 
 public slots:

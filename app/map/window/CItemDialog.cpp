@@ -1,8 +1,8 @@
 #include "CItemDialog.h"
 
-#include "CItemsContainer.h"
 #include "COidTreeModel.h"
 #include "IItem.h"
+#include "IItemStore.h"
 #include "IItemsContainerHost.h"
 #include "IKernel.h"
 #include "RemoveContextHelpButton.h"
@@ -14,11 +14,8 @@
 #include <QHostAddress>
 #include <QIntValidator>
 #include <QMessageBox>
-#include <QMutex>
 #include <QPixmap>
 #include <QStringList>
-
-#include <optional>
 
 namespace {
 
@@ -74,10 +71,11 @@ QString AbsoluteFolder(const QString& path)
 
 } // namespace
 
-CItemDialog::CItemDialog(QWidget* parent, IItem* item)
+CItemDialog::CItemDialog(QWidget* parent, IItem* item, IItemStore* store)
     : QDialog(parent),
       m_mainWindow(parent),
       m_item(item),
+      m_store(store),
       m_kernel(nullptr)
 {
     if (auto* host = dynamic_cast<IItemsContainerHost*>(m_mainWindow))
@@ -238,13 +236,13 @@ void CItemDialog::OnOK()
     if (!CheckInput())
         return;
 
-    StoreBeforeConfirm();
+    m_store->StoreItemEdit([this] { StoreBeforeConfirm(); });
     if (ComboValue(pollTypeCombo) == PollNone || ComboValue(typeCombo) != m_typeAtOpening) {
-        // Outside the registry lock: confirming events comes back into the container.
+        // Outside the item store: confirming events comes back into the container.
         if (m_kernel)
             m_kernel->ConfirmAllApparatEvents(m_item->GetUID(), true);
     }
-    StoreAfterConfirm();
+    m_store->StoreItemEdit([this] { StoreAfterConfirm(); });
     accept();
 }
 
@@ -293,18 +291,8 @@ bool CItemDialog::CheckInput()
     return true;
 }
 
-QMutex* CItemDialog::RegistryMutex() const
-{
-    auto* container = m_kernel ? qobject_cast<CItemsContainer*>(m_kernel->GetItemsContainer()) : nullptr;
-    return container ? container->GetRegistryMutex() : nullptr;
-}
-
 void CItemDialog::StoreBeforeConfirm()
 {
-    std::optional<QMutexLocker<QMutex>> lock;
-    if (QMutex* mutex = RegistryMutex())
-        lock.emplace(mutex);
-
     m_item->SetType(ComboValue(typeCombo));
     m_item->SetContainer(isContainerCheck->isChecked());
     m_item->SetDescription(descriptionTextEdit->toPlainText());
@@ -316,10 +304,6 @@ void CItemDialog::StoreBeforeConfirm()
 
 void CItemDialog::StoreAfterConfirm()
 {
-    std::optional<QMutexLocker<QMutex>> lock;
-    if (QMutex* mutex = RegistryMutex())
-        lock.emplace(mutex);
-
     m_item->SetMAC(macLineEdit->text().toUpper());
     m_item->SetTelnetPort(NumberOf(telnetLineEdit));
     m_item->SetSshPort(NumberOf(sshLineEdit));

@@ -7,10 +7,10 @@
 #include <QString>
 
 class IItem;
+class IItemStore;
 class IKernel;
 class QComboBox;
 class QListWidgetItem;
-class QMutex;
 
 // Shows every parameter of one map item and stores them into it on OK.
 class CItemDialog : public QDialog, public Ui_ItemDialog
@@ -19,7 +19,8 @@ class CItemDialog : public QDialog, public Ui_ItemDialog
 
 public:
     // parent is the main window: its kernel gives the role, pictures and MIB tree.
-    CItemDialog(QWidget* parent, IItem* item);
+    // OK stores the item's parameters through store, the container of item.
+    CItemDialog(QWidget* parent, IItem* item, IItemStore* store);
     ~CItemDialog() override;
 
 private slots:
@@ -42,15 +43,14 @@ private:
     void FillFromItem(bool showCredentials);
     // False after the first failed check, whose field then has the focus.
     bool CheckInput();
+    // Each runs inside the item store.
     void StoreBeforeConfirm();
     void StoreAfterConfirm();
     void AddOid(const QString& oid);
-    // The registry lock of the items container, under which the SNMP threads
-    // read items; null when the kernel has no such container.
-    QMutex* RegistryMutex() const;
 
     QWidget* m_mainWindow;
     IItem* m_item;
+    IItemStore* m_store;
     IKernel* m_kernel;
     int m_typeAtOpening = 1;
     QString m_picturePath;

@@ -314,7 +314,7 @@ void CMainWindow::SelectZoomEntry(double scale)
 
 bool CMainWindow::ExecItemDialog(CItem* item)
 {
-    CItemDialog dialog(this, item);
+    CItemDialog dialog(this, item, m_kernel.GetItemStore());
     return dialog.exec() == QDialog::Accepted;
 }
 
