@@ -8,9 +8,13 @@
 #include "IcmpPinger.h"
 #include "SnmpProber.h"
 
+#include <QLoggingCategory>
 #include <QMessageBox>
 
 namespace {
+
+// The poll module's diagnostics.
+Q_LOGGING_CATEGORY(lcPoll, "quaxel.poll")
 
 // Three echo requests a second apart: a single lost packet does not make a device bad.
 constexpr int EchoAttempts = 3;
@@ -72,7 +76,7 @@ void CPollModule::OnIcmpUnavailable()
     const QString text = tr("Программе не разрешено отправлять ICMP-запросы, поэтому устройства с опросом "
                             "ICMP ping не проверяются. Разрешите непривилегированные ICMP-сокеты "
                             "(sysctl net.ipv4.ping_group_range) или дайте программе право CAP_NET_RAW.");
-    qWarning("%s", qPrintable(text));
+    qCWarning(lcPoll, "%s", qPrintable(text));
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quaxel"), text, QMessageBox::Ok,
                                 m_kernel->GetMainWindow());
     box->setAttribute(Qt::WA_DeleteOnClose);

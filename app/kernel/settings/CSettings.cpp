@@ -6,14 +6,17 @@
 #include "ProgramFolder.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QObject>
 #include <QSettings>
-#include <QtDebug>
 
 #include <algorithm>
 
 namespace {
+
+// The settings store's diagnostics.
+Q_LOGGING_CATEGORY(lcSettings, "quaxel.settings")
 
 const char* const keyEventLogFileName = "EventLogFileName";
 const char* const keyEventLogAutoSave = "EventLogAutoSave";
@@ -75,8 +78,8 @@ void CSettings::Read()
     const QString defaultEventLog = programFolder + QStringLiteral("/Events.log");
     QSettings store;
     if (store.status() == QSettings::FormatError)
-        qWarning("Settings file %s is damaged; unreadable entries take their defaults",
-                 qPrintable(store.fileName()));
+        qCWarning(lcSettings, "Settings file %s is damaged; unreadable entries take their defaults",
+                  qPrintable(store.fileName()));
 
     m_eventLogFileName =
         WithForwardSlashes(store.value(QLatin1String(keyEventLogFileName), defaultEventLog).toString());
@@ -120,7 +123,7 @@ void CSettings::Write()
     store.setValue(QLatin1String(keySyslogPort), int(m_syslogPort));
     store.sync();
     if (store.status() == QSettings::AccessError)
-        qWarning("Settings could not be written to %s", qPrintable(store.fileName()));
+        qCWarning(lcSettings, "Settings could not be written to %s", qPrintable(store.fileName()));
 }
 
 QString CSettings::GetEventLogFileName()
