@@ -24,6 +24,4 @@ void CBaseAction::ClearContextChangedState()
     m_contextChanged = false;
 }
 
-void CBaseAction::OnContextChanged()
-{
-}
+void CBaseAction::OnContextChanged() {}

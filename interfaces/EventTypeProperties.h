@@ -1,9 +1,9 @@
 #pragma once
 
+#include "EventLoggingRules.h"
+
 #include <QString>
 #include <QStringList>
-
-#include "EventLoggingRules.h"
 
 // Settings of one event type. Crosses into the modules, so the field order
 // and types must not change.

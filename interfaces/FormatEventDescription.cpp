@@ -36,8 +36,7 @@ QString AppendListForm(QString text, const QList<QVariant>& parameters)
     for (qsizetype i = 2; i + 2 < parameters.size(); i += 3) {
         // One multi-argument arg: a value holding "%2" is not filled again.
         text += QStringLiteral("%1(%2)=%3, ")
-                    .arg(parameters.at(i).toString(), parameters.at(i + 1).toString(),
-                         parameters.at(i + 2).toString());
+                    .arg(parameters.at(i).toString(), parameters.at(i + 1).toString(), parameters.at(i + 2).toString());
     }
     text.chop(2);
     return text;

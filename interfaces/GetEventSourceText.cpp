@@ -1,9 +1,9 @@
 #include "GetEventSourceText.h"
 
-#include <QObject>
-
 #include "IItemsContainer.h"
 #include "IKernel.h"
+
+#include <QObject>
 
 QString GetEventSourceText(IKernel* kernel, ApparatUID uid, const QHostAddress& address)
 {

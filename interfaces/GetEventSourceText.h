@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ApparatUID.h"
+
 #include <QHostAddress>
 #include <QString>
-
-#include "ApparatUID.h"
 
 class IKernel;
 

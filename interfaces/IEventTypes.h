@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include "EventLoggingRules.h"
 #include "EventTypeProperties.h"
+
+#include <QString>
+#include <QStringList>
 
 // The event types as the kernel, the dialogs and the modules see them.
 class IEventTypes

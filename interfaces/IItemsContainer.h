@@ -28,7 +28,10 @@ class IItemsContainer : public QObject
     Q_OBJECT
 
 public:
-    explicit IItemsContainer(QObject *parent = nullptr) : QObject(parent) {}
+    explicit IItemsContainer(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     virtual IItem *GetRootItem() = 0;
     // Null without a scene.

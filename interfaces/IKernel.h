@@ -1,5 +1,10 @@
 #pragma once
 
+#include "EventPriorityProperties.h"
+#include "EventTypeProperties.h"
+#include "MailingParams.h"
+#include "SchemePosition.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
@@ -7,11 +12,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include "EventPriorityProperties.h"
-#include "EventTypeProperties.h"
-#include "MailingParams.h"
-#include "SchemePosition.h"
 
 class COidTreeModel;
 class IEventTypes;
@@ -57,8 +57,7 @@ public:
     // Null beyond the end of the list.
     virtual QVariant GetParameter(int index) = 0;
     // Sets parameters 0..3 and triggers the action named "ApparatureSNMPOidAction", if any.
-    virtual void RunOidAction(quint64 apparatUID, QStringList oids, bool tableModel,
-                              int refreshSeconds) = 0;
+    virtual void RunOidAction(quint64 apparatUID, QStringList oids, bool tableModel, int refreshSeconds) = 0;
     virtual ISNMPcHubnames* GetSNMPcHubnames() = 0;
     virtual bool IsModified() = 0;
     virtual void ClearModified() = 0;

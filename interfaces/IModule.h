@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
-
 #include "ActionDesc.h"
+
+#include <QList>
 
 struct UiParams;
 

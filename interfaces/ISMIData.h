@@ -1,13 +1,13 @@
 #pragma once
 
+#include "MibNodeInfo.h"
+#include "SnmpValue.h"
+
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include "MibNodeInfo.h"
-#include "SnmpValue.h"
 
 // The MIB database. A text names a node by descriptor (optionally "MODULE::name")
 // or by dotted OID; callable from any thread.

@@ -57,8 +57,8 @@ QString LinkRecordsCheck::Fault(quint64 endA, quint64 endB, int labelSegmentInde
             last = i;
         }
     }
-    if (first < 0 || last < 0 || segments.at(first).endA == segments.at(last).endB
-        || outgoing.size() != knobIds.size() || incoming.size() != knobIds.size())
+    if (first < 0 || last < 0 || segments.at(first).endA == segments.at(last).endB || outgoing.size() != knobIds.size()
+        || incoming.size() != knobIds.size())
         return tr("отрезки не ведут от одного конца связи к другому");
     qsizetype walked = 0;
     for (qsizetype i = first;; i = outgoing.value(segments.at(i).endB)) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "QuaxelExport.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include "QuaxelExport.h"
 
 class IModule;
 class QPixmap;
@@ -18,8 +18,8 @@ struct ModuleParams;
 // Every optional module. Null when the object cannot be created.
 QUAXEL_EXPORT IModule* CreateModuleObject(const ModuleParams* params);
 // The events-log module; callable from any thread.
-QUAXEL_EXPORT void LogEvent(const EventTypeProperties* type, QList<QVariant> parameters,
-                            quint64 apparatUID, QHostAddress source);
+QUAXEL_EXPORT void LogEvent(const EventTypeProperties* type, QList<QVariant> parameters, quint64 apparatUID,
+                            QHostAddress source);
 QUAXEL_EXPORT void ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly);
 // Picture containers. A new picture owned by the caller, or null when the name is unknown.
 QUAXEL_EXPORT QPixmap* CreatePixmap(const QString& name);

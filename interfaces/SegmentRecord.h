@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
-
 #include "LinkParams.h"
+
+#include <QtGlobal>
 
 // One segment of a stored link. An end >= 0 is the UID of one of the link's
 // end items, a negative end is the id of a KnobRecord of the same link.

@@ -8,7 +8,8 @@
 struct SnmpValue
 {
     // ASN.1/BER tags of the value, as the SNMP library reports them.
-    enum AsnType : int {
+    enum AsnType : int
+    {
         Integer = 0x02,
         Bits = 0x03,
         OctetString = 0x04,

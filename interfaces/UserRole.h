@@ -1,7 +1,8 @@
 #pragma once
 
 // Role of a user account; a feature open to role N is open to every higher role.
-enum UserRole : int {
+enum UserRole : int
+{
     UserRoleNobody = 0,
     UserRoleGuest = 1,
     UserRoleOperator = 2,

@@ -31,7 +31,8 @@ bool PrepareFolder(const QString& folder)
 {
     const QString stage = QStringLiteral(QUAXEL_BENCH_STAGE_DIR);
     QFile users(folder + QStringLiteral("/userdata.bf"));
-    if (!users.open(QIODevice::WriteOnly) || users.write(UserFileFixture::Encode({QStringLiteral("guest::1"), QStringLiteral("root:p5:5")})) <= 0)
+    if (!users.open(QIODevice::WriteOnly)
+        || users.write(UserFileFixture::Encode({QStringLiteral("guest::1"), QStringLiteral("root:p5:5")})) <= 0)
         return false;
     users.close();
     return QDir().mkpath(folder + QStringLiteral("/Modules/Optional"))
@@ -64,8 +65,8 @@ void BuildMap(IItemsContainer* items, int count)
         IItem* b = net->GetChild(j);
         if (a == b)
             continue;
-        const QPointF bend = (a->GetPictureItem()->pos() + b->GetPictureItem()->pos()) / 2.0
-                             + QPointF(0.0, Spacing / 2.0);
+        const QPointF bend =
+            (a->GetPictureItem()->pos() + b->GetPictureItem()->pos()) / 2.0 + QPointF(0.0, Spacing / 2.0);
         const QList<KnobRecord> knobs{KnobRecord{-1, bend}};
         const QList<SegmentRecord> segments{SegmentRecord{qint64(a->GetUID()), -1, LinkParams{}},
                                             SegmentRecord{-1, qint64(b->GetUID()), LinkParams{}}};
@@ -114,8 +115,8 @@ int RunSize(int count)
         return 1;
     std::printf("%6d devices, %6lld links, file %8.1f KiB: save %8.1f ms (%6.1f us/device), "
                 "load %8.1f ms (%6.1f us/device), peak memory %ld KiB\n",
-                count, qlonglong(links.size()), QFileInfo(path).size() / 1024.0, saveNs / 1e6,
-                saveNs / 1e3 / count, loadNs / 1e6, loadNs / 1e3 / count, SizeRuns::PeakKilobytes());
+                count, qlonglong(links.size()), QFileInfo(path).size() / 1024.0, saveNs / 1e6, saveNs / 1e3 / count,
+                loadNs / 1e6, loadNs / 1e3 / count, SizeRuns::PeakKilobytes());
     window->GetKernel()->ClearModified();
     window->close();
     return 0;

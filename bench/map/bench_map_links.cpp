@@ -47,8 +47,8 @@ int RunSize(int count)
         const int j = (i % columns == columns - 1 || i + 1 == count) ? (i + columns) % count : i + 1;
         IItem* a = net->GetChild(i);
         IItem* b = net->GetChild(j);
-        const QPointF bend = (a->GetPictureItem()->pos() + b->GetPictureItem()->pos()) / 2.0
-                             + QPointF(0.0, Spacing / 2.0);
+        const QPointF bend =
+            (a->GetPictureItem()->pos() + b->GetPictureItem()->pos()) / 2.0 + QPointF(0.0, Spacing / 2.0);
         SegmentRecord first;
         first.endA = qint64(a->GetUID());
         first.endB = -1;

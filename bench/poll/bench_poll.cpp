@@ -20,10 +20,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <memory>
 #include <vector>
-#include <sys/resource.h>
 
 namespace {
 
@@ -36,7 +37,7 @@ QHostAddress DeviceAddress(int index)
 
 double CpuSeconds()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;

@@ -6,8 +6,8 @@
 #include "CSnmp.h"
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
-#include "SnmpAgent.h"
 #include "IEventSink.h"
+#include "SnmpAgent.h"
 #include "SnmpTestServices.h"
 
 #include <QCoreApplication>
@@ -53,8 +53,8 @@ QByteArray LinkDownTrap(const QByteArray& community)
 {
     const QByteArray binding = Tlv(0x30, Oid({1, 3, 6, 1, 2, 1, 2, 2, 1, 1, 1}) + Tlv(0x02, QByteArray(1, 1)));
     const QByteArray pdu = Oid({1, 3, 6, 1, 4, 1, 32473}) + Tlv(0x40, QByteArray("\x7f\x00\x00\x01", 4))
-                           + Tlv(0x02, QByteArray(1, 2)) + Tlv(0x02, QByteArray(1, 0))
-                           + Tlv(0x43, QByteArray(1, 1)) + Tlv(0x30, binding);
+                           + Tlv(0x02, QByteArray(1, 2)) + Tlv(0x02, QByteArray(1, 0)) + Tlv(0x43, QByteArray(1, 1))
+                           + Tlv(0x30, binding);
     return Tlv(0x30, Tlv(0x02, QByteArray(1, 0)) + Tlv(0x04, community) + Tlv(0xA4, pdu));
 }
 
@@ -72,7 +72,7 @@ public:
 class CountingSink : public IEventSink
 {
 public:
-    std::atomic_int logged {0};
+    std::atomic_int logged{0};
     void LogEvent(const EventTypeProperties*, QList<QVariant>, ApparatUID, QHostAddress) override { ++logged; }
     SyslogParams GetSyslogParams() override { return {}; }
 };
@@ -105,8 +105,9 @@ int main(int argc, char* argv[])
     CSnmp snmp;
     snmp.Init(&kernel);
 
-    std::atomic_int trapSignals {0};
-    QObject::connect(&snmp, &ISNMP::Trap, &snmp, [&](quint64, QString) { ++trapSignals; }, Qt::DirectConnection);
+    std::atomic_int trapSignals{0};
+    QObject::connect(
+        &snmp, &ISNMP::Trap, &snmp, [&](quint64, QString) { ++trapSignals; }, Qt::DirectConnection);
 
     const QByteArray packet = LinkDownTrap("traps");
     QUdpSocket sender;

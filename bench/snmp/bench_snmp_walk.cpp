@@ -63,7 +63,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "%s", walk.readAllStandardError().constData());
     }
     int values = 0;
-    QObject::connect(&snmp, &ISNMP::AsyncReadNext, &snmp, [&](quint64, int) { ++values; }, Qt::DirectConnection);
+    QObject::connect(
+        &snmp, &ISNMP::AsyncReadNext, &snmp, [&](quint64, int) { ++values; }, Qt::DirectConnection);
     qint64 serviceNs = 0;
     for (int i = 0; i < rounds; ++i) {
         QEventLoop loop;

@@ -1,9 +1,5 @@
 #include "CChrondaModel.h"
 
-#include <QBrush>
-
-#include <memory>
-
 #include "FormatEventDescription.h"
 #include "GetEventSourceText.h"
 #include "IEventTypes.h"
@@ -14,6 +10,10 @@
 #include "LogRecord.h"
 #include "PendingLogEvent.h"
 
+#include <QBrush>
+
+#include <memory>
+
 namespace {
 
 constexpr int kColumnCount = 5;
@@ -22,7 +22,7 @@ constexpr int kUserDefinedPolicy = 3;
 bool IsPollEvent(const QString& identifier)
 {
     return identifier == QLatin1String("zelvaneQuaxelEventPollGood")
-        || identifier == QLatin1String("zelvaneQuaxelEventPollBad");
+           || identifier == QLatin1String("zelvaneQuaxelEventPollBad");
 }
 
 } // namespace
@@ -120,8 +120,7 @@ void CChrondaModel::ApplyLoggingRules(const PendingLogEvent& event)
         rules = types->GetDefaultLoggingRules(type.loggingPolicy);
     }
 
-    if (rules.addMode == 1
-        || (rules.addMode == 2 && !m_store.HasUnconfirmed(type.identifier, event.apparatUID)))
+    if (rules.addMode == 1 || (rules.addMode == 2 && !m_store.HasUnconfirmed(type.identifier, event.apparatUID)))
         InsertRecord(event);
 
     if (!rules.confirmEarlier)

@@ -1,10 +1,10 @@
 #include "CLogRecordStore.h"
 
-#include <QMutexLocker>
-
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "LogRecord.h"
+
+#include <QMutexLocker>
 
 CLogRecordStore::CLogRecordStore(IKernel* kernel)
     : m_kernel(kernel)
@@ -83,8 +83,7 @@ QList<LogRecord*> CLogRecordStore::UnconfirmedOfApparat(quint64 uid) const
     return rows;
 }
 
-QList<LogRecord*> CLogRecordStore::Unconfirmed(const QStringList& identifiers,
-                                               std::optional<quint64> uid) const
+QList<LogRecord*> CLogRecordStore::Unconfirmed(const QStringList& identifiers, std::optional<quint64> uid) const
 {
     QMutexLocker lock(&m_mutex);
     const QStringList keys = identifiers.isEmpty() ? m_unconfirmed.keys() : identifiers;

@@ -1,5 +1,11 @@
 #include "CModule.h"
 
+#include "CChrondaModel.h"
+#include "IItemsContainer.h"
+#include "IKernel.h"
+#include "ISettings.h"
+#include "UiParams.h"
+
 #include <QAction>
 #include <QFrame>
 #include <QHeaderView>
@@ -9,12 +15,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include "CChrondaModel.h"
-#include "IItemsContainer.h"
-#include "IKernel.h"
-#include "ISettings.h"
-#include "UiParams.h"
 
 std::atomic<CModule*> CModule::s_instance = nullptr;
 
@@ -27,8 +27,7 @@ const char* const kShowActionName = "showAction";
 CModule::CModule(IKernel* kernel)
     : m_kernel(kernel)
 {
-    connect(m_kernel, &IKernel::EventPrioritiesPropertiesChanged, this,
-            &CModule::OnRenderParamsChanged);
+    connect(m_kernel, &IKernel::EventPrioritiesPropertiesChanged, this, &CModule::OnRenderParamsChanged);
 }
 
 CModule::~CModule()
@@ -72,17 +71,14 @@ void CModule::Shutdown()
         m_model->SaveAndClear();
 }
 
-void CModule::GetActions(QList<ActionDesc>*)
-{
-}
+void CModule::GetActions(QList<ActionDesc>*) {}
 
 void CModule::CreatePages(UiParams* tabs)
 {
     if (m_model || !tabs || !tabs->bottom)
         return;
     m_model = new CChrondaModel(m_kernel);
-    connect(this, &CModule::LogEventSignal, m_model, &CChrondaModel::LogEventSlot,
-            Qt::AutoConnection);
+    connect(this, &CModule::LogEventSignal, m_model, &CChrondaModel::LogEventSlot, Qt::AutoConnection);
     connect(m_model, &CChrondaModel::RowAdded, this, &CModule::OnRowAdded);
     m_hasModel = true;
     m_bottomTabs = tabs->bottom;
@@ -210,15 +206,14 @@ void CModule::OnShowApparat()
     const QString title = tr("Поиск устройства");
     const QModelIndexList rows = SelectedRows();
     if (rows.size() != 1) {
-        QMessageBox::warning(m_kernel->GetMainWindow(), title,
-                             tr("Следует выделить одну строку лога."), QMessageBox::Ok);
+        QMessageBox::warning(m_kernel->GetMainWindow(), title, tr("Следует выделить одну строку лога."),
+                             QMessageBox::Ok);
         return;
     }
     const quint64 uid = m_model->ApparatUIDOfIndex(rows.first());
     if (uid == 0) {
         QMessageBox::warning(m_kernel->GetMainWindow(), title,
-                             tr("Выбранной строке лога не соответствует ни одно устройство."),
-                             QMessageBox::Ok);
+                             tr("Выбранной строке лога не соответствует ни одно устройство."), QMessageBox::Ok);
         return;
     }
     if (IItemsContainer* items = m_kernel->GetItemsContainer())

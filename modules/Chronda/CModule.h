@@ -1,14 +1,14 @@
 #pragma once
 
+#include "IModule.h"
+#include "LogTabEntry.h"
+
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
 #include <QPointer>
 
 #include <atomic>
-
-#include "IModule.h"
-#include "LogTabEntry.h"
 
 class CChrondaModel;
 class IKernel;

@@ -13,15 +13,14 @@ QUAXEL_EXPORT IModule* CreateModuleObject(const ModuleParams* params)
     return module;
 }
 
-QUAXEL_EXPORT void LogEvent(const EventTypeProperties* type, QList<QVariant> parameters,
-                            quint64 apparatUID, QHostAddress source)
+QUAXEL_EXPORT void LogEvent(const EventTypeProperties* type, QList<QVariant> parameters, quint64 apparatUID,
+                            QHostAddress source)
 {
     CModule* module = CModule::Instance();
     if (!type || !module || !module->HasModel())
         return;
     // Queued to the model's thread when called elsewhere; only copying happens here.
-    emit module->LogEventSignal(
-        new PendingLogEvent{*type, std::move(parameters), apparatUID, std::move(source)});
+    emit module->LogEventSignal(new PendingLogEvent{*type, std::move(parameters), apparatUID, std::move(source)});
 }
 
 QUAXEL_EXPORT void ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly)

@@ -1,9 +1,9 @@
 #include "LogFile.h"
 
+#include "LogRecord.h"
+
 #include <QFile>
 #include <QLocale>
-
-#include "LogRecord.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ QString FormatLogLine(const LogRecord& record)
 {
     // The multi-argument arg() fills all fields in one pass: a "%1" inside a field stays text.
     return QStringLiteral("%1;%2;%3;%4")
-        .arg(OneLine(LogDateText(record.timestamp)), OneLine(LogTimeText(record.timestamp)),
-             OneLine(record.sourceText), OneLine(record.description));
+        .arg(OneLine(LogDateText(record.timestamp)), OneLine(LogTimeText(record.timestamp)), OneLine(record.sourceText),
+             OneLine(record.description));
 }
 
 bool WriteLogLines(const QString& fileName, const QStringList& lines)

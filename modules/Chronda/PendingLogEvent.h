@@ -1,10 +1,10 @@
 #pragma once
 
+#include "EventTypeProperties.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QVariant>
-
-#include "EventTypeProperties.h"
 
 // One LogEvent call on its way to the GUI thread; the receiving slot deletes it.
 struct PendingLogEvent

@@ -23,15 +23,19 @@ constexpr int WaitStepMs = 50;
 // How often an open dialog checks that its device is still on the map.
 constexpr int DeviceWatchMs = 500;
 
-const QStringList MibWalkRoots = {
-    QStringLiteral("1.3.6.1.1"), QStringLiteral("1.3.6.1.2"), QStringLiteral("1.3.6.1.3"), QStringLiteral("1.3.6.1.4"),
-    QStringLiteral("1.3.6.1.5"), QStringLiteral("1.3.6.1.6"), QStringLiteral("1.3.6.1.7"), QStringLiteral("1.3.6.1.8")};
+const QStringList MibWalkRoots = {QStringLiteral("1.3.6.1.1"), QStringLiteral("1.3.6.1.2"), QStringLiteral("1.3.6.1.3"),
+                                  QStringLiteral("1.3.6.1.4"), QStringLiteral("1.3.6.1.5"), QStringLiteral("1.3.6.1.6"),
+                                  QStringLiteral("1.3.6.1.7"), QStringLiteral("1.3.6.1.8")};
 
 // Counts the dialog's running reads and writes, which process events while they wait.
 class BusyScope
 {
 public:
-    explicit BusyScope(int* depth) : m_depth(depth) { ++*m_depth; }
+    explicit BusyScope(int* depth)
+        : m_depth(depth)
+    {
+        ++*m_depth;
+    }
     ~BusyScope() { --*m_depth; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
@@ -130,8 +134,8 @@ void CApparatureDialog::ReadValues(bool showProgress)
     // dialog (which would show itself after a few seconds).
     QProgressDialog* progress = nullptr;
     if (showProgress) {
-        progress = new QProgressDialog(tr("Выполняется чтение ") + roots.first(), tr("Прервать"), 0,
-                                       int(roots.size()), this);
+        progress =
+            new QProgressDialog(tr("Выполняется чтение ") + roots.first(), tr("Прервать"), 0, int(roots.size()), this);
         progress->setWindowModality(Qt::WindowModal);
         progress->setWindowTitle(tr("Чтение данных"));
         progress->setMaximum(0);
@@ -329,7 +333,8 @@ void CApparatureDialog::ExportToFile(const QString& fileName)
     for (int i = 0; i < model->OidCount(); ++i) {
         const QString oid = model->OidAt(i);
         const QVariant value = values.value(oid);
-        rows.append({oid, smi ? smi->RenderName(oid, true) : oid, smi ? smi->GetEnumName(oid, value) : value.toString()});
+        rows.append(
+            {oid, smi ? smi->RenderName(oid, true) : oid, smi ? smi->GetEnumName(oid, value) : value.toString()});
     }
     const QByteArray content = CApparatureExport::Content(exportComboBox->currentIndex(), m_title, rows);
     const bool written = file.write(content) == content.size() && file.flush();
@@ -340,9 +345,7 @@ void CApparatureDialog::ExportToFile(const QString& fileName)
         QMessageBox::warning(this, tr("Экспорт данных"), tr("Ошибка сохранения в файл."), QMessageBox::Ok);
 }
 
-void CApparatureDialog::slotReadNext(quint64, int)
-{
-}
+void CApparatureDialog::slotReadNext(quint64, int) {}
 
 void CApparatureDialog::slotReadNextComplete(quint64 ApparatUID, int Result)
 {

@@ -21,12 +21,14 @@ CApparatureExport::Settings CApparatureExport::ForType(int index)
     const QString lf = QStringLiteral("\n");
     switch (index) {
     case 1:
-        return {Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "CSV-файлы (*.csv);;Все файлы (*.*)")), QStringLiteral("OID,Name,Value\n\n"), QStringLiteral(","),
-                QStringLiteral(","), lf};
+        return {Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "CSV-файлы (*.csv);;Все файлы (*.*)")),
+                QStringLiteral("OID,Name,Value\n\n"), QStringLiteral(","), QStringLiteral(","), lf};
     case 2:
-        return {Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "HTML-файлы (*.htm);;Все файлы (*.*)")), QStringLiteral("OID\tName\tValue\n\n"), tab, tab, lf};
+        return {Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "HTML-файлы (*.htm);;Все файлы (*.*)")),
+                QStringLiteral("OID\tName\tValue\n\n"), tab, tab, lf};
     default:
-        return {Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "Текстовые файлы (*.txt);;Все файлы (*.*)")), QStringLiteral("OID\tName\tValue\n\n"), tab, tab, lf};
+        return {Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "Текстовые файлы (*.txt);;Все файлы (*.*)")),
+                QStringLiteral("OID\tName\tValue\n\n"), tab, tab, lf};
     }
 }
 
@@ -63,7 +65,9 @@ QString CApparatureExport::BuildHtml(const QString& title, const QList<Row>& row
     QTextBlockFormat headerBlock;
     headerBlock.setAlignment(Qt::AlignHCenter);
     headerBlock.setBackground(QBrush(QColor(QStringLiteral("#80ff80")), Qt::SolidPattern));
-    for (const QString& header : {Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "OID")), Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "Имя")), Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "Значение"))}) {
+    for (const QString& header :
+         {Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "OID")), Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "Имя")),
+          Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "Значение"))}) {
         cursor.setBlockFormat(headerBlock);
         cursor.insertText(header, bold);
         cursor.movePosition(QTextCursor::NextBlock);

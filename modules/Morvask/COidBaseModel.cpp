@@ -117,13 +117,16 @@ QVariant COidBaseModel::data(const QModelIndex& index, int role) const
     if (oid.isEmpty())
         return {};
     switch (role) {
-    case Qt::UserRole: return m_changed.contains(oid);
+    case Qt::UserRole:
+        return m_changed.contains(oid);
     case Qt::ForegroundRole:
         if (m_writable && IsOidWritable(oid))
             return m_changed.contains(oid) ? m_changedColour : m_writableColour;
         return m_plainColour;
-    case Qt::DisplayRole: return DisplayText(index, oid);
-    default: return {};
+    case Qt::DisplayRole:
+        return DisplayText(index, oid);
+    default:
+        return {};
     }
 }
 

@@ -11,7 +11,13 @@
 
 namespace {
 
-enum ValueKindCode { Integer = 0, OctetString = 1, IpAddress = 2, Enumeration = 3 };
+enum ValueKindCode
+{
+    Integer = 0,
+    OctetString = 1,
+    IpAddress = 2,
+    Enumeration = 3
+};
 
 QString EditorText(QWidget* editor)
 {
@@ -97,7 +103,8 @@ QWidget* COidDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             combo->addItem(it.value(), it.key());
         return combo;
     }
-    default: return new QLineEdit(parent);
+    default:
+        return new QLineEdit(parent);
     }
 }
 
@@ -111,7 +118,8 @@ void COidDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
         spin->setValue(value.toInt());
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        combo->setCurrentIndex(combo->findData(QVariant(value.toInt()), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        combo->setCurrentIndex(
+            combo->findData(QVariant(value.toInt()), Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         line->setText(value.toString());
     }

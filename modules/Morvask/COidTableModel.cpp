@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-COidTableModel::COidTableModel(IKernel* kernel, quint64 uid, bool writable, bool restrict,
-                               const QStringList* patterns)
+COidTableModel::COidTableModel(IKernel* kernel, quint64 uid, bool writable, bool restrict, const QStringList* patterns)
     : COidBaseModel(kernel, uid, writable)
 {
     m_oids = SelectOids(m_device.Properties().keys(), restrict, patterns ? *patterns : QStringList(), true);

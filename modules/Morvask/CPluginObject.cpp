@@ -22,9 +22,7 @@ CPluginObject::CPluginObject(IKernel* kernel)
 {
 }
 
-void CPluginObject::Shutdown()
-{
-}
+void CPluginObject::Shutdown() {}
 
 void CPluginObject::GetActions(QList<ActionDesc>* actions)
 {
@@ -42,9 +40,7 @@ void CPluginObject::GetActions(QList<ActionDesc>* actions)
     }
 }
 
-void CPluginObject::CreatePages(UiParams*)
-{
-}
+void CPluginObject::CreatePages(UiParams*) {}
 
 bool CPluginObject::SelectedDevice(quint64* uid)
 {
@@ -65,7 +61,7 @@ void CPluginObject::OnApparatureSNMPExecute()
     if (!SelectedDevice(&uid))
         return;
     if (auto* dialog = new (std::nothrow) CApparatureDialog(m_kernel, uid, m_kernel->GetMainWindow(), true, false,
-                                                             false, true, QStringList(), true, 0))
+                                                            false, true, QStringList(), true, 0))
         dialog->ShowAndRead();
 }
 
@@ -74,8 +70,8 @@ void CPluginObject::OnApparatureSNMPMIBWalkExecute()
     quint64 uid = 0;
     if (!SelectedDevice(&uid))
         return;
-    if (auto* dialog = new (std::nothrow) CApparatureDialog(m_kernel, uid, m_kernel->GetMainWindow(), true, false,
-                                                             true, true, QStringList(), true, 0))
+    if (auto* dialog = new (std::nothrow) CApparatureDialog(m_kernel, uid, m_kernel->GetMainWindow(), true, false, true,
+                                                            true, QStringList(), true, 0))
         dialog->ShowAndRead();
 }
 
@@ -87,7 +83,7 @@ void CPluginObject::OnApparatureSNMPOidExecute()
     const int refreshSeconds = m_kernel->GetParameter(3).toInt();
     if (!DeviceRef(m_kernel, uid).Exists())
         return;
-    if (auto* dialog = new (std::nothrow) CApparatureDialog(m_kernel, uid, m_kernel->GetMainWindow(), false,
-                                                             tableModel, false, false, oids, true, refreshSeconds))
+    if (auto* dialog = new (std::nothrow) CApparatureDialog(m_kernel, uid, m_kernel->GetMainWindow(), false, tableModel,
+                                                            false, false, oids, true, refreshSeconds))
         dialog->ShowAndRead();
 }

@@ -31,8 +31,7 @@ CConfigModule::CConfigModule(IKernel* kernel)
     AddCommand(QStringLiteral("NewConfigAction"), tr("Новая конфигурация"), &CConfigModule::OnNew);
     AddCommand(QStringLiteral("OpenConfigAction"), tr("Открыть конфигурацию..."), &CConfigModule::OnOpen);
     AddCommand(QStringLiteral("SaveConfigAction"), tr("Сохранить конфигурацию"), &CConfigModule::OnSave);
-    AddCommand(QStringLiteral("SaveConfigAsAction"), tr("Сохранить конфигурацию как..."),
-               &CConfigModule::OnSaveAs);
+    AddCommand(QStringLiteral("SaveConfigAsAction"), tr("Сохранить конфигурацию как..."), &CConfigModule::OnSaveAs);
 }
 
 CConfigModule::~CConfigModule()
@@ -42,9 +41,7 @@ CConfigModule::~CConfigModule()
     qDeleteAll(m_triggered);
 }
 
-void CConfigModule::Shutdown()
-{
-}
+void CConfigModule::Shutdown() {}
 
 void CConfigModule::GetActions(QList<ActionDesc>* actions)
 {
@@ -54,9 +51,7 @@ void CConfigModule::GetActions(QList<ActionDesc>* actions)
         actions->append(ActionDesc{command, places, order++});
 }
 
-void CConfigModule::CreatePages(UiParams*)
-{
-}
+void CConfigModule::CreatePages(UiParams*) {}
 
 QWidget* CConfigModule::Window() const
 {
@@ -73,8 +68,7 @@ void CConfigModule::AddTriggeredAction(const QString& objectName, void (CConfigM
     m_triggered.append(action);
 }
 
-void CConfigModule::AddCommand(const QString& objectName, const QString& text,
-                               void (CConfigModule::*slot)())
+void CConfigModule::AddCommand(const QString& objectName, const QString& text, void (CConfigModule::*slot)())
 {
     auto* command = new CConfigAction(m_kernel, objectName, text);
     connect(command, &QAction::triggered, this, slot);

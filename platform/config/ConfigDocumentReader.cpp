@@ -130,8 +130,8 @@ void ConfigDocumentReader::ReadLinks(const QJsonArray& links, ConfigDocument* ou
             segment.endB = m_fields.Integer(so, QStringLiteral("b"), at, -ExactMax, ExactMax);
             segment.params.colour = m_fields.Colour(so, QStringLiteral("colour"), at);
             segment.params.width = qint32(m_fields.Integer(so, QStringLiteral("width"), at, 0, 1000));
-            segment.params.style = qint32(m_fields.Integer(so, QStringLiteral("style"), at, Qt::NoPen,
-                                                           Qt::DashDotDotLine));
+            segment.params.style =
+                qint32(m_fields.Integer(so, QStringLiteral("style"), at, Qt::NoPen, Qt::DashDotDotLine));
             const double labelPosition = m_fields.Number(so, QStringLiteral("labelPosition"), at);
             if (!m_fields.Failed() && !(std::abs(labelPosition) <= double(std::numeric_limits<float>::max())))
                 m_fields.Fail(at + QStringLiteral(".labelPosition"), tr("число вне допустимого диапазона"));
@@ -144,8 +144,8 @@ void ConfigDocumentReader::ReadLinks(const QJsonArray& links, ConfigDocument* ou
             m_fields.Fail(where + QStringLiteral(".a"), tr("элемент %1 не найден").arg(link.endA));
         else if (!m_items.contains(link.endB))
             m_fields.Fail(where + QStringLiteral(".b"), tr("элемент %1 не найден").arg(link.endB));
-        else if (const QString fault = LinkRecordsCheck::Fault(link.endA, link.endB, link.labelSegmentIndex, link.knobs,
-                                                                  link.segments);
+        else if (const QString fault =
+                     LinkRecordsCheck::Fault(link.endA, link.endB, link.labelSegmentIndex, link.knobs, link.segments);
                  !fault.isEmpty())
             m_fields.Fail(where, fault);
         if (m_fields.Failed())
@@ -271,4 +271,3 @@ void ConfigDocumentReader::ReadHubnames(const QJsonObject& hubnames, ConfigDocum
             out->hubnames.append(row);
     }
 }
-

@@ -77,12 +77,10 @@ QJsonObject LinkObject(const StoredLink& link)
                                     {QStringLiteral("width"), segment.params.width},
                                     {QStringLiteral("style"), segment.params.style},
                                     {QStringLiteral("labelPosition"), double(segment.params.labelPosition)}});
-    return QJsonObject{{QStringLiteral("a"), UidText(link.endA)},
-                       {QStringLiteral("b"), UidText(link.endB)},
-                       {QStringLiteral("name"), link.name},
-                       {QStringLiteral("labelSegment"), link.labelSegmentIndex},
-                       {QStringLiteral("knobs"), knobs},
-                       {QStringLiteral("segments"), segments}};
+    return QJsonObject{
+        {QStringLiteral("a"), UidText(link.endA)}, {QStringLiteral("b"), UidText(link.endB)},
+        {QStringLiteral("name"), link.name},       {QStringLiteral("labelSegment"), link.labelSegmentIndex},
+        {QStringLiteral("knobs"), knobs},          {QStringLiteral("segments"), segments}};
 }
 
 QJsonObject EventTypeObject(const EventTypeProperties& type)
@@ -160,9 +158,8 @@ QByteArray ConfigFileFormat::Write(const ConfigDocument& document)
         {QStringLiteral("items"), items},
         {QStringLiteral("links"), links},
         {QStringLiteral("placeholders"), placeholders},
-        {QStringLiteral("mib"),
-         QJsonObject{{QStringLiteral("folders"), StringArray(document.mibFolders)},
-                     {QStringLiteral("files"), StringArray(document.mibFiles)}}},
+        {QStringLiteral("mib"), QJsonObject{{QStringLiteral("folders"), StringArray(document.mibFolders)},
+                                            {QStringLiteral("files"), StringArray(document.mibFiles)}}},
         {QStringLiteral("eventTypes"), eventTypes},
         {QStringLiteral("priorities"), priorities},
         {QStringLiteral("mailingGroups"), groups},

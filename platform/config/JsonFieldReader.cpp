@@ -107,15 +107,15 @@ bool JsonFieldReader::Bool(const QJsonObject& object, const QString& key, const 
     return value.toBool();
 }
 
-qint64 JsonFieldReader::Integer(const QJsonObject& object, const QString& key, const QString& where,
-                                qint64 low, qint64 high)
+qint64 JsonFieldReader::Integer(const QJsonObject& object, const QString& key, const QString& where, qint64 low,
+                                qint64 high)
 {
     const QJsonValue value = Field(object, key, where);
     if (Failed())
         return 0;
     const double number = value.toDouble();
-    if (!value.isDouble() || !std::isfinite(number) || std::trunc(number) != number
-        || number < double(low) || number > double(high)) {
+    if (!value.isDouble() || !std::isfinite(number) || std::trunc(number) != number || number < double(low)
+        || number > double(high)) {
         WrongType(where, key, tr("целое число от %1 до %2").arg(low).arg(high));
         return 0;
     }

@@ -25,8 +25,7 @@ public:
     QStringList Strings(const QJsonObject& object, const QString& key, const QString& where);
     bool Bool(const QJsonObject& object, const QString& key, const QString& where);
     // A whole number within [low, high].
-    qint64 Integer(const QJsonObject& object, const QString& key, const QString& where, qint64 low,
-                   qint64 high);
+    qint64 Integer(const QJsonObject& object, const QString& key, const QString& where, qint64 low, qint64 high);
     // A finite number.
     double Number(const QJsonObject& object, const QString& key, const QString& where);
     // An unsigned 64-bit number written in decimal as a string (JSON numbers lose such digits).

@@ -54,9 +54,7 @@ void CPollModule::GetActions(QList<ActionDesc>* actions)
     actions->append({m_pingAction, QStringList(), 0});
 }
 
-void CPollModule::CreatePages(UiParams*)
-{
-}
+void CPollModule::CreatePages(UiParams*) {}
 
 void CPollModule::OnPingSelected()
 {

@@ -228,8 +228,7 @@ void CPoller::Judge(quint64 uid, Device* device, PollOutcome outcome)
 {
     if (outcome != PollOutcome::Unjudged && outcome != device->state) {
         device->state = outcome;
-        m_kernel->RaiseEvent(outcome == PollOutcome::Good ? PollGood : PollBad, {}, uid, device->target.address,
-                             false);
+        m_kernel->RaiseEvent(outcome == PollOutcome::Good ? PollGood : PollBad, {}, uid, device->target.address, false);
     }
     emit Checked(uid, outcome);
 }

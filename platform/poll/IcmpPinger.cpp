@@ -7,10 +7,11 @@
 #include <QSocketNotifier>
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -101,7 +102,7 @@ void IcmpPinger::Send(quint64 key, Probe* probe)
     probe->sequence = NextFreeSequence();
     m_keysBySequence.insert(probe->sequence, key);
     const QByteArray packet = IcmpEchoPacket::BuildRequest(m_identifier, probe->sequence, Payload);
-    sockaddr_in target {};
+    sockaddr_in target{};
     target.sin_family = AF_INET;
     target.sin_addr.s_addr = htonl(probe->address);
     // A refused send (no route, a full buffer) is an attempt that gets no reply.
@@ -127,10 +128,10 @@ void IcmpPinger::OnReadable()
 {
     uchar buffer[1500];
     for (;;) {
-        sockaddr_in source {};
+        sockaddr_in source{};
         socklen_t sourceSize = sizeof source;
-        const ssize_t received = ::recvfrom(m_socket, buffer, sizeof buffer, 0,
-                                            reinterpret_cast<sockaddr*>(&source), &sourceSize);
+        const ssize_t received =
+            ::recvfrom(m_socket, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&source), &sourceSize);
         if (received < 0) {
             if (errno == EINTR)
                 continue;
@@ -146,8 +147,8 @@ void IcmpPinger::OnReadable()
         if (key == m_keysBySequence.constEnd())
             continue;
         const auto probe = m_probes.constFind(key.value());
-        if (probe == m_probes.constEnd() || sourceSize < socklen_t(sizeof source)
-            || source.sin_family != AF_INET || ntohl(source.sin_addr.s_addr) != probe->address)
+        if (probe == m_probes.constEnd() || sourceSize < socklen_t(sizeof source) || source.sin_family != AF_INET
+            || ntohl(source.sin_addr.s_addr) != probe->address)
             continue;
         const quint64 answeredKey = key.value();
         Cancel(answeredKey);

@@ -14,7 +14,7 @@ int IcmpSocketOpener::Open(bool* withIpHeader)
     socketFd = ::socket(AF_INET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_ICMP);
     if (socketFd >= 0) {
         // A raw socket sees every ICMP message of the host; let only echo replies wake us.
-        icmp_filter filter {};
+        icmp_filter filter{};
         filter.data = ~(1U << ICMP_ECHOREPLY);
         ::setsockopt(socketFd, SOL_RAW, ICMP_FILTER, &filter, sizeof filter);
         *withIpHeader = true;

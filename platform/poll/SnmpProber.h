@@ -5,16 +5,16 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 class ISNMP;
 class ISettings;
 
 // SNMP checks of devices by a quiet GET of sysObjectID.0 through the SNMP service and its
-// poll-read signal: success is a good answer, a time-out or a failure a bad one. At most `window` checks are out at once (each request holds
-// a socket of the service); the rest wait their turn.
+// poll-read signal: success is a good answer, a time-out or a failure a bad one. At most `window` checks are out at
+// once (each request holds a socket of the service); the rest wait their turn.
 class SnmpProber : public QObject
 {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "KeyringAccess.h"
 
 #include <QEventLoop>
-
 #include <qt6keychain/keychain.h>
 
 KeyringAccess::KeyringAccess(const QString& service)
@@ -9,8 +8,7 @@ KeyringAccess::KeyringAccess(const QString& service)
 {
 }
 
-KeyringAccess::Outcome KeyringAccess::Write(const QString& key, const QByteArray& secret,
-                                            QString* error) const
+KeyringAccess::Outcome KeyringAccess::Write(const QString& key, const QByteArray& secret, QString* error) const
 {
     QKeychain::WritePasswordJob job(m_service);
     job.setKey(key);
@@ -18,8 +16,7 @@ KeyringAccess::Outcome KeyringAccess::Write(const QString& key, const QByteArray
     return Run(job, error);
 }
 
-KeyringAccess::Outcome KeyringAccess::Read(const QString& key, QByteArray* secret,
-                                           QString* error) const
+KeyringAccess::Outcome KeyringAccess::Read(const QString& key, QByteArray* secret, QString* error) const
 {
     QKeychain::ReadPasswordJob job(m_service);
     job.setKey(key);

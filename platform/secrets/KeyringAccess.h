@@ -12,7 +12,8 @@ class Job;
 class KeyringAccess
 {
 public:
-    enum class Outcome {
+    enum class Outcome
+    {
         Done,
         NotFound,
         // No keyring service answers (no backend, no session bus, no collection).

@@ -64,8 +64,7 @@ std::optional<SecretEntries> SecretFile::Load(QString* error) const
     return entries;
 }
 
-bool SecretFile::Update(const std::function<bool(SecretEntries&)>& change, bool* created,
-                        QString* error) const
+bool SecretFile::Update(const std::function<bool(SecretEntries&)>& change, bool* created, QString* error) const
 {
     *created = false;
     if (!QDir().mkpath(m_folder)) {
@@ -74,8 +73,7 @@ bool SecretFile::Update(const std::function<bool(SecretEntries&)>& change, bool*
     }
     QLockFile lock(QDir(m_folder).filePath(LockFileName));
     if (!lock.tryLock(LockWaitMs)) {
-        *error = QStringLiteral("Файл секретов %1 занят другой программой.")
-                     .arg(QDir::toNativeSeparators(m_path));
+        *error = QStringLiteral("Файл секретов %1 занят другой программой.").arg(QDir::toNativeSeparators(m_path));
         return false;
     }
     const bool existed = Exists();

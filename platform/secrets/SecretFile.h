@@ -25,8 +25,7 @@ public:
     // Reads, lets change() edit the entries and writes them back when it returns true,
     // all under a lock shared with other processes. *created tells that the file did
     // not exist before.
-    bool Update(const std::function<bool(SecretEntries&)>& change, bool* created,
-                QString* error) const;
+    bool Update(const std::function<bool(SecretEntries&)>& change, bool* created, QString* error) const;
 
 private:
     bool Save(const SecretEntries& entries, QString* error) const;

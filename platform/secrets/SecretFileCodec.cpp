@@ -35,8 +35,7 @@ unsigned char* Bytes(QByteArray& data, qsizetype offset = 0)
 
 } // namespace
 
-std::optional<QByteArray> SecretFileCodec::Seal(const QByteArray& plain, const QByteArray& key,
-                                                QString* error)
+std::optional<QByteArray> SecretFileCodec::Seal(const QByteArray& plain, const QByteArray& key, QString* error)
 {
     const QString failed = QStringLiteral("не удалось зашифровать секреты");
     if (key.size() != KeySize || plain.size() > std::numeric_limits<int>::max() - HeaderSize - TagSize) {
@@ -55,16 +54,14 @@ std::optional<QByteArray> SecretFileCodec::Seal(const QByteArray& plain, const Q
     Cipher cipher(EVP_CIPHER_CTX_new());
     int written = 0;
     int finished = 0;
-    const bool ok = cipher
-        && EVP_EncryptInit_ex(cipher.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+    const bool ok =
+        cipher && EVP_EncryptInit_ex(cipher.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
         && EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_SET_IVLEN, NonceSize, nullptr) == 1
         && EVP_EncryptInit_ex(cipher.get(), nullptr, nullptr, Bytes(key), Bytes(out, AadSize)) == 1
         && EVP_EncryptUpdate(cipher.get(), nullptr, &written, Bytes(out), int(AadSize)) == 1
-        && EVP_EncryptUpdate(cipher.get(), Bytes(out, HeaderSize), &written, Bytes(plain),
-                             int(plain.size())) == 1
+        && EVP_EncryptUpdate(cipher.get(), Bytes(out, HeaderSize), &written, Bytes(plain), int(plain.size())) == 1
         && EVP_EncryptFinal_ex(cipher.get(), Bytes(out, HeaderSize + written), &finished) == 1
-        && EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_GET_TAG, TagSize,
-                               Bytes(out, HeaderSize + plain.size())) == 1;
+        && EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_GET_TAG, TagSize, Bytes(out, HeaderSize + plain.size())) == 1;
     if (!ok) {
         *error = failed;
         return std::nullopt;
@@ -72,8 +69,7 @@ std::optional<QByteArray> SecretFileCodec::Seal(const QByteArray& plain, const Q
     return out;
 }
 
-std::optional<QByteArray> SecretFileCodec::Open(const QByteArray& file, const QByteArray& key,
-                                                QString* error)
+std::optional<QByteArray> SecretFileCodec::Open(const QByteArray& file, const QByteArray& key, QString* error)
 {
     if (file.size() < qsizetype(sizeof Magic) || std::memcmp(file.constData(), Magic, sizeof Magic) != 0) {
         *error = QStringLiteral("это не файл секретов (неверная сигнатура)");
@@ -111,13 +107,12 @@ std::optional<QByteArray> SecretFileCodec::Open(const QByteArray& file, const QB
     Cipher cipher(EVP_CIPHER_CTX_new());
     int written = 0;
     int finished = 0;
-    const bool ok = cipher
-        && EVP_DecryptInit_ex(cipher.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+    const bool ok =
+        cipher && EVP_DecryptInit_ex(cipher.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
         && EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_SET_IVLEN, NonceSize, nullptr) == 1
         && EVP_DecryptInit_ex(cipher.get(), nullptr, nullptr, Bytes(key), Bytes(file, AadSize)) == 1
         && EVP_DecryptUpdate(cipher.get(), nullptr, &written, Bytes(file), int(AadSize)) == 1
-        && EVP_DecryptUpdate(cipher.get(), Bytes(plain), &written, Bytes(file, HeaderSize),
-                             int(cipherSize)) == 1
+        && EVP_DecryptUpdate(cipher.get(), Bytes(plain), &written, Bytes(file, HeaderSize), int(cipherSize)) == 1
         && EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_SET_TAG, TagSize, Bytes(tag)) == 1
         && EVP_DecryptFinal_ex(cipher.get(), Bytes(plain, written), &finished) == 1;
     if (!ok) {

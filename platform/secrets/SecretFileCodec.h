@@ -15,9 +15,7 @@ public:
     static constexpr quint16 Version = 1;
 
     // std::nullopt with *error set when the cipher could not run.
-    static std::optional<QByteArray> Seal(const QByteArray& plain, const QByteArray& key,
-                                          QString* error);
+    static std::optional<QByteArray> Seal(const QByteArray& plain, const QByteArray& key, QString* error);
     // The deciphered bytes, or std::nullopt with *error saying what is wrong with the file.
-    static std::optional<QByteArray> Open(const QByteArray& file, const QByteArray& key,
-                                          QString* error);
+    static std::optional<QByteArray> Open(const QByteArray& file, const QByteArray& key, QString* error);
 };

@@ -27,8 +27,7 @@ std::optional<QByteArray> SecretKeyFile::Load(QString* error) const
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Не удалось прочитать ключ файла секретов %1: %2")
-                     .arg(shown, file.errorString());
+        *error = QStringLiteral("Не удалось прочитать ключ файла секретов %1: %2").arg(shown, file.errorString());
         return std::nullopt;
     }
     // One byte more than a key tells a longer file from a whole key.
@@ -51,10 +50,9 @@ std::optional<QByteArray> SecretKeyFile::Create(QString* error) const
     QSaveFile file(m_path);
     // Unbuffered: a write cut short by a full disk must fail here, not be committed.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(key) != key.size() || !file.commit()) {
-        *error = QStringLiteral("Не удалось записать ключ файла секретов %1: %2")
-                     .arg(shown, file.errorString());
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(key) != key.size()
+        || !file.commit()) {
+        *error = QStringLiteral("Не удалось записать ключ файла секретов %1: %2").arg(shown, file.errorString());
         file.cancelWriting();
         return std::nullopt;
     }

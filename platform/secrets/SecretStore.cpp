@@ -10,8 +10,7 @@ namespace {
 
 QString FallbackFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Zelvane-group");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zelvane-group");
 }
 
 // Lets callers pass a null error pointer while the code below always writes one.

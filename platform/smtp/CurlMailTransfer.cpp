@@ -57,8 +57,7 @@ QString CurlMailTransfer::Send(const SendMailParams& params, const QByteArray& m
 
     const QByteArray extraCa = qgetenv(ExtraCaVariable);
     if (!extraCa.isEmpty() && !QFileInfo(QString::fromLocal8Bit(extraCa)).isReadable())
-        return QStringLiteral("Файл доверенных сертификатов \"%1\" недоступен.")
-            .arg(QString::fromLocal8Bit(extraCa));
+        return QStringLiteral("Файл доверенных сертификатов \"%1\" недоступен.").arg(QString::fromLocal8Bit(extraCa));
 
     // Everything curl points into is declared before the handle, which is cleaned up first.
     const bool implicitTls = params.port == 465;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "SendMailParams.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include "SendMailParams.h"
 
 // One SMTP delivery over libcurl: STARTTLS whenever the server offers it (implicit TLS on
 // port 465), certificates checked against the system's store, AUTH only when asked for,

@@ -27,8 +27,8 @@ QByteArray EncodedWord(const QByteArray& utf8)
 
 } // namespace
 
-QByteArray MailMessage::Compose(const QString& from, const QString& to, const QString& subject,
-                                const QString& body, const QDateTime& date, const QString& messageId)
+QByteArray MailMessage::Compose(const QString& from, const QString& to, const QString& subject, const QString& body,
+                                const QDateTime& date, const QString& messageId)
 {
     QByteArray message;
     message += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + "\r\n";
@@ -48,8 +48,7 @@ QByteArray MailMessage::Compose(const QString& from, const QString& to, const QS
 
 QByteArray MailMessage::EncodeSubject(const QString& subject)
 {
-    if (IsPlainAscii(subject) && !subject.contains(QLatin1String("=?"))
-        && subject.size() <= PlainSubjectLimit)
+    if (IsPlainAscii(subject) && !subject.contains(QLatin1String("=?")) && subject.size() <= PlainSubjectLimit)
         return subject.toLatin1();
 
     QList<QByteArray> words;
@@ -89,6 +88,6 @@ QString MailMessage::NewMessageId(const QString& from)
     }
     if (!usable)
         domain = QStringLiteral("localhost");
-    return QLatin1Char('<') + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('@')
-           + domain + QLatin1Char('>');
+    return QLatin1Char('<') + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('@') + domain
+           + QLatin1Char('>');
 }

@@ -9,8 +9,8 @@
 class MailMessage
 {
 public:
-    static QByteArray Compose(const QString& from, const QString& to, const QString& subject,
-                              const QString& body, const QDateTime& date, const QString& messageId);
+    static QByteArray Compose(const QString& from, const QString& to, const QString& subject, const QString& body,
+                              const QDateTime& date, const QString& messageId);
     // The subject header's value: plain when it is short printable ASCII, otherwise
     // encoded words folded so that no line of the header passes 76 characters.
     static QByteArray EncodeSubject(const QString& subject);

@@ -17,8 +17,7 @@ bool HasControl(const QString& text)
 bool IsUsableAddress(const QString& address)
 {
     for (const QChar c : address) {
-        if (c.category() == QChar::Other_Control || c.isSpace() || c == QLatin1Char('<')
-            || c == QLatin1Char('>'))
+        if (c.category() == QChar::Other_Control || c.isSpace() || c == QLatin1Char('<') || c == QLatin1Char('>'))
             return false;
     }
     return true;

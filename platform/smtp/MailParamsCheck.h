@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "SendMailParams.h"
+
+#include <QString>
 
 // What the library refuses before it talks to a server: texts that would end up inside
 // SMTP commands or headers must not be able to add commands or header lines of their own.

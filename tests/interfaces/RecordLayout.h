@@ -11,7 +11,10 @@
 // whichever binary includes this header, so the program's and a plug-in's views compare.
 struct RecordLayout
 {
-    enum { MaxFields = 48 };
+    enum
+    {
+        MaxFields = 48
+    };
     std::size_t size = 0;
     int fieldCount = 0;
     std::ptrdiff_t offsets[MaxFields] = {};
@@ -31,6 +34,7 @@ void Add(RecordLayout* layout, const Record& record, const Field& field)
 inline void FillRecordLayout(const char* name, RecordLayout* layout)
 {
     *layout = RecordLayout();
+    // clang-format off
     if (std::strcmp(name, "ItemParams") == 0) {
         const ItemParams record;
         layout->size = sizeof record;
@@ -64,6 +68,7 @@ inline void FillRecordLayout(const char* name, RecordLayout* layout)
         QUAXEL_LAYOUT_FIELD(password); QUAXEL_LAYOUT_FIELD(fromAddress); QUAXEL_LAYOUT_FIELD(toAddress);
         QUAXEL_LAYOUT_FIELD(subject); QUAXEL_LAYOUT_FIELD(body); QUAXEL_LAYOUT_FIELD(errorText);
     }
+    // clang-format on
 }
 
 #undef QUAXEL_LAYOUT_FIELD

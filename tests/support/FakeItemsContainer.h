@@ -28,7 +28,9 @@ public:
     void AddItemInteractive() override {}
     void AddItem(const ItemParams*) override {}
     void CreateLinkFromRecords(IItem*, IItem*, const QString&, int, const QList<KnobRecord>*,
-                               const QList<SegmentRecord>*) override {}
+                               const QList<SegmentRecord>*) override
+    {
+    }
     void CreateLink(IItem*, IItem*, const QString&, const LinkParams*) override {}
     bool HasSelection() override { return false; }
     void DeleteSelected() override {}

@@ -53,8 +53,8 @@ public:
     bool IsModified() override { return modified; }
     void ClearModified() override { modified = false; }
     bool IsClosing() override { return closing; }
-    void RaiseEvent(QString eventTypeId, QList<QVariant> parameters, quint64 sourceUID,
-                    QHostAddress sourceAddress, bool noWait) override;
+    void RaiseEvent(QString eventTypeId, QList<QVariant> parameters, quint64 sourceUID, QHostAddress sourceAddress,
+                    bool noWait) override;
     EventPriorityProperties GetPriorityProperties(int priority) override;
     void SetPriorityProperties(QMap<int, EventPriorityProperties> properties) override;
     MailingParams GetMailingParams(QString groupName) override;

@@ -34,4 +34,3 @@ bool FakeSMIData::VarbindToValue(QVariant* out, const SnmpValue&)
     *out = QVariant();
     return false;
 }
-

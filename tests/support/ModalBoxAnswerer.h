@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+
 #include <functional>
 
 // Answers modal windows that a tested code path opens, so dialog paths run unattended.

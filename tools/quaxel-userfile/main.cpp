@@ -40,14 +40,15 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Writes userdata.bf into the program folder from accounts NAME:ROLE (role 1 to 5).\n"
-        "Reads one password line per account from standard input, in the order given."));
+    parser.setApplicationDescription(
+        QStringLiteral("Writes userdata.bf into the program folder from accounts NAME:ROLE (role 1 to 5).\n"
+                       "Reads one password line per account from standard input, in the order given."));
     parser.addHelpOption();
-    const QCommandLineOption folderOption(QStringLiteral("program-dir"),
-        QStringLiteral("Program folder: holds installation.ini and receives userdata.bf."),
-        QStringLiteral("folder"));
-    const QCommandLineOption firstRunOption(QStringLiteral("first-run"),
+    const QCommandLineOption folderOption(
+        QStringLiteral("program-dir"),
+        QStringLiteral("Program folder: holds installation.ini and receives userdata.bf."), QStringLiteral("folder"));
+    const QCommandLineOption firstRunOption(
+        QStringLiteral("first-run"),
         QStringLiteral("Add the marker account that starts the program's first-run path."));
     parser.addOption(folderOption);
     parser.addOption(firstRunOption);
@@ -84,7 +85,8 @@ int main(int argc, char* argv[])
             return Fail(QStringLiteral("no password line for the account \"%1\"").arg(name));
         if (!IsStorable(password))
             return Fail(QStringLiteral("the password of \"%1\" holds \":\", \";\" or a character "
-                                       "without a CP1251 byte").arg(name));
+                                       "without a CP1251 byte")
+                            .arg(name));
         AccountParams account;
         account.SetName(name);
         account.SetPassword(password);

@@ -1,8 +1,5 @@
 #include "CEventsModel.h"
 
-#include <QDateTime>
-#include <QMutexLocker>
-
 #include "EventTreeNode.h"
 #include "EventTypeEntry.h"
 #include "FormatEventDescription.h"
@@ -10,6 +7,9 @@
 #include "IEventSink.h"
 #include "IKernel.h"
 #include "ISMIData.h"
+
+#include <QDateTime>
+#include <QMutexLocker>
 
 namespace {
 
@@ -82,14 +82,22 @@ QStringList CEventsModel::GetEventTypeNames() const
 QString CEventsModel::GetPriorityName(int priority) const
 {
     switch (priority) {
-    case 0: return tr("0 - Информационный");
-    case 1: return tr("1 - Нормальный");
-    case 2: return tr("2 - Предупредительный");
-    case 3: return tr("3 - Малозначительный");
-    case 4: return tr("4 - Значительный");
-    case 5: return tr("5 - Серьезный");
-    case 6: return tr("6 - Критичный");
-    default: return tr("* - Неизвестный");
+    case 0:
+        return tr("0 - Информационный");
+    case 1:
+        return tr("1 - Нормальный");
+    case 2:
+        return tr("2 - Предупредительный");
+    case 3:
+        return tr("3 - Малозначительный");
+    case 4:
+        return tr("4 - Значительный");
+    case 5:
+        return tr("5 - Серьезный");
+    case 6:
+        return tr("6 - Критичный");
+    default:
+        return tr("* - Неизвестный");
     }
 }
 
@@ -120,8 +128,8 @@ void CEventsModel::DropMissingMailingGroups()
         drop(entry->Properties());
 }
 
-void CEventsModel::ProcessEvent(const QString& identifier, const QList<QVariant>& parameters,
-                                ApparatUID sourceUID, const QHostAddress& source)
+void CEventsModel::ProcessEvent(const QString& identifier, const QList<QVariant>& parameters, ApparatUID sourceUID,
+                                const QHostAddress& source)
 {
     QMutexLocker dispatchLock(&m_dispatchLock);
     const RaisedEvent event{identifier, parameters, sourceUID, source};
@@ -154,8 +162,8 @@ void CEventsModel::Dispatch(const RaisedEvent& event)
         return;
     const QString text = GetEventSourceText(m_kernel, event.sourceUID, event.source) + QStringLiteral(" - ")
                          + FormatEventDescription(entry->Properties().messageTemplate, parameters);
-    m_syslog.Send(QHostAddress(syslog.serverAddress), syslog.port, QDateTime::currentDateTime(), text,
-                  kSyslogFacility, kSyslogSeverity);
+    m_syslog.Send(QHostAddress(syslog.serverAddress), syslog.port, QDateTime::currentDateTime(), text, kSyslogFacility,
+                  kSyslogSeverity);
 }
 
 void CEventsModel::RebuildTree(const QMap<QString, QStringList>& groups)
@@ -175,9 +183,8 @@ void CEventsModel::RebuildTree(const QMap<QString, QStringList>& groups)
         ISMIData* smi = m_kernel ? m_kernel->GetSMIData() : nullptr;
         const QString ungrouped = tr("Без группировки");
         for (auto group = groups.cbegin(); group != groups.cend(); ++group) {
-            EventTreeNode* groupNode = group.key() == ungrouped
-                                           ? m_root->children.first()
-                                           : AppendNode(m_root, group.key(), false, nullptr);
+            EventTreeNode* groupNode =
+                group.key() == ungrouped ? m_root->children.first() : AppendNode(m_root, group.key(), false, nullptr);
             for (const QString& identifier : group.value()) {
                 const QString numericOid = smi ? smi->ResolveOid(identifier, QString()) : QString();
                 const EventTypeProperties initial(numericOid, identifier);
@@ -282,8 +289,8 @@ void CEventsModel::SetPriorityProperties(const QMap<int, EventPriorityProperties
 void CEventsModel::SetDefaultPriorityProperties()
 {
     for (const DefaultPriority& d : kDefaultPriorities) {
-        m_priorities.insert(d.priority, {d.markerShape, QColor(QLatin1String(d.itemColour)),
-                                         QColor(QLatin1String(d.logLineColour))});
+        m_priorities.insert(
+            d.priority, {d.markerShape, QColor(QLatin1String(d.itemColour)), QColor(QLatin1String(d.logLineColour))});
     }
 }
 

@@ -1,5 +1,12 @@
 #pragma once
 
+#include "ApparatUID.h"
+#include "CSyslogSender.h"
+#include "EventPriorityProperties.h"
+#include "IEventTypes.h"
+#include "MailingParams.h"
+#include "RaisedEvent.h"
+
 #include <QAbstractItemModel>
 #include <QHostAddress>
 #include <QList>
@@ -9,13 +16,6 @@
 #include <QVariant>
 
 #include <atomic>
-
-#include "ApparatUID.h"
-#include "CSyslogSender.h"
-#include "EventPriorityProperties.h"
-#include "IEventTypes.h"
-#include "MailingParams.h"
-#include "RaisedEvent.h"
 
 class EventTypeEntry;
 class IEventSink;
@@ -96,8 +96,7 @@ private:
     // first group holding "default". The caller holds the tree lock.
     void ClearTree();
     void DeleteTree();
-    EventTreeNode* AppendNode(EventTreeNode* parent, const QString& name, bool isTypeNode,
-                              EventTypeEntry* entry);
+    EventTreeNode* AppendNode(EventTreeNode* parent, const QString& name, bool isTypeNode, EventTypeEntry* entry);
     // The caller holds the dispatch lock and the tree lock.
     void Dispatch(const RaisedEvent& event);
     void DispatchPendingEvents();

@@ -1,15 +1,16 @@
 #include "CSyslogSender.h"
 
+#include "Text8Bit.h"
+
 #include <QHostInfo>
 
 #include <arpa/inet.h>
-#include <cstring>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "Text8Bit.h"
+#include <cstring>
 
 namespace {
 
@@ -69,22 +70,21 @@ void SendDatagram(const QHostAddress& host, quint16 port, const QByteArray& byte
 
 } // namespace
 
-void CSyslogSender::Send(const QHostAddress& host, quint16 port, const QDateTime& when,
-                         const QString& text, int facility, int severity)
+void CSyslogSender::Send(const QHostAddress& host, quint16 port, const QDateTime& when, const QString& text,
+                         int facility, int severity)
 {
     if (host.isNull())
         return;
     SendDatagram(host, port, FormatLine(when, text, facility, severity));
 }
 
-QByteArray CSyslogSender::FormatLine(const QDateTime& when, const QString& text, int facility,
-                                     int severity)
+QByteArray CSyslogSender::FormatLine(const QDateTime& when, const QString& text, int facility, int severity)
 {
     return FormatLine(QHostInfo::localHostName(), when, text, facility, severity);
 }
 
-QByteArray CSyslogSender::FormatLine(const QString& hostName, const QDateTime& when,
-                                     const QString& text, int facility, int severity)
+QByteArray CSyslogSender::FormatLine(const QString& hostName, const QDateTime& when, const QString& text, int facility,
+                                     int severity)
 {
     const QDate date = when.date();
     QString line = QLatin1Char('<') + QString::number(facility * 8 + severity) + QLatin1Char('>');

@@ -11,13 +11,12 @@ class CSyslogSender
 {
 public:
     // A null host sends nothing; failures are not reported.
-    void Send(const QHostAddress& host, quint16 port, const QDateTime& when, const QString& text,
-              int facility, int severity);
+    void Send(const QHostAddress& host, quint16 port, const QDateTime& when, const QString& text, int facility,
+              int severity);
 
     // The datagram's bytes for the local host name.
-    static QByteArray FormatLine(const QDateTime& when, const QString& text, int facility,
-                                 int severity);
+    static QByteArray FormatLine(const QDateTime& when, const QString& text, int facility, int severity);
     // The same for a given host name (cut to 32 characters).
-    static QByteArray FormatLine(const QString& hostName, const QDateTime& when, const QString& text,
-                                 int facility, int severity);
+    static QByteArray FormatLine(const QString& hostName, const QDateTime& when, const QString& text, int facility,
+                                 int severity);
 };

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "IEventMailQueue.h"
+#include "MailJob.h"
+#include "SendMailParams.h"
+
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -7,10 +11,6 @@
 #include <QThread>
 
 #include <atomic>
-
-#include "IEventMailQueue.h"
-#include "MailJob.h"
-#include "SendMailParams.h"
 
 // The mail sender: a thread that hands queued e-mails, one every 100 ms, to SendMail of the
 // mail library "SMTP" in the program's folder, so that no caller ever waits for a mail server.

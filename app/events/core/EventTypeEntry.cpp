@@ -1,9 +1,5 @@
 #include "EventTypeEntry.h"
 
-#include <QDateTime>
-#include <QMutexLocker>
-#include <QObject>
-
 #include "CEventsModel.h"
 #include "FormatEventDescription.h"
 #include "GetEventSourceText.h"
@@ -11,6 +7,10 @@
 #include "IEventSink.h"
 #include "IKernel.h"
 #include "NotificationActions.h"
+
+#include <QDateTime>
+#include <QMutexLocker>
+#include <QObject>
 
 namespace {
 
@@ -33,17 +33,15 @@ const BuiltInType kBuiltInTypes[] = {
     {"zelvaneQuaxelEventSnmpCantOpenTrapPort", 2, 0,
      QT_TRANSLATE_NOOP("QObject", "Не удается захватить порт для получения SNMP-ловушек."), nullptr},
     {"zelvaneQuaxelEventSnmpGetError", 2, 0, QT_TRANSLATE_NOOP("QObject", "Ошибка SNMP-запроса get."), nullptr},
-    {"zelvaneQuaxelEventSnmpGetNextError", 2, 0,
-     QT_TRANSLATE_NOOP("QObject", "Ошибка SNMP-запроса get-next."), nullptr},
-    {"zelvaneQuaxelEventSnmpGetNextTimeout", 2, 0,
-     QT_TRANSLATE_NOOP("QObject", "Таймаут SNMP-запроса get-next."), nullptr},
+    {"zelvaneQuaxelEventSnmpGetNextError", 2, 0, QT_TRANSLATE_NOOP("QObject", "Ошибка SNMP-запроса get-next."),
+     nullptr},
+    {"zelvaneQuaxelEventSnmpGetNextTimeout", 2, 0, QT_TRANSLATE_NOOP("QObject", "Таймаут SNMP-запроса get-next."),
+     nullptr},
     {"zelvaneQuaxelEventSnmpGetTimeout", 2, 0, QT_TRANSLATE_NOOP("QObject", "Таймаут SNMP-запроса get."), nullptr},
     {"zelvaneQuaxelEventSnmpSetError", 2, 0, QT_TRANSLATE_NOOP("QObject", "Ошибка SNMP-запроса set."), nullptr},
     {"zelvaneQuaxelEventSnmpSetTimeout", 2, 0, QT_TRANSLATE_NOOP("QObject", "Таймаут SNMP-запроса set."), nullptr},
-    {"zelvaneQuaxelEventSnmpTrapError", 2, 0,
-     QT_TRANSLATE_NOOP("QObject", "Ошибка в SNMP-уведомлении trap."), nullptr},
-    {"zelvaneQuaxelEventSnmpUnknownTrap", 1, 0, QT_TRANSLATE_NOOP("QObject", "Неизвестная SNMP-ловушка"),
-     nullptr},
+    {"zelvaneQuaxelEventSnmpTrapError", 2, 0, QT_TRANSLATE_NOOP("QObject", "Ошибка в SNMP-уведомлении trap."), nullptr},
+    {"zelvaneQuaxelEventSnmpUnknownTrap", 1, 0, QT_TRANSLATE_NOOP("QObject", "Неизвестная SNMP-ловушка"), nullptr},
     {"dsx1LineStatusChange", 1, 0, QT_TRANSLATE_NOOP("QObject", "Смена состояния ds1: $3=$4, $6=$7"), nullptr},
     {"linkDown", 1, 0, QT_TRANSLATE_NOOP("QObject", "Отключился интерфейс $4"), nullptr},
     {"linkUp", 1, 0, QT_TRANSLATE_NOOP("QObject", "Включился интерфейс $4"), nullptr},
@@ -111,8 +109,7 @@ void EventTypeEntry::ResetUnknown()
     m_properties.messageTemplate = QObject::tr("Неизвестное событие");
 }
 
-void EventTypeEntry::NotifyUser(const QList<QVariant>& parameters, ApparatUID sourceUID,
-                                const QHostAddress& source)
+void EventTypeEntry::NotifyUser(const QList<QVariant>& parameters, ApparatUID sourceUID, const QHostAddress& source)
 {
     if (IEventSink* sink = m_owner->EventSink())
         sink->LogEvent(&m_properties, parameters, sourceUID, source);
@@ -131,10 +128,9 @@ void EventTypeEntry::NotifyUser(const QList<QVariant>& parameters, ApparatUID so
     if (mailing.serverAddress.isEmpty())
         return;
     const QString when = QDateTime::currentDateTime().toString(Qt::TextDate);
-    const QString body =
-        FormatEventDescription(m_properties.messageTemplate, parameters)
-        + tr("\nДата/время: %1.\nИсточник: %2.\nТип события: %3.")
-              .arg(when, GetEventSourceText(m_kernel, sourceUID, source), m_properties.identifier);
+    const QString body = FormatEventDescription(m_properties.messageTemplate, parameters)
+                         + tr("\nДата/время: %1.\nИсточник: %2.\nТип события: %3.")
+                               .arg(when, GetEventSourceText(m_kernel, sourceUID, source), m_properties.identifier);
     quint64 jobNumber = 0;
     queue->Enqueue(mailing, tr("Уведомление от Quaxel."), body, &jobNumber, false);
 }

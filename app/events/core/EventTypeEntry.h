@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ApparatUID.h"
+#include "EventTypeProperties.h"
+
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QList>
 #include <QVariant>
-
-#include "ApparatUID.h"
-#include "EventTypeProperties.h"
 
 class CEventsModel;
 class IKernel;
@@ -41,8 +41,7 @@ public:
     // The notifications of one event of this type, on the calling thread: the hand-over to
     // the events log, then beep, command line, sound file and e-mail as the record says.
     // The caller holds the owner's tree lock.
-    void NotifyUser(const QList<QVariant>& parameters, ApparatUID sourceUID,
-                    const QHostAddress& source);
+    void NotifyUser(const QList<QVariant>& parameters, ApparatUID sourceUID, const QHostAddress& source);
 
 private:
     CEventsModel* m_owner;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "MailingParams.h"
+
+#include <QString>
 
 // One queued e-mail of the mail sender thread.
 struct MailJob

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ApparatUID.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QString>
 #include <QVariant>
-
-#include "ApparatUID.h"
 
 // An event kept for processing after a rebuild of the event types.
 struct RaisedEvent

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
-#include <QMap>
-
 #include "EventPriorityProperties.h"
 #include "ui_EventPriorityPropertiesDlg.h"
+
+#include <QDialog>
+#include <QMap>
 
 class IKernel;
 

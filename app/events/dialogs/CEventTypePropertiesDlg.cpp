@@ -94,8 +94,12 @@ CEventTypePropertiesDlg::CEventTypePropertiesDlg(QModelIndex index, IKernel* ker
     m_Button_OK->setDefault(true);
     if (m_kernel->GetUserRole() < UserRoleSeniorOperator) {
         // Everything stays visible and editable, but nothing can be stored or tried.
-        const QList<QWidget*> gated{m_Button_OK, m_Button_TestBeep, m_Button_CmdLineExecTest,
-                                    m_Button_PickSoundFile, m_Button_PlaySoundFileTest, m_Button_TestEMail};
+        const QList<QWidget*> gated{m_Button_OK,
+                                    m_Button_TestBeep,
+                                    m_Button_CmdLineExecTest,
+                                    m_Button_PickSoundFile,
+                                    m_Button_PlaySoundFileTest,
+                                    m_Button_TestEMail};
         for (QWidget* button : gated)
             button->setEnabled(false);
     }
@@ -259,10 +263,17 @@ void CEventTypePropertiesDlg::ShowRules(const EventLoggingRules& rules)
         m_Radio_SourceSame->setChecked(true);
     } else {
         switch (rules.confirmTypes) {
-        case 0: m_Radio_TypeSame->setChecked(true); break;
-        case 1: m_Radio_TypeAll->setChecked(true); break;
-        case 2: m_Radio_TypeSelected->setChecked(true); break;
-        default: break;
+        case 0:
+            m_Radio_TypeSame->setChecked(true);
+            break;
+        case 1:
+            m_Radio_TypeAll->setChecked(true);
+            break;
+        case 2:
+            m_Radio_TypeSelected->setChecked(true);
+            break;
+        default:
+            break;
         }
         if (rules.sameSourceOnly)
             m_Radio_SourceSame->setChecked(true);

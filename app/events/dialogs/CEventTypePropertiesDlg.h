@@ -1,12 +1,12 @@
 #pragma once
 
+#include "EventLoggingRules.h"
+#include "ui_EventTypePropertiesDlg.h"
+
 #include <QDialog>
 #include <QModelIndex>
 #include <QPointer>
 #include <QStringList>
-
-#include "EventLoggingRules.h"
-#include "ui_EventTypePropertiesDlg.h"
 
 class CEventsModel;
 class EventTypeEntry;

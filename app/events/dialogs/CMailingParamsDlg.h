@@ -1,11 +1,11 @@
 #pragma once
 
+#include "MailingParams.h"
+#include "ui_MailingParamsDlg.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
-
-#include "MailingParams.h"
-#include "ui_MailingParamsDlg.h"
 
 // Edits one mailing group: its name and its e-mail parameters. The caller's variables are
 // written only when the dialog is accepted.

@@ -17,8 +17,7 @@ CMailingParamsGroupsDlg::CMailingParamsGroupsDlg(IKernel* kernel, QWidget* paren
     connect(m_Button_Add, &QPushButton::clicked, this, &CMailingParamsGroupsDlg::OnAddGroup);
     connect(m_Button_Delete, &QPushButton::clicked, this, &CMailingParamsGroupsDlg::OnDeleteGroup);
     connect(m_Button_Edit, &QPushButton::clicked, this, &CMailingParamsGroupsDlg::OnEditGroup);
-    connect(m_List_Groups, &QListWidget::itemDoubleClicked, this,
-            &CMailingParamsGroupsDlg::OnListItemDoubleClicked);
+    connect(m_List_Groups, &QListWidget::itemDoubleClicked, this, &CMailingParamsGroupsDlg::OnListItemDoubleClicked);
     m_Button_Close->setDefault(true);
 }
 

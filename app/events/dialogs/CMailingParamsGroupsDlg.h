@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ui_MailingParamsGroupsDlg.h"
+
 #include <QDialog>
 #include <QString>
-
-#include "ui_MailingParamsGroupsDlg.h"
 
 class IKernel;
 class QListWidgetItem;

@@ -27,8 +27,7 @@ void CMailingTestDlg::accept()
 
 void CMailingTestDlg::OnStartTest()
 {
-    const QString typeLine =
-        m_eventTypeName.isEmpty() ? QString() : tr("\nТип события: %1.").arg(m_eventTypeName);
+    const QString typeLine = m_eventTypeName.isEmpty() ? QString() : tr("\nТип события: %1.").arg(m_eventTypeName);
     const QString body =
         tr("Тестовое письмо. Дата/время: %1.").arg(QDateTime::currentDateTime().toString(Qt::TextDate)) + typeLine;
     const QString subject = tr("Уведомление от Quaxel.");

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
-#include <QTimer>
-
 #include "MailingParams.h"
 #include "ui_MailingTestDlg.h"
+
+#include <QDialog>
+#include <QTimer>
 
 // Sends one test e-mail through the mail sender thread and shows whether it went out,
 // polling the sender every 100 ms. The test starts when the dialog is built.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ui_SelectNamesDlg.h"
+
 #include <QDialog>
 #include <QStringList>
-
-#include "ui_SelectNamesDlg.h"
 
 class IKernel;
 

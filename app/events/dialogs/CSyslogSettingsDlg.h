@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
-
 #include "ui_SyslogSettingsDlg.h"
+
+#include <QDialog>
 
 class CSettings;
 

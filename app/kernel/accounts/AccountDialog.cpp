@@ -1,8 +1,8 @@
 #include "AccountDialog.h"
-#include "PrefixParentlessTitle.h"
 
 #include "AccountParams.h"
 #include "CAuthorise.h"
+#include "PrefixParentlessTitle.h"
 #include "RemoveContextHelpButton.h"
 
 #include <QMessageBox>
@@ -19,8 +19,7 @@ bool HasRecordSeparator(const QString& text)
 
 } // namespace
 
-AccountDialog::AccountDialog(QWidget* parent, CAuthorise* authorise, AccountParams* account,
-                             bool ownAccount)
+AccountDialog::AccountDialog(QWidget* parent, CAuthorise* authorise, AccountParams* account, bool ownAccount)
     : QDialog(parent)
     , m_authorise(authorise)
     , m_account(account)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
-
 #include "ui_AccountDialog.h"
+
+#include <QDialog>
 
 class AccountParams;
 class CAuthorise;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "UserRole.h"
+
 #include <QObject>
 #include <QString>
-
-#include "UserRole.h"
 
 // One user account. The user file stores the password, so it is kept as given.
 class AccountParams

@@ -1,10 +1,10 @@
 #include "AuthoriseManageDialog.h"
-#include "PrefixParentlessTitle.h"
-#include "RemoveCloseButton.h"
 
 #include "AccountDialog.h"
 #include "AccountParams.h"
 #include "CAuthorise.h"
+#include "PrefixParentlessTitle.h"
+#include "RemoveCloseButton.h"
 #include "RemoveContextHelpButton.h"
 
 #include <QMessageBox>
@@ -150,12 +150,10 @@ void AuthoriseManageDialog::slotDeleteAccount()
     // left on a protected account after its selection was cleared.
     const int row = SelectedRow();
     const QString name = RowName(row);
-    if (m_readOnly || row < 0 || name == GuestName || name == RootName
-        || name == m_authorise->GetUserName())
+    if (m_readOnly || row < 0 || name == GuestName || name == RootName || name == m_authorise->GetUserName())
         return;
     const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, tr("Удаление"), tr("Подтверждаете удаление?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        this, tr("Удаление"), tr("Подтверждаете удаление?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     m_authorise->DeleteUser(name);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
-
 #include "ui_AuthoriseManageDialog.h"
+
+#include <QDialog>
 
 class AccountParams;
 class CAuthorise;

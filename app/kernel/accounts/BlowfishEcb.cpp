@@ -11,14 +11,13 @@
 
 namespace {
 
-template<typename Cipher>
+template <typename Cipher>
 void ForEachBlock(QByteArray* data, Cipher cipher)
 {
     char* bytes = data->data();
     const qsizetype whole = data->size() - data->size() % 8;
     for (qsizetype at = 0; at < whole; at += 8) {
-        BF_LONG halves[2] = {qFromLittleEndian<quint32>(bytes + at),
-                             qFromLittleEndian<quint32>(bytes + at + 4)};
+        BF_LONG halves[2] = {qFromLittleEndian<quint32>(bytes + at), qFromLittleEndian<quint32>(bytes + at + 4)};
         cipher(halves);
         qToLittleEndian<quint32>(halves[0], bytes + at);
         qToLittleEndian<quint32>(halves[1], bytes + at + 4);

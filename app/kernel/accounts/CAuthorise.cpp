@@ -183,8 +183,7 @@ bool CAuthorise::SaveReportingFailure(QWidget* parent)
 {
     if (Save())
         return true;
-    QMessageBox::warning(parent, tr("Ошибка записи"),
-                         tr("Не удается записать файл учетных записей."));
+    QMessageBox::warning(parent, tr("Ошибка записи"), tr("Не удается записать файл учетных записей."));
     return false;
 }
 

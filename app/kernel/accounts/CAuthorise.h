@@ -1,11 +1,11 @@
 #pragma once
 
+#include "AccountParams.h"
+
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include "AccountParams.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
 #include "LoginDialog.h"
-#include "PrefixParentlessTitle.h"
-#include "RemoveCloseButton.h"
 
 #include "CAuthorise.h"
+#include "PrefixParentlessTitle.h"
+#include "RemoveCloseButton.h"
 #include "RemoveContextHelpButton.h"
 
 #include <QMessageBox>
@@ -13,8 +13,7 @@ const QString GuestName = QStringLiteral("guest");
 
 } // namespace
 
-LoginDialog::LoginDialog(QWidget* parent, const QStringList& names, QString* chosenName,
-                         CAuthorise* authorise)
+LoginDialog::LoginDialog(QWidget* parent, const QStringList& names, QString* chosenName, CAuthorise* authorise)
     : QDialog(parent)
     , m_parentWidget(parent)
     , m_chosenName(chosenName)
@@ -74,6 +73,5 @@ void LoginDialog::LoginByName(const QString& name)
 
 void LoginDialog::WarnNoAccount()
 {
-    QMessageBox::warning(m_parentWidget, tr("Ошибка авторизации"),
-                         tr("Выбранной учетной записи не существует."));
+    QMessageBox::warning(m_parentWidget, tr("Ошибка авторизации"), tr("Выбранной учетной записи не существует."));
 }

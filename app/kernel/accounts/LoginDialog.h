@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ui_LoginDialog.h"
+
 #include <QDialog>
 #include <QStringList>
-
-#include "ui_LoginDialog.h"
 
 class CAuthorise;
 

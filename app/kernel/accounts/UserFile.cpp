@@ -66,7 +66,7 @@ QString UserFile::StretchKey(const QString& passphrase)
 QString UserFile::AccountToRecord(const AccountParams& account)
 {
     return account.GetName() + QLatin1Char(':') + account.GetPassword() + QLatin1Char(':')
-        + QString::number(account.role);
+           + QString::number(account.role);
 }
 
 bool UserFile::RecordToAccount(const QString& record, AccountParams* account)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "AccountParams.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
-#include "AccountParams.h"
 
 // The enciphered user file "userdata.bf": records "name:password:role" joined by ";",
 // CP1251, padded with spaces to whole 8-byte blocks, Blowfish-enciphered and stored

@@ -1,7 +1,5 @@
 #include "CKernel.h"
 
-#include "CVirtualObject.h"
-
 #include "CAuthorise.h"
 #include "CBaseAction.h"
 #include "CEventsModel.h"
@@ -10,6 +8,7 @@
 #include "COidTreeModel.h"
 #include "CSNMPcHubnames.h"
 #include "CUserNotification_SendMail.h"
+#include "CVirtualObject.h"
 #include "IItemsContainerHost.h"
 #include "UiParams.h"
 
@@ -45,8 +44,7 @@ CKernel::~CKernel()
     delete std::exchange(m_eventsModel, nullptr);
 }
 
-bool CKernel::Init(QWidget* mainWindow, UiParams* tabs, IItemsContainerHost* host,
-                   QList<CBaseAction*>* moduleActions)
+bool CKernel::Init(QWidget* mainWindow, UiParams* tabs, IItemsContainerHost* host, QList<CBaseAction*>* moduleActions)
 {
     m_mainWindow = mainWindow;
     m_moduleActions = moduleActions;
@@ -73,8 +71,8 @@ bool CKernel::Init(QWidget* mainWindow, UiParams* tabs, IItemsContainerHost* hos
             AddStartupMessage(1, error);
     }
     if (mainWindow && moduleActions) {
-        m_modules->InsertModuleActions(
-            mainWindow, mainWindow->findChild<QToolBar*>(QStringLiteral("commonToolbar")), moduleActions);
+        m_modules->InsertModuleActions(mainWindow, mainWindow->findChild<QToolBar*>(QStringLiteral("commonToolbar")),
+                                       moduleActions);
     }
     if (tabs)
         m_modules->CreateModulePages(tabs);
@@ -169,8 +167,8 @@ void CKernel::RebuildEventTypes(const QMap<QString, QStringList>& typesByGroup)
         m_eventsModel->RebuildTree(typesByGroup);
 }
 
-void CKernel::LogEvent(const EventTypeProperties* properties, QList<QVariant> parameters,
-                       ApparatUID sourceUID, QHostAddress source)
+void CKernel::LogEvent(const EventTypeProperties* properties, QList<QVariant> parameters, ApparatUID sourceUID,
+                       QHostAddress source)
 {
     if (m_modules)
         m_modules->LogEvent(properties, std::move(parameters), sourceUID, std::move(source));
@@ -316,8 +314,8 @@ bool CKernel::IsClosing()
     return m_closing.load();
 }
 
-void CKernel::RaiseEvent(QString eventTypeId, QList<QVariant> parameters, quint64 sourceUID,
-                         QHostAddress sourceAddress, bool noWait)
+void CKernel::RaiseEvent(QString eventTypeId, QList<QVariant> parameters, quint64 sourceUID, QHostAddress sourceAddress,
+                         bool noWait)
 {
     if (noWait) {
         if (!m_eventLock.tryLock())

@@ -57,8 +57,8 @@ public:
     bool IsModified() override;
     void ClearModified() override;
     bool IsClosing() override;
-    void RaiseEvent(QString eventTypeId, QList<QVariant> parameters, quint64 sourceUID,
-                    QHostAddress sourceAddress, bool noWait) override;
+    void RaiseEvent(QString eventTypeId, QList<QVariant> parameters, quint64 sourceUID, QHostAddress sourceAddress,
+                    bool noWait) override;
     EventPriorityProperties GetPriorityProperties(int priority) override;
     void SetPriorityProperties(QMap<int, EventPriorityProperties> properties) override;
     MailingParams GetMailingParams(QString groupName) override;
@@ -73,8 +73,7 @@ public:
     // items container's views and menus; the module actions are collected into
     // moduleActions, which the kernel also walks for RunOidAction. False when the user
     // accounts could not be initialised: nothing after them exists then.
-    bool Init(QWidget* mainWindow, UiParams* tabs, IItemsContainerHost* host,
-              QList<CBaseAction*>* moduleActions);
+    bool Init(QWidget* mainWindow, UiParams* tabs, IItemsContainerHost* host, QList<CBaseAction*>* moduleActions);
     // Closing: events are refused from here on, SNMP and the mail sender stop, the
     // configuration may be saved and the modules are told. Runs once.
     void Shutdown();
@@ -96,8 +95,8 @@ public:
     void RebuildEventTypes(const QMap<QString, QStringList>& typesByGroup);
 
     // IEventSink: called by the event dispatch on the raising thread.
-    void LogEvent(const EventTypeProperties* properties, QList<QVariant> parameters,
-                  ApparatUID sourceUID, QHostAddress source) override;
+    void LogEvent(const EventTypeProperties* properties, QList<QVariant> parameters, ApparatUID sourceUID,
+                  QHostAddress source) override;
     SyslogParams GetSyslogParams() override;
 
 private:

@@ -19,7 +19,12 @@ namespace {
 
 const QLatin1String kSeparatorPrefix("Separator.");
 
-enum class ContainerKind { MenuBarMenu, WindowMenu, Toolbar };
+enum class ContainerKind
+{
+    MenuBarMenu,
+    WindowMenu,
+    Toolbar
+};
 
 struct Placeholders
 {
@@ -80,8 +85,7 @@ const QList<std::pair<const char*, int>> kBuiltInOrder = {
 
 QString UnusableMessage(const QString& path, const char* rest)
 {
-    return QCoreApplication::translate("QObject", "Модуль \"") + path
-        + QCoreApplication::translate("QObject", rest);
+    return QCoreApplication::translate("QObject", "Модуль \"") + path + QCoreApplication::translate("QObject", rest);
 }
 
 QMenuBar* MainMenuBar(QWidget* mainWindow)
@@ -103,8 +107,7 @@ bool CModuleManager::LoadModules(IKernel* kernel, QStringList* errors)
     bool result = true;
     for (const QString& path : std::as_const(files)) {
         // Loads the library; it stays loaded for the life of the process.
-        auto create = reinterpret_cast<CreateModuleObjectFn>(
-            QLibrary::resolve(path, "CreateModuleObject"));
+        auto create = reinterpret_cast<CreateModuleObjectFn>(QLibrary::resolve(path, "CreateModuleObject"));
         if (!create) {
             errors->append(UnusableMessage(path, QT_TRANSLATE_NOOP("QObject", "\" не может быть использован.")));
             result = false;
@@ -130,13 +133,12 @@ void CModuleManager::BindExports(const QString& libraryPath)
     if (!m_logEvent)
         m_logEvent = reinterpret_cast<LogEventFn>(QLibrary::resolve(libraryPath, "LogEvent"));
     if (!m_confirmAllApparatEvents) {
-        m_confirmAllApparatEvents = reinterpret_cast<ConfirmAllApparatEventsFn>(
-            QLibrary::resolve(libraryPath, "ConfirmAllApparatEvents"));
+        m_confirmAllApparatEvents =
+            reinterpret_cast<ConfirmAllApparatEventsFn>(QLibrary::resolve(libraryPath, "ConfirmAllApparatEvents"));
     }
 }
 
-void CModuleManager::InsertModuleActions(QWidget* mainWindow, QWidget* fallback,
-                                         QList<CBaseAction*>* moduleActions)
+void CModuleManager::InsertModuleActions(QWidget* mainWindow, QWidget* fallback, QList<CBaseAction*>* moduleActions)
 {
     for (IModule* module : std::as_const(m_modules)) {
         QList<ActionDesc> descs;
@@ -145,8 +147,7 @@ void CModuleManager::InsertModuleActions(QWidget* mainWindow, QWidget* fallback,
             QAction* action = desc.action;
             // The module connected its own OnExecute first, so the window's hook runs after it.
             // The slot is found by name: the window is above the kernel, which cannot name its class.
-            QObject::connect(action, SIGNAL(triggered()), mainWindow,
-                             SLOT(OnUpdateActionUserProperties()));
+            QObject::connect(action, SIGNAL(triggered()), mainWindow, SLOT(OnUpdateActionUserProperties()));
             if (!desc.places.isEmpty()) {
                 bool placed = false;
                 for (const QString& place : desc.places) {
@@ -310,8 +311,8 @@ void CModuleManager::DeleteModules()
     m_modules.clear();
 }
 
-void CModuleManager::LogEvent(const EventTypeProperties* type, QList<QVariant> parameters,
-                              quint64 apparatUID, QHostAddress source)
+void CModuleManager::LogEvent(const EventTypeProperties* type, QList<QVariant> parameters, quint64 apparatUID,
+                              QHostAddress source)
 {
     if (m_logEvent)
         m_logEvent(type, std::move(parameters), apparatUID, std::move(source));

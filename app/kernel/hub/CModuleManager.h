@@ -30,16 +30,14 @@ public:
     // unusable file adds a message to `errors`.
     bool LoadModules(IKernel* kernel, QStringList* errors);
     // `fallback` receives the actions none of whose places exist; it is kept even when empty.
-    void InsertModuleActions(QWidget* mainWindow, QWidget* fallback,
-                             QList<CBaseAction*>* moduleActions);
+    void InsertModuleActions(QWidget* mainWindow, QWidget* fallback, QList<CBaseAction*>* moduleActions);
     void CreateModulePages(UiParams* tabs);
     void ShutdownModules();
     void DeleteModules();
 
     // Forwarders to the events-log module's exports; they do nothing while none is bound.
     // LogEvent runs on the thread that raised the event.
-    void LogEvent(const EventTypeProperties* type, QList<QVariant> parameters, quint64 apparatUID,
-                  QHostAddress source);
+    void LogEvent(const EventTypeProperties* type, QList<QVariant> parameters, quint64 apparatUID, QHostAddress source);
     void ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly);
     // Binds each of the two exports from `libraryPath` unless one is bound already.
     void BindExports(const QString& libraryPath);

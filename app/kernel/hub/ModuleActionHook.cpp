@@ -27,8 +27,8 @@ int RunModuleActionHook(QWidget* window, const QList<CBaseAction*>& actions)
                               "экспортируемого подключаемым модулем: он должен содержать\n"
                               "вызов \"SetContextChangedState()\".");
     } else {
-        text = QString::number(fired)
-            + QStringLiteral(" действий с изменившимся состоянием\n(должно быть только одно).");
+        text =
+            QString::number(fired) + QStringLiteral(" действий с изменившимся состоянием\n(должно быть только одно).");
     }
     QMessageBox::critical(window, title, text, QMessageBox::Ok);
     return fired;

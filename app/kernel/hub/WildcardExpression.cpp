@@ -46,8 +46,7 @@ QRegularExpression WildcardExpression(const QString& pattern)
             rx += QLatin1String("\\x{0}");
         } else {
             // A surrogate pair is escaped as one character.
-            const qsizetype size = c.isHighSurrogate() && i + 1 < length
-                    && pattern.at(i + 1).isLowSurrogate() ? 2 : 1;
+            const qsizetype size = c.isHighSurrogate() && i + 1 < length && pattern.at(i + 1).isLowSurrogate() ? 2 : 1;
             rx += QRegularExpression::escape(pattern.mid(i, size));
             i += size - 1;
         }

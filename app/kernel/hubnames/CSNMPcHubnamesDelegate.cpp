@@ -4,8 +4,7 @@
 
 #include <QLineEdit>
 
-QWidget* CSNMPcHubnamesDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                              const QModelIndex&) const
+QWidget* CSNMPcHubnamesDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
     return new QLineEdit(parent);
 }
@@ -21,8 +20,7 @@ void CSNMPcHubnamesDelegate::setEditorData(QWidget* editor, const QModelIndex& i
     m_startText = field->text();
 }
 
-void CSNMPcHubnamesDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
-                                          const QModelIndex& index) const
+void CSNMPcHubnamesDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
     auto* field = qobject_cast<QLineEdit*>(editor);
     if (!field || !index.isValid() || field->text() == m_startText)

@@ -99,9 +99,9 @@ void CSNMPcHubnamesDlg::slotEnableLine()
 
 void CSNMPcHubnamesDlg::slotImportTable()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Открыть файл hubnames.txt"), QString(),
-        tr("Файл hubnames.txt (hubnames.txt);;Текстовые файлы (*.txt);;Все файлы (*.*)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Открыть файл hubnames.txt"), QString(),
+                                     tr("Файл hubnames.txt (hubnames.txt);;Текстовые файлы (*.txt);;Все файлы (*.*)"));
     if (path.isEmpty())
         return;
     QString text;
@@ -120,9 +120,8 @@ void CSNMPcHubnamesDlg::slotImportTable()
 void CSNMPcHubnamesDlg::slotExportTable()
 {
     const QString text = Table()->ToText();
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Сохранить в файл..."), QString(),
-        tr("Текстовый файл (*.txt);;Все файлы (*.*)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить в файл..."), QString(),
+                                                      tr("Текстовый файл (*.txt);;Все файлы (*.*)"));
     if (path.isEmpty())
         return;
     if (!CSNMPcHubnames::WriteText(path, text))
@@ -135,8 +134,8 @@ void CSNMPcHubnamesDlg::slotSelectHubviewPath()
     QString start = Table()->GetFolder();
     if (start.isEmpty())
         start = ProgramFolder::Path();
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Выберите папку с bit-файлами"), start, QFileDialog::ShowDirsOnly);
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Выберите папку с bit-файлами"), start, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     Table()->SetFolder(folder);

@@ -29,8 +29,7 @@ std::optional<std::vector<SmiSubid>> ParseNumericOid(QStringView text)
     for (QStringView part : text.split(u'.')) {
         bool ok = false;
         const qulonglong value = part.toULongLong(&ok, 10);
-        if (!ok || part.isEmpty() || !part.front().isDigit()
-            || value > std::numeric_limits<SmiSubid>::max()
+        if (!ok || part.isEmpty() || !part.front().isDigit() || value > std::numeric_limits<SmiSubid>::max()
             || subids.size() >= static_cast<size_t>(MaxSubids)) {
             return std::nullopt;
         }
@@ -69,39 +68,58 @@ QString NodeName(SmiNode* node, bool qualified)
     if (!qualified)
         return name;
     SmiModule* module = smiGetNodeModule(node);
-    return QString::fromLatin1(module && module->name ? module->name : "") + QStringLiteral("::")
-        + name;
+    return QString::fromLatin1(module && module->name ? module->name : "") + QStringLiteral("::") + name;
 }
 
 QString KindText(SmiNodekind kind)
 {
     switch (kind) {
-    case SMI_NODEKIND_NODE: return QStringLiteral("Node");
-    case SMI_NODEKIND_SCALAR: return QStringLiteral("Scalar");
-    case SMI_NODEKIND_TABLE: return QStringLiteral("Table");
-    case SMI_NODEKIND_ROW: return QStringLiteral("Row");
-    case SMI_NODEKIND_COLUMN: return QStringLiteral("Column");
-    case SMI_NODEKIND_NOTIFICATION: return QStringLiteral("Notification");
-    case SMI_NODEKIND_GROUP: return QStringLiteral("Group");
-    case SMI_NODEKIND_COMPLIANCE: return QStringLiteral("Compliance");
-    case SMI_NODEKIND_CAPABILITIES: return QStringLiteral("Capabilities");
-    case SMI_NODEKIND_ANY: return QStringLiteral("Any");
-    default: return QStringLiteral("Unknown");
+    case SMI_NODEKIND_NODE:
+        return QStringLiteral("Node");
+    case SMI_NODEKIND_SCALAR:
+        return QStringLiteral("Scalar");
+    case SMI_NODEKIND_TABLE:
+        return QStringLiteral("Table");
+    case SMI_NODEKIND_ROW:
+        return QStringLiteral("Row");
+    case SMI_NODEKIND_COLUMN:
+        return QStringLiteral("Column");
+    case SMI_NODEKIND_NOTIFICATION:
+        return QStringLiteral("Notification");
+    case SMI_NODEKIND_GROUP:
+        return QStringLiteral("Group");
+    case SMI_NODEKIND_COMPLIANCE:
+        return QStringLiteral("Compliance");
+    case SMI_NODEKIND_CAPABILITIES:
+        return QStringLiteral("Capabilities");
+    case SMI_NODEKIND_ANY:
+        return QStringLiteral("Any");
+    default:
+        return QStringLiteral("Unknown");
     }
 }
 
 QString AccessText(SmiAccess access)
 {
     switch (access) {
-    case SMI_ACCESS_NOT_IMPLEMENTED: return QStringLiteral("Not implemented");
-    case SMI_ACCESS_NOT_ACCESSIBLE: return QStringLiteral("Not accessible");
-    case SMI_ACCESS_NOTIFY: return QStringLiteral("Notify");
-    case SMI_ACCESS_READ_ONLY: return QStringLiteral("Read only");
-    case SMI_ACCESS_READ_WRITE: return QStringLiteral("Read/write");
-    case SMI_ACCESS_INSTALL: return QStringLiteral("Install");
-    case SMI_ACCESS_INSTALL_NOTIFY: return QStringLiteral("Install notify");
-    case SMI_ACCESS_REPORT_ONLY: return QStringLiteral("Report only");
-    default: return QString();
+    case SMI_ACCESS_NOT_IMPLEMENTED:
+        return QStringLiteral("Not implemented");
+    case SMI_ACCESS_NOT_ACCESSIBLE:
+        return QStringLiteral("Not accessible");
+    case SMI_ACCESS_NOTIFY:
+        return QStringLiteral("Notify");
+    case SMI_ACCESS_READ_ONLY:
+        return QStringLiteral("Read only");
+    case SMI_ACCESS_READ_WRITE:
+        return QStringLiteral("Read/write");
+    case SMI_ACCESS_INSTALL:
+        return QStringLiteral("Install");
+    case SMI_ACCESS_INSTALL_NOTIFY:
+        return QStringLiteral("Install notify");
+    case SMI_ACCESS_REPORT_ONLY:
+        return QStringLiteral("Report only");
+    default:
+        return QString();
     }
 }
 
@@ -109,20 +127,28 @@ QString AccessText(SmiAccess access)
 qint64 SignedOf(const SmiValue& value)
 {
     switch (value.basetype) {
-    case SMI_BASETYPE_UNSIGNED32: return static_cast<qint64>(value.value.unsigned32);
-    case SMI_BASETYPE_INTEGER64: return value.value.integer64;
-    case SMI_BASETYPE_UNSIGNED64: return static_cast<qint64>(value.value.unsigned64);
-    default: return value.value.integer32;
+    case SMI_BASETYPE_UNSIGNED32:
+        return static_cast<qint64>(value.value.unsigned32);
+    case SMI_BASETYPE_INTEGER64:
+        return value.value.integer64;
+    case SMI_BASETYPE_UNSIGNED64:
+        return static_cast<qint64>(value.value.unsigned64);
+    default:
+        return value.value.integer32;
     }
 }
 
 quint64 UnsignedOf(const SmiValue& value)
 {
     switch (value.basetype) {
-    case SMI_BASETYPE_UNSIGNED32: return value.value.unsigned32;
-    case SMI_BASETYPE_INTEGER64: return static_cast<quint64>(value.value.integer64);
-    case SMI_BASETYPE_UNSIGNED64: return value.value.unsigned64;
-    default: return static_cast<quint64>(static_cast<qint64>(value.value.integer32));
+    case SMI_BASETYPE_UNSIGNED32:
+        return value.value.unsigned32;
+    case SMI_BASETYPE_INTEGER64:
+        return static_cast<quint64>(value.value.integer64);
+    case SMI_BASETYPE_UNSIGNED64:
+        return value.value.unsigned64;
+    default:
+        return static_cast<quint64>(static_cast<qint64>(value.value.integer32));
     }
 }
 
@@ -131,9 +157,9 @@ quint64 UnsignedOf(const SmiValue& value)
 QString ApplicationTypeOf(SmiType* type)
 {
     static const QStringList applicationTypes = {
-        QStringLiteral("IpAddress"), QStringLiteral("NetworkAddress"), QStringLiteral("Counter32"),
-        QStringLiteral("Counter"),   QStringLiteral("Gauge32"),        QStringLiteral("Gauge"),
-        QStringLiteral("Unsigned32"), QStringLiteral("TimeTicks"),     QStringLiteral("Opaque")};
+        QStringLiteral("IpAddress"),  QStringLiteral("NetworkAddress"), QStringLiteral("Counter32"),
+        QStringLiteral("Counter"),    QStringLiteral("Gauge32"),        QStringLiteral("Gauge"),
+        QStringLiteral("Unsigned32"), QStringLiteral("TimeTicks"),      QStringLiteral("Opaque")};
     for (SmiType* t = type; t; t = smiGetParentType(t)) {
         if (t->name && applicationTypes.contains(QString::fromLatin1(t->name)))
             return QString::fromLatin1(t->name);
@@ -416,8 +442,9 @@ QString CSMIData::RenderName(QString oid, bool qualified)
     QString instance;
     if (const auto subids = ParseNumericOid(oid)) {
         if (subids->size() > node->oidlen)
-            instance = u'.' + JoinSubids(subids->data() + node->oidlen,
-                                         static_cast<unsigned int>(subids->size() - node->oidlen));
+            instance =
+                u'.'
+                + JoinSubids(subids->data() + node->oidlen, static_cast<unsigned int>(subids->size() - node->oidlen));
     } else {
         // A name: whatever follows the descriptor is the instance part.
         const qsizetype separator = oid.indexOf(QLatin1String("::"));
@@ -445,10 +472,14 @@ int CSMIData::GetValueKind(QString text)
         return 0;
     case SMI_BASETYPE_OCTETSTRING:
         return type->name && qstrcmp(type->name, "IpAddress") == 0 ? 2 : 1;
-    case SMI_BASETYPE_ENUM: return 3;
-    case SMI_BASETYPE_OBJECTIDENTIFIER: return 4;
-    case SMI_BASETYPE_BITS: return 5;
-    default: return 6;
+    case SMI_BASETYPE_ENUM:
+        return 3;
+    case SMI_BASETYPE_OBJECTIDENTIFIER:
+        return 4;
+    case SMI_BASETYPE_BITS:
+        return 5;
+    default:
+        return 6;
     }
 }
 
@@ -495,8 +526,7 @@ void CSMIData::GetEnumValues(QString text, QMap<int, QString>* values)
     SmiType* type = node ? smiGetNodeType(node) : nullptr;
     if (!type)
         return;
-    for (SmiNamedNumber* number = smiGetFirstNamedNumber(type); number;
-         number = smiGetNextNamedNumber(number)) {
+    for (SmiNamedNumber* number = smiGetFirstNamedNumber(type); number; number = smiGetNextNamedNumber(number)) {
         values->insert(static_cast<int>(SignedOf(number->value)), QString::fromLatin1(number->name));
     }
 }
@@ -536,8 +566,8 @@ QString CSMIData::ResolveOid(QString name, QString module)
     return node ? NodeOid(node) : QString();
 }
 
-void CSMIData::GetNotificationInfo(const QString& oid, bool* isNotification, bool* isNotificationGroup,
-                                   QString* name, QStringList* members)
+void CSMIData::GetNotificationInfo(const QString& oid, bool* isNotification, bool* isNotificationGroup, QString* name,
+                                   QStringList* members)
 {
     *isNotification = false;
     *isNotificationGroup = false;

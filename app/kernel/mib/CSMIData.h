@@ -26,8 +26,8 @@ public:
     void GetLoadedModules(QStringList* modules);
     // For the event types' collector: is the node a notification or a notification
     // group, its descriptor and, for a group, its members' descriptors.
-    void GetNotificationInfo(const QString& oid, bool* isNotification, bool* isNotificationGroup,
-                             QString* name, QStringList* members);
+    void GetNotificationInfo(const QString& oid, bool* isNotification, bool* isNotificationGroup, QString* name,
+                             QStringList* members);
     // Set by the MIB paths dialog after a load; part of the kernel's modified state.
     bool IsModified() const;
     void SetModified(bool modified);

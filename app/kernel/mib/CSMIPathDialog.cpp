@@ -75,8 +75,7 @@ CSMIPathDialog::CSMIPathDialog(IKernel* kernel, QWidget* parent)
     connect(m_Button_DeleteSelectedPaths, &QPushButton::clicked, this, &CSMIPathDialog::OnDeleteSelectedPaths);
     connect(m_Button_DeleteAllPaths, &QPushButton::clicked, this, &CSMIPathDialog::OnDeleteAllPaths);
     connect(m_Button_AddFileNames, &QPushButton::clicked, this, &CSMIPathDialog::OnAddFileNames);
-    connect(m_Button_DeleteSelectedFileNames, &QPushButton::clicked, this,
-            &CSMIPathDialog::OnDeleteSelectedFileNames);
+    connect(m_Button_DeleteSelectedFileNames, &QPushButton::clicked, this, &CSMIPathDialog::OnDeleteSelectedFileNames);
     connect(m_Button_DeleteAllFileNames, &QPushButton::clicked, this, &CSMIPathDialog::OnDeleteAllFileNames);
     connect(m_Button_CopyAsText, &QPushButton::clicked, m_Action_CopyModuleList, &QAction::trigger);
     connect(m_Action_CopyModuleList, &QAction::triggered, this, &CSMIPathDialog::OnCopyAsText);
@@ -101,8 +100,7 @@ void CSMIPathDialog::OnApply()
     QGuiApplication::restoreOverrideCursor();
 
     if (!m_lastLoadOk) {
-        QMessageBox::warning(this, tr("Загрузка MIB-файлов"), tr("Не удается загрузить MIB-файлы"),
-                             QMessageBox::Ok);
+        QMessageBox::warning(this, tr("Загрузка MIB-файлов"), tr("Не удается загрузить MIB-файлы"), QMessageBox::Ok);
         return;
     }
     if (auto* database = qobject_cast<CSMIData*>(m_mib))

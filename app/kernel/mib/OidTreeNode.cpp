@@ -4,8 +4,7 @@
 #include "ISMIData.h"
 #include "MibTrapCollector.h"
 
-OidTreeNode::OidTreeNode(IKernel* kernel, const QString& oid, OidTreeNode* parent, int row,
-                         MibTrapCollector* collector)
+OidTreeNode::OidTreeNode(IKernel* kernel, const QString& oid, OidTreeNode* parent, int row, MibTrapCollector* collector)
     : m_collector(collector)
     , m_kernel(kernel)
     , m_oid(oid)

@@ -13,8 +13,7 @@ class OidTreeNode
 {
 public:
     // A node without parent is the hidden root: its one child carries the same OID.
-    OidTreeNode(IKernel* kernel, const QString& oid, OidTreeNode* parent, int row,
-                MibTrapCollector* collector);
+    OidTreeNode(IKernel* kernel, const QString& oid, OidTreeNode* parent, int row, MibTrapCollector* collector);
     ~OidTreeNode();
 
     OidTreeNode(const OidTreeNode&) = delete;

@@ -86,8 +86,7 @@ void CSettings::Read()
     if (m_eventLogFileName.isEmpty())
         m_eventLogFileName = defaultEventLog;
     m_eventLogAutoSave = ReadSwitch(store, keyEventLogAutoSave);
-    m_lastConfigFileName =
-        WithForwardSlashes(store.value(QLatin1String(keyLastConfigFileName), QString()).toString());
+    m_lastConfigFileName = WithForwardSlashes(store.value(QLatin1String(keyLastConfigFileName), QString()).toString());
     m_lastConfigAutoLoad = ReadSwitch(store, keyLastConfigAutoLoad);
     m_lastConfigAutoSave = ReadSwitch(store, keyLastConfigAutoSave);
 

@@ -20,8 +20,7 @@ CSettingsDialog::CSettingsDialog(CSettings* settings, QWidget* parent)
     checkLastConfigAutoSave->setChecked(m_settings->GetLastConfigAutoSave());
 
     connect(buttonOK, &QPushButton::clicked, this, &CSettingsDialog::OnOK);
-    connect(buttonPickEventLogFileName, &QToolButton::clicked, this,
-            &CSettingsDialog::OnPickEventLogFileName);
+    connect(buttonPickEventLogFileName, &QToolButton::clicked, this, &CSettingsDialog::OnPickEventLogFileName);
 }
 
 void CSettingsDialog::OnOK()
@@ -40,9 +39,9 @@ void CSettingsDialog::OnOK()
 
 void CSettingsDialog::OnPickEventLogFileName()
 {
-    const QString name = QFileDialog::getSaveFileName(this, tr("Файл журнала событий"), ProgramFolder::Path(),
-                                                      tr("Все файлы (*.*)"), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString name =
+        QFileDialog::getSaveFileName(this, tr("Файл журнала событий"), ProgramFolder::Path(), tr("Все файлы (*.*)"),
+                                     nullptr, QFileDialog::DontConfirmOverwrite);
     if (!name.isEmpty())
         editEventLogFileName->setText(name);
 }

@@ -11,8 +11,8 @@
 #include "SnmpTrapListener.h"
 #include "SnmpVarbinds.h"
 #include "SnmpWorker.h"
-
 #include "Text8Bit.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -88,8 +88,8 @@ void CSnmp::Init(IKernel* kernel)
     if (!m_trapSession->Listen(m_trapPort)) {
         // Recorded as closed, so that a later change to the same port tries again.
         m_trapPort = -1;
-        QMessageBox::warning(nullptr, QStringLiteral("Quaxel"), tr("Не удается захватить порт для получения уведомлений."),
-                             QMessageBox::Ok);
+        QMessageBox::warning(nullptr, QStringLiteral("Quaxel"),
+                             tr("Не удается захватить порт для получения уведомлений."), QMessageBox::Ok);
     }
     m_trapSession->start();
     m_initialised = true;
@@ -145,8 +145,8 @@ bool CSnmp::BuildTarget(const ItemParams& params, int version, bool write, SnmpT
     target->authPassword = params.authPassword;
     target->privPassword = params.privPassword;
     // 3DES-EDE and IDEA are not provided by the library in use; unknown codes neither.
-    const bool privacyKnown = params.privProtocol == 0 || params.privProtocol == 1
-                              || (params.privProtocol >= 4 && params.privProtocol <= 6);
+    const bool privacyKnown =
+        params.privProtocol == 0 || params.privProtocol == 1 || (params.privProtocol >= 4 && params.privProtocol <= 6);
     return privacyKnown;
 }
 
@@ -400,7 +400,8 @@ std::optional<SnmpRequest> CSnmp::OnReadNextResponse(const SnmpRequest& request,
     if (reply.errorStatus == SNMP_ERR_NOSUCHNAME)
         return end(0);
     if (reply.errorStatus != 0) {
-        const QString text = ErrorText(SnmpRequest::Walk, reply.errorStatus, GetErrorOid(reply.bindings, reply.errorIndex));
+        const QString text =
+            ErrorText(SnmpRequest::Walk, reply.errorStatus, GetErrorOid(reply.bindings, reply.errorIndex));
         Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextError"), {text}, uid, reply.sourceAddress);
         return end(2);
     }
@@ -451,10 +452,10 @@ void CSnmp::OnWriteResponse(quint64 uid, const SnmpReply& reply)
         return;
     }
     if (reply.reason == SnmpReply::Failure || reply.errorStatus != 0) {
-        const QString text = reply.reason == SnmpReply::Failure
-                                 ? reply.failureText
-                                 : ErrorText(SnmpRequest::Set, reply.errorStatus,
-                                             GetErrorOid(reply.bindings, reply.errorIndex));
+        const QString text =
+            reply.reason == SnmpReply::Failure
+                ? reply.failureText
+                : ErrorText(SnmpRequest::Set, reply.errorStatus, GetErrorOid(reply.bindings, reply.errorIndex));
         if (uid != 0)
             Raise(QStringLiteral("zelvaneQuaxelEventSnmpSetError"), {text}, uid, reply.sourceAddress);
         emit AsyncWriteDone(uid, 2);

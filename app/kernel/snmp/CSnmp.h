@@ -80,13 +80,13 @@ private:
     std::unique_ptr<SnmpWorker> m_sessionA;
     std::unique_ptr<SnmpWorker> m_sessionB;
     std::unique_ptr<SnmpTrapListener> m_trapSession;
-    std::atomic_bool m_initialised {false};
+    std::atomic_bool m_initialised{false};
 
     QMutex m_callbackMutex;
     int m_lastCallbackId = 0;
     QMap<int, CallbackRecord> m_callbacks;
 
-    std::atomic<quint64> m_generation {0};
+    std::atomic<quint64> m_generation{0};
 
     QMutex m_walkMutex;
     QMap<quint64, WalkRecord> m_walks;

@@ -8,7 +8,12 @@
 // One request on its way to an SNMP thread, and what came back for it.
 struct SnmpRequest
 {
-    enum Kind { Get, Walk, Set };
+    enum Kind
+    {
+        Get,
+        Walk,
+        Set
+    };
 
     Kind kind = Get;
     int callbackId = 0;
@@ -21,7 +26,8 @@ struct SnmpRequest
 
 struct SnmpReply
 {
-    enum Reason {
+    enum Reason
+    {
         Answer,
         Timeout,
         // The library could not open, send or authenticate: ends with result 2.

@@ -1,7 +1,6 @@
 #include "SnmpSession.h"
 
 #include "NetSnmp.h"
-
 #include "Text8Bit.h"
 
 #include <QByteArray>
@@ -15,7 +14,8 @@ void SetKey(const oid* hashProtocol, size_t hashLength, const QString& password,
     *keyLength = USM_AUTH_KU_LEN;
     if (bytes.isEmpty()
         || generate_Ku(hashProtocol, u_int(hashLength), reinterpret_cast<u_char*>(bytes.data()), size_t(bytes.size()),
-                       key, keyLength) != SNMPERR_SUCCESS)
+                       key, keyLength)
+               != SNMPERR_SUCCESS)
         *ok = false;
 }
 
@@ -140,8 +140,8 @@ void SnmpSession::Close(void* session)
     if (v3 && !engine.isEmpty()) {
         // The library keeps the first keys it saw for an engine and user; forget them so
         // the next request is checked with its own credentials.
-        while (usmUser* user = usm_get_user(reinterpret_cast<u_char*>(engine.data()), size_t(engine.size()),
-                                            name.data())) {
+        while (usmUser* user =
+                   usm_get_user(reinterpret_cast<u_char*>(engine.data()), size_t(engine.size()), name.data())) {
             usm_remove_user(user);
             usm_free_user(user);
         }

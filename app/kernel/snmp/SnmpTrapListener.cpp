@@ -111,7 +111,7 @@ void SnmpTrapListener::run()
             msleep(m_intervalMs);
             continue;
         }
-        pollfd readable {socket, POLLIN, 0};
+        pollfd readable{socket, POLLIN, 0};
         if (poll(&readable, 1, m_intervalMs) <= 0)
             continue;
         QList<SnmpTrapMessage> received;

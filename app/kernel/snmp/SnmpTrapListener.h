@@ -32,7 +32,7 @@ private:
 
     ISnmpReplyHandler* m_handler;
     int m_intervalMs;
-    std::atomic_bool m_stop {false};
+    std::atomic_bool m_stop{false};
     void* m_session = nullptr;
     QList<SnmpTrapMessage> m_received;
 };

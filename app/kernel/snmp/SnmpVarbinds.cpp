@@ -4,8 +4,8 @@
 #include "SnmpOctets.h"
 
 #include <QHostAddress>
-#include <QtEndian>
 #include <QStringList>
+#include <QtEndian>
 
 #include <arpa/inet.h>
 
@@ -128,8 +128,10 @@ bool SnmpVarbinds::AddToPdu(snmp_pdu* pdu, const SnmpValue& binding)
     case SnmpValue::OctetString:
     case SnmpValue::Opaque:
     case SnmpValue::Bits:
-        return snmp_pdu_add_variable(pdu, name, length, u_char(binding.asnType == SnmpValue::Bits ? ASN_OCTET_STR : binding.asnType),
-                                     binding.bytes.constData(), size_t(binding.bytes.size())) != nullptr;
+        return snmp_pdu_add_variable(pdu, name, length,
+                                     u_char(binding.asnType == SnmpValue::Bits ? ASN_OCTET_STR : binding.asnType),
+                                     binding.bytes.constData(), size_t(binding.bytes.size()))
+               != nullptr;
     default:
         return false;
     }
@@ -157,9 +159,8 @@ QString SnmpVarbinds::ValueText(const SnmpValue& value)
     case SnmpValue::ObjectId:
         return value.oidValue;
     case SnmpValue::IpAddress:
-        return value.bytes.size() == 4
-                   ? QHostAddress(qFromBigEndian<quint32>(value.bytes.constData())).toString()
-                   : QString();
+        return value.bytes.size() == 4 ? QHostAddress(qFromBigEndian<quint32>(value.bytes.constData())).toString()
+                                       : QString();
     case SnmpValue::OctetString:
         return SnmpOctets::ToDisplay(value.bytes);
     case SnmpValue::Opaque:

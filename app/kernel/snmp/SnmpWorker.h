@@ -36,7 +36,7 @@ private:
 
     ISnmpReplyHandler* m_handler;
     int m_intervalMs;
-    std::atomic_bool m_stop {false};
+    std::atomic_bool m_stop{false};
     QMutex m_queueMutex;
     QList<SnmpRequest> m_queue;
     // Owned by the thread only.

@@ -54,15 +54,11 @@ void DrawMarker(QPainter& painter, int marker, int w, int h)
         break;
     case MarkerDiamond:
         FillFigure(painter, {{r + 1, 1}, {s + 1, r + 1}, {r + 1, s + 1}, {1, r + 1}}, Qt::black);
-        FillFigure(painter,
-                   {{r + 1, q + 1}, {s - q + 1, r + 1}, {r + 1, s - q + 1}, {q + 1, r + 1}},
-                   Qt::white);
+        FillFigure(painter, {{r + 1, q + 1}, {s - q + 1, r + 1}, {r + 1, s - q + 1}, {q + 1, r + 1}}, Qt::white);
         break;
     case MarkerTriangle:
         FillFigure(painter, {{r + 1, 1}, {s + 1, s + 1}, {1, s + 1}}, Qt::black);
-        FillFigure(painter,
-                   {{r + 1, q + 1}, {s - q + 1, s - q / 2 + 1}, {q + 1, s - q / 2 + 1}},
-                   Qt::white);
+        FillFigure(painter, {{r + 1, q + 1}, {s - q + 1, s - q / 2 + 1}, {q + 1, s - q / 2 + 1}}, Qt::white);
         break;
     case MarkerCrossedSquare: {
         painter.setBrush(Qt::white);
@@ -82,42 +78,42 @@ void DrawMarker(QPainter& painter, int marker, int w, int h)
 } // namespace
 
 CItem::CItem(IKernel* kernel, IItem* parent, const ItemParams* params, QMenu* menu)
-    : m_kernel(kernel),
-      m_menu(menu),
-      m_type(params->type),
-      m_name(params->name),
-      m_description(params->description),
-      m_isContainer(params->isContainer),
-      m_reservedValue(params->reservedValue),
-      m_address(params->address),
-      m_mac(params->mac),
-      m_telnetPort(params->telnetPort),
-      m_sshPort(params->sshPort),
-      m_snmpPort(params->snmpPort),
-      m_catchTraps(params->catchTraps),
-      m_readCommunity(params->readCommunity),
-      m_writeCommunity(params->writeCommunity),
-      m_trapCommunity(params->trapCommunity),
-      m_readVersion(params->readVersion),
-      m_writeVersion(params->writeVersion),
-      m_contextEngineID(params->contextEngineID),
-      m_contextName(params->contextName),
-      m_authProtocol(params->authProtocol),
-      m_privProtocol(params->privProtocol),
-      m_noAuthSecurityName(params->noAuthSecurityName),
-      m_authSecurityName(params->authSecurityName),
-      m_authPassword(params->authPassword),
-      m_privPassword(params->privPassword),
-      m_pollType(params->pollType),
-      m_pollPeriod(params->pollPeriod),
-      m_picture(QPixmap(), this, menu),
-      m_label(this, menu),
-      m_picturePath(params->picturePath),
-      m_mapFile(params->mapFile),
-      m_oids(params->oids),
-      m_parent(parent),
-      m_uid(params->uid),
-      m_position(params->position)
+    : m_kernel(kernel)
+    , m_menu(menu)
+    , m_type(params->type)
+    , m_name(params->name)
+    , m_description(params->description)
+    , m_isContainer(params->isContainer)
+    , m_reservedValue(params->reservedValue)
+    , m_address(params->address)
+    , m_mac(params->mac)
+    , m_telnetPort(params->telnetPort)
+    , m_sshPort(params->sshPort)
+    , m_snmpPort(params->snmpPort)
+    , m_catchTraps(params->catchTraps)
+    , m_readCommunity(params->readCommunity)
+    , m_writeCommunity(params->writeCommunity)
+    , m_trapCommunity(params->trapCommunity)
+    , m_readVersion(params->readVersion)
+    , m_writeVersion(params->writeVersion)
+    , m_contextEngineID(params->contextEngineID)
+    , m_contextName(params->contextName)
+    , m_authProtocol(params->authProtocol)
+    , m_privProtocol(params->privProtocol)
+    , m_noAuthSecurityName(params->noAuthSecurityName)
+    , m_authSecurityName(params->authSecurityName)
+    , m_authPassword(params->authPassword)
+    , m_privPassword(params->privPassword)
+    , m_pollType(params->pollType)
+    , m_pollPeriod(params->pollPeriod)
+    , m_picture(QPixmap(), this, menu)
+    , m_label(this, menu)
+    , m_picturePath(params->picturePath)
+    , m_mapFile(params->mapFile)
+    , m_oids(params->oids)
+    , m_parent(parent)
+    , m_uid(params->uid)
+    , m_position(params->position)
 {
     m_picture.setPixmap(LoadPicture());
     m_picture.setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable
@@ -571,8 +567,8 @@ QPixmap CItem::ComposePicture(const QBrush& frameBrush, int marker, bool texture
 
     QBrush brush = frameBrush;
     if (texture) {
-        const QBitmap stripes = QPixmap(QStringLiteral(":/VirtualObjectTexture.png"))
-                                    .createMaskFromColor(Qt::black, Qt::MaskOutColor);
+        const QBitmap stripes =
+            QPixmap(QStringLiteral(":/VirtualObjectTexture.png")).createMaskFromColor(Qt::black, Qt::MaskOutColor);
         brush = QBrush(m_stateColour, stripes);
     }
 
@@ -650,8 +646,7 @@ int CItem::GetMarkerShape() const
     return m_markerShape;
 }
 
-QPixmap CItem::MakePreviewPixmap(IKernel* kernel, const QString& picturePath,
-                                 const QColor& frameColour, int marker)
+QPixmap CItem::MakePreviewPixmap(IKernel* kernel, const QString& picturePath, const QColor& frameColour, int marker)
 {
     ItemParams params;
     if (IItemsContainer* container = kernel ? kernel->GetItemsContainer() : nullptr)

@@ -135,8 +135,8 @@ public:
     void RefreshStateColour();
     QColor GetStateColour() const;
     int GetMarkerShape() const;
-    static QPixmap MakePreviewPixmap(IKernel* kernel, const QString& picturePath,
-                                     const QColor& frameColour, int marker);
+    static QPixmap MakePreviewPixmap(IKernel* kernel, const QString& picturePath, const QColor& frameColour,
+                                     int marker);
 
     void RefreshVirtualObject();
     void SelectVirtualObjectPicture();

@@ -13,7 +13,9 @@
 const QString CItemTreeModel::MimeType = QStringLiteral("Quaxel/CItem");
 
 CItemTreeModel::CItemTreeModel(IItemsContainerHost* host, IItem* root, QObject* parent)
-    : QAbstractItemModel(parent), m_host(host), m_root(root)
+    : QAbstractItemModel(parent)
+    , m_host(host)
+    , m_root(root)
 {
 }
 
@@ -120,8 +122,8 @@ QMimeData* CItemTreeModel::mimeData(const QModelIndexList& indexes) const
     return data;
 }
 
-bool CItemTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row,
-                                  int column, const QModelIndex& parent)
+bool CItemTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                  const QModelIndex& parent)
 {
     if (!data->hasFormat(MimeType))
         return false;

@@ -26,7 +26,10 @@
 #include <memory>
 
 CItemsContainer::CItemsContainer(IItemsContainerHost* host, QObject* parent)
-    : IItemsContainer(parent), m_host(host), m_kernel(host->GetKernel()), m_selectionGuard(0)
+    : IItemsContainer(parent)
+    , m_host(host)
+    , m_kernel(host->GetKernel())
+    , m_selectionGuard(0)
 {
     ItemParams params;
     InitItemParams(&params, 0);
@@ -157,8 +160,7 @@ void CItemsContainer::AddItem(const ItemParams* params)
 }
 
 void CItemsContainer::CreateLinkFromRecords(IItem* a, IItem* b, const QString& name, int labelSegmentIndex,
-                                            const QList<KnobRecord>* knobs,
-                                            const QList<SegmentRecord>* segments)
+                                            const QList<KnobRecord>* knobs, const QList<SegmentRecord>* segments)
 {
     // Stored records are checked whole first: a set that does not fit builds nothing.
     if (!knobs || !segments || !CLink::RecordsFit(a, b, labelSegmentIndex, *knobs, *segments))
@@ -242,8 +244,7 @@ void CItemsContainer::InitItemParams(ItemParams* out, int type)
     out->isContainer = network;
     out->reservedValue = network ? 150 : 200;
     out->uid = 0;
-    out->picturePath = network ? QStringLiteral(":/defaultSubnet.png")
-                               : QStringLiteral(":/defaultApparature.png");
+    out->picturePath = network ? QStringLiteral(":/defaultSubnet.png") : QStringLiteral(":/defaultApparature.png");
     out->address = QHostAddress(network ? QStringLiteral("0.0.0.0") : QStringLiteral("192.168.0.1"));
     out->mac = QStringLiteral("00:00:00:00:00:00");
     out->telnetPort = 23;
@@ -644,8 +645,7 @@ void CItemsContainer::SetItemMoved(bool moved)
 
 IItem* CItemsContainer::GetShownContainer() const
 {
-    return m_shownContainer.isValid() ? static_cast<IItem*>(m_shownContainer.internalPointer())
-                                      : nullptr;
+    return m_shownContainer.isValid() ? static_cast<IItem*>(m_shownContainer.internalPointer()) : nullptr;
 }
 
 CScene* CItemsContainer::GetMapScene() const

@@ -41,8 +41,7 @@ public:
     void AddItemInteractive() override;
     void AddItem(const ItemParams* params) override;
     void CreateLinkFromRecords(IItem* a, IItem* b, const QString& name, int labelSegmentIndex,
-                               const QList<KnobRecord>* knobs,
-                               const QList<SegmentRecord>* segments) override;
+                               const QList<KnobRecord>* knobs, const QList<SegmentRecord>* segments) override;
     void CreateLink(IItem* a, IItem* b, const QString& name, const LinkParams* params) override;
     bool HasSelection() override;
     void DeleteSelected() override;
@@ -104,8 +103,8 @@ public slots:
     void slotItemActivated(const QModelIndex& index);
     void slotItemActivated(IItem* item);
     void slotLinkActivated(ILink* link);
-    void slotItemsSelectionChanged(QList<IItem*> selected, QList<IItem*> deselected,
-                                   IItem* currentIndexItem, bool fromScene);
+    void slotItemsSelectionChanged(QList<IItem*> selected, QList<IItem*> deselected, IItem* currentIndexItem,
+                                   bool fromScene);
     void slotApparatureTreeViewContextMenu(const QPoint& pos);
     void ItemEventChanged(quint64 uid, bool val) override;
 

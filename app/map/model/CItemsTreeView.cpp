@@ -1,11 +1,11 @@
 #include "CItemsTreeView.h"
 
-CItemsTreeView::CItemsTreeView(QWidget* parent) : QTreeView(parent)
+CItemsTreeView::CItemsTreeView(QWidget* parent)
+    : QTreeView(parent)
 {
 }
 
-void CItemsTreeView::selectionChanged(const QItemSelection& selected,
-                                      const QItemSelection& deselected)
+void CItemsTreeView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     const auto itemsOf = [](const QItemSelection& selection) {
         QList<IItem*> items;

@@ -14,8 +14,8 @@ public:
     explicit CItemsTreeView(QWidget* parent = nullptr);
 
 signals:
-    void itemsSelectionChanged(QList<IItem*> selected, QList<IItem*> deselected,
-                               IItem* currentIndexItem, bool fromScene);
+    void itemsSelectionChanged(QList<IItem*> selected, QList<IItem*> deselected, IItem* currentIndexItem,
+                               bool fromScene);
 
 protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;

@@ -10,9 +10,11 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 
-CKnob::CKnob(const QPixmap& picture, ILink* owner, IItemsContainer* container, const QPointF& position,
-             QMenu* menu)
-    : QGraphicsPixmapItem(picture), m_menu(menu), m_owner(owner), m_container(container)
+CKnob::CKnob(const QPixmap& picture, ILink* owner, IItemsContainer* container, const QPointF& position, QMenu* menu)
+    : QGraphicsPixmapItem(picture)
+    , m_menu(menu)
+    , m_owner(owner)
+    , m_container(container)
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
     setShapeMode(BoundingRectShape);

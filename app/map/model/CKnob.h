@@ -13,8 +13,7 @@ class QMenu;
 class CKnob : public QGraphicsPixmapItem
 {
 public:
-    CKnob(const QPixmap& picture, ILink* owner, IItemsContainer* container, const QPointF& position,
-          QMenu* menu);
+    CKnob(const QPixmap& picture, ILink* owner, IItemsContainer* container, const QPointF& position, QMenu* menu);
 
     // The bend-point marker, from the picture host; empty without a kernel.
     static QPixmap Picture(IKernel* kernel);

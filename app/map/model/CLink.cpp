@@ -12,15 +12,15 @@
 
 #include <optional>
 
-CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const LinkParams* params,
-             const QString& name, QMenu* linkMenu, QMenu* knobMenu)
-    : m_container(container),
-      m_endA(a),
-      m_endB(b),
-      m_name(name),
-      m_label(this, linkMenu),
-      m_linkMenu(linkMenu),
-      m_knobMenu(knobMenu)
+CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const LinkParams* params, const QString& name,
+             QMenu* linkMenu, QMenu* knobMenu)
+    : m_container(container)
+    , m_endA(a)
+    , m_endB(b)
+    , m_name(name)
+    , m_label(this, linkMenu)
+    , m_linkMenu(linkMenu)
+    , m_knobMenu(knobMenu)
 {
     a->AddLink(this);
     b->AddLink(this);
@@ -33,16 +33,15 @@ CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const LinkParams* p
 }
 
 CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const QString& name, int labelSegmentIndex,
-             const QList<KnobRecord>& knobs, const QList<SegmentRecord>& segments, QMenu* linkMenu,
-             QMenu* knobMenu)
-    : m_container(container),
-      m_endA(a),
-      m_endB(b),
-      m_name(name),
-      m_labelSegmentIndex(labelSegmentIndex),
-      m_label(this, linkMenu),
-      m_linkMenu(linkMenu),
-      m_knobMenu(knobMenu)
+             const QList<KnobRecord>& knobs, const QList<SegmentRecord>& segments, QMenu* linkMenu, QMenu* knobMenu)
+    : m_container(container)
+    , m_endA(a)
+    , m_endB(b)
+    , m_name(name)
+    , m_labelSegmentIndex(labelSegmentIndex)
+    , m_label(this, linkMenu)
+    , m_linkMenu(linkMenu)
+    , m_knobMenu(knobMenu)
 {
     a->AddLink(this);
     b->AddLink(this);
@@ -62,8 +61,7 @@ CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const QString& name
         return nullptr;
     };
     for (const SegmentRecord& record : segments) {
-        auto* segment = new LinkSegment(resolve(record.endA), resolve(record.endB), this, &record.params,
-                                        linkMenu);
+        auto* segment = new LinkSegment(resolve(record.endA), resolve(record.endB), this, &record.params, linkMenu);
         m_segments.append(segment);
         if (CKnob* knob = segment->GetKnobA())
             knob->SetOutgoing(segment);
@@ -442,9 +440,8 @@ void CLink::ApplyLabelPosition(float position)
 
 LinkSegment* CLink::LabelSegment() const
 {
-    return m_labelSegmentIndex >= 0 && m_labelSegmentIndex < m_segments.size()
-               ? m_segments.at(m_labelSegmentIndex)
-               : nullptr;
+    return m_labelSegmentIndex >= 0 && m_labelSegmentIndex < m_segments.size() ? m_segments.at(m_labelSegmentIndex)
+                                                                               : nullptr;
 }
 
 std::optional<LinkParams> CLink::LabelSegmentParams() const
@@ -459,8 +456,7 @@ std::optional<LinkParams> CLink::LabelSegmentParams() const
 
 CKnob* CLink::NewKnob(const QPointF& position)
 {
-    return new CKnob(CKnob::Picture(static_cast<CItem*>(m_endA)->GetKernel()), this, m_container, position,
-                     m_knobMenu);
+    return new CKnob(CKnob::Picture(static_cast<CItem*>(m_endA)->GetKernel()), this, m_container, position, m_knobMenu);
 }
 
 void CLink::MoveLabelTo(LinkSegment* carrier)

@@ -31,8 +31,7 @@ public:
           QMenu* linkMenu, QMenu* knobMenu);
     // From stored records that passed RecordsFit.
     CLink(IItemsContainer* container, IItem* a, IItem* b, const QString& name, int labelSegmentIndex,
-          const QList<KnobRecord>& knobs, const QList<SegmentRecord>& segments, QMenu* linkMenu,
-          QMenu* knobMenu);
+          const QList<KnobRecord>& knobs, const QList<SegmentRecord>& segments, QMenu* linkMenu, QMenu* knobMenu);
     CLink(const CLink&) = delete;
     CLink& operator=(const CLink&) = delete;
     virtual ~CLink();

@@ -25,7 +25,10 @@
 #include <cmath>
 
 CScene::CScene(IItemsContainer* container, QMenu* sceneMenu, QObject* parent)
-    : QGraphicsScene(parent), m_panningGuard(0), m_container(container), m_sceneMenu(sceneMenu)
+    : QGraphicsScene(parent)
+    , m_panningGuard(0)
+    , m_container(container)
+    , m_sceneMenu(sceneMenu)
 {
 }
 
@@ -137,8 +140,8 @@ void CScene::ResetLinkDrawing()
 
 QGraphicsLineItem* CScene::AddTemporaryLine(const QPointF& from)
 {
-    QGraphicsLineItem* line = addLine(QLineF(from, from), QPen(QBrush(Qt::black, Qt::SolidPattern), 2.0,
-                                                               Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    QGraphicsLineItem* line = addLine(QLineF(from, from), QPen(QBrush(Qt::black, Qt::SolidPattern), 2.0, Qt::SolidLine,
+                                                               Qt::SquareCap, Qt::BevelJoin));
     line->setZValue(12.0);
     return line;
 }
@@ -159,8 +162,7 @@ void CScene::FinishLinkDrawing(const QPointF& at)
         last.endB = qint64(target->GetUID());
         m_container->InitLinkParams(&last.params);
         m_segmentRecords.append(last);
-        m_container->CreateLinkFromRecords(m_startItem, target, QString(), 0, &m_knobRecords,
-                                           &m_segmentRecords);
+        m_container->CreateLinkFromRecords(m_startItem, target, QString(), 0, &m_knobRecords, &m_segmentRecords);
         // A link drawn by hand is a change of the configuration.
         static_cast<CItemsContainer*>(m_container)->SetModified();
         m_container->ShowCurrentContainer();
@@ -243,14 +245,12 @@ void CScene::RaiseLinkDblClicked(QObject* scene, ILink* link)
         QMetaObject::invokeMethod(scene, "linkDblClicked", Qt::AutoConnection, Q_ARG(ILink*, link));
 }
 
-void CScene::RaiseItemsSelectionChanged(QObject* scene, const QList<IItem*>& selected,
-                                        const QList<IItem*>& deselected, IItem* current,
-                                        bool fromScene)
+void CScene::RaiseItemsSelectionChanged(QObject* scene, const QList<IItem*>& selected, const QList<IItem*>& deselected,
+                                        IItem* current, bool fromScene)
 {
     if (scene)
-        QMetaObject::invokeMethod(scene, "itemsSelectionChanged", Qt::AutoConnection,
-                                  Q_ARG(QList<IItem*>, selected), Q_ARG(QList<IItem*>, deselected),
-                                  Q_ARG(IItem*, current), Q_ARG(bool, fromScene));
+        QMetaObject::invokeMethod(scene, "itemsSelectionChanged", Qt::AutoConnection, Q_ARG(QList<IItem*>, selected),
+                                  Q_ARG(QList<IItem*>, deselected), Q_ARG(IItem*, current), Q_ARG(bool, fromScene));
 }
 
 void CScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
@@ -358,8 +358,7 @@ void CScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
             UpdateSceneRect();
             break;
         case ModeNormal:
-            if (m_moved && m_container
-                && static_cast<CItemsContainer*>(m_container)->IsItemMoved())
+            if (m_moved && m_container && static_cast<CItemsContainer*>(m_container)->IsItemMoved())
                 static_cast<CItemsContainer*>(m_container)->SetModified();
             UpdateSceneRect();
             break;

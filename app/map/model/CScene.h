@@ -48,14 +48,13 @@ public:
     static void RaiseItemDblClicked(QObject* scene, IItem* item);
     static void RaiseLinkDblClicked(QObject* scene, ILink* link);
     static void RaiseItemsSelectionChanged(QObject* scene, const QList<IItem*>& selected,
-                                           const QList<IItem*>& deselected, IItem* current,
-                                           bool fromScene);
+                                           const QList<IItem*>& deselected, IItem* current, bool fromScene);
 
 signals:
     void itemDblClicked(IItem* item);
     void linkDblClicked(ILink* link);
-    void itemsSelectionChanged(QList<IItem*> selected, QList<IItem*> deselected,
-                               IItem* currentIndexItem, bool fromScene);
+    void itemsSelectionChanged(QList<IItem*> selected, QList<IItem*> deselected, IItem* currentIndexItem,
+                               bool fromScene);
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;

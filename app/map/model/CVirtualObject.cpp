@@ -17,7 +17,10 @@ QList<CVirtualObject*> CVirtualObject::s_objects;
 IItem* CVirtualObject::s_currentScheme = nullptr;
 
 CVirtualObject::CVirtualObject(CItem* owner, IKernel* kernel)
-    : m_owner(owner), m_kernel(kernel), m_picture(QPixmap(), owner, nullptr), m_label(owner, nullptr)
+    : m_owner(owner)
+    , m_kernel(kernel)
+    , m_picture(QPixmap(), owner, nullptr)
+    , m_label(owner, nullptr)
 {
     m_picture.setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable
                        | QGraphicsItem::ItemSendsGeometryChanges);

@@ -14,16 +14,15 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
-LinkSegment::LinkSegment(QGraphicsItem* endA, QGraphicsItem* endB, CLink* owner,
-                         const LinkParams* params, QMenu* menu)
-    : m_menu(menu),
-      m_owner(owner),
-      m_colour(params->colour),
-      m_width(params->width),
-      m_style(params->style),
-      m_labelPosition(params->labelPosition),
-      m_endA(endA),
-      m_endB(endB)
+LinkSegment::LinkSegment(QGraphicsItem* endA, QGraphicsItem* endB, CLink* owner, const LinkParams* params, QMenu* menu)
+    : m_menu(menu)
+    , m_owner(owner)
+    , m_colour(params->colour)
+    , m_width(params->width)
+    , m_style(params->style)
+    , m_labelPosition(params->labelPosition)
+    , m_endA(endA)
+    , m_endB(endB)
 {
     setFlag(ItemIsSelectable);
     setZValue(6.0);
@@ -56,8 +55,7 @@ static CKnob* AsKnob(QGraphicsItem* end)
 
 static CItem* AsItem(QGraphicsItem* end)
 {
-    return end && end->type() == GraphicsItemPicture ? static_cast<MyGraphicsPixmapItem*>(end)->GetOwner()
-                                                      : nullptr;
+    return end && end->type() == GraphicsItemPicture ? static_cast<MyGraphicsPixmapItem*>(end)->GetOwner() : nullptr;
 }
 
 CKnob* LinkSegment::GetKnobA() const
@@ -134,8 +132,8 @@ QPointF LinkSegment::Anchor(QGraphicsItem* end) const
 
 void LinkSegment::UpdateGeometry()
 {
-    setPen(QPen(QBrush(m_colour, Qt::SolidPattern), m_width, static_cast<Qt::PenStyle>(m_style),
-                Qt::RoundCap, Qt::RoundJoin));
+    setPen(QPen(QBrush(m_colour, Qt::SolidPattern), m_width, static_cast<Qt::PenStyle>(m_style), Qt::RoundCap,
+                Qt::RoundJoin));
     setLine(QLineF(Anchor(m_endA), Anchor(m_endB)));
     m_owner->UpdateLabelPosition();
 }

@@ -14,8 +14,7 @@ class QMenu;
 class LinkSegment : public QGraphicsLineItem
 {
 public:
-    LinkSegment(QGraphicsItem* endA, QGraphicsItem* endB, CLink* owner, const LinkParams* params,
-                QMenu* menu);
+    LinkSegment(QGraphicsItem* endA, QGraphicsItem* endB, CLink* owner, const LinkParams* params, QMenu* menu);
 
     void SetEndA(QGraphicsItem* end);
     void SetEndB(QGraphicsItem* end);

@@ -10,7 +10,9 @@
 #include <QMenu>
 
 MyGraphicsPixmapItem::MyGraphicsPixmapItem(const QPixmap& picture, CItem* owner, QMenu* menu)
-    : QGraphicsPixmapItem(picture), m_menu(menu), m_owner(owner)
+    : QGraphicsPixmapItem(picture)
+    , m_menu(menu)
+    , m_owner(owner)
 {
 }
 

@@ -13,12 +13,16 @@
 #include <QStyleOptionGraphicsItem>
 
 MyGraphicsTextItem::MyGraphicsTextItem(CItem* owner, QMenu* menu)
-    : m_menu(menu), m_ownerItem(owner), m_ownerLink(nullptr)
+    : m_menu(menu)
+    , m_ownerItem(owner)
+    , m_ownerLink(nullptr)
 {
 }
 
 MyGraphicsTextItem::MyGraphicsTextItem(ILink* owner, QMenu* menu)
-    : m_menu(menu), m_ownerItem(nullptr), m_ownerLink(owner)
+    : m_menu(menu)
+    , m_ownerItem(nullptr)
+    , m_ownerLink(owner)
 {
 }
 
@@ -52,8 +56,7 @@ ILink* MyGraphicsTextItem::GetOwnerLink() const
     return m_ownerLink;
 }
 
-void MyGraphicsTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-                               QWidget* widget)
+void MyGraphicsTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
     if (!toPlainText().isEmpty())
         painter->fillRect(option->exposedRect, Qt::white);

@@ -41,6 +41,6 @@ AboutDialog::AboutDialog(QWidget* parent)
 void AboutDialog::slotLogoPressed()
 {
     const bool russian = CLanguages::CurrentLanguageCode() == QLatin1String("ru");
-    QDesktopServices::openUrl(QUrl(russian ? QStringLiteral(QUAXEL_PRODUCT_PAGE_RU)
-                                           : QStringLiteral(QUAXEL_PRODUCT_PAGE_OTHER)));
+    QDesktopServices::openUrl(
+        QUrl(russian ? QStringLiteral(QUAXEL_PRODUCT_PAGE_RU) : QStringLiteral(QUAXEL_PRODUCT_PAGE_OTHER)));
 }

@@ -4,8 +4,7 @@
 
 #include <QMessageBox>
 
-CDialog_LangSelection::CDialog_LangSelection(const QStringList& names, const QString& currentName,
-                                             QWidget* parent)
+CDialog_LangSelection::CDialog_LangSelection(const QStringList& names, const QString& currentName, QWidget* parent)
     : QDialog(parent)
     , m_currentName(currentName)
 {

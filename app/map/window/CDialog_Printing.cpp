@@ -11,7 +11,9 @@
 
 #include <algorithm>
 
-CDialog_Printing::CDialog_Printing(CPrinting* printing, QWidget* parent) : QDialog(parent), m_printing(printing)
+CDialog_Printing::CDialog_Printing(CPrinting* printing, QWidget* parent)
+    : QDialog(parent)
+    , m_printing(printing)
 {
     m_ui.setupUi(this);
     RemoveContextHelpButton(this);
@@ -26,8 +28,8 @@ CDialog_Printing::CDialog_Printing(CPrinting* printing, QWidget* parent) : QDial
     m_ui.m_Spin_PagesY->setValue(params.pagesY);
 
     ShowRealPaging();
-    for (QRadioButton* radio : {m_ui.m_Radio_WholeScene, m_ui.m_Radio_OnePage, m_ui.m_Radio_AspectRatio,
-                                m_ui.m_Radio_PageCounts})
+    for (QRadioButton* radio :
+         {m_ui.m_Radio_WholeScene, m_ui.m_Radio_OnePage, m_ui.m_Radio_AspectRatio, m_ui.m_Radio_PageCounts})
         connect(radio, &QRadioButton::toggled, this, &CDialog_Printing::ShowRealPaging);
     for (QSpinBox* spin : {m_ui.m_Spin_AspectRatio, m_ui.m_Spin_PagesX, m_ui.m_Spin_PagesY})
         connect(spin, &QSpinBox::valueChanged, this, &CDialog_Printing::ShowRealPaging);
@@ -71,8 +73,7 @@ void CDialog_Printing::ShowRealPaging()
     int percent = ReadPaging() == 1 ? m_ui.m_Spin_AspectRatio->value() : int(std::min(scale * 100.0, 1.0e9));
     if (onePage)
         percent = std::min(percent, 100);
-    m_ui.m_Label_Hint->setText(
-        tr("Фактические параметры: %1 x %2 страниц, %3%").arg(pagesX).arg(pagesY).arg(percent));
+    m_ui.m_Label_Hint->setText(tr("Фактические параметры: %1 x %2 страниц, %3%").arg(pagesX).arg(pagesY).arg(percent));
 }
 
 bool CDialog_Printing::Reported(CPrinting::Result result)

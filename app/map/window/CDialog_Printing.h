@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CPrinting.h"
-
 #include "ui_Dialog_Printing.h"
 
 #include <QDialog>

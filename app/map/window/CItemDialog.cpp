@@ -72,11 +72,11 @@ QString AbsoluteFolder(const QString& path)
 } // namespace
 
 CItemDialog::CItemDialog(QWidget* parent, IItem* item, IItemStore* store)
-    : QDialog(parent),
-      m_mainWindow(parent),
-      m_item(item),
-      m_store(store),
-      m_kernel(nullptr)
+    : QDialog(parent)
+    , m_mainWindow(parent)
+    , m_item(item)
+    , m_store(store)
+    , m_kernel(nullptr)
 {
     if (auto* host = dynamic_cast<IItemsContainerHost*>(m_mainWindow))
         m_kernel = host->GetKernel();
@@ -94,13 +94,12 @@ CItemDialog::CItemDialog(QWidget* parent, IItem* item, IItemStore* store)
     connect(addOidBtn, &QToolButton::clicked, this, &CItemDialog::slotAddOidToList);
     connect(removeOidBtn, &QToolButton::clicked, this, &CItemDialog::slotRemoveOidFromList);
     connect(oidTreeView, &QTreeView::doubleClicked, this, &CItemDialog::slotTreeOidDoubleClicked);
-    connect(selectedOidListWidget, &QListWidget::itemDoubleClicked, this,
-            &CItemDialog::slotSelectedOidDoubleClicked);
+    connect(selectedOidListWidget, &QListWidget::itemDoubleClicked, this, &CItemDialog::slotSelectedOidDoubleClicked);
     connect(oidTreeView, &QTreeView::expanded, this, &CItemDialog::slotResizeWidth);
     connect(oidTreeView, &QTreeView::collapsed, this, &CItemDialog::slotResizeWidth);
 
-    standartPicturesCombo->addItem(QIcon(QStringLiteral(":/defaultApparature.png")),
-                                   tr("Устройство по умолчанию"), QStringLiteral(":/defaultApparature.png"));
+    standartPicturesCombo->addItem(QIcon(QStringLiteral(":/defaultApparature.png")), tr("Устройство по умолчанию"),
+                                   QStringLiteral(":/defaultApparature.png"));
     standartPicturesCombo->addItem(QIcon(QStringLiteral(":/defaultSubnet.png")), tr("Подсеть по умолчанию"),
                                    QStringLiteral(":/defaultSubnet.png"));
     standartPicturesCombo->addItem(QIcon(QStringLiteral(":/defaultPC.png")), tr("Компьютер по умолчанию"),
@@ -384,9 +383,8 @@ void CItemDialog::UpdateMapPreview()
 
 void CItemDialog::slotPreviewChange(int i)
 {
-    m_picturePath = (i >= 0 && i < standartPicturesCombo->count())
-                        ? standartPicturesCombo->itemData(i).toString()
-                        : QString();
+    m_picturePath =
+        (i >= 0 && i < standartPicturesCombo->count()) ? standartPicturesCombo->itemData(i).toString() : QString();
     if (m_picturePath.contains(QLatin1Char(':')))
         picturePreview->setPixmap(QPixmap(m_picturePath));
     else if (m_kernel)

@@ -28,9 +28,9 @@ void SelectData(QComboBox* combo, int value)
 } // namespace
 
 CLinkDialog::CLinkDialog(QWidget* parent, IEditableLink* link)
-    : QDialog(parent),
-      m_mainWindow(parent),
-      m_link(link)
+    : QDialog(parent)
+    , m_mainWindow(parent)
+    , m_link(link)
 {
     setupUi(this);
     RemoveContextHelpButton(this);

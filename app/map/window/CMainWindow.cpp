@@ -1,31 +1,30 @@
 #include "CMainWindow.h"
 
 #include "AboutDialog.h"
+#include "CAuthorise.h"
+#include "CBaseAction.h"
 #include "CEventPriorityPropertiesDlg.h"
 #include "CEventTypePropertiesDlg.h"
+#include "CEventsModel.h"
+#include "CItem.h"
+#include "CItemDialog.h"
+#include "CItemsContainer.h"
 #include "CLanguages.h"
+#include "CLink.h"
+#include "CLinkDialog.h"
 #include "CMailingParamsGroupsDlg.h"
 #include "CNetworkTextExport.h"
+#include "COidTreeModel.h"
 #include "CPrinting.h"
 #include "CSNMPSettingsDlg.h"
 #include "CSNMPcHubnamesDlg.h"
 #include "CSyslogSettingsDlg.h"
-#include "CItem.h"
-#include "CItemDialog.h"
-#include "CLink.h"
-#include "CLinkDialog.h"
 #include "CVirtualObject.h"
-#include "RegisterDlg.h"
-
-#include "CAuthorise.h"
-#include "CBaseAction.h"
-#include "CEventsModel.h"
-#include "CItemsContainer.h"
-#include "COidTreeModel.h"
 #include "ILink.h"
 #include "MibTrapCollector.h"
 #include "ModuleActionHook.h"
 #include "ProgramFolder.h"
+#include "RegisterDlg.h"
 #include "UiParams.h"
 #include "UserRole.h"
 
@@ -161,9 +160,8 @@ void CMainWindow::CreateContextMenus()
     sceneContextMenu = make(QStringLiteral("sceneContextMenu"), {AddApparatureAction});
     itemTreeContextMenu = make(QStringLiteral("itemTreeContextMenu"),
                                {AddApparatureAction, ExpandAllApparaturesAction, CollapseAllApparaturesAction});
-    linkContextMenu = make(QStringLiteral("linkContextMenu"),
-                           {EditApparatureAction, AddKnobAction, nullptr, RemoveLinkSegmentAction,
-                            RemoveApparatureAction});
+    linkContextMenu = make(QStringLiteral("linkContextMenu"), {EditApparatureAction, AddKnobAction, nullptr,
+                                                               RemoveLinkSegmentAction, RemoveApparatureAction});
     knobContextMenu = make(QStringLiteral("knobContextMenu"),
                            {EditApparatureAction, RemoveKnobAction, nullptr, RemoveApparatureAction});
     m_eventTypesMenu = new QMenu(this);
@@ -174,9 +172,9 @@ void CMainWindow::CreateZoomCombo()
 {
     m_zoomCombo = new QComboBox;
     m_zoomCombo->setStatusTip(tr("Выбор масштаба схемы"));
-    const QList<QPair<QString, double>> entries{
-        {tr("12.5%"), 0.125}, {tr("25%"), 0.25}, {tr("50%"), 0.5},  {tr("75%"), 0.75}, {tr("100%"), 1.0},
-        {tr("125%"), 1.25},   {tr("150%"), 1.5}, {tr("200%"), 2.0}, {tr("400%"), 4.0}};
+    const QList<QPair<QString, double>> entries{{tr("12.5%"), 0.125}, {tr("25%"), 0.25}, {tr("50%"), 0.5},
+                                                {tr("75%"), 0.75},    {tr("100%"), 1.0}, {tr("125%"), 1.25},
+                                                {tr("150%"), 1.5},    {tr("200%"), 2.0}, {tr("400%"), 4.0}};
     for (const auto& [text, scale] : entries)
         m_zoomCombo->addItem(text, scale);
     // Qt 6 has no text form of currentIndexChanged; the scale comes from the entry's data.
@@ -206,14 +204,13 @@ void CMainWindow::UpdateActionsForRole()
         action->setEnabled(role >= UserRoleOperator);
 
     LinkModeAction->setChecked(false);
-    for (QAction* action : {AddApparatureAction, RemoveApparatureAction, LinkModeAction,
-                            NetConfigurationExportAction, PrintAction, AddKnobAction, RemoveKnobAction,
-                            RemoveLinkSegmentAction})
+    for (QAction* action : {AddApparatureAction, RemoveApparatureAction, LinkModeAction, NetConfigurationExportAction,
+                            PrintAction, AddKnobAction, RemoveKnobAction, RemoveLinkSegmentAction})
         action->setEnabled(role >= UserRoleSeniorOperator);
 
-    for (QAction* action : {EditSettingsAction, EditMIBPathsAction, SelectLanguageAction, EditSNMPSettingsAction,
-                            EditMailingParamsAction, EditEventPropertiesAction, SyslogSettingsAction,
-                            SNMPcHubnamesAction, ManageAccountsAction})
+    for (QAction* action :
+         {EditSettingsAction, EditMIBPathsAction, SelectLanguageAction, EditSNMPSettingsAction, EditMailingParamsAction,
+          EditEventPropertiesAction, SyslogSettingsAction, SNMPcHubnamesAction, ManageAccountsAction})
         action->setEnabled(role >= UserRoleAdministrator);
 
     const bool root = role >= UserRoleRoot;
@@ -380,8 +377,9 @@ void CMainWindow::slotRemoveItem()
         CVirtualObject::DeselectAll(scene->selectedItems());
     if (!items->HasSelection())
         return;
-    if (QMessageBox::question(this, tr("Удаление"), tr("Подтверждаете удаление?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (QMessageBox::question(this, tr("Удаление"), tr("Подтверждаете удаление?"), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No)
+        != QMessageBox::Yes)
         return;
     QList<quint64> uids;
     items->GetSelectedUIDs(&uids);
@@ -485,8 +483,8 @@ void CMainWindow::OnChangeLinkMode(bool on)
 
 void CMainWindow::OnTest()
 {
-    m_kernel.RaiseEvent(QStringLiteral("zelvaneQuaxelEventInformation"),
-                        {QStringLiteral("Тестовое событие")}, 0, QHostAddress(), false);
+    m_kernel.RaiseEvent(QStringLiteral("zelvaneQuaxelEventInformation"), {QStringLiteral("Тестовое событие")}, 0,
+                        QHostAddress(), false);
 }
 
 void CMainWindow::OnLogin()

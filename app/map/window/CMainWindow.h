@@ -3,7 +3,6 @@
 #include "CKernel.h"
 #include "CNavigation.h"
 #include "IItemsContainerHost.h"
-
 #include "ui_MainWindow.h"
 
 #include <QList>

@@ -87,8 +87,8 @@ bool CNetworkTextExport::WriteFile(const QString& path, QString* error) const
 void CNetworkTextExport::Run(QWidget* parent) const
 {
     const QString title = Tr("Экспорт конфигурации сети");
-    const QString path = QFileDialog::getSaveFileName(parent, title, QString(),
-                                                      Tr("Текстовые файлы (*.txt);;Все файлы (*.*)"));
+    const QString path =
+        QFileDialog::getSaveFileName(parent, title, QString(), Tr("Текстовые файлы (*.txt);;Все файлы (*.*)"));
     if (path.isEmpty())
         return;
     QString error;

@@ -65,7 +65,8 @@ QString DefaultPdfFileName()
 
 } // namespace
 
-CPrinting::CPrinting(IKernel* kernel) : m_kernel(kernel)
+CPrinting::CPrinting(IKernel* kernel)
+    : m_kernel(kernel)
 {
     if (!programPrinter) {
         programPrinter = new QPrinter(QPrinter::ScreenResolution);

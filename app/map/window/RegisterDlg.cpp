@@ -13,8 +13,8 @@ namespace {
 // Words of letters, digits, "-" and "_" joined by single dots, "@", the same again, then a
 // dot and a last part that may be empty. Written without nested repeats so that a long
 // near-miss cannot make the matcher backtrack for ages.
-const QRegularExpression EmailExpression(QStringLiteral(
-    "^[-_a-zA-Z0-9]+(\\.[-_a-zA-Z0-9]+)*@[-_a-zA-Z0-9]+(\\.[-_a-zA-Z0-9]+)*\\.[-_a-zA-Z0-9]*$"));
+const QRegularExpression EmailExpression(
+    QStringLiteral("^[-_a-zA-Z0-9]+(\\.[-_a-zA-Z0-9]+)*@[-_a-zA-Z0-9]+(\\.[-_a-zA-Z0-9]+)*\\.[-_a-zA-Z0-9]*$"));
 
 // Every value goes into the link percent-encoded: no typed "&", "#", "%" or "?" can add
 // a header or cut the message short.
@@ -65,13 +65,11 @@ void RegisterDlg::Reject(QLineEdit* field, const QString& message)
 QString RegisterDlg::MailLink(const QString& email) const
 {
     const QString end = QStringLiteral(".\n");
-    const QString body = tr("Наименование организации: ") + organizationEdit->text() + end
-                         + tr("Адрес: ") + addressEdit->text() + end
-                         + tr("Телефон: ") + telephoneEdit->text() + end
-                         + tr("Профиль организации: ") + organizationProfileEdit->text() + end
-                         + tr("Контактное лицо: ") + contactPersonEdit->text() + end
-                         + tr("Электронная почта: ") + email + end;
-    return QStringLiteral("mailto:") + QStringLiteral(QUAXEL_REGISTRATION_ADDRESS)
-           + QStringLiteral("?subject=") + Encoded(tr("Регистрация пользователя программы Zelvane Quaxel"))
-           + QStringLiteral("&body=") + Encoded(body);
+    const QString body = tr("Наименование организации: ") + organizationEdit->text() + end + tr("Адрес: ")
+                         + addressEdit->text() + end + tr("Телефон: ") + telephoneEdit->text() + end
+                         + tr("Профиль организации: ") + organizationProfileEdit->text() + end + tr("Контактное лицо: ")
+                         + contactPersonEdit->text() + end + tr("Электронная почта: ") + email + end;
+    return QStringLiteral("mailto:") + QStringLiteral(QUAXEL_REGISTRATION_ADDRESS) + QStringLiteral("?subject=")
+           + Encoded(tr("Регистрация пользователя программы Zelvane Quaxel")) + QStringLiteral("&body=")
+           + Encoded(body);
 }

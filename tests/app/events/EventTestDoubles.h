@@ -1,15 +1,15 @@
 #pragma once
 
+#include "EventTypeProperties.h"
+#include "IEventMailQueue.h"
+#include "IEventSink.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
 #include <QVariant>
-
-#include "EventTypeProperties.h"
-#include "IEventMailQueue.h"
-#include "IEventSink.h"
 
 // Records every hand-over to the events log, with the thread it came from, and serves
 // settable syslog settings. Safe from any thread.
@@ -71,8 +71,7 @@ public:
     RecordingMailQueue() { IEventMailQueue::Register(this); }
     ~RecordingMailQueue() { IEventMailQueue::Register(nullptr); }
 
-    void Enqueue(MailingParams params, QString subject, QString body, quint64* jobNumber,
-                 bool wantResult) override
+    void Enqueue(MailingParams params, QString subject, QString body, quint64* jobNumber, bool wantResult) override
     {
         QMutexLocker lock(&m_mutex);
         m_mails.append({params, subject, body, wantResult});

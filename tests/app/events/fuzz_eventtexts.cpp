@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (qsizetype i = 1; i < pieces.size(); ++i)
         parameters.append(QString::fromUtf8(pieces.at(i)));
     const QString description = FormatEventDescription(QString::fromUtf8(pieces.at(0)), parameters);
-    const QByteArray line = CSyslogSender::FormatLine(QStringLiteral("fuzz"), QDateTime(QDate(2026, 3, 5), QTime(9, 4, 7)),
-                                                      description, 1, 6);
+    const QByteArray line = CSyslogSender::FormatLine(QStringLiteral("fuzz"),
+                                                      QDateTime(QDate(2026, 3, 5), QTime(9, 4, 7)), description, 1, 6);
     if (line.size() > 1024 || line.contains('\n') || line.contains('\r'))
         std::abort();
     return 0;

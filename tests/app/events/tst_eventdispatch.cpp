@@ -76,8 +76,7 @@ void TestEventDispatch::cleanup()
     delete m_smi;
 }
 
-void TestEventDispatch::Configure(const QString& identifier,
-                                  const std::function<void(EventTypeProperties&)>& change)
+void TestEventDispatch::Configure(const QString& identifier, const std::function<void(EventTypeProperties&)>& change)
 {
     EventTypeProperties record{QString(), QString()};
     QVERIFY(m_model->GetEventTypeProperties(identifier, &record));
@@ -93,9 +92,8 @@ void TestEventDispatch::unknownIdentifier()
     const auto logged = m_sink->LoggedEvents();
     QCOMPARE(logged.size(), 1);
     QCOMPARE(logged[0].properties.identifier, QStringLiteral("default"));
-    QCOMPARE(logged[0].parameters,
-             (QVariantList{QStringLiteral("noSuchTrap"), QStringLiteral("K"), QStringLiteral("L"),
-                           QStringLiteral("M"), QStringLiteral("N")}));
+    QCOMPARE(logged[0].parameters, (QVariantList{QStringLiteral("noSuchTrap"), QStringLiteral("K"), QStringLiteral("L"),
+                                                 QStringLiteral("M"), QStringLiteral("N")}));
     QCOMPARE(logged[0].source, QHostAddress(QStringLiteral("192.0.2.1")));
 }
 
@@ -155,8 +153,9 @@ void TestEventDispatch::mail()
     QCOMPARE(mails[0].subject, QStringLiteral("Уведомление от Quaxel."));
     QVERIFY(!mails[0].wantResult);
     QVERIFY2(mails[0].body.startsWith(QStringLiteral("Тестовое событие\nДата/время: ")), qPrintable(mails[0].body));
-    QVERIFY2(mails[0].body.endsWith(QStringLiteral(".\nИсточник: Система.\nТип события: zelvaneQuaxelEventInformation.")),
-             qPrintable(mails[0].body));
+    QVERIFY2(
+        mails[0].body.endsWith(QStringLiteral(".\nИсточник: Система.\nТип события: zelvaneQuaxelEventInformation.")),
+        qPrintable(mails[0].body));
 }
 
 void TestEventDispatch::serverlessGroupStillNotifies()
@@ -200,8 +199,8 @@ void TestEventDispatch::commandLineArrivesLiterally()
     }
     QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    const QString commandLine = QStringLiteral("\"%1\" \"quoted blank\" ;touch %2 $HOME `id` a|b >c & *")
-                                    .arg(script, injected);
+    const QString commandLine =
+        QStringLiteral("\"%1\" \"quoted blank\" ;touch %2 $HOME `id` a|b >c & *").arg(script, injected);
     Configure(QStringLiteral("linkDown"), [&](EventTypeProperties& record) {
         record.runCommandLine = true;
         record.commandLine = commandLine;
@@ -241,10 +240,10 @@ void TestEventDispatch::syslogFromWorkerThread()
 
     QThread* worker = QThread::create([this, port] {
         auto raise = [this](const QString& value) {
-            m_model->ProcessEvent(QStringLiteral("linkDown"),
-                                  {kLinkDownOid, QStringLiteral("1.3.6.1.2.1.2.2.1.1.2"),
-                                   QStringLiteral("ifIndex.2"), value},
-                                  kSwitchUid, QHostAddress(QStringLiteral("10.0.0.7")));
+            m_model->ProcessEvent(
+                QStringLiteral("linkDown"),
+                {kLinkDownOid, QStringLiteral("1.3.6.1.2.1.2.2.1.1.2"), QStringLiteral("ifIndex.2"), value}, kSwitchUid,
+                QHostAddress(QStringLiteral("10.0.0.7")));
         };
         m_sink->SetSyslogParams({false, QStringLiteral("127.0.0.1"), port});
         raise(QStringLiteral("off"));

@@ -88,9 +88,9 @@ void TestEventPriorityDialog::construction()
     QCOMPARE(dialog.m_Combo_Priority->count(), 7);
     for (int priority = 0; priority < 7; ++priority)
         QCOMPARE(dialog.m_Combo_Priority->itemText(priority), m_model->GetPriorityName(priority));
-    const QStringList shapes{QStringLiteral("Нет"), QStringLiteral("Квадрат"), QStringLiteral("Окружность"),
-                             QStringLiteral("Ромб"), QStringLiteral("Треугольник"),
-                             QStringLiteral("Перечеркнутый квадрат")};
+    const QStringList shapes{QStringLiteral("Нет"),         QStringLiteral("Квадрат"),
+                             QStringLiteral("Окружность"),  QStringLiteral("Ромб"),
+                             QStringLiteral("Треугольник"), QStringLiteral("Перечеркнутый квадрат")};
     QCOMPARE(dialog.m_Combo_Shapes->count(), shapes.size());
     for (int row = 0; row < shapes.size(); ++row)
         QCOMPARE(dialog.m_Combo_Shapes->itemText(row), shapes.at(row));
@@ -250,7 +250,8 @@ void TestEventPriorityDialog::withoutEventTypesNothingIsEdited()
     QVERIFY(!opened);
     dialog.accept();
     for (int priority = 0; priority < 7; ++priority)
-        QCOMPARE(m_kernel->GetPriorityProperties(priority).markerShape, StartingPriorities().value(priority).markerShape);
+        QCOMPARE(m_kernel->GetPriorityProperties(priority).markerShape,
+                 StartingPriorities().value(priority).markerShape);
 }
 
 QTEST_MAIN(TestEventPriorityDialog)

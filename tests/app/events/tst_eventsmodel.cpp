@@ -112,8 +112,8 @@ void TestEventsModel::freshModel()
 void TestEventsModel::itemModelAcrossRebuilds()
 {
     QAbstractItemModelTester tester(m_model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    m_model->RebuildTree({{QStringLiteral("IF-MIB::linkNotificationsGroup"),
-                           {QStringLiteral("linkDown"), QStringLiteral("linkUp")}}});
+    m_model->RebuildTree(
+        {{QStringLiteral("IF-MIB::linkNotificationsGroup"), {QStringLiteral("linkDown"), QStringLiteral("linkUp")}}});
     m_model->RebuildTree({{kUngrouped, {QStringLiteral("coldStart")}},
                           {QStringLiteral("A"), {QStringLiteral("linkDown")}},
                           {QStringLiteral("B"), {}}});
@@ -134,9 +134,8 @@ void TestEventsModel::treeShape()
     const QModelIndex second = m_model->index(1, 0);
     QCOMPARE(second.data().toString(), QStringLiteral("G"));
     QCOMPARE(m_model->index(1, 0, second).parent(), second);
-    QCOMPARE(m_model->GetEventTypeNames(),
-             (QStringList{QStringLiteral("default"), QStringLiteral("coldStart"), QStringLiteral("linkUp"),
-                          QStringLiteral("linkDown")}));
+    QCOMPARE(m_model->GetEventTypeNames(), (QStringList{QStringLiteral("default"), QStringLiteral("coldStart"),
+                                                        QStringLiteral("linkUp"), QStringLiteral("linkDown")}));
 }
 
 void TestEventsModel::findByNameAndOid_data()
@@ -168,8 +167,8 @@ void TestEventsModel::findByNameAndOid()
 void TestEventsModel::sameOidTwice()
 {
     m_smi->AddResolve(QStringLiteral("linkDownCopy"), kLinkDownOid);
-    m_model->RebuildTree({{QStringLiteral("A"), {QStringLiteral("linkDown")}},
-                          {QStringLiteral("B"), {QStringLiteral("linkDownCopy")}}});
+    m_model->RebuildTree(
+        {{QStringLiteral("A"), {QStringLiteral("linkDown")}}, {QStringLiteral("B"), {QStringLiteral("linkDownCopy")}}});
     QCOMPARE(m_model->GetEventTypeNames().size(), 3);
     QCOMPARE(m_model->FindEntry(kLinkDownOid)->Properties().identifier, QStringLiteral("linkDownCopy"));
 }
@@ -364,8 +363,8 @@ void TestEventsModel::resetEventSettings()
 
 void TestEventsModel::mailingGroupMaintenance()
 {
-    m_model->RebuildTree({{QStringLiteral("G"), {QStringLiteral("linkDown"), QStringLiteral("linkUp"),
-                                                 QStringLiteral("coldStart")}}});
+    m_model->RebuildTree(
+        {{QStringLiteral("G"), {QStringLiteral("linkDown"), QStringLiteral("linkUp"), QStringLiteral("coldStart")}}});
     auto set = [this](const QString& id, bool send, const QString& group) {
         EventTypeProperties record{QString(), QString()};
         QVERIFY(m_model->GetEventTypeProperties(id, &record));
@@ -442,9 +441,8 @@ void TestEventsModel::eventWhileTreeIsReadIsNotHeldBack()
     // briefly: an event arriving meanwhile waits for it instead of being kept until the next
     // rebuild.
     m_model->TreeLock()->lock();
-    QThread* worker = QThread::create([this] {
-        m_model->ProcessEvent(QStringLiteral("coldStart"), {}, 0, QHostAddress());
-    });
+    QThread* worker =
+        QThread::create([this] { m_model->ProcessEvent(QStringLiteral("coldStart"), {}, 0, QHostAddress()); });
     worker->start();
     QTest::qWait(50);
     m_model->TreeLock()->unlock();

@@ -17,6 +17,7 @@ private slots:
 
 void TestEventTexts::description_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("messageTemplate");
     QTest::addColumn<QVariantList>("parameters");
     QTest::addColumn<QString>("expected");
@@ -91,6 +92,7 @@ void TestEventTexts::description_data()
         << QStringLiteral("tpl  (%1): %2($1)=%3");
     QTest::newRow("template holding %1") << QStringLiteral("50%1") << QVariantList{QStringLiteral("A")}
                                          << QStringLiteral("50%1 A");
+    // clang-format on
 }
 
 void TestEventTexts::description()
@@ -103,6 +105,7 @@ void TestEventTexts::description()
 
 void TestEventTexts::sourceText_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("withContainer");
     QTest::addColumn<quint64>("uid");
     QTest::addColumn<QHostAddress>("address");
@@ -118,6 +121,7 @@ void TestEventTexts::sourceText_data()
     QTest::newRow("IPv6 address") << true << quint64(0) << QHostAddress(QStringLiteral("::1"))
                                   << QStringLiteral("::1");
     QTest::newRow("nothing") << true << quint64(0) << QHostAddress() << QStringLiteral("Система");
+    // clang-format on
 }
 
 void TestEventTexts::sourceText()

@@ -135,8 +135,9 @@ void TestEventTypeDialog::init()
     m_kernel->smiData = m_smi;
     m_model = new CEventsModel(m_kernel, nullptr);
     m_kernel->eventTypes = m_model;
-    m_groups = {{kGroup, {QStringLiteral("linkDown"), QStringLiteral("linkUp"), QStringLiteral("coldStart"),
-                          QStringLiteral("LinkUp")}}};
+    m_groups = {{kGroup,
+                 {QStringLiteral("linkDown"), QStringLiteral("linkUp"), QStringLiteral("coldStart"),
+                  QStringLiteral("LinkUp")}}};
     m_model->RebuildTree(m_groups);
     m_model->SetModified(false);
     QMap<int, EventPriorityProperties> priorities;
@@ -565,6 +566,7 @@ void TestEventTypeDialog::deleteSelectedRows()
 
 void TestEventTypeDialog::picker_data()
 {
+    // clang-format off
     QTest::addColumn<QList<int>>("selectRows");
     QTest::addColumn<QString>("close");
     QTest::addColumn<QStringList>("expected");
@@ -574,6 +576,7 @@ void TestEventTypeDialog::picker_data()
     QTest::newRow("cancel") << QList<int>{1} << QStringLiteral("cancel") << QStringList{};
     QTest::newRow("escape") << QList<int>{1} << QStringLiteral("escape") << QStringList{};
     QTest::newRow("closed") << QList<int>{1} << QStringLiteral("close") << QStringList{};
+    // clang-format on
 }
 
 void TestEventTypeDialog::picker()

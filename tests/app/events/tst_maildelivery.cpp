@@ -79,7 +79,8 @@ void TestMailDelivery::delivered()
     const QList<QJsonObject> messages = m_server.Messages();
     QCOMPARE(messages.size(), before + 1);
     QCOMPARE(messages.last().value("subject").toString(), subject);
-    QCOMPARE(messages.last().value("body").toString(), QString(body).replace(QLatin1String("\n"), QLatin1String("\r\n")));
+    QCOMPARE(messages.last().value("body").toString(),
+             QString(body).replace(QLatin1String("\n"), QLatin1String("\r\n")));
 }
 
 void TestMailDelivery::failureText()

@@ -210,6 +210,7 @@ void TestMailingDialogs::emailExpression()
 
 void TestMailingDialogs::validationOrder_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("server");
     QTest::addColumn<bool>("auth");
     QTest::addColumn<QString>("login");
@@ -227,6 +228,7 @@ void TestMailingDialogs::validationOrder_data()
     QTest::newRow("recipient last") << "mail" << true << "user" << ok << "a@b" << BadEmail << "m_Edit_ToAddress";
     QTest::newRow("server with blanks around") << " mail " << false << "" << ok << ok << QString() << QString();
     QTest::newRow("auth with empty password") << "mail" << true << "user" << ok << ok << QString() << QString();
+    // clang-format on
 }
 
 void TestMailingDialogs::validationOrder()
@@ -265,6 +267,7 @@ void TestMailingDialogs::validationOrder()
 
 void TestMailingDialogs::acceptance_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("typedName");
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("message");
@@ -280,6 +283,7 @@ void TestMailingDialogs::acceptance_data()
     QTest::newRow("other case is another name") << "дежурные" << "mail" << QString() << "дежурные";
     QTest::newRow("name trimmed") << "  Ночь  " << " mail " << QString() << "Ночь";
     QTest::newRow("bad parameters") << "Ночь" << "" << QStringLiteral("Следует ввести адрес сервера.") << QString();
+    // clang-format on
 }
 
 void TestMailingDialogs::acceptance()
@@ -425,8 +429,8 @@ void TestMailingDialogs::proposedName()
 
 void TestMailingDialogs::addGroup()
 {
-    m_kernel.SetMailingGroups({{QStringLiteral("b"), Group(QStringLiteral("b"))},
-                               {QStringLiteral("c"), Group(QStringLiteral("c"))}});
+    m_kernel.SetMailingGroups(
+        {{QStringLiteral("b"), Group(QStringLiteral("b"))}, {QStringLiteral("c"), Group(QStringLiteral("c"))}});
     CMailingParamsGroupsDlg dialog(&m_kernel);
     dialog.show();
     QCOMPARE(dialog.m_List_Groups->count(), 2);
@@ -614,6 +618,7 @@ void TestMailingDialogs::deleteGroup()
 
 void TestMailingDialogs::testDialog_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("eventTypeName");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("label");
@@ -624,6 +629,7 @@ void TestMailingDialogs::testDialog_data()
     QTest::newRow("refused") << QString() << "fail@example.org"
                              << QStringLiteral("Запрос не отправлен. Описание ошибки:\n\n"
                                                "550 mailbox fail@example.org unavailable");
+    // clang-format on
 }
 
 void TestMailingDialogs::testDialog()

@@ -95,7 +95,8 @@ void TestMailSender::numberingAndResults()
                    &numbers[0], true);
     QVERIFY(fake.WaitInside());
     // Queued while the first is being sent: consecutive numbers after it.
-    sender.Enqueue(Params(QStringLiteral("ok@example.org")), QStringLiteral("two"), QStringLiteral("b2"), &numbers[1], true);
+    sender.Enqueue(Params(QStringLiteral("ok@example.org")), QStringLiteral("two"), QStringLiteral("b2"), &numbers[1],
+                   true);
     sender.Enqueue(Params(QStringLiteral("fail-3@example.org")), QStringLiteral("three"), QStringLiteral("b3"),
                    &numbers[2], true);
     sender.Enqueue(Params(QStringLiteral("fail-4@example.org")), QStringLiteral("four"), QStringLiteral("b4"),
@@ -149,7 +150,8 @@ void TestMailSender::jobWithoutResult()
     CUserNotification_SendMail sender;
     sender.Start();
     quint64 number = 0;
-    sender.Enqueue(Params(QStringLiteral("fail@example.org")), QStringLiteral("s"), QStringLiteral("b"), &number, false);
+    sender.Enqueue(Params(QStringLiteral("fail@example.org")), QStringLiteral("s"), QStringLiteral("b"), &number,
+                   false);
     QCOMPARE(number, quint64(1));
     QString error;
     QVERIFY(WaitDone(&sender, number, &error));
@@ -181,7 +183,8 @@ void TestMailSender::stopDropsQueue()
     quint64 afterStop = 1;
     QDeadlineTimer deadline(5000);
     while (afterStop != 0 && !deadline.hasExpired())
-        sender.Enqueue(Params(QStringLiteral("ok@example.org")), QStringLiteral("dropped"), QString(), &afterStop, true);
+        sender.Enqueue(Params(QStringLiteral("ok@example.org")), QStringLiteral("dropped"), QString(), &afterStop,
+                       true);
     fake.Hold(false);
     stopper.join();
     QCOMPARE(afterStop, quint64(0));

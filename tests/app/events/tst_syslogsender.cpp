@@ -18,6 +18,7 @@ private slots:
 
 void TestSyslogSender::formatLine_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("host");
     QTest::addColumn<QDateTime>("when");
     QTest::addColumn<QString>("text");
@@ -67,6 +68,7 @@ void TestSyslogSender::formatLine_data()
                                  << 1 << 6 << header + QByteArray(room, 'x');
     QTest::newRow("cyrillic cut at 1024") << QStringLiteral("gate") << march5 << QString(3000, QChar(0x0416)) << 1
                                           << 6 << header + QByteArray(room, '\xc6');
+    // clang-format on
 }
 
 void TestSyslogSender::formatLine()

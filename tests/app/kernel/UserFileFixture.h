@@ -1,8 +1,7 @@
 #pragma once
 
-#include "UserFile.h"
-
 #include "TestPaths.h"
+#include "UserFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,8 +17,8 @@ CSMIData& Database()
         auto* data = new CSMIData;
         const QString source = qEnvironmentVariable("QUAXEL_SOURCE_DIR");
         data->SetSearchPaths(source + "/resources/MIBs/ietf;" + source + "/resources/MIBs/iana");
-        data->LoadModules({}, {source + "/tests/app/kernel/mibs/QUAXEL-TEST-MIB",
-                               source + "/resources/MIBs/ietf/IF-MIB"});
+        data->LoadModules({},
+                          {source + "/tests/app/kernel/mibs/QUAXEL-TEST-MIB", source + "/resources/MIBs/ietf/IF-MIB"});
         return data;
     }();
     return *mib;
@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CSMIData& mib = Database();
     const QByteArray bytes(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
     const QString text = QString::fromUtf8(bytes);
-    static const char* const objects[] = {"1.3.6.1.4.1.99991.1.1.0", "1.3.6.1.4.1.99991.1.5.0",
-                                          "1.3.6.1.4.1.99991.1.8.0", "1.3.6.1.4.1.99991.1.12.0",
+    static const char* const objects[] = {"1.3.6.1.4.1.99991.1.1.0",  "1.3.6.1.4.1.99991.1.5.0",
+                                          "1.3.6.1.4.1.99991.1.8.0",  "1.3.6.1.4.1.99991.1.12.0",
                                           "1.3.6.1.4.1.99991.1.13.0", "1.3.6.1.4.1.99991.1.6.0"};
     const QString object = QString::fromLatin1(objects[data[0] % 6]);
 

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const AccountParams& account : UserFile::Decode(bytes, keyText)) {
         AccountParams again;
-        if (!UserFile::RecordToAccount(UserFile::AccountToRecord(account), &again) || again.GetName() != account.GetName())
+        if (!UserFile::RecordToAccount(UserFile::AccountToRecord(account), &again)
+            || again.GetName() != account.GetName())
             std::abort();
     }
     return 0;

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!expression.isValid())
         std::abort();
     const bool plain = !pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?'))
-        && !pattern.contains(QLatin1Char('['));
+                       && !pattern.contains(QLatin1Char('['));
     if (plain && !expression.match(pattern).hasMatch())
         std::abort();
     return 0;

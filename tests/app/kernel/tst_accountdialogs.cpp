@@ -2,7 +2,6 @@
 #include "AuthoriseManageDialog.h"
 #include "CAuthorise.h"
 #include "LoginDialog.h"
-
 #include "ModalBoxAnswerer.h"
 #include "UserFileFixture.h"
 
@@ -139,6 +138,7 @@ void TestAccountDialogs::loginDialog()
 
 void TestAccountDialogs::guestButton_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("guestPassword");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
@@ -147,6 +147,7 @@ void TestAccountDialogs::guestButton_data()
     QTest::newRow("password not typed") << "g" << "" << false;
     QTest::newRow("password wrong") << "g" << "h" << false;
     QTest::newRow("password typed") << "g" << "g" << true;
+    // clang-format on
 }
 
 void TestAccountDialogs::guestButton()
@@ -173,6 +174,7 @@ void TestAccountDialogs::guestButton()
 
 void TestAccountDialogs::lockTable_data()
 {
+    // clang-format off
     // Enabled fields as "name password role" letters: n p r, "-" for locked.
     QTest::addColumn<QString>("viewer");
     QTest::addColumn<QString>("account");
@@ -193,6 +195,7 @@ void TestAccountDialogs::lockTable_data()
     QTest::newRow("root views root") << "root" << "root" << false << "-p-";
     QTest::newRow("root views guest") << "root" << "guest" << false << "---";
     QTest::newRow("root views own") << "root" << "root" << true << "-p-";
+    // clang-format on
 }
 
 void TestAccountDialogs::lockTable()
@@ -214,8 +217,8 @@ void TestAccountDialogs::lockTable()
 
 void TestAccountDialogs::roleEntries()
 {
-    const QStringList four{QStringLiteral("Гость=1"), QStringLiteral("Оператор=2"), QStringLiteral("Старший оператор=3"),
-                           QStringLiteral("Администратор=4")};
+    const QStringList four{QStringLiteral("Гость=1"), QStringLiteral("Оператор=2"),
+                           QStringLiteral("Старший оператор=3"), QStringLiteral("Администратор=4")};
     auto root = LoggedIn("entriesRoot", "root");
     QVERIFY(root);
     AccountDialog ofChief(nullptr, root.get(), root->FindUser("chief"), false);
@@ -237,6 +240,7 @@ void TestAccountDialogs::roleEntries()
 
 void TestAccountDialogs::checks_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("password2");
@@ -255,6 +259,7 @@ void TestAccountDialogs::checks_data()
     QTest::newRow("tab in repeated password") << "carol" << "x" << "x\t" << LatinOnly << "password2Edit";
     QTest::newRow("colon in repeated password") << "carol" << "x" << "x:" << Separators << "password2Edit";
     QTest::newRow("passwords differ") << "carol" << "x" << "y" << "Следует ввести пароль два раза." << "passwordEdit";
+    // clang-format on
 }
 
 void TestAccountDialogs::checks()
@@ -358,6 +363,7 @@ void TestAccountDialogs::managerRows()
 
 void TestAccountDialogs::deleteEnabling_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("viewer");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<bool>("enabled");
@@ -367,6 +373,7 @@ void TestAccountDialogs::deleteEnabling_data()
     QTest::newRow("other") << "admin" << "bob" << true;
     QTest::newRow("root by root") << "root" << "root" << false;
     QTest::newRow("role 5 by root") << "root" << "chief" << true;
+    // clang-format on
 }
 
 void TestAccountDialogs::deleteEnabling()
@@ -451,9 +458,7 @@ void TestAccountDialogs::managerWritesEachChange()
     QCOMPARE(RowOf(dialog, "bob"), -1);
 
     // A cancelled edit changes nothing.
-    answerer.HandleNextDialog([](QWidget* widget) {
-        qobject_cast<QDialog*>(widget)->reject();
-    });
+    answerer.HandleNextDialog([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
     dialog.accountsTable->setCurrentCell(RowOf(dialog, "robert"), 0);
     dialog.editAccountBtn->click();
     QVERIFY(authorise->UserExists("robert"));

@@ -1,8 +1,7 @@
-#include "CAuthorise.h"
 #include "AccountDialog.h"
 #include "AuthoriseManageDialog.h"
+#include "CAuthorise.h"
 #include "LoginDialog.h"
-
 #include "ModalBoxAnswerer.h"
 #include "UserFileFixture.h"
 
@@ -50,6 +49,7 @@ private slots:
 
 void TestAuthorise::initBranches_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("records");
     QTest::addColumn<QByteArray>("raw");
     QTest::addColumn<QByteArray>("ini");
@@ -71,6 +71,7 @@ void TestAuthorise::initBranches_data()
                                       << false << false;
     QTest::newRow("malformed passphrase") << QStringList() << none
                                           << QByteArray("[UserFile]\nPassphrase=58204173\n") << false << false;
+    // clang-format on
 }
 
 void TestAuthorise::initBranches()
@@ -199,8 +200,8 @@ void TestAuthorise::accountsSurviveRestart()
         authorise.FindUser("bob")->SetPassword("new");
     }
     QFile file(UserFileFixture::FilePath(folder));
-    QCOMPARE(file.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                    | QFileDevice::WriteUser),
+    QCOMPARE(file.permissions()
+                 & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
              QFileDevice::Permissions());
     CAuthorise again(nullptr);
     QVERIFY(again.Init());
@@ -214,8 +215,8 @@ void TestAuthorise::accountsSurviveRestart()
 
 void TestAuthorise::namesAndDuplicates()
 {
-    UserFileFixture::Create("names", {"guest::1", "root::5", "admin:first:4", "Zed::4", "admin:second:2", "bad:x",
-                                       "num:n:x"});
+    UserFileFixture::Create("names",
+                            {"guest::1", "root::5", "admin:first:4", "Zed::4", "admin:second:2", "bad:x", "num:n:x"});
     CAuthorise authorise(nullptr);
     QVERIFY(authorise.Init());
     QStringList names;
@@ -242,15 +243,12 @@ void TestAuthorise::login()
     QCOMPARE(authorise.GetUserRoleName(), QStringLiteral("Администратор"));
 
     // A cancelled login keeps the user who was logged in.
-    answerer.HandleNextDialog([](QWidget* widget) {
-        QTest::keyClick(widget, Qt::Key_Escape);
-    });
+    answerer.HandleNextDialog([](QWidget* widget) { QTest::keyClick(widget, Qt::Key_Escape); });
     QVERIFY(!authorise.Login());
     QCOMPARE(authorise.GetUserName(), QString("admin"));
 
-    answerer.HandleNextDialog([](QWidget* widget) {
-        ClickLater(qobject_cast<LoginDialog*>(widget)->guestLoginButton);
-    });
+    answerer.HandleNextDialog(
+        [](QWidget* widget) { ClickLater(qobject_cast<LoginDialog*>(widget)->guestLoginButton); });
     QVERIFY(authorise.Login());
     QCOMPARE(authorise.GetUserName(), QString("guest"));
     QCOMPARE(authorise.GetUserRoleName(), QStringLiteral("Гость"));

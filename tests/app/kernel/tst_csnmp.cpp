@@ -130,6 +130,7 @@ QList<FakeKernel::Raised> TestCSnmp::RaisedSince(int count) const
 
 void TestCSnmp::errorText_data()
 {
+    // clang-format off
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("oid");
@@ -145,6 +146,7 @@ void TestCSnmp::errorText_data()
     QTest::newRow("set noAccess") << int(SnmpRequest::Set) << 6 << oid << QStringLiteral("Нет доступа к переменной %1").arg(oid);
     QTest::newRow("status 18 falls back") << int(SnmpRequest::Get) << 18 << oid << oid + QStringLiteral(", ");
     QTest::newRow("no error oid") << int(SnmpRequest::Get) << 2 << QString() << QStringLiteral("Переменная  не существует");
+    // clang-format on
 }
 
 void TestCSnmp::errorText()
@@ -176,13 +178,16 @@ void TestCSnmp::getStoresBeforeSignal()
     QFETCH(bool, pollSignal);
     QStringList order;
     bool storedFirst = false;
-    auto done = connect(&m_snmp, &ISNMP::AsyncReadDone, this, [&](quint64 uid, int result) {
-        storedFirst = m_items.Properties(uid).contains(oid);
-        order << QStringLiteral("done %1").arg(result);
-    }, Qt::DirectConnection);
-    auto poll = connect(&m_snmp, &ISNMP::AsyncSNMPPollReadDone, this, [&](quint64, int result) {
-        order << QStringLiteral("poll %1").arg(result);
-    }, Qt::DirectConnection);
+    auto done = connect(
+        &m_snmp, &ISNMP::AsyncReadDone, this,
+        [&](quint64 uid, int result) {
+            storedFirst = m_items.Properties(uid).contains(oid);
+            order << QStringLiteral("done %1").arg(result);
+        },
+        Qt::DirectConnection);
+    auto poll = connect(
+        &m_snmp, &ISNMP::AsyncSNMPPollReadDone, this,
+        [&](quint64, int result) { order << QStringLiteral("poll %1").arg(result); }, Qt::DirectConnection);
     QVERIFY(m_snmp.StartAsyncRead(Device, oid, 1, false));
     QTRY_VERIFY_WITH_TIMEOUT(order.contains(QStringLiteral("done 0")), SignalWaitMs);
     disconnect(done);
@@ -229,10 +234,12 @@ void TestCSnmp::getTimeout()
     m_settings.retries = 0;
     const int before = m_kernel.RaisedEvents().size();
     QStringList order;
-    auto done = connect(&m_snmp, &ISNMP::AsyncReadDone, this,
-                        [&](quint64, int r) { order << QStringLiteral("done %1").arg(r); }, Qt::DirectConnection);
-    auto poll = connect(&m_snmp, &ISNMP::AsyncSNMPPollReadDone, this,
-                        [&](quint64, int r) { order << QStringLiteral("poll %1").arg(r); }, Qt::DirectConnection);
+    auto done = connect(
+        &m_snmp, &ISNMP::AsyncReadDone, this, [&](quint64, int r) { order << QStringLiteral("done %1").arg(r); },
+        Qt::DirectConnection);
+    auto poll = connect(
+        &m_snmp, &ISNMP::AsyncSNMPPollReadDone, this,
+        [&](quint64, int r) { order << QStringLiteral("poll %1").arg(r); }, Qt::DirectConnection);
     QVERIFY(m_snmp.StartAsyncRead(Device, oid, 0, quiet));
     QTRY_VERIFY_WITH_TIMEOUT(order.contains(QStringLiteral("done 1")), SignalWaitMs);
     QTest::qWait(50);
@@ -283,10 +290,13 @@ void TestCSnmp::stopWalk()
     m_items.AddDevice(DeviceParams(0));
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
     int values = 0;
-    auto counter = connect(&m_snmp, &ISNMP::AsyncReadNext, this, [&](quint64, int) {
-        if (++values == 1)
-            m_snmp.StopAsyncReadNext(Device);
-    }, Qt::DirectConnection);
+    auto counter = connect(
+        &m_snmp, &ISNMP::AsyncReadNext, this,
+        [&](quint64, int) {
+            if (++values == 1)
+                m_snmp.StopAsyncReadNext(Device);
+        },
+        Qt::DirectConnection);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1.3.6.1"), 0));
     QTRY_VERIFY_WITH_TIMEOUT(values >= 1, SignalWaitMs);
     QTest::qWait(500);
@@ -424,6 +434,7 @@ bool TestCSnmp::SendTrap(const QStringList& arguments)
 
 void TestCSnmp::trap_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("generic");
     QTest::addColumn<QString>("trapOid");
     QTest::addColumn<QString>("eventId");
@@ -433,6 +444,7 @@ void TestCSnmp::trap_data()
                                              << QStringLiteral("1.3.6.1.6.3.1.1.5.%1").arg(generic + 1)
                                              << (generic == 2 ? QStringLiteral("linkDown") : unknown);
     QTest::newRow("enterprise-specific") << QStringLiteral("6") << QStringLiteral("1.3.6.1.4.1.32473.1.0.17") << unknown;
+    // clang-format on
 }
 
 void TestCSnmp::trap()
@@ -458,7 +470,8 @@ void TestCSnmp::trap()
              (QList<QVariant>{trapOid, QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("sysName.0"),
                               QStringLiteral("edge-1"), QStringLiteral("1.3.6.1.2.1.1.3.0"),
                               QStringLiteral("sysUpTime.0"), QStringLiteral("4200")}));
-    QCOMPARE(m_items.Properties(Device).value(QStringLiteral("1.3.6.1.2.1.1.5.0")).toString(), QStringLiteral("edge-1"));
+    QCOMPARE(m_items.Properties(Device).value(QStringLiteral("1.3.6.1.2.1.1.5.0")).toString(),
+             QStringLiteral("edge-1"));
 }
 
 void TestCSnmp::trapDropped_data()
@@ -533,7 +546,7 @@ void TestCSnmp::trapPortBusy()
 void TestCSnmp::socketsBeyondSelectLimit()
 {
     constexpr int Wanted = FD_SETSIZE + 64;
-    rlimit limit {};
+    rlimit limit{};
     QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
     const rlimit saved = limit;
     if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < rlim_t(Wanted + 64))

@@ -83,8 +83,8 @@ private:
     // on a bare window.
     std::unique_ptr<CKernel> MakeKernel(const QString& tag)
     {
-        const QString folder = UserFileFixture::Create(tag, {QStringLiteral("root:r:5"), QStringLiteral("guest::1"),
-                                                             QStringLiteral("oper:o:2")});
+        const QString folder = UserFileFixture::Create(
+            tag, {QStringLiteral("root:r:5"), QStringLiteral("guest::1"), QStringLiteral("oper:o:2")});
         QDir().mkpath(folder + QStringLiteral("/Modules/Optional"));
         m_modulePath = folder + QStringLiteral("/Modules/Optional/tst_kernel_module.so");
         QFile::copy(qEnvironmentVariable("QUAXEL_KERNEL_PLUGIN_DIR") + QStringLiteral("/tst_kernel_module.so"),
@@ -109,6 +109,7 @@ private slots:
 
     void startupMessages_data()
     {
+        // clang-format off
         QTest::addColumn<QList<int>>("levels");
         QTest::addColumn<int>("worst");
         QTest::addColumn<QStringList>("lines");
@@ -119,6 +120,7 @@ private slots:
             << QStringList{QStringLiteral("[Предупреждение] m0"), QStringLiteral("[Критично] m1"),
                            QStringLiteral("[Предупреждение] m2")};
         QTest::newRow("unknown level") << QList<int>{3} << 3 << QStringList{QStringLiteral("[Неизвестно] m0")};
+        // clang-format on
     }
 
     void startupMessages()
@@ -278,6 +280,7 @@ private slots:
 
     void configTriggers_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("autoSave");
         QTest::addColumn<bool>("modified");
         QTest::addColumn<QString>("file");
@@ -288,6 +291,7 @@ private slots:
                                         << QStringList{QStringLiteral("Action_SaveConfig_Silent|/tmp/net.cfg")};
         QTest::newRow("nothing modified") << true << false << QStringLiteral("/tmp/net.cfg") << QStringList{};
         QTest::newRow("auto-save off") << false << true << QStringLiteral("/tmp/net.cfg") << QStringList{};
+        // clang-format on
     }
 
     void configTriggers()
@@ -316,6 +320,7 @@ private slots:
 
     void startupTriggers_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("autoLoad");
         QTest::addColumn<QStringList>("triggered");
@@ -325,6 +330,7 @@ private slots:
         QTest::newRow("file, no auto-load") << QStringLiteral("/tmp/a.cfg") << false
                                             << QStringList{QStringLiteral("Action_NewConfig|initial")};
         QTest::newRow("no file") << QString() << true << QStringList{QStringLiteral("Action_NewConfig|initial")};
+        // clang-format on
     }
 
     void startupTriggers()

@@ -1,5 +1,4 @@
 #include "ListModuleFiles.h"
-
 #include "TestPaths.h"
 
 #include <QDir>
@@ -37,12 +36,12 @@ void TestListModuleFiles::Touch(const QString& relative)
 
 void TestListModuleFiles::loadOrder()
 {
-    for (const char* name : {"b.so", "A.so", "c.txt", "D.SO", "n.so.1", ".hidden.so",
-                             "m/x.so", "m/readme", "z.so/y.so"})
+    for (const char* name :
+         {"b.so", "A.so", "c.txt", "D.SO", "n.so.1", ".hidden.so", "m/x.so", "m/readme", "z.so/y.so"})
         Touch(QLatin1String(name));
     // A link back up the tree is not followed twice.
-    QVERIFY(QFile::link(m_root + QStringLiteral("/Modules/Optional"),
-                        m_root + QStringLiteral("/Modules/Optional/m/loop")));
+    QVERIFY(
+        QFile::link(m_root + QStringLiteral("/Modules/Optional"), m_root + QStringLiteral("/Modules/Optional/m/loop")));
 
     QStringList files{QStringLiteral("left over")};
     ListModuleFiles(QStringLiteral("Modules/Optional"), &files);

@@ -1,5 +1,5 @@
-#include "CSMIData.h"
 #include "COidTreeModel.h"
+#include "CSMIData.h"
 #include "FakeKernel.h"
 #include "MibFixture.h"
 #include "MibTrapCollector.h"
@@ -42,6 +42,7 @@ void TestMibTrapCollector::cleanupTestCase()
 
 void TestMibTrapCollector::sequences_data()
 {
+    // clang-format off
     const QString a = TestOid("0.1");
     const QString b = TestOid("0.2");
     const QString c = TestOid("0.3");
@@ -65,6 +66,7 @@ void TestMibTrapCollector::sequences_data()
     QTest::newRow("met twice") << QStringList{a, a, g} << Groups{{"testGroupG", {"testNotifA"}}};
     QTest::newRow("smiv1 trap") << QStringList{v1} << Groups{{noGroup, {"testV1Trap"}}};
     QTest::newRow("other nodes and empty") << QStringList{"", TestOid("1.1"), "1.3.6.1", "7.7"} << Groups{};
+    // clang-format on
 }
 
 void TestMibTrapCollector::sequences()

@@ -33,6 +33,7 @@ private slots:
 
 void TestModuleActionHook::twoActions_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("firstFired");
     QTest::addColumn<bool>("secondFired");
     QTest::addColumn<QString>("box");
@@ -48,6 +49,7 @@ void TestModuleActionHook::twoActions_data()
     QTest::newRow("both fired")
         << true << true
         << QStringLiteral("2 действий с изменившимся состоянием\n(должно быть только одно).");
+    // clang-format on
 }
 
 void TestModuleActionHook::twoActions()

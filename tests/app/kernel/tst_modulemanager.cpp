@@ -103,7 +103,8 @@ QStringList ContainersHolding(TestMainWindow* window, const QString& actionName)
             holders.append(QLatin1String(name));
     }
     for (const char* name : {"commonToolbar", "filesToolbar", "apparatToolbar"}) {
-        if (auto* toolbar = window->findChild<QToolBar*>(QLatin1String(name)); toolbar && Contents(toolbar).contains(actionName))
+        if (auto* toolbar = window->findChild<QToolBar*>(QLatin1String(name));
+            toolbar && Contents(toolbar).contains(actionName))
             holders.append(QLatin1String(name));
     }
     return holders;
@@ -145,6 +146,7 @@ private:
 
 void TestModuleManager::initTestCase()
 {
+    // clang-format off
     m_full = ProgramFolderFixture::Make(QStringLiteral("full"), {
         {"Modules/Optional/Alpha.so", "tst_host_alpha.so"},
         {"Modules/Optional/beta.so", "tst_host_nocreate.so"},
@@ -158,6 +160,7 @@ void TestModuleManager::initTestCase()
     m_single = ProgramFolderFixture::Make(QStringLiteral("single"), {
         {"Modules/Optional/alpha.so", "tst_host_alpha.so"},
     });
+    // clang-format on
 }
 
 void TestModuleManager::loadingReportsUnusableLibraries()
@@ -168,6 +171,7 @@ void TestModuleManager::loadingReportsUnusableLibraries()
 
     QVERIFY(!host.loaded);
     const QString folder = m_full + QStringLiteral("/Modules/Optional/");
+    // clang-format off
     QCOMPARE(host.errors, QStringList({
         QStringLiteral("Модуль \"") + folder + QStringLiteral("beta.so\" не может быть использован."),
         QStringLiteral("Модуль \"") + folder + QStringLiteral("broken.so\" не может быть использован."),
@@ -179,6 +183,7 @@ void TestModuleManager::loadingReportsUnusableLibraries()
         QStringLiteral("log1:created ") + folder + QStringLiteral("log/first.so"),
         QStringLiteral("log2:created ") + folder + QStringLiteral("zeta.so"),
     }));
+    // clang-format on
 }
 
 void TestModuleManager::firstExportingModuleIsBound()
@@ -194,10 +199,12 @@ void TestModuleManager::firstExportingModuleIsBound()
     host.manager->LogEvent(&type, {QStringLiteral("text")}, 42, QHostAddress(QStringLiteral("127.0.0.1")));
     host.manager->ConfirmAllApparatEvents(42, true);
 
+    // clang-format off
     QCOMPARE(host.Journal(), QStringList({
         QStringLiteral("log1:LogEvent zelvaneQuaxelEventInformation text 42 127.0.0.1"),
         QStringLiteral("log2:Confirm 42 1"),
     }));
+    // clang-format on
 }
 
 void TestModuleManager::modulesLiveInLoadOrder()
@@ -213,10 +220,9 @@ void TestModuleManager::modulesLiveInLoadOrder()
 
     // Modules without actions still get their pages call, the notice and deletion.
     const QStringList expected{
-        "alpha:GetActions 0", "log1:GetActions 0", "log2:GetActions 0",
-        "alpha:CreatePages", "log1:CreatePages", "log2:CreatePages",
-        "alpha:Shutdown", "log1:Shutdown", "log2:Shutdown",
-        "alpha:deleted", "log1:deleted", "log2:deleted",
+        "alpha:GetActions 0", "log1:GetActions 0", "log2:GetActions 0", "alpha:CreatePages",
+        "log1:CreatePages",   "log2:CreatePages",  "alpha:Shutdown",    "log1:Shutdown",
+        "log2:Shutdown",      "alpha:deleted",     "log1:deleted",      "log2:deleted",
     };
     QCOMPARE(host.Journal().mid(4), expected);
 }
@@ -267,6 +273,7 @@ void TestModuleManager::placement()
 
 void TestModuleManager::sorting_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("formActions");
     QTest::addColumn<QStringList>("moduleActions");
     QTest::addColumn<QStringList>("expected");
@@ -296,6 +303,7 @@ void TestModuleManager::sorting_data()
         << QStringList{}
         << QStringList{"ZoomInAction|toolsMenu|1", "b|toolsMenu|50"}
         << QStringList{"b", "ZoomInAction"};
+    // clang-format on
 }
 
 void TestModuleManager::sorting()
@@ -317,9 +325,8 @@ void TestModuleManager::separators()
     qputenv("QUAXEL_PROGRAM_DIR", m_single.toUtf8());
     Host host({QStringLiteral("ApparatureSNMPAction|apparatMenu,apparatContextMenu,apparatToolbar|100"),
                QStringLiteral("Action_CallTelnetApp|apparatMenu,apparatContextMenu,apparatToolbar|201")});
-    host.window.AddFormActions(QStringLiteral("filesMenu"),
-                               {"NetConfigurationExportAction", "LoginAction", "ChangePasswordAction",
-                                "PrintAction", "ExitAction"});
+    host.window.AddFormActions(QStringLiteral("filesMenu"), {"NetConfigurationExportAction", "LoginAction",
+                                                             "ChangePasswordAction", "PrintAction", "ExitAction"});
     host.window.AddFormActions(QStringLiteral("filesToolbar"), {"LoginAction", "PrintAction"});
     host.window.AddFormActions(QStringLiteral("apparatMenu"),
                                {"AddApparatureAction", "EditApparatureAction", "RemoveApparatureAction"});

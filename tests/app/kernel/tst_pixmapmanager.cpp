@@ -58,6 +58,7 @@ void VerifyPlaceholder(const QPixmap* pixmap)
 
 void TestPixmapManager::initTestCase()
 {
+    // clang-format off
     m_pictures = ProgramFolderFixture::Make(QStringLiteral("pictures"), {
         {"Modules/Pictures/a.so", "tst_host_pictures1.so"},
         {"Modules/Pictures/c.so", "tst_host_alpha.so"},
@@ -66,6 +67,7 @@ void TestPixmapManager::initTestCase()
         // Optional modules are not picture containers.
         {"Modules/Optional/d.so", "tst_host_pictures2.so"},
     });
+    // clang-format on
     m_none = ProgramFolderFixture::Make(QStringLiteral("none"), {});
 }
 
@@ -126,6 +128,7 @@ void TestPixmapManager::emptyName()
 
 void TestPixmapManager::enumPixmapNames_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QStringList>("expected");
 
@@ -137,6 +140,7 @@ void TestPixmapManager::enumPixmapNames_data()
     QTest::newRow("one character") << "?erver" << QStringList{"Server"};
     QTest::newRow("set") << "[rS]*" << QStringList{"router", "Server"};
     QTest::newRow("empty pattern") << "" << QStringList{};
+    // clang-format on
 }
 
 void TestPixmapManager::enumPixmapNames()
@@ -154,6 +158,7 @@ void TestPixmapManager::enumPixmapNames()
 
 void TestPixmapManager::wildcard_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("matches");
@@ -184,6 +189,7 @@ void TestPixmapManager::wildcard_data()
                                        << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("12")) << true;
     QTest::newRow("cyrillic") << "Тел*" << "Телнет" << true;
     QTest::newRow("surrogate pair") << "😀*" << "😀x" << true;
+    // clang-format on
 }
 
 void TestPixmapManager::wildcard()

@@ -14,15 +14,25 @@
 
 namespace {
 
-enum class Value { TrapPort, RetryCount, Timeout, SyslogPort };
+enum class Value
+{
+    TrapPort,
+    RetryCount,
+    Timeout,
+    SyslogPort
+};
 
 int Read(CSettings& settings, Value value)
 {
     switch (value) {
-    case Value::TrapPort: return settings.GetTrapPort();
-    case Value::RetryCount: return settings.GetRequestRetryCount();
-    case Value::Timeout: return settings.GetRequestTimeout();
-    case Value::SyslogPort: return settings.GetSyslogParams().port;
+    case Value::TrapPort:
+        return settings.GetTrapPort();
+    case Value::RetryCount:
+        return settings.GetRequestRetryCount();
+    case Value::Timeout:
+        return settings.GetRequestTimeout();
+    case Value::SyslogPort:
+        return settings.GetSyslogParams().port;
     }
     return -1;
 }
@@ -193,6 +203,7 @@ void TestSettings::switches()
 
 void TestSettings::fileNamesOnRead_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
@@ -204,6 +215,7 @@ void TestSettings::fileNamesOnRead_data()
     QTest::newRow("config empty") << "LastConfigFileName" << "" << "";
     QTest::newRow("config backslashes") << "LastConfigFileName" << "D:\\Nets\\plant.cfg" << "D:/Nets/plant.cfg";
     QTest::newRow("config kept") << "LastConfigFileName" << "/home/op/plant.cfg" << "/home/op/plant.cfg";
+    // clang-format on
 }
 
 void TestSettings::fileNamesOnRead()
@@ -221,6 +233,7 @@ void TestSettings::fileNamesOnRead()
 
 void TestSettings::lastConfigTitle_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
@@ -229,6 +242,7 @@ void TestSettings::lastConfigTitle_data()
     QTest::newRow("no folder") << "plant.cfg" << "plant";
     QTest::newRow("no dot") << "plant" << "plant";
     QTest::newRow("dot only in folder") << "/srv/nets.d/plant" << "plant";
+    // clang-format on
 }
 
 void TestSettings::lastConfigTitle()
@@ -343,10 +357,10 @@ void TestSettings::syslogParamsNeverTorn()
     std::unique_ptr<QThread> reader(QThread::create([&] {
         while (!stop) {
             const SyslogParams read = settings.GetSyslogParams();
-            const bool isFirst = read.use == first.use && read.serverAddress == first.serverAddress
-                                 && read.port == first.port;
-            const bool isSecond = read.use == second.use && read.serverAddress == second.serverAddress
-                                  && read.port == second.port;
+            const bool isFirst =
+                read.use == first.use && read.serverAddress == first.serverAddress && read.port == first.port;
+            const bool isSecond =
+                read.use == second.use && read.serverAddress == second.serverAddress && read.port == second.port;
             if (!isFirst && !isSecond)
                 ++torn;
             ++reads;

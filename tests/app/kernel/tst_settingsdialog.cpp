@@ -217,12 +217,11 @@ void TestSettingsDialog::pickFileName()
             widget->close();
             return;
         }
-        asExpected = picker->parentWidget() == &dialog
-                     && picker->windowTitle() == QStringLiteral("Файл журнала событий")
-                     && QDir(picker->directory()) == QDir(m_programFolder)
-                     && picker->nameFilters() == QStringList{QStringLiteral("Все файлы (*.*)")}
-                     && picker->acceptMode() == QFileDialog::AcceptSave
-                     && picker->testOption(QFileDialog::DontConfirmOverwrite);
+        asExpected =
+            picker->parentWidget() == &dialog && picker->windowTitle() == QStringLiteral("Файл журнала событий")
+            && QDir(picker->directory()) == QDir(m_programFolder)
+            && picker->nameFilters() == QStringList{QStringLiteral("Все файлы (*.*)")}
+            && picker->acceptMode() == QFileDialog::AcceptSave && picker->testOption(QFileDialog::DontConfirmOverwrite);
         if (choose) {
             picker->selectFile(chosen);
             static_cast<QDialog*>(picker)->accept();

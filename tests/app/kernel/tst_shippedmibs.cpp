@@ -42,8 +42,8 @@ void TestShippedMibs::initTestCase()
         m_searchPaths.append(m_mibs + folder);
     m_mib = new CSMIData;
     m_mib->SetSearchPaths(m_searchPaths.join(';'));
-    QVERIFY(m_mib->LoadModules({}, {m_mibs + "custom/ZELVANE-SOFTWARE-MIB.mib", m_mibs + "ietf/SNMPv2-MIB",
-                                    m_mibs + "ietf/IF-MIB"}));
+    QVERIFY(m_mib->LoadModules(
+        {}, {m_mibs + "custom/ZELVANE-SOFTWARE-MIB.mib", m_mibs + "ietf/SNMPv2-MIB", m_mibs + "ietf/IF-MIB"}));
     m_kernel.smiData = m_mib;
 }
 
@@ -92,8 +92,8 @@ void TestShippedMibs::modulesLoad()
 {
     QStringList modules;
     m_mib->GetLoadedModules(&modules);
-    for (const char* name : {"SNMPv2-SMI", "SNMPv2-TC", "SNMPv2-CONF", "SNMPv2-MIB", "IF-MIB", "IANAifType-MIB",
-                             "ZELVANE-SOFTWARE-MIB"}) {
+    for (const char* name :
+         {"SNMPv2-SMI", "SNMPv2-TC", "SNMPv2-CONF", "SNMPv2-MIB", "IF-MIB", "IANAifType-MIB", "ZELVANE-SOFTWARE-MIB"}) {
         QVERIFY2(modules.contains(name), name);
     }
     QCOMPARE(m_mib->GetValueKind("ifType.1"), 3);
@@ -105,6 +105,7 @@ void TestShippedMibs::modulesLoad()
 
 void TestShippedMibs::builtInEventsResolve_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<int>("number");
     const char* events[] = {"Information",          "PollBad",          "PollGood",
@@ -116,6 +117,7 @@ void TestShippedMibs::builtInEventsResolve_data()
         const QString identifier = QString("zelvaneQuaxelEvent") + event;
         QTest::newRow(qPrintable(identifier)) << identifier << number++;
     }
+    // clang-format on
 }
 
 void TestShippedMibs::builtInEventsResolve()
@@ -133,6 +135,7 @@ void TestShippedMibs::builtInEventsResolve()
 
 void TestShippedMibs::genericNotificationsResolve_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<QString>("oid");
     QTest::newRow("coldStart") << "coldStart" << "1.3.6.1.6.3.1.1.5.1";
@@ -140,6 +143,7 @@ void TestShippedMibs::genericNotificationsResolve_data()
     QTest::newRow("linkDown") << "linkDown" << "1.3.6.1.6.3.1.1.5.3";
     QTest::newRow("linkUp") << "linkUp" << "1.3.6.1.6.3.1.1.5.4";
     QTest::newRow("authenticationFailure") << "authenticationFailure" << "1.3.6.1.6.3.1.1.5.5";
+    // clang-format on
 }
 
 void TestShippedMibs::genericNotificationsResolve()

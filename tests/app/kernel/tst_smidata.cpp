@@ -13,8 +13,8 @@ using namespace MibFixture;
 
 namespace {
 
-SnmpValue Binding(int asnType, const QByteArray& bytes = {}, qint64 integer = 0,
-                  quint64 unsignedValue = 0, const QString& oidValue = {})
+SnmpValue Binding(int asnType, const QByteArray& bytes = {}, qint64 integer = 0, quint64 unsignedValue = 0,
+                  const QString& oidValue = {})
 {
     SnmpValue value;
     value.oid = QStringLiteral("1.3.6.1.4.1.99991.1.4.0");
@@ -165,6 +165,7 @@ void TestSmiData::emptyDatabase()
 
 void TestSmiData::nodeInfo_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
@@ -184,6 +185,7 @@ void TestSmiData::nodeInfo_data()
     QTest::newRow("qualified name") << "IF-MIB::ifDescr.3" << "ifDescr" << "Column" << "Read only" << false;
     QTest::newRow("unknown") << "noSuchName" << "" << "" << "" << false;
     QTest::newRow("empty") << "" << "" << "" << "" << false;
+    // clang-format on
 }
 
 void TestSmiData::nodeInfo()
@@ -255,6 +257,7 @@ void TestSmiData::range()
 
 void TestSmiData::numericOid_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("oid");
     QTest::newRow("name with instance") << "sysDescr.0" << "1.3.6.1.2.1.1.1";
@@ -268,6 +271,7 @@ void TestSmiData::numericOid_data()
     QTest::newRow("zero bytes") << QString::fromLatin1("\0\0", 2) << "";
     QTest::newRow("empty module") << "::sysDescr" << "";
     QTest::newRow("empty") << "" << "";
+    // clang-format on
 }
 
 void TestSmiData::numericOid()
@@ -302,6 +306,7 @@ void TestSmiData::renderName()
 
 void TestSmiData::resolveOid_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("module");
     QTest::addColumn<QString>("oid");
@@ -314,6 +319,7 @@ void TestSmiData::resolveOid_data()
     QTest::newRow("v1 trap") << "testV1Trap" << "" << "1.3.6.1.4.1.99992.0.7";
     QTest::newRow("unknown") << "noSuchName" << "" << "";
     QTest::newRow("empty") << "" << "SNMPv2-MIB" << "";
+    // clang-format on
 }
 
 void TestSmiData::resolveOid()
@@ -385,6 +391,7 @@ void TestSmiData::validateValue()
 
 void TestSmiData::varbindToValue_data()
 {
+    // clang-format off
     QTest::addColumn<SnmpValue>("binding");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QVariant>("value");
@@ -424,6 +431,7 @@ void TestSmiData::varbindToValue_data()
     SnmpValue noOid = Binding(SnmpValue::Integer, {}, 1);
     noOid.oid.clear();
     QTest::newRow("no oid") << noOid << false << QVariant();
+    // clang-format on
 }
 
 void TestSmiData::varbindToValue()
@@ -440,6 +448,7 @@ void TestSmiData::varbindToValue()
 
 void TestSmiData::valueToVarbind_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("oid");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("result");
@@ -503,6 +512,7 @@ void TestSmiData::valueToVarbind_data()
                              << QByteArray() << QString();
     QTest::newRow("unknown") << "noSuchName" << QVariant(1) << 2 << none << qint64(0) << quint64(0)
                              << QByteArray() << QString();
+    // clang-format on
 }
 
 void TestSmiData::valueToVarbind()

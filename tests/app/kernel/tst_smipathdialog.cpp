@@ -111,8 +111,8 @@ void TestSMIPathDialog::initTestCase()
     QVERIFY(QFile::copy(MibFixture::FixtureFolder() + QStringLiteral("/QUAXEL-TESTV1-MIB"), m_preloaded));
     for (const char* folder : {"a", "b", "c", "new", "back\\slash"})
         QVERIFY(QDir().mkpath(m_folders + u'/' + QLatin1String(folder)));
-    for (const char* file : {"one/X.mib", "two/X.mib", "two/M.mib", "two/N.mib", "three/N.mib",
-                             "two/ZELVANE-SOFTWARE-MIB.mib"}) {
+    for (const char* file :
+         {"one/X.mib", "two/X.mib", "two/M.mib", "two/N.mib", "three/N.mib", "two/ZELVANE-SOFTWARE-MIB.mib"}) {
         QVERIFY(MakeFile(m_files + u'/' + QLatin1String(file)));
     }
     qputenv("QUAXEL_PROGRAM_DIR", QFile::encodeName(m_program));
@@ -242,6 +242,7 @@ void TestSMIPathDialog::form()
 
 void TestSMIPathDialog::filling_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("userFolders");
     QTest::addColumn<QStringList>("userFiles");
     QTest::addColumn<bool>("preloadedExists");
@@ -264,6 +265,7 @@ void TestSMIPathDialog::filling_data()
     QTest::newRow("backslashes become slashes")
         << QStringList{"$folders\\a"} << QStringList{"$files\\one\\X.mib"} << true
         << requiredPaths + QStringList{"$folders/a"} << requiredFiles + QStringList{"$files/one/X.mib"};
+    // clang-format on
 }
 
 void TestSMIPathDialog::filling()
@@ -284,6 +286,7 @@ void TestSMIPathDialog::filling()
 
 void TestSMIPathDialog::deleting_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("fileList");
     QTest::addColumn<bool>("all");
     QTest::addColumn<QList<int>>("selected");
@@ -302,6 +305,7 @@ void TestSMIPathDialog::deleting_data()
     QTest::newRow("delete selected files") << true << false << QList<int>{3, 5} << QList<int>{0, 1, 2, 4};
     QTest::newRow("headers and the preloaded file stay")
         << true << false << QList<int>{0, 1, 2, 4} << QList<int>{0, 1, 2, 3, 5};
+    // clang-format on
 }
 
 void TestSMIPathDialog::deleting()
@@ -311,9 +315,9 @@ void TestSMIPathDialog::deleting()
     QFETCH(QList<int>, selected);
     QFETCH(QList<int>, kept);
 
-    QVERIFY(m_mib->LoadModules(Expand(QStringList{"$folders/a", "$folders/b", "$folders/c"}),
-                               Expand(QStringList{"$pre", "$files/one/X.mib", "$files/two/M.mib",
-                                                  "$files/two/N.mib"})));
+    QVERIFY(
+        m_mib->LoadModules(Expand(QStringList{"$folders/a", "$folders/b", "$folders/c"}),
+                           Expand(QStringList{"$pre", "$files/one/X.mib", "$files/two/M.mib", "$files/two/N.mib"})));
     NewDialog();
     QListWidget* list = fileList ? m_dialog->m_List_FileNames : m_dialog->m_List_Paths;
     const QStringList before = Texts(list);
@@ -357,6 +361,7 @@ void TestSMIPathDialog::addPath()
 
 void TestSMIPathDialog::addFileNames_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("chosen");
     QTest::addColumn<QStringList>("added");
 
@@ -370,6 +375,7 @@ void TestSMIPathDialog::addFileNames_data()
         << QStringList{"$files/two/N.mib", "$files/three/N.mib"}
         << QStringList{"$files/two/N.mib", "$files/three/N.mib"};
     QTest::newRow("cancelled") << QStringList() << QStringList();
+    // clang-format on
 }
 
 void TestSMIPathDialog::addFileNames()

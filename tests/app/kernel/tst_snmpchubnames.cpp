@@ -6,8 +6,9 @@
 #include <QFile>
 #include <QtTest>
 
-#include <csignal>
 #include <sys/resource.h>
+
+#include <csignal>
 
 class TestSNMPcHubnames : public QObject
 {
@@ -78,6 +79,7 @@ QStringList TestSNMPcHubnames::BitFiles(CSNMPcHubnames& table)
 // Each file is given with LF line ends; the test also reads its CR LF twin.
 void TestSNMPcHubnames::load_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("ids");
     QTest::addColumn<QStringList>("bitFiles");
@@ -113,6 +115,7 @@ void TestSNMPcHubnames::load_data()
     QTest::newRow("8-bit text")
         << QByteArray("1.3.6 \xcf\xf0\xe8\xec\xe5\xf0.bit\n") << QStringList{"1.3.6"}
         << QStringList{QStringLiteral("Пример.bit")};
+    // clang-format on
 }
 
 void TestSNMPcHubnames::load()
@@ -197,6 +200,7 @@ void TestSNMPcHubnames::toText()
 
 void TestSNMPcHubnames::rowOperations_data()
 {
+    // clang-format off
     QTest::addColumn<int>("initialRows");
     QTest::addColumn<bool>("insert");
     QTest::addColumn<int>("row");
@@ -219,6 +223,7 @@ void TestSNMPcHubnames::rowOperations_data()
     QTest::newRow("remove past end removes last") << 3 << false << 7 << true << 2 << QStringList{"a", "b"};
     QTest::newRow("remove from empty table") << 0 << false << 0 << false << -1 << QStringList();
     QTest::newRow("remove negative row") << 3 << false << -1 << false << -1 << QStringList{"a", "b", "c"};
+    // clang-format on
 }
 
 void TestSNMPcHubnames::rowOperations()
@@ -355,7 +360,7 @@ void TestSNMPcHubnames::writeTextDiskFull()
     const QByteArray before = saved.readAll();
     saved.close();
 
-    rlimit previous {};
+    rlimit previous{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = previous;

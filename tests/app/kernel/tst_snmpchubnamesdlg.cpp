@@ -256,6 +256,7 @@ void TestSNMPcHubnamesDlg::cellEditing()
 
 void TestSNMPcHubnamesDlg::importTable_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("ids");
 
@@ -264,6 +265,7 @@ void TestSNMPcHubnamesDlg::importTable_data()
     QTest::newRow("three entries, CR LF") << QByteArray(three).replace("\n", "\r\n")
                                           << QStringList{"1.3.6.1.4.1.9", "\"1.3 any\"", "--1.4"};
     QTest::newRow("empty file") << QByteArray() << QStringList();
+    // clang-format on
 }
 
 void TestSNMPcHubnamesDlg::importTable()

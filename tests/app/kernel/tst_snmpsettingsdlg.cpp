@@ -118,6 +118,7 @@ void TestSNMPSettingsDlg::formShowsSettings()
 
 void TestSNMPSettingsDlg::inputChecked_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("trapPort");
     QTest::addColumn<QString>("retryCount");
     QTest::addColumn<QString>("timeout");
@@ -142,6 +143,7 @@ void TestSNMPSettingsDlg::inputChecked_data()
     QTest::newRow("lowest values") << "1" << "0" << "100" << QString() << "";
     QTest::newRow("highest values") << "65535" << "5" << "20000" << QString() << "";
     QTest::newRow("retries empty count as 0") << "162" << "" << "5000" << QString() << "";
+    // clang-format on
 }
 
 void TestSNMPSettingsDlg::inputChecked()
@@ -195,8 +197,7 @@ void TestSNMPSettingsDlg::unchangedValuesStillStored()
     Form(&dialog).ok->click();
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(settings.calls,
-             QStringList({"SetTrapPort(162)", "SetRequestRetryCount(1)", "SetRequestTimeout(5000)"}));
+    QCOMPARE(settings.calls, QStringList({"SetTrapPort(162)", "SetRequestRetryCount(1)", "SetRequestTimeout(5000)"}));
 }
 
 void TestSNMPSettingsDlg::cancelStoresNothing()

@@ -1,8 +1,7 @@
 #include "BlowfishEcb.h"
+#include "TestPaths.h"
 #include "Text8Bit.h"
 #include "UserFile.h"
-
-#include "TestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +65,7 @@ private slots:
 
 void TestUserFile::blowfishVectors_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QByteArray>("plain");
     QTest::addColumn<QByteArray>("cipher");
@@ -82,6 +82,7 @@ void TestUserFile::blowfishVectors_data()
                                  << QByteArray::fromHex("FEDCBA9876543210") << QByteArray::fromHex("122BA70B3AB64AE0");
     QTest::newRow("24-byte key") << QByteArray::fromHex("F0E1D2C3B4A5968778695A4B3C2D1E0F0011223344556677")
                                  << QByteArray::fromHex("FEDCBA9876543210") << QByteArray::fromHex("05044B62FA52D080");
+    // clang-format on
 }
 
 void TestUserFile::blowfishVectors()
@@ -131,6 +132,7 @@ void TestUserFile::stretchedKey()
 
 void TestUserFile::roundTrip_data()
 {
+    // clang-format off
     QTest::addColumn<QList<AccountParams>>("accounts");
     QTest::addColumn<QString>("passphrase");
     QTest::newRow("installed") << QList<AccountParams>{Account("InitialAdmin/%=!", "", 0), Account("guest", "", 1),
@@ -149,6 +151,7 @@ void TestUserFile::roundTrip_data()
                                                    << DefaultPassphrase;
     QTest::newRow("other passphrase") << QList<AccountParams>{Account("Zed", "x y", 4), Account("admin", "~!@#", 4)}
                                       << QStringLiteral("0000000001");
+    // clang-format on
 }
 
 void TestUserFile::roundTrip()
@@ -190,6 +193,7 @@ void TestUserFile::goldenBytes()
 
 void TestUserFile::records_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("record");
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QString>("name");
@@ -203,6 +207,7 @@ void TestUserFile::records_data()
     QTest::newRow("empty name") << ":pw:4" << false << "" << "" << 0;
     QTest::newRow("empty role") << "admin:pw:" << false << "" << "" << 0;
     QTest::newRow("empty") << "" << false << "" << "" << 0;
+    // clang-format on
 }
 
 void TestUserFile::records()
@@ -293,7 +298,8 @@ void TestUserFile::toolWritesWhatTheProgramReads()
     QStringList seen;
     for (const AccountParams& account : accounts)
         seen << UserFile::AccountToRecord(account);
-    QCOMPARE(seen, (QStringList{"InitialAdmin/%=!::0", "guest::1", "root:top secret:5", QStringLiteral("Оля:пароль:3")}));
+    QCOMPARE(seen,
+             (QStringList{"InitialAdmin/%=!::0", "guest::1", "root:top secret:5", QStringLiteral("Оля:пароль:3")}));
 
     // The staged program folder carries the same initial accounts under the default key.
     QFile staged(QDir(TestPaths::StageDir()).filePath("userdata.bf"));

@@ -9,7 +9,10 @@
 class DialogHostWindow : public QWidget, public IItemsContainerHost
 {
 public:
-    explicit DialogHostWindow(IKernel* kernel) : m_kernel(kernel) {}
+    explicit DialogHostWindow(IKernel* kernel)
+        : m_kernel(kernel)
+    {
+    }
 
     IKernel* GetKernel() override { return m_kernel; }
     CItemsTreeView* GetTreeView() override { return nullptr; }

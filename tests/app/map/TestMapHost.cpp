@@ -6,7 +6,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-TestMapHost::TestMapHost(FakeKernel* fakeKernel) : kernel(fakeKernel)
+TestMapHost::TestMapHost(FakeKernel* fakeKernel)
+    : kernel(fakeKernel)
 {
     auto* layout = new QVBoxLayout(&window);
     tree = new CItemsTreeView(&window);
@@ -15,8 +16,8 @@ TestMapHost::TestMapHost(FakeKernel* fakeKernel) : kernel(fakeKernel)
     layout->addWidget(tree);
     layout->addWidget(view);
     window.resize(400, 600);
-    for (const char* name : {"apparatContextMenu", "containerContextMenu", "sceneContextMenu",
-                             "itemTreeContextMenu", "linkContextMenu", "knobContextMenu"}) {
+    for (const char* name : {"apparatContextMenu", "containerContextMenu", "sceneContextMenu", "itemTreeContextMenu",
+                             "linkContextMenu", "knobContextMenu"}) {
         auto* menu = new QMenu(&window);
         menu->setObjectName(QLatin1String(name));
         menu->addAction(QStringLiteral("entry"));
@@ -34,7 +35,8 @@ TestMapHost::~TestMapHost()
     kernel->mainWindow = nullptr;
 }
 
-MapFixture::MapFixture() : container(std::make_unique<CItemsContainer>(&host))
+MapFixture::MapFixture()
+    : container(std::make_unique<CItemsContainer>(&host))
 {
     kernel.itemsContainer = container.get();
 }

@@ -1,7 +1,6 @@
 // The about box: its fixed texts, the licence texts read from "licenses" beside the
 // program, and the product page chosen by the interface language (caught, never opened).
 #include "AboutDialog.h"
-
 #include "CLanguages.h"
 #include "LicenseTexts.h"
 #include "QuaxelBuildConfig.h"
@@ -94,7 +93,8 @@ private slots:
         AboutDialog dialog;
         QCOMPARE(dialog.eulaEdit->toPlainText(), QStringLiteral("Agreement\nsecond line\n"));
         QCOMPARE(dialog.usedEdit->toPlainText(),
-                 Block(QStringLiteral("A.txt"), QString()) + Block(QStringLiteral("b.txt"), QStringLiteral("B licence\n\nend\n"))
+                 Block(QStringLiteral("A.txt"), QString())
+                     + Block(QStringLiteral("b.txt"), QStringLiteral("B licence\n\nend\n"))
                      + Block(QStringLiteral("c16.txt"), QStringLiteral("Лицензия в UTF-16\nвторая строка\n"))
                      + Block(QStringLiteral("eula.txt"), QStringLiteral("lower-case name\n"))
                      + Block(QStringLiteral("Zlib.txt"), QStringLiteral("Ünïcode text\n")));
@@ -103,6 +103,7 @@ private slots:
     // Line ends and byte-order marks of licence files as editors leave them.
     void readLines_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
 
@@ -118,6 +119,7 @@ private slots:
         QTest::newRow("UTF-16BE, Windows line ends") << encoded(QStringConverter::Utf16BE, windows) << plain;
         QTest::newRow("UTF-32LE") << encoded(QStringConverter::Utf32LE, windows) << plain;
         QTest::newRow("empty") << QByteArray() << QString();
+        // clang-format on
     }
 
     void readLines()
@@ -161,11 +163,13 @@ private slots:
     // The language is set once per process, so the rows run from no language to Russian.
     void productPageByLanguage_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("page");
         QTest::newRow("no translation loaded") << QString() << QStringLiteral(QUAXEL_PRODUCT_PAGE_OTHER);
         QTest::newRow("English") << QStringLiteral("en") << QStringLiteral(QUAXEL_PRODUCT_PAGE_OTHER);
         QTest::newRow("Russian") << QStringLiteral("ru") << QStringLiteral(QUAXEL_PRODUCT_PAGE_RU);
+        // clang-format on
     }
 
     void productPageByLanguage()

@@ -34,9 +34,9 @@ private:
     CMainWindow* Window()
     {
         if (!m_window) {
-            m_folder = UserFileFixture::Create(QStringLiteral("commands"),
-                                               {QStringLiteral("guest::1"), QStringLiteral("op:p2:2"),
-                                                QStringLiteral("root:secret:5")});
+            m_folder = UserFileFixture::Create(
+                QStringLiteral("commands"),
+                {QStringLiteral("guest::1"), QStringLiteral("op:p2:2"), QStringLiteral("root:secret:5")});
             m_window = std::make_unique<CMainWindow>();
             m_window->UpdateActionsForRole();
             LoginAsRoot(m_window.get());
@@ -49,23 +49,16 @@ private:
     std::unique_ptr<CMainWindow> m_window;
 
 private slots:
-    void initTestCase()
-    {
-        ProgramSettingsFixture::Prepare();
-    }
+    void initTestCase() { ProgramSettingsFixture::Prepare(); }
 
-    void cleanupTestCase()
-    {
-        m_window.reset();
-    }
+    void cleanupTestCase() { m_window.reset(); }
 
     // The first run after installation opens the registration form from the window's
     // action before root sets a password; cancelling that ends the start.
     void firstRunOpensRegistration()
     {
-        UserFileFixture::Create(QStringLiteral("firstrun"),
-                                {QStringLiteral("InitialAdmin/%=!::0"), QStringLiteral("guest::1"),
-                                 QStringLiteral("root::5")});
+        UserFileFixture::Create(QStringLiteral("firstrun"), {QStringLiteral("InitialAdmin/%=!::0"),
+                                                             QStringLiteral("guest::1"), QStringLiteral("root::5")});
         QStringList seen;
         const auto record = [&seen](QWidget* dialog) {
             seen << QString::fromLatin1(dialog->metaObject()->className());
@@ -83,6 +76,7 @@ private slots:
 
     void opensItsDialog_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("dialogClass");
         QTest::addColumn<bool>("parented");
@@ -100,6 +94,7 @@ private slots:
         QTest::newRow("priorities") << "EditEventPropertiesAction" << "CEventPriorityPropertiesDlg" << true;
         QTest::newRow("mailing groups") << "EditMailingParamsAction" << "CMailingParamsGroupsDlg" << true;
         QTest::newRow("syslog") << "SyslogSettingsAction" << "CSyslogSettingsDlg" << true;
+        // clang-format on
     }
 
     void opensItsDialog()
@@ -153,7 +148,8 @@ private slots:
     {
         UrlCatcher files(QStringLiteral("file"));
         Window()->HelpAction->trigger();
-        QCOMPARE(files.Urls(), QList<QUrl>{QUrl::fromLocalFile(m_folder + QStringLiteral("/Docs/ZelvaneQuaxel_manual.html"))});
+        QCOMPARE(files.Urls(),
+                 QList<QUrl>{QUrl::fromLocalFile(m_folder + QStringLiteral("/Docs/ZelvaneQuaxel_manual.html"))});
     }
 
     // The help page is part of the installation.

@@ -205,9 +205,9 @@ void TestItemDialog::fillsDevice()
     QCOMPARE(dialog->readCommunityLineEdit->text(), QStringLiteral("public"));
     QCOMPARE(dialog->writeCommunityLineEdit->text(), QStringLiteral("private"));
     QCOMPARE(dialog->trapCommunityLineEdit->text(), QStringLiteral("trap"));
-    for (QLineEdit* secret : {dialog->readCommunityLineEdit, dialog->writeCommunityLineEdit,
-                              dialog->trapCommunityLineEdit, dialog->snmpV3AuthPasswordEdit,
-                              dialog->snmpV3PrivPasswordEdit})
+    for (QLineEdit* secret :
+         {dialog->readCommunityLineEdit, dialog->writeCommunityLineEdit, dialog->trapCommunityLineEdit,
+          dialog->snmpV3AuthPasswordEdit, dialog->snmpV3PrivPasswordEdit})
         QCOMPARE(secret->echoMode(), QLineEdit::Password);
     QCOMPARE(dialog->snmpReadTypeCombo->currentText(), QStringLiteral("SNMP v2c"));
     QCOMPARE(dialog->snmpWriteTypeCombo->currentText(), QStringLiteral("SNMP v3"));
@@ -301,6 +301,7 @@ void TestItemDialog::containerCheckTabs()
 
 void TestItemDialog::checks_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("edits");  // objectName=text pairs; a combo takes an index
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
@@ -336,6 +337,7 @@ void TestItemDialog::checks_data()
     QTest::newRow("communities in order")
         << QStringList{"trapCommunityLineEdit=", "writeCommunityLineEdit="}
         << "Следует ввести имя сообщества для записи." << "writeCommunityLineEdit";
+    // clang-format on
 }
 
 void TestItemDialog::checks()
@@ -523,9 +525,9 @@ void TestItemDialog::roleDecides()
     auto dialog = Open(item);
     QVERIFY(!dialog->OKBtn->isEnabled());
     QVERIFY(dialog->buttonCancel->isEnabled());
-    for (QLineEdit* secret : {dialog->readCommunityLineEdit, dialog->writeCommunityLineEdit,
-                              dialog->trapCommunityLineEdit, dialog->snmpV3AuthPasswordEdit,
-                              dialog->snmpV3PrivPasswordEdit})
+    for (QLineEdit* secret :
+         {dialog->readCommunityLineEdit, dialog->writeCommunityLineEdit, dialog->trapCommunityLineEdit,
+          dialog->snmpV3AuthPasswordEdit, dialog->snmpV3PrivPasswordEdit})
         QVERIFY2(secret->text().isEmpty(), qPrintable(secret->objectName()));
     QCOMPARE(dialog->nameLineEdit->text(), QStringLiteral("dev"));
     dialog->buttonCancel->click();

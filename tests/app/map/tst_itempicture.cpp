@@ -1,6 +1,6 @@
 #include "CItem.h"
-#include "TestPaths.h"
 #include "TestMapHost.h"
+#include "TestPaths.h"
 
 #include <QtTest>
 
@@ -215,8 +215,7 @@ void TestItemPicture::unconfirmedEvents()
 void TestItemPicture::previewOfMissingPicture()
 {
     MapFixture map;
-    const QPixmap preview =
-        CItem::MakePreviewPixmap(&map.kernel, QStringLiteral("App--NoSuchPicture"), Qt::blue, 1);
+    const QPixmap preview = CItem::MakePreviewPixmap(&map.kernel, QStringLiteral("App--NoSuchPicture"), Qt::blue, 1);
     // FakeKernel's placeholder: 32 x 32 grey.
     QCOMPARE(preview.size(), QSize(40, 40));
     QCOMPARE(Pixel(preview, 38, 20), QColor(Qt::blue));

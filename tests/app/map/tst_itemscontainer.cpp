@@ -294,8 +294,8 @@ void TestItemsContainer::interactiveCreation()
     QCOMPARE(map.container->GetItemByUID(1), item);
     QCOMPARE(map.container->GetShownContainer(), type == 0 ? item : root);
     item->ShowContextMenu(QPoint());
-    QCOMPARE(map.host.shownMenus, QStringList{type == 0 ? QStringLiteral("containerContextMenu")
-                                                        : QStringLiteral("apparatContextMenu")});
+    QCOMPARE(map.host.shownMenus,
+             QStringList{type == 0 ? QStringLiteral("containerContextMenu") : QStringLiteral("apparatContextMenu")});
 }
 
 void TestItemsContainer::editItem()

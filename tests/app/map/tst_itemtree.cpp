@@ -118,15 +118,16 @@ void TestItemTree::mimeBytes()
 {
     TreeFixture tree;
     QCOMPARE(tree.Model()->mimeTypes(), QStringList{QStringLiteral("Quaxel/CItem")});
-    std::unique_ptr<QMimeData> data(tree.Model()->mimeData(
-        {tree.Model()->IndexOf(tree.d2), QModelIndex(), tree.Model()->IndexOf(tree.d1)}));
-    QCOMPARE(data->data(QStringLiteral("Quaxel/CItem")),
-             QByteArray::fromHex("0000000000000004" "0000000000000002"));
+    std::unique_ptr<QMimeData> data(
+        tree.Model()->mimeData({tree.Model()->IndexOf(tree.d2), QModelIndex(), tree.Model()->IndexOf(tree.d1)}));
+    QCOMPARE(data->data(QStringLiteral("Quaxel/CItem")), QByteArray::fromHex("0000000000000004"
+                                                                             "0000000000000002"));
     QCOMPARE(tree.Model()->supportedDropActions(), Qt::CopyAction | Qt::MoveAction);
 }
 
 void TestItemTree::drop_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("dragged");
     QTest::addColumn<QByteArray>("tail");
     QTest::addColumn<QString>("target");
@@ -169,6 +170,7 @@ void TestItemTree::drop_data()
     QTest::newRow("moves before a refusal stay") << QStringList{"D3", "N1"} << QByteArray() << "N2" << -1 << move
                                                  << ours << false << QStringList{"N1", "N2", "N2", "N1"}
                                                  << QStringList{};
+    // clang-format on
 }
 
 void TestItemTree::drop()

@@ -61,7 +61,8 @@ void AnswerLanguageDialog(ModalBoxAnswerer* answerer, const QString& name, bool 
             seen->listed.append(combo->itemText(i));
         seen->preselected = combo->currentText();
         combo->setCurrentText(name);
-        auto* button = widget->findChild<QPushButton*>(ok ? QStringLiteral("m_Button_OK") : QStringLiteral("pushButton"));
+        auto* button =
+            widget->findChild<QPushButton*>(ok ? QStringLiteral("m_Button_OK") : QStringLiteral("pushButton"));
         QTimer::singleShot(0, button, &QPushButton::click);
     });
 }
@@ -109,6 +110,7 @@ void TestLanguages::init()
 
 void TestLanguages::table_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("lookup");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
@@ -128,6 +130,7 @@ void TestLanguages::table_data()
     QTest::newRow("code to native ru") << "nativeByCode" << "ru" << "Русский";
     QTest::newRow("code to native en") << "nativeByCode" << "en" << "English";
     QTest::newRow("code to native empty") << "nativeByCode" << "" << "";
+    // clang-format on
 }
 
 void TestLanguages::table()
@@ -154,6 +157,7 @@ void TestLanguages::table()
 
 void TestLanguages::startupChoice_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("language");
@@ -176,6 +180,7 @@ void TestLanguages::startupChoice_data()
     QTest::newRow("unknown stored name: locale decides")
         << "ru_RU.UTF-8" << "-" << "French" << "ru" << "Russian" << "<unset>";
     QTest::newRow("C locale: default") << "C" << "-" << "-" << "en" << "English" << "<unset>";
+    // clang-format on
 }
 
 void TestLanguages::startupChoice()
@@ -189,8 +194,8 @@ void TestLanguages::startupChoice()
 
     QTemporaryDir config(TestPaths::Scratch() + QStringLiteral("/config-XXXXXX"));
     QVERIFY(config.isValid());
-    const QString program = MakeProgramFolder(QStringLiteral("startup"), {{QStringLiteral("ru"), {}},
-                                                                           {QStringLiteral("en"), {}}});
+    const QString program =
+        MakeProgramFolder(QStringLiteral("startup"), {{QStringLiteral("ru"), {}}, {QStringLiteral("en"), {}}});
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     env.insert(QStringLiteral("QUAXEL_PROGRAM_DIR"), program);
@@ -220,8 +225,8 @@ void TestLanguages::startupChoice()
 
 void TestLanguages::loadSwitchesTexts()
 {
-    const QString program = MakeProgramFolder(QStringLiteral("switch"),
-                                              {{QStringLiteral("en"), {{QStringLiteral("test.qm"), TestTranslation()}}}});
+    const QString program = MakeProgramFolder(
+        QStringLiteral("switch"), {{QStringLiteral("en"), {{QStringLiteral("test.qm"), TestTranslation()}}}});
     qputenv("QUAXEL_PROGRAM_DIR", program.toLocal8Bit());
     QCOMPARE(TranslatedTitle(), QStringLiteral("Язык интерфейса"));
     QVERIFY(CLanguages::LoadTranslation(QStringLiteral("en")));
@@ -239,9 +244,9 @@ void TestLanguages::corruptFileKeepsLanguage()
     QVERIFY(!CLanguages::CurrentLanguageCode().isEmpty());
     const QString before = CLanguages::CurrentLanguageCode();
     const QString program = MakeProgramFolder(
-        QStringLiteral("corrupt"),
-        {{QStringLiteral("ru"), {{QStringLiteral("a.qm"), TestTranslation()},
-                                 {QStringLiteral("broken.qm"), QByteArray("not a translation file")}}}});
+        QStringLiteral("corrupt"), {{QStringLiteral("ru"),
+                                     {{QStringLiteral("a.qm"), TestTranslation()},
+                                      {QStringLiteral("broken.qm"), QByteArray("not a translation file")}}}});
     qputenv("QUAXEL_PROGRAM_DIR", program.toLocal8Bit());
     QVERIFY(!CLanguages::LoadTranslation(QStringLiteral("ru")));
     QCOMPARE(CLanguages::CurrentLanguageCode(), before);
@@ -304,6 +309,7 @@ void TestLanguages::dialogPreselectsCurrent()
 
 void TestLanguages::selectForNextStart_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("pick");
     QTest::addColumn<bool>("ok");
@@ -317,6 +323,7 @@ void TestLanguages::selectForNextStart_data()
     QTest::newRow("unset key means English") << "-" << "English" << true << "English" << false << "-";
     QTest::newRow("unset key, pick Russian") << "-" << "Русский" << true << "English" << true << "Russian";
     QTest::newRow("cancel") << "English" << "Русский" << false << "English" << false << "English";
+    // clang-format on
 }
 
 void TestLanguages::selectForNextStart()
@@ -357,12 +364,14 @@ void TestLanguages::selectForNextStart()
 
 void TestLanguages::stagedTranslations_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("context");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
     QTest::newRow("Qt's own Russian buttons") << "ru" << "QPlatformTheme" << "Cancel" << "Отмена";
     QTest::newRow("our English texts") << "en" << "Dialog_LangSelection" << "Язык интерфейса" << "Interface language";
+    // clang-format on
 }
 
 void TestLanguages::stagedTranslations()

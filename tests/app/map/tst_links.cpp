@@ -331,6 +331,7 @@ void TestLinks::labelSurvivesRemovals()
 
 void TestLinks::invalidRecordsRefused_data()
 {
+    // clang-format off
     QTest::addColumn<QList<KnobRecord>>("knobs");
     QTest::addColumn<QList<qint64>>("ends");
     QTest::addColumn<int>("label");
@@ -353,6 +354,7 @@ void TestLinks::invalidRecordsRefused_data()
                                             << QList<qint64>{1000, 2000} << 0;
     QTest::newRow("bend point at no place") << QList<KnobRecord>{KnobRecord{-1, QPointF(qQNaN(), 0)}}
                                             << QList<qint64>{1000, -1, -1, 2000} << 0;
+    // clang-format on
 }
 
 void TestLinks::invalidRecordsRefused()
@@ -441,8 +443,8 @@ void TestLinks::selectedSegmentPaintsInsideBounds()
                 if (qAlpha(image.pixel(x, y)) == 0)
                     continue;
                 ++painted;
-                QVERIFY2(inside.contains(x, y), qPrintable(QStringLiteral("width %1: (%2, %3) outside")
-                                                               .arg(width).arg(x).arg(y)));
+                QVERIFY2(inside.contains(x, y),
+                         qPrintable(QStringLiteral("width %1: (%2, %3) outside").arg(width).arg(x).arg(y)));
             }
         }
         QVERIFY(painted > 0);

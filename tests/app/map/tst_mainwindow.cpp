@@ -70,10 +70,7 @@ private:
     QString m_folder;
 
 private slots:
-    void initTestCase()
-    {
-        ProgramSettingsFixture::Prepare();
-    }
+    void initTestCase() { ProgramSettingsFixture::Prepare(); }
 
     void criticalStartBuildsNoMore()
     {
@@ -111,9 +108,11 @@ private slots:
 
     void enablingByRole_data()
     {
+        // clang-format off
         QTest::addColumn<int>("role");
         for (int role = 0; role <= 5; ++role)
             QTest::addRow("role %d", role) << role;
+        // clang-format on
     }
 
     void enablingByRole()
@@ -124,15 +123,18 @@ private slots:
             Login(window.get(), role);
         const QList<QPair<int, QList<QAction*>>> groups{
             {2, {window->ChangePasswordAction, window->EditApparatureAction, window->EditEventAction}},
-            {3, {window->AddApparatureAction, window->RemoveApparatureAction, window->LinkModeAction,
-                 window->NetConfigurationExportAction, window->PrintAction, window->AddKnobAction,
-                 window->RemoveKnobAction, window->RemoveLinkSegmentAction}},
-            {4, {window->EditSettingsAction, window->EditMIBPathsAction, window->SelectLanguageAction,
-                 window->EditSNMPSettingsAction, window->EditMailingParamsAction, window->EditEventPropertiesAction,
-                 window->SyslogSettingsAction, window->SNMPcHubnamesAction, window->ManageAccountsAction}},
-            {0, {window->ExitAction, window->HelpAction, window->AboutAction, window->LoginAction,
-                 window->ZoomInAction, window->ZoomOutAction, window->ZoomNormalAction,
-                 window->CollapseAllApparaturesAction, window->ExpandAllApparaturesAction}},
+            {3,
+             {window->AddApparatureAction, window->RemoveApparatureAction, window->LinkModeAction,
+              window->NetConfigurationExportAction, window->PrintAction, window->AddKnobAction,
+              window->RemoveKnobAction, window->RemoveLinkSegmentAction}},
+            {4,
+             {window->EditSettingsAction, window->EditMIBPathsAction, window->SelectLanguageAction,
+              window->EditSNMPSettingsAction, window->EditMailingParamsAction, window->EditEventPropertiesAction,
+              window->SyslogSettingsAction, window->SNMPcHubnamesAction, window->ManageAccountsAction}},
+            {0,
+             {window->ExitAction, window->HelpAction, window->AboutAction, window->LoginAction, window->ZoomInAction,
+              window->ZoomOutAction, window->ZoomNormalAction, window->CollapseAllApparaturesAction,
+              window->ExpandAllApparaturesAction}},
         };
         for (const auto& [minimum, actions] : groups) {
             for (QAction* action : actions)

@@ -59,6 +59,7 @@ void TestMapItem::childOperations()
 
 void TestMapItem::oids_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<QStringList>("removed");
     QTest::addColumn<QStringList>("expected");
@@ -70,6 +71,7 @@ void TestMapItem::oids_data()
                                     << QStringList{"ifDescr", "IFDESCR"};
     QTest::newRow("remove") << QStringList{"a", "b", "c"} << QStringList{"b", "x"}
                             << QStringList{"a", "c"};
+    // clang-format on
 }
 
 void TestMapItem::oids()
@@ -182,6 +184,7 @@ void TestMapItem::getParamsCopiesEveryField()
 
 void TestMapItem::labelText_data()
 {
+    // clang-format off
     QTest::addColumn<QHostAddress>("address");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("hasAddress");
@@ -189,6 +192,7 @@ void TestMapItem::labelText_data()
     QTest::newRow("never set") << QHostAddress() << QStringLiteral("Dev") << false;
     QTest::newRow("address") << QHostAddress(QStringLiteral("10.0.0.1"))
                              << QStringLiteral("Dev\n10.0.0.1") << true;
+    // clang-format on
 }
 
 void TestMapItem::labelText()

@@ -32,6 +32,7 @@ class tst_navigation : public QObject
 private slots:
     void sequences_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("back");
         QTest::addColumn<QString>("current");
@@ -52,6 +53,7 @@ private slots:
             << QStringList{"A", "B", "delete A"} << "" << "B" << "" << "B";
         QTest::newRow("purge forward") << QStringList{"A", "B", "C", "back", "back", "delete C"}
                                        << "" << "A" << "B" << "A";
+        // clang-format on
     }
 
     void sequences()

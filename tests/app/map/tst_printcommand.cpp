@@ -19,14 +19,12 @@ class tst_printcommand : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        ProgramSettingsFixture::Prepare();
-    }
+    void initTestCase() { ProgramSettingsFixture::Prepare(); }
 
     void printFromTheWindow()
     {
-        UserFileFixture::Create(QStringLiteral("print"), {QStringLiteral("guest::1"), QStringLiteral("senior:p3:3"), QStringLiteral("root:p5:5")});
+        UserFileFixture::Create(QStringLiteral("print"), {QStringLiteral("guest::1"), QStringLiteral("senior:p3:3"),
+                                                          QStringLiteral("root:p5:5")});
         ModalBoxAnswerer answerer;
         CMainWindow window;
         window.UpdateActionsForRole();

@@ -29,7 +29,8 @@ namespace {
 class SelectionProbe : public QGraphicsRectItem
 {
 public:
-    explicit SelectionProbe(const QRectF& rect) : QGraphicsRectItem(rect)
+    explicit SelectionProbe(const QRectF& rect)
+        : QGraphicsRectItem(rect)
     {
         setFlag(QGraphicsItem::ItemIsSelectable);
         setPen(Qt::NoPen);
@@ -85,8 +86,8 @@ std::unique_ptr<QPrinter> PdfPrinter(const QString& path)
     auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(path);
-    printer->setPageLayout(QPageLayout(QPageSize(QSizeF(4.0, 3.0), QPageSize::Inch), QPageLayout::Portrait,
-                                       QMarginsF(0, 0, 0, 0)));
+    printer->setPageLayout(
+        QPageLayout(QPageSize(QSizeF(4.0, 3.0), QPageSize::Inch), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     return printer;
 }
 
@@ -200,6 +201,7 @@ void TestPrinting::programPrinter()
 
 void TestPrinting::computePaging_data()
 {
+    // clang-format off
     QTest::addColumn<QSize>("page");
     QTest::addColumn<QSizeF>("source");
     QTest::addColumn<int>("paging");
@@ -227,6 +229,7 @@ void TestPrinting::computePaging_data()
         << QSize(100, 0) << QSizeF(200, 100) << 2 << 2 << 1 << 1.0 << 2 << 1 << 1.0;
     QTest::newRow("empty map") << square << QSizeF(0, 0) << 1 << 5 << 7 << 3.0 << 1 << 1 << 1.0;
     QTest::newRow("map without height") << square << QSizeF(300, 0) << 2 << 5 << 7 << 3.0 << 1 << 1 << 1.0;
+    // clang-format on
 }
 
 void TestPrinting::computePaging()
@@ -300,6 +303,7 @@ void TestPrinting::cutLastColumnAndRow()
 
 void TestPrinting::settingsClamp_data()
 {
+    // clang-format off
     QTest::addColumn<QVariantMap>("stored");
     QTest::addColumn<int>("visibleAreaOnly");
     QTest::addColumn<int>("paging");
@@ -329,6 +333,7 @@ void TestPrinting::settingsClamp_data()
                                                     << 0 << 0 << 1.0 << 1 << 1;
     QTest::newRow("pages below 1 read as 1") << map({{"PagesX", 0}, {"PagesY", -4}}) << 0 << 0 << 1.0 << 1 << 1;
     QTest::newRow("many pages kept") << map({{"PagesX", 40}, {"PagesY", 100}}) << 0 << 0 << 1.0 << 40 << 100;
+    // clang-format on
 }
 
 void TestPrinting::settingsClamp()
@@ -470,6 +475,7 @@ void TestPrinting::selectionNotPrintedAndRestored()
 
 void TestPrinting::refusedOrFailed_data()
 {
+    // clang-format off
     QTest::addColumn<QSizeF>("map");
     QTest::addColumn<bool>("writableFolder");
     QTest::addColumn<int>("paging");
@@ -487,6 +493,7 @@ void TestPrinting::refusedOrFailed_data()
                                                    << CPrinting::Result::Failed;
     QTest::newRow("pages, file cannot be made") << QSizeF(200, 100) << false << 1 << 3.0 << 1 << 1
                                                 << CPrinting::Result::Failed;
+    // clang-format on
 }
 
 void TestPrinting::refusedOrFailed()
@@ -567,14 +574,15 @@ void TestPrinting::dialogShowsRealPaging()
     CPrinting printing(&fixture.kernel);
     QPrinter* printer = CPrinting::ProgramPrinter();
     QVERIFY(printer);
-    printer->setPageLayout(QPageLayout(QPageSize(QSizeF(4.0, 3.0), QPageSize::Inch), QPageLayout::Portrait,
-                                       QMarginsF(0, 0, 0, 0)));
+    printer->setPageLayout(
+        QPageLayout(QPageSize(QSizeF(4.0, 3.0), QPageSize::Inch), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     const QSize page = PageOf(*printer);
     fixture.SetMap(QSizeF(mapInPages.width() * page.width(), mapInPages.height() * page.height()));
 
     CDialog_Printing dialog(&printing);
-    QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("m_Label_Hint"))->text().startsWith(
-        QStringLiteral("Фактические параметры: ")));
+    QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("m_Label_Hint"))
+                ->text()
+                .startsWith(QStringLiteral("Фактические параметры: ")));
     dialog.findChild<QRadioButton*>(radio)->setChecked(true);
     QFETCH(int, percent);
     QFETCH(int, pagesX);

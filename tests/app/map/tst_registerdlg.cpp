@@ -1,9 +1,8 @@
 // The registration form: the checks of its answers, in order, and the mail link it hands
 // to the desktop's mail program (caught here, so no program starts).
-#include "RegisterDlg.h"
-
 #include "ModalBoxAnswerer.h"
 #include "QuaxelBuildConfig.h"
+#include "RegisterDlg.h"
 #include "UrlCatcher.h"
 
 #include <QTest>
@@ -57,6 +56,7 @@ private slots:
 
     void checks_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("organization");
         QTest::addColumn<QString>("contact");
         QTest::addColumn<QString>("email");
@@ -93,6 +93,7 @@ private slots:
                                         << QString(64, QLatin1Char('a')) + QLatin1Char('@') + QString(64, QLatin1Char('b'))
                                                + QLatin1Char('!')
                                         << badEmail << emailEdit;
+        // clang-format on
     }
 
     void checks()
@@ -135,32 +136,35 @@ private slots:
         Register(&dialog, {QStringLiteral("A&B #1"), QString(), QStringLiteral("100% ?x=1"), QString(),
                            QStringLiteral("C D"), QStringLiteral(" e-f@x.org ")});
         QCOMPARE(mail.Urls().size(), 1);
-        QCOMPARE(mail.Urls().first().toString(QUrl::FullyEncoded),
-                 QStringLiteral("mailto:" QUAXEL_REGISTRATION_ADDRESS
-                                "?subject=%D0%A0%D0%B5%D0%B3%D0%B8%D1%81%D1%82%D1%80%D0%B0%D1%86%D0%B8%D1%8F%20"
-                                "%D0%BF%D0%BE%D0%BB%D1%8C%D0%B7%D0%BE%D0%B2%D0%B0%D1%82%D0%B5%D0%BB%D1%8F%20"
-                                "%D0%BF%D1%80%D0%BE%D0%B3%D1%80%D0%B0%D0%BC%D0%BC%D1%8B%20Zelvane%20Quaxel"
-                                "&body=%D0%9D%D0%B0%D0%B8%D0%BC%D0%B5%D0%BD%D0%BE%D0%B2%D0%B0%D0%BD%D0%B8%D0%B5%20"
-                                "%D0%BE%D1%80%D0%B3%D0%B0%D0%BD%D0%B8%D0%B7%D0%B0%D1%86%D0%B8%D0%B8%3A%20A%26B%20%231.%0A"
-                                "%D0%90%D0%B4%D1%80%D0%B5%D1%81%3A%20.%0A"
-                                "%D0%A2%D0%B5%D0%BB%D0%B5%D1%84%D0%BE%D0%BD%3A%20100%25%20%3Fx%3D1.%0A"
-                                "%D0%9F%D1%80%D0%BE%D1%84%D0%B8%D0%BB%D1%8C%20%D0%BE%D1%80%D0%B3%D0%B0%D0%BD%D0%B8"
-                                "%D0%B7%D0%B0%D1%86%D0%B8%D0%B8%3A%20.%0A"
-                                "%D0%9A%D0%BE%D0%BD%D1%82%D0%B0%D0%BA%D1%82%D0%BD%D0%BE%D0%B5%20%D0%BB%D0%B8%D1%86"
-                                "%D0%BE%3A%20C%20D.%0A"
-                                "%D0%AD%D0%BB%D0%B5%D0%BA%D1%82%D1%80%D0%BE%D0%BD%D0%BD%D0%B0%D1%8F%20%D0%BF%D0%BE"
-                                "%D1%87%D1%82%D0%B0%3A%20e-f%40x.org.%0A"));
+        QCOMPARE(
+            mail.Urls().first().toString(QUrl::FullyEncoded),
+            QStringLiteral("mailto:" QUAXEL_REGISTRATION_ADDRESS
+                           "?subject=%D0%A0%D0%B5%D0%B3%D0%B8%D1%81%D1%82%D1%80%D0%B0%D1%86%D0%B8%D1%8F%20"
+                           "%D0%BF%D0%BE%D0%BB%D1%8C%D0%B7%D0%BE%D0%B2%D0%B0%D1%82%D0%B5%D0%BB%D1%8F%20"
+                           "%D0%BF%D1%80%D0%BE%D0%B3%D1%80%D0%B0%D0%BC%D0%BC%D1%8B%20Zelvane%20Quaxel"
+                           "&body=%D0%9D%D0%B0%D0%B8%D0%BC%D0%B5%D0%BD%D0%BE%D0%B2%D0%B0%D0%BD%D0%B8%D0%B5%20"
+                           "%D0%BE%D1%80%D0%B3%D0%B0%D0%BD%D0%B8%D0%B7%D0%B0%D1%86%D0%B8%D0%B8%3A%20A%26B%20%231.%0A"
+                           "%D0%90%D0%B4%D1%80%D0%B5%D1%81%3A%20.%0A"
+                           "%D0%A2%D0%B5%D0%BB%D0%B5%D1%84%D0%BE%D0%BD%3A%20100%25%20%3Fx%3D1.%0A"
+                           "%D0%9F%D1%80%D0%BE%D1%84%D0%B8%D0%BB%D1%8C%20%D0%BE%D1%80%D0%B3%D0%B0%D0%BD%D0%B8"
+                           "%D0%B7%D0%B0%D1%86%D0%B8%D0%B8%3A%20.%0A"
+                           "%D0%9A%D0%BE%D0%BD%D1%82%D0%B0%D0%BA%D1%82%D0%BD%D0%BE%D0%B5%20%D0%BB%D0%B8%D1%86"
+                           "%D0%BE%3A%20C%20D.%0A"
+                           "%D0%AD%D0%BB%D0%B5%D0%BA%D1%82%D1%80%D0%BE%D0%BD%D0%BD%D0%B0%D1%8F%20%D0%BF%D0%BE"
+                           "%D1%87%D1%82%D0%B0%3A%20e-f%40x.org.%0A"));
     }
 
     // Whatever is typed, the link keeps one subject and one body, and the body is all of it.
     void valuesCannotAddHeaders_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("typed");
         QTest::newRow("ampersand header") << QStringLiteral("Org&cc=spy@example.net");
         QTest::newRow("fragment") << QStringLiteral("Org #5 & Co");
         QTest::newRow("question mark") << QStringLiteral("Org?subject=Other");
         QTest::newRow("percent escapes") << QStringLiteral("Org %26bcc=x%40y %0D%0A");
         QTest::newRow("plus and equals") << QStringLiteral("a+b=c");
+        // clang-format on
     }
 
     void valuesCannotAddHeaders()
@@ -180,11 +184,11 @@ private slots:
         QCOMPARE(items.at(0).first, QStringLiteral("subject"));
         QCOMPARE(items.at(0).second, Subject);
         QCOMPARE(items.at(1).first, QStringLiteral("body"));
-        QCOMPARE(items.at(1).second,
-                 QStringLiteral("Наименование организации: ") + typed + QStringLiteral(".\nАдрес: ") + typed
-                     + QStringLiteral(".\nТелефон: ") + typed + QStringLiteral(".\nПрофиль организации: ") + typed
-                     + QStringLiteral(".\nКонтактное лицо: ") + typed
-                     + QStringLiteral(".\nЭлектронная почта: ivan@example.com.\n"));
+        QCOMPARE(items.at(1).second, QStringLiteral("Наименование организации: ") + typed + QStringLiteral(".\nАдрес: ")
+                                         + typed + QStringLiteral(".\nТелефон: ") + typed
+                                         + QStringLiteral(".\nПрофиль организации: ") + typed
+                                         + QStringLiteral(".\nКонтактное лицо: ") + typed
+                                         + QStringLiteral(".\nЭлектронная почта: ivan@example.com.\n"));
     }
 
     void closeSendsNothing()

@@ -1,6 +1,6 @@
 #include "CItem.h"
-#include "CScene.h"
 #include "CItemTreeModel.h"
+#include "CScene.h"
 #include "CSceneMode.h"
 #include "TestMapHost.h"
 #include "TestPaths.h"
@@ -112,6 +112,7 @@ void TestScene::rubberBandOverLabelSelectsPicture()
 
 void TestScene::modeTransitions_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("onItem");
     QTest::addColumn<int>("mode");
@@ -133,6 +134,7 @@ void TestScene::modeTransitions_data()
     QTest::newRow("right click on item") << QStringList{"Rp", "C", "Rr"} << true << int(ModeNormal)
                                          << QStringList{QStringLiteral("apparatContextMenu")};
     QTest::newRow("menu key, no pan") << QStringList{"C"} << false << int(ModeNormal) << sceneMenu;
+    // clang-format on
 }
 
 void TestScene::modeTransitions()

@@ -6,12 +6,13 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -28,8 +29,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-            || type == QEvent::ContextMenu)
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::ContextMenu)
             seen.append(type);
         return false;
     }
@@ -123,14 +123,12 @@ int main(int argc, char** argv)
     if (pipe(pipeFds) != 0)
         return 2;
     const std::string fd = std::to_string(pipeFds[1]);
-    const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp",
-                          "-screen", "0", "1024x768x24", nullptr};
+    const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     pid_t server = 0;
-    const int spawned = posix_spawnp(&server, "Xvfb", &actions, nullptr,
-                                     const_cast<char**>(args), environ);
+    const int spawned = posix_spawnp(&server, "Xvfb", &actions, nullptr, const_cast<char**>(args), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {

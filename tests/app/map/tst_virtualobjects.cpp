@@ -151,8 +151,7 @@ void TestVirtualObjects::positionsExchange()
     QCOMPARE(positions.first().position, QPointF(120, 130));
 
     QMap<quint64, QList<SchemePosition>> stored;
-    stored[f.b->GetUID()] = {SchemePosition{f.n1->GetUID(), QPointF(10, 20)},
-                             SchemePosition{987654, QPointF(1, 1)}};
+    stored[f.b->GetUID()] = {SchemePosition{f.n1->GetUID(), QPointF(10, 20)}, SchemePosition{987654, QPointF(1, 1)}};
     stored[555555] = {SchemePosition{f.n1->GetUID(), QPointF(5, 5)}};
     f.Show(f.n2);
     CVirtualObject::SetAllPositions(stored, &f.map.kernel);

@@ -1,16 +1,16 @@
 #include "ChrondaHarness.h"
 
+#include "IModule.h"
+#include "ModuleParams.h"
+#include "TestPaths.h"
+#include "UiParams.h"
+
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QTableView>
 #include <QTest>
 
 #include <algorithm>
-
-#include "IModule.h"
-#include "ModuleParams.h"
-#include "TestPaths.h"
-#include "UiParams.h"
 
 ChrondaHarness::ChrondaHarness(bool createPages)
     : m_library(TestPaths::StageDir() + QStringLiteral("/Modules/Optional/Chronda.so"))
@@ -64,8 +64,7 @@ EventTypeProperties ChrondaHarness::Type(const QString& identifier, int priority
     return type;
 }
 
-void ChrondaHarness::Log(const EventTypeProperties& type, quint64 uid, QList<QVariant> parameters,
-                         QHostAddress address)
+void ChrondaHarness::Log(const EventTypeProperties& type, quint64 uid, QList<QVariant> parameters, QHostAddress address)
 {
     if (parameters.isEmpty())
         parameters.append(QString());
@@ -99,8 +98,7 @@ QString ChrondaHarness::ConfirmedFlags() const
     QAbstractItemModel* model = LogModel();
     QString flags;
     for (int row = 0; row < model->rowCount(); ++row)
-        flags += model->index(row, 0).data().toString() == QStringLiteral("Да") ? QLatin1Char('Y')
-                                                                                : QLatin1Char('N');
+        flags += model->index(row, 0).data().toString() == QStringLiteral("Да") ? QLatin1Char('Y') : QLatin1Char('N');
     return flags;
 }
 

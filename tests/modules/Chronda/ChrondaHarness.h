@@ -1,10 +1,5 @@
 #pragma once
 
-#include <QLibrary>
-#include <QStringList>
-#include <QTabWidget>
-#include <QThread>
-
 #include "EventTypeProperties.h"
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
@@ -12,6 +7,11 @@
 #include "IEventTypes.h"
 #include "ISettings.h"
 #include "ModuleExports.h"
+
+#include <QLibrary>
+#include <QStringList>
+#include <QTabWidget>
+#include <QThread>
 
 class IModule;
 class QAbstractItemModel;
@@ -25,10 +25,7 @@ public:
     bool GetEventTypeProperties(const QString&, EventTypeProperties*) const override { return false; }
     void SetEventTypeProperties(const QString&, const EventTypeProperties*) override {}
     QStringList GetEventTypeNames() const override { return {}; }
-    QString GetPriorityName(int priority) const override
-    {
-        return QStringLiteral("priority %1").arg(priority);
-    }
+    QString GetPriorityName(int priority) const override { return QStringLiteral("priority %1").arg(priority); }
     EventLoggingRules GetDefaultLoggingRules(int loggingPolicy) const override
     {
         switch (loggingPolicy) {
@@ -70,8 +67,7 @@ public:
     // The message template is the identifier, so a row's description is the identifier
     // followed by the list form of the lone empty parameter: "linkDown ".
     static EventTypeProperties Type(const QString& identifier, int priority, int loggingPolicy = 0,
-                                    EventLoggingRules userRules = {},
-                                    QStringList identifiersToConfirm = {});
+                                    EventLoggingRules userRules = {}, QStringList identifiersToConfirm = {});
     void Log(const EventTypeProperties& type, quint64 uid, QList<QVariant> parameters = {},
              QHostAddress address = QHostAddress());
     // Deletes the module object, as the kernel does.

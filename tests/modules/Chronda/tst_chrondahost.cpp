@@ -1,16 +1,16 @@
 // The program's module host loads the staged events log plug-in, binds its exports and
 // drives it through start-up and shutdown.
+#include "CModuleManager.h"
+#include "ChrondaHarness.h"
+#include "TestPaths.h"
+#include "UiParams.h"
+
 #include <QAbstractProxyModel>
 #include <QDir>
 #include <QFile>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-
-#include "CModuleManager.h"
-#include "ChrondaHarness.h"
-#include "TestPaths.h"
-#include "UiParams.h"
 
 class TestChrondaHost : public QObject
 {

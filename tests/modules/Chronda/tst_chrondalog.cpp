@@ -1,5 +1,9 @@
 // The events log's rules, confirmations, hand-over between threads and log file, through
 // the plug-in's entry points.
+#include "ChrondaHarness.h"
+#include "IModule.h"
+#include "TestPaths.h"
+
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QDir>
@@ -8,10 +12,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QThread>
-
-#include "ChrondaHarness.h"
-#include "IModule.h"
-#include "TestPaths.h"
 
 Q_DECLARE_METATYPE(EventLoggingRules)
 
@@ -56,6 +56,7 @@ private slots:
 
 void TestChrondaLog::rules_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<int>("priority");
     QTest::addColumn<quint64>("uid");
@@ -118,6 +119,7 @@ void TestChrondaLog::rules_data()
     QTest::newRow("unknown policy adds nothing")
         << "linkDown" << 2 << quint64(7) << 5 << EventLoggingRules{1, true, 1, false} << none
         << "NNNNN" << QStringList{};
+    // clang-format on
 }
 
 void TestChrondaLog::rules()
@@ -217,9 +219,7 @@ void TestChrondaLog::logEventFromWorkerThread()
     EventTypeProperties type = ChrondaHarness::Type("linkDown", 2);
     type.messageTemplate = QStringLiteral("Порт $1 выключен");
 
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        log.Log(type, 7, {QString(), QStringLiteral("eth0")});
-    }));
+    std::unique_ptr<QThread> worker(QThread::create([&] { log.Log(type, 7, {QString(), QStringLiteral("eth0")}); }));
     worker->start();
     QVERIFY(worker->wait(5000));
     // Queued: nothing is recorded on the worker thread itself.
@@ -275,8 +275,7 @@ void TestChrondaLog::savesWriteEachRowOnce()
     log.Log(second, 0, {QString(), QStringLiteral("a;b\r\nforged;row\rend")});
 
     QAbstractItemModel* model = log.LogModel();
-    const QByteArray firstSave = (LineStart(model, 0) + QStringLiteral(";sw %1;%1 on x\n")
-                                  + LineStart(model, 1)
+    const QByteArray firstSave = (LineStart(model, 0) + QStringLiteral(";sw %1;%1 on x\n") + LineStart(model, 1)
                                   + QStringLiteral(";Система;a;b  forged;row end\n"))
                                      .toUtf8();
     log.Action(0, QStringLiteral("saveAction"))->trigger();
@@ -284,8 +283,7 @@ void TestChrondaLog::savesWriteEachRowOnce()
 
     log.Log(ChrondaHarness::Type("coldStart", 1), 0);
     log.Action(1, QStringLiteral("saveAction"))->trigger();
-    const QByteArray secondSave =
-        firstSave + (LineStart(model, 2) + QStringLiteral(";Система;coldStart \n")).toUtf8();
+    const QByteArray secondSave = firstSave + (LineStart(model, 2) + QStringLiteral(";Система;coldStart \n")).toUtf8();
     QCOMPARE(ReadFile(path), secondSave);
     QCOMPARE(ReadFile(path).count('\n'), 3);
 
@@ -313,8 +311,7 @@ void TestChrondaLog::unwritableFileKeepsRows()
     log.settings.eventLogFileName = good;
     log.Action(0, QStringLiteral("saveAction"))->trigger();
     QCOMPARE(ReadFile(good), (LineStart(model, 0) + QStringLiteral(";Устройство удалено;linkDown \n")
-                              + LineStart(model, 1)
-                              + QStringLiteral(";Устройство удалено;linkUp \n"))
+                              + LineStart(model, 1) + QStringLiteral(";Устройство удалено;linkUp \n"))
                                  .toUtf8());
 }
 

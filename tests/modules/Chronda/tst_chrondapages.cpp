@@ -1,5 +1,8 @@
 // The events log's pages: filtering, the context menu by role, finding the device and
 // recolouring, through the loaded plug-in.
+#include "ChrondaHarness.h"
+#include "ModalBoxAnswerer.h"
+
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
@@ -9,9 +12,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-
-#include "ChrondaHarness.h"
-#include "ModalBoxAnswerer.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ void SelectLogRows(ChrondaHarness& log, int page, const QList<int>& logRows)
         const QString description = proxy->index(row, 4).data().toString();
         for (int logRow : logRows) {
             if (log.LogModel()->index(logRow, 4).data().toString() == description)
-                view->selectionModel()->select(shown, QItemSelectionModel::Select
-                                                          | QItemSelectionModel::Rows);
+                view->selectionModel()->select(shown, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
 }
@@ -75,8 +74,7 @@ void TestChrondaPages::pagesAndColumns()
         QStringList names;
         for (QAction* action : view->actions())
             names.append(action->objectName());
-        QCOMPARE(names, (QStringList{"confirmAction", "showAction", "saveAction",
-                                     "saveAndClearAction"}));
+        QCOMPARE(names, (QStringList{"confirmAction", "showAction", "saveAction", "saveAndClearAction"}));
     }
 
     log.Log(ChrondaHarness::Type("linkDown", 2), 7);
@@ -162,8 +160,8 @@ void TestChrondaPages::contextMenuByRole()
     emit log.View(page)->customContextMenuRequested(QPoint(5, 5));
 
     const QString state = mayChange ? "+" : "-";
-    QCOMPARE(shown, (QStringList{"confirmAction" + state, "showAction+", "saveAction" + state,
-                                 "saveAndClearAction" + state}));
+    QCOMPARE(shown,
+             (QStringList{"confirmAction" + state, "showAction+", "saveAction" + state, "saveAndClearAction" + state}));
 }
 
 void TestChrondaPages::findDevice()
@@ -177,8 +175,7 @@ void TestChrondaPages::findDevice()
     QAction* show = log.Action(0, QStringLiteral("showAction"));
     const QString title = QStringLiteral("Поиск устройства");
     const QString selectOne = QStringLiteral("Следует выделить одну строку лога.");
-    const QString noDevice =
-        QStringLiteral("Выбранной строке лога не соответствует ни одно устройство.");
+    const QString noDevice = QStringLiteral("Выбранной строке лога не соответствует ни одно устройство.");
 
     struct Case
     {
@@ -221,8 +218,7 @@ void TestChrondaPages::recolourOnPriorityChange()
     QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 0);
     QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 1);
     for (int column = 0; column < 5; ++column)
-        QCOMPARE(model->index(0, column).data(Qt::ForegroundRole).value<QBrush>().color(),
-                 QColor(Qt::red));
+        QCOMPARE(model->index(0, column).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     QCOMPARE(model->index(1, 4).data(Qt::ForegroundRole).value<QBrush>().color(), QColor());
 }
 

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QStyleOptionViewItem>
 #include <QtTest>
+
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,7 @@ private slots:
 
 void TestMorvaskDelegate::editors_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("oid");
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<QString>("editorClass");
@@ -85,6 +87,7 @@ void TestMorvaskDelegate::editors_data()
     QTest::newRow("object identifier as typed") << Test("1.8.0") << QVariant("1.3") << "QLineEdit" << "1.3"
                                                 << Edit([](QWidget* e) { static_cast<QLineEdit*>(e)->setText("1.3.6"); })
                                                 << true << QVariant("1.3.6");
+    // clang-format on
 }
 
 void TestMorvaskDelegate::editors()

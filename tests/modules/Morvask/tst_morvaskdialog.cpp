@@ -135,6 +135,7 @@ COidBaseModel* TestMorvaskDialog::ModelOf(CApparatureDialog* dialog)
 
 void TestMorvaskDialog::readResults_data()
 {
+    // clang-format off
     QTest::addColumn<QList<int>>("results");
     QTest::addColumn<int>("walks");
     QTest::addColumn<bool>("stopped");
@@ -146,6 +147,7 @@ void TestMorvaskDialog::readResults_data()
                                    << QStringList{ValueOid(Roots[0]), ValueOid(Roots[1]), ValueOid(Roots[2])};
     QTest::newRow("refused walk is skipped") << QList<int>{0, Refuse, 0} << 3 << false
                                              << QStringList{ValueOid(Roots[0]), ValueOid(Roots[2])};
+    // clang-format on
 }
 
 void TestMorvaskDialog::readResults()
@@ -305,7 +307,8 @@ void TestMorvaskDialog::closeDuringWaitDeletesAfterLoop()
     });
     // Deferred deletions that Qt runs inside nested event processing would fire here.
     QTimer flusher;
-    connect(&flusher, &QTimer::timeout, this, [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+    connect(&flusher, &QTimer::timeout, this,
+            [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
     flusher.start(10);
     dialog->ShowAndRead();
     returned = true;

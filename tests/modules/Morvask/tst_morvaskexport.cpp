@@ -25,6 +25,7 @@ private slots:
 
 void TestMorvaskExport::text_data()
 {
+    // clang-format off
     QTest::addColumn<Rows>("rows");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("empty model") << Rows() << QByteArray("sw (10.0.0.1)\r\n"
@@ -45,6 +46,7 @@ void TestMorvaskExport::text_data()
                                                           "1.1 n    ab   \n"
                                                           "              \n"
                                                           "              ");
+    // clang-format on
 }
 
 void TestMorvaskExport::text()

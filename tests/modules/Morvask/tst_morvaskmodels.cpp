@@ -38,6 +38,7 @@ private slots:
 
 void TestMorvaskModels::oidLess_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("less");
@@ -49,6 +50,7 @@ void TestMorvaskModels::oidLess_data()
     QTest::newRow("longer after prefix") << "3.1.1" << "3.1" << false;
     QTest::newRow("no number counts 0") << "x" << "1" << true;
     QTest::newRow("beyond int") << "4294967295" << "4294967294" << false;
+    // clang-format on
 }
 
 void TestMorvaskModels::oidLess()
@@ -61,6 +63,7 @@ void TestMorvaskModels::oidLess()
 
 void TestMorvaskModels::selectOids_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("restrict");
     QTest::addColumn<QStringList>("patterns");
     QTest::addColumn<bool>("skipEmpty");
@@ -76,6 +79,7 @@ void TestMorvaskModels::selectOids_data()
     QTest::newRow("overlapping twice") << true << QStringList{"1.2", "1.2.20"} << false
                                        << QStringList{"1.2.20.1", "1.2.3", "1.2.20.1"};
     QTest::newRow("wildcard") << true << QStringList{"1.*.20"} << false << QStringList{"1.2.20.1"};
+    // clang-format on
 }
 
 void TestMorvaskModels::selectOids()
@@ -109,8 +113,12 @@ void TestMorvaskModels::vectorUsesDeviceOidsWithoutPatterns()
 void TestMorvaskModels::tableLayout()
 {
     MorvaskFixture f;
-    f.Store({{IfDescr + ".10", "ten"}, {IfDescr + ".2", "two"}, {IfDescr + ".1", "one"}, {IfDescr + ".1.5", "sub"},
-             {IfAdminStatus + ".2", 1}, {SysDescr0, "box"}});
+    f.Store({{IfDescr + ".10", "ten"},
+             {IfDescr + ".2", "two"},
+             {IfDescr + ".1", "one"},
+             {IfDescr + ".1.5", "sub"},
+             {IfAdminStatus + ".2", 1},
+             {SysDescr0, "box"}});
     const QStringList patterns{QStringLiteral("1.3.6.1.2.1.2.2.1")};
     COidTableModel model(&f.kernel, f.Device, true, true, &patterns);
     QCOMPARE(model.columnCount(), 2);

@@ -10,6 +10,7 @@
 #include <QLibrary>
 #include <QWidget>
 #include <QtTest>
+
 #include <memory>
 
 namespace {
@@ -179,9 +180,9 @@ void TestMorvaskModule::readOpens()
         QVERIFY(dialogs[0]->isModal());
         QCOMPARE(dialogs[0]->windowTitle(), QStringLiteral("router (10.0.0.1)"));
         // The plug-in connects through its own copy of the interface; the host's signals reach it.
-        QCOMPARE(m_snmp.ConnectionsTo(SIGNAL(AsyncReadNextDone(quint64,int))), 1);
-        QCOMPARE(m_snmp.ConnectionsTo(SIGNAL(AsyncWriteDone(quint64,int))), 1);
-        QCOMPARE(m_snmp.ConnectionsTo(SIGNAL(Trap(quint64,QString))), 1);
+        QCOMPARE(m_snmp.ConnectionsTo(SIGNAL(AsyncReadNextDone(quint64, int))), 1);
+        QCOMPARE(m_snmp.ConnectionsTo(SIGNAL(AsyncWriteDone(quint64, int))), 1);
+        QCOMPARE(m_snmp.ConnectionsTo(SIGNAL(Trap(quint64, QString))), 1);
         QVERIFY(dialogs[0]->close());
     }
 }
@@ -196,7 +197,8 @@ void TestMorvaskModule::oidActionForUnknownDevice()
     m_actions[2].action->trigger();
     QCOMPARE(Dialogs().size(), 1);
     QVERIFY(!Dialogs()[0]->isModal());
-    QCOMPARE(m_snmp.CallsOf("StartAsyncReadNext").last().arguments.value(1).toString(), QStringLiteral("1.3.6.1.2.1.2"));
+    QCOMPARE(m_snmp.CallsOf("StartAsyncReadNext").last().arguments.value(1).toString(),
+             QStringLiteral("1.3.6.1.2.1.2"));
 }
 
 QTEST_MAIN(TestMorvaskModule)

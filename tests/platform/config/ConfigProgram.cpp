@@ -35,6 +35,7 @@ QString ItemLine(IItem* item)
 {
     ItemParams p;
     item->GetParams(&p);
+    // clang-format off
     return Join({QStringLiteral("item"), QString::number(p.uid), QString::number(item->GetParent()->GetUID()),
                  QString::number(p.type), p.name, p.description, QString::number(p.isContainer),
                  QString::number(p.reservedValue), p.mapFile, p.picturePath, Point(p.position),
@@ -45,6 +46,7 @@ QString ItemLine(IItem* item)
                  QString::number(p.privProtocol), p.noAuthSecurityName, p.authSecurityName, p.authPassword,
                  p.privPassword, QString::number(p.pollType), QString::number(p.pollPeriod), p.oids.join(u','),
                  QString::number(item->GetScale())});
+    // clang-format on
 }
 
 void DescribeItems(IItem* parent, QStringList* lines)
@@ -128,7 +130,7 @@ IKernel* ConfigProgram::Kernel() const
 
 void ConfigProgram::Login(const QString& user)
 {
-    const QString password = user == QStringLiteral("root") ? QStringLiteral("p5")
+    const QString password = user == QStringLiteral("root")     ? QStringLiteral("p5")
                              : user == QStringLiteral("senior") ? QStringLiteral("p3")
                                                                 : QString();
     m_boxes.HandleNextDialog(LoginAnswer(user, password));
@@ -194,8 +196,8 @@ void ConfigProgram::BuildSampleMap()
         SegmentRecord{-1, -2, LinkParams{QColor(Qt::darkGreen), 1, Qt::DotLine, 0.5f}},
         SegmentRecord{-2, uidB, LinkParams{QColor(QStringLiteral("#4000ff00")), 5, Qt::SolidLine, 0.8f}}};
     items->CreateLinkFromRecords(devA, devB, QStringLiteral("магистраль"), 2, &knobs, &segments);
-    const QList<SegmentRecord> direct{
-        SegmentRecord{qint64(devA->GetUID()), qint64(devC->GetUID()), LinkParams{QColor(Qt::blue), 2, Qt::SolidLine, 0.5f}}};
+    const QList<SegmentRecord> direct{SegmentRecord{qint64(devA->GetUID()), qint64(devC->GetUID()),
+                                                    LinkParams{QColor(Qt::blue), 2, Qt::SolidLine, 0.5f}}};
     const QList<KnobRecord> none;
     items->CreateLinkFromRecords(devA, devC, QString(), 0, &none, &direct);
     items->ShowCurrentContainer();
@@ -265,13 +267,25 @@ QStringList ConfigProgram::Describe() const
         for (const QString& name : types->GetEventTypeNames()) {
             EventTypeProperties t{QString(), QString()};
             types->GetEventTypeProperties(name, &t);
-            lines << Join({QStringLiteral("type"), t.identifier, t.numericOid, QString::number(t.priority),
-                           QString::number(t.loggingPolicy), QString::number(t.userRules.addMode),
-                           QString::number(t.userRules.confirmEarlier), QString::number(t.userRules.confirmTypes),
-                           QString::number(t.userRules.sameSourceOnly), t.messageTemplate,
-                           t.identifiersToConfirm.join(u','), QString::number(t.beep),
-                           QString::number(t.runCommandLine), t.commandLine, QString::number(t.playSound),
-                           t.soundFile, QString::number(t.sendMail), t.mailingGroup, QString::number(t.reserved1),
+            lines << Join({QStringLiteral("type"),
+                           t.identifier,
+                           t.numericOid,
+                           QString::number(t.priority),
+                           QString::number(t.loggingPolicy),
+                           QString::number(t.userRules.addMode),
+                           QString::number(t.userRules.confirmEarlier),
+                           QString::number(t.userRules.confirmTypes),
+                           QString::number(t.userRules.sameSourceOnly),
+                           t.messageTemplate,
+                           t.identifiersToConfirm.join(u','),
+                           QString::number(t.beep),
+                           QString::number(t.runCommandLine),
+                           t.commandLine,
+                           QString::number(t.playSound),
+                           t.soundFile,
+                           QString::number(t.sendMail),
+                           t.mailingGroup,
+                           QString::number(t.reserved1),
                            QString::number(t.reserved2)});
         }
     }

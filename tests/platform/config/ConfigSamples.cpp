@@ -129,9 +129,11 @@ QStringList Secrets()
     return secrets;
 }
 
+// clang-format off
 #define QUAXEL_SAME(field)                                                                            \
     if (!(x.field == y.field))                                                                        \
         return where + QStringLiteral("." #field);
+// clang-format on
 
 namespace {
 
@@ -143,6 +145,7 @@ QString ItemDifference(const StoredItem& a, const StoredItem& b, const QString& 
         return where + QStringLiteral(".parent");
     if (a.scale != b.scale)
         return where + QStringLiteral(".scale");
+    // clang-format off
     QUAXEL_SAME(type) QUAXEL_SAME(name) QUAXEL_SAME(description) QUAXEL_SAME(isContainer)
     QUAXEL_SAME(reservedValue) QUAXEL_SAME(uid) QUAXEL_SAME(mapFile) QUAXEL_SAME(picturePath)
     QUAXEL_SAME(position) QUAXEL_SAME(address) QUAXEL_SAME(mac) QUAXEL_SAME(telnetPort) QUAXEL_SAME(sshPort)
@@ -152,10 +155,12 @@ QString ItemDifference(const StoredItem& a, const StoredItem& b, const QString& 
     QUAXEL_SAME(noAuthSecurityName) QUAXEL_SAME(authSecurityName) QUAXEL_SAME(authPassword)
     QUAXEL_SAME(privPassword) QUAXEL_SAME(pollType) QUAXEL_SAME(pollPeriod) QUAXEL_SAME(oids)
     return {};
+    // clang-format on
 }
 
 QString TypeDifference(const EventTypeProperties& x, const EventTypeProperties& y, const QString& where)
 {
+    // clang-format off
     QUAXEL_SAME(numericOid) QUAXEL_SAME(identifier) QUAXEL_SAME(priority) QUAXEL_SAME(loggingPolicy)
     QUAXEL_SAME(userRules.addMode) QUAXEL_SAME(userRules.confirmEarlier) QUAXEL_SAME(userRules.confirmTypes)
     QUAXEL_SAME(userRules.sameSourceOnly) QUAXEL_SAME(messageTemplate) QUAXEL_SAME(identifiersToConfirm)
@@ -163,10 +168,12 @@ QString TypeDifference(const EventTypeProperties& x, const EventTypeProperties& 
     QUAXEL_SAME(soundFile) QUAXEL_SAME(sendMail) QUAXEL_SAME(mailingGroup) QUAXEL_SAME(reserved1)
     QUAXEL_SAME(reserved2)
     return {};
+    // clang-format on
 }
 
 QString LinkDifference(const StoredLink& x, const StoredLink& y, const QString& where)
 {
+    // clang-format off
     QUAXEL_SAME(endA) QUAXEL_SAME(endB) QUAXEL_SAME(name) QUAXEL_SAME(labelSegmentIndex)
     QUAXEL_SAME(knobs.size()) QUAXEL_SAME(segments.size())
     for (qsizetype i = 0; i < x.knobs.size(); ++i) {
@@ -177,6 +184,7 @@ QString LinkDifference(const StoredLink& x, const StoredLink& y, const QString& 
         QUAXEL_SAME(segments[i].params.width) QUAXEL_SAME(segments[i].params.style)
         QUAXEL_SAME(segments[i].params.labelPosition)
     }
+    // clang-format on
     return {};
 }
 
@@ -185,6 +193,7 @@ QString LinkDifference(const StoredLink& x, const StoredLink& y, const QString& 
 QString Difference(const ConfigDocument& x, const ConfigDocument& y)
 {
     const QString where = QStringLiteral("document");
+    // clang-format off
     QUAXEL_SAME(secretsId) QUAXEL_SAME(nextUid) QUAXEL_SAME(items.size()) QUAXEL_SAME(links.size())
     QUAXEL_SAME(eventTypes.size()) QUAXEL_SAME(mibFolders) QUAXEL_SAME(mibFiles) QUAXEL_SAME(hubnamesFolder)
     QUAXEL_SAME(hubnames.size()) QUAXEL_SAME(priorities.keys()) QUAXEL_SAME(mailingGroups.keys())
@@ -193,6 +202,7 @@ QString Difference(const ConfigDocument& x, const ConfigDocument& y)
         if (QString d = ItemDifference(x.items[i], y.items[i], QStringLiteral("items[%1]").arg(i)); !d.isEmpty())
             return d;
     }
+    // clang-format on
     for (qsizetype i = 0; i < x.links.size(); ++i) {
         if (QString d = LinkDifference(x.links[i], y.links[i], QStringLiteral("links[%1]").arg(i)); !d.isEmpty())
             return d;

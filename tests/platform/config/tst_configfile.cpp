@@ -84,6 +84,7 @@ void TestConfigFile::noSecretInBytes()
 
 void TestConfigFile::refused_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
 
@@ -141,6 +142,7 @@ void TestConfigFile::refused_data()
     }) << "группа «noc» встречается дважды";
     QTest::newRow("secrets id") << Edited([](QJsonObject& r) { r["secretsId"] = "plant"; })
                                 << "secretsId: ожидается UUID";
+    // clang-format on
 }
 
 void TestConfigFile::refused()

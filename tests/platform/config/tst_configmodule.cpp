@@ -13,10 +13,10 @@
 #include "ItemParams.h"
 #include "TestPaths.h"
 
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFileDialog>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -156,6 +156,7 @@ void TestConfigModule::roundTrip()
 
 void TestConfigModule::refusedFile_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("message");
     QTest::newRow("not JSON") << "text" << "не является документом JSON";
@@ -163,6 +164,7 @@ void TestConfigModule::refusedFile_data()
     QTest::newRow("link to a missing item") << "link" << "не найден";
     QTest::newRow("truncated") << "truncated" << "не является документом JSON";
     QTest::newRow("missing file") << "missing" << "";
+    // clang-format on
 }
 
 void TestConfigModule::refusedFile()

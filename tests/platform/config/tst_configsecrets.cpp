@@ -93,7 +93,9 @@ void TestConfigSecrets::keptOutOfTheFile()
         const QByteArray stored = Contents(ConfigProgram::FallbackFile());
         for (const QString& secret : Secrets())
             QVERIFY2(!stored.contains(secret.toUtf8()), qPrintable(secret));
-        struct stat info{};
+        struct stat info
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(ConfigProgram::FallbackFile()).constData(), &info), 0);
         QCOMPARE(int(info.st_mode & 0777), 0600);
     }

@@ -14,7 +14,8 @@ bool TestNetworkNamespace::Ip(const QStringList& arguments, QString* error)
     ip.setProcessChannelMode(QProcess::MergedChannels);
     ip.start(QStringLiteral("ip"), arguments);
     if (!ip.waitForFinished(10000) || ip.exitStatus() != QProcess::NormalExit || ip.exitCode() != 0) {
-        *error = QStringLiteral("ip %1: %2").arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(ip.readAll()));
+        *error =
+            QStringLiteral("ip %1: %2").arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(ip.readAll()));
         return false;
     }
     return true;
@@ -32,8 +33,9 @@ bool TestNetworkNamespace::Create(QString* error)
     if (!Ip({QStringLiteral("netns"), QStringLiteral("add"), m_name}, error))
         return false;
     m_created = true;
-    return Ip({QStringLiteral("link"), QStringLiteral("add"), m_nearLink, QStringLiteral("type"), QStringLiteral("veth"),
-               QStringLiteral("peer"), QStringLiteral("name"), m_farLink, QStringLiteral("netns"), m_name},
+    return Ip({QStringLiteral("link"), QStringLiteral("add"), m_nearLink, QStringLiteral("type"),
+               QStringLiteral("veth"), QStringLiteral("peer"), QStringLiteral("name"), m_farLink,
+               QStringLiteral("netns"), m_name},
               error)
            && Ip({QStringLiteral("addr"), QStringLiteral("add"), subnet + QStringLiteral("1/30"), QStringLiteral("dev"),
                   m_nearLink},

@@ -57,6 +57,7 @@ void TestIcmpEchoPacket::request()
 
 void TestIcmpEchoPacket::parse_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("withIpHeader");
     QTest::addColumn<bool>("accepted");
@@ -86,6 +87,7 @@ void TestIcmpEchoPacket::parse_data()
     QTest::newRow("fragment") << Ipv4(reply, 5, 1, 0x2000) << true << false;
     QTest::newRow("total length cuts the message") << Ipv4(reply, 5, 1, 0, -4) << true << false;
     QTest::newRow("datagram given as raw") << reply << true << false;
+    // clang-format on
 }
 
 void TestIcmpEchoPacket::parse()

@@ -37,7 +37,8 @@ QStringList Rows(QAbstractItemView* view, const QString& deviceName)
     for (int row = 0; row < model->rowCount(); ++row) {
         if (!model->index(row, 3).data().toString().contains(deviceName))
             continue;
-        rows.append(model->index(row, 0).data().toString() + QLatin1Char('|') + model->index(row, 4).data().toString().trimmed());
+        rows.append(model->index(row, 0).data().toString() + QLatin1Char('|')
+                    + model->index(row, 4).data().toString().trimmed());
     }
     return rows;
 }
@@ -77,7 +78,8 @@ private:
 void TestPollEndToEnd::initTestCase()
 {
     QVERIFY2(m_agent.Start(), "snmpd did not start");
-    const QString folder = StagedProgram::MakeFolder(QStringLiteral("poll-e2e"), {QStringLiteral("Chronda.so"), QStringLiteral("Poller.so")});
+    const QString folder = StagedProgram::MakeFolder(QStringLiteral("poll-e2e"),
+                                                     {QStringLiteral("Chronda.so"), QStringLiteral("Poller.so")});
     QVERIFY(!folder.isEmpty());
     CopyFolder(TestPaths::StageDir() + QStringLiteral("/MIBs"), folder + QStringLiteral("/MIBs"));
 

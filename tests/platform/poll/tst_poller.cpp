@@ -17,14 +17,15 @@
 
 #include <QtTest>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <linux/capability.h>
-#include <memory>
 #include <sched.h>
 #include <sys/syscall.h>
-#include <thread>
 #include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -69,8 +70,8 @@ public:
 private:
     static bool DropNetRaw()
     {
-        __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2] {};
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
         if (::syscall(SYS_capget, &header, data) != 0)
             return false;
         data[CAP_NET_RAW / 32].effective &= ~(1U << (CAP_NET_RAW % 32));
@@ -89,9 +90,8 @@ struct PollerRig
         , prober(kernel->GetSNMP(), kernel->GetSettings(), 200)
         , poller(kernel, &pinger, &prober)
     {
-        QObject::connect(&poller, &CPoller::Checked, [this](quint64 uid, PollOutcome outcome) {
-            checks[uid].append(outcome);
-        });
+        QObject::connect(&poller, &CPoller::Checked,
+                         [this](quint64 uid, PollOutcome outcome) { checks[uid].append(outcome); });
         QObject::connect(&poller, &CPoller::IcmpUnavailable, [this] { ++icmpUnavailable; });
     }
 

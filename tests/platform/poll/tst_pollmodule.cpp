@@ -61,9 +61,9 @@ void TestPollModule::pingAction()
     QVERIFY(action);
     QCOMPARE(action->objectName(), QStringLiteral("Action_PingSelectedApparat"));
     // Found by the map among the main window's direct children.
-    QCOMPARE(m_mainWindow->findChild<QAction*>(QStringLiteral("Action_PingSelectedApparat"),
-                                               Qt::FindDirectChildrenOnly),
-             action);
+    QCOMPARE(
+        m_mainWindow->findChild<QAction*>(QStringLiteral("Action_PingSelectedApparat"), Qt::FindDirectChildrenOnly),
+        action);
     QVERIFY(actions.first().places.isEmpty());
     for (int role = 0; role <= 5; ++role)
         QVERIFY(action->IsEnabledForRole(role));

@@ -17,13 +17,15 @@ QString BareSessionBus::Start()
                               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                               "<busconfig>\n"
                               "  <type>session</type>\n"
-                              "  <listen>unix:dir=" + QFile::encodeName(m_dir.path()) + "</listen>\n"
-                              "  <policy context=\"default\">\n"
-                              "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                              "    <allow eavesdrop=\"true\"/>\n"
-                              "    <allow own=\"*\"/>\n"
-                              "  </policy>\n"
-                              "</busconfig>\n";
+                              "  <listen>unix:dir="
+                              + QFile::encodeName(m_dir.path())
+                              + "</listen>\n"
+                                "  <policy context=\"default\">\n"
+                                "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                                "    <allow eavesdrop=\"true\"/>\n"
+                                "    <allow own=\"*\"/>\n"
+                                "  </policy>\n"
+                                "</busconfig>\n";
     QFile file(m_dir.filePath("bus.conf"));
     if (!m_dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(config) != config.size())
         return QString();

@@ -9,14 +9,25 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <sys/resource.h>
+
+#include <csignal>
 
 namespace {
 
 const QString Key = QStringLiteral("network.qxn/17/community");
 
-enum class Damage { FlipByte, CutHeader, CutData, WrongMagic, NewerVersion, NoKey, ShortKey, OtherKey };
+enum class Damage
+{
+    FlipByte,
+    CutHeader,
+    CutData,
+    WrongMagic,
+    NewerVersion,
+    NoKey,
+    ShortKey,
+    OtherKey
+};
 
 } // namespace
 
@@ -144,8 +155,7 @@ void TestSecretStoreFallback::sharedFile()
     QCOMPARE(reader.Read("a", &error).value_or("?"), QByteArray("1"));
     QCOMPARE(reader.Read("b", &error).value_or("?"), QByteArray("2"));
     QCOMPARE(reader.Read("c", &error).value_or("?"), QByteArray("3"));
-    QCOMPARE(SecretStore(QStringLiteral("Zelvane-group Quaxel updates")).Read("a").value_or("?"),
-             QByteArray("ftp"));
+    QCOMPARE(SecretStore(QStringLiteral("Zelvane-group Quaxel updates")).Read("a").value_or("?"), QByteArray("ftp"));
     QVERIFY2(updates.Remove("a", &error), qPrintable(error));
     QCOMPARE(reader.Read("a", &error).value_or("?"), QByteArray("1"));
 }
@@ -233,7 +243,7 @@ void TestSecretStoreFallback::diskFullKeepsFile()
     QVERIFY2(store.Write(Key, "public", &error), qPrintable(error));
     const QByteArray before = SecretFolder::Contents(folder.DataPath());
 
-    rlimit previous {};
+    rlimit previous{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = previous;

@@ -12,9 +12,9 @@ class SmtpTestServer
 public:
     struct Options
     {
-        QString user;      // AUTH required when set
+        QString user; // AUTH required when set
         QString password;
-        QString certFile;  // STARTTLS offered when set
+        QString certFile; // STARTTLS offered when set
         QString keyFile;
     };
 

@@ -82,10 +82,11 @@ bool TestSmtp::MakeCertificates()
                + QStringList{QStringLiteral("-keyout"), m_dir + QStringLiteral("/server.key"), QStringLiteral("-out"),
                              m_dir + QStringLiteral("/server.csr"), QStringLiteral("-subj"),
                              QStringLiteral("/CN=localhost")});
-    RunOpenSsl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), m_dir + QStringLiteral("/server.csr"),
-                QStringLiteral("-CA"), m_caFile, QStringLiteral("-CAkey"), m_dir + QStringLiteral("/ca.key"),
-                QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), m_dir + QStringLiteral("/server.pem"),
-                QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), ext});
+    RunOpenSsl({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                m_dir + QStringLiteral("/server.csr"), QStringLiteral("-CA"), m_caFile, QStringLiteral("-CAkey"),
+                m_dir + QStringLiteral("/ca.key"), QStringLiteral("-CAcreateserial"), QStringLiteral("-out"),
+                m_dir + QStringLiteral("/server.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                QStringLiteral("-extfile"), ext});
     return !QTest::currentTestFailed();
 }
 
@@ -93,8 +94,8 @@ void TestSmtp::initTestCase()
 {
     qunsetenv(CurlMailTransfer::ExtraCaVariable);
     // The staged library, found the way the program finds it.
-    m_sendMail = reinterpret_cast<SendMailFn>(
-        QLibrary::resolve(TestPaths::StageDir() + QStringLiteral("/SMTP"), "SendMail"));
+    m_sendMail =
+        reinterpret_cast<SendMailFn>(QLibrary::resolve(TestPaths::StageDir() + QStringLiteral("/SMTP"), "SendMail"));
     QVERIFY(m_sendMail);
 
     m_dir = TestPaths::Scratch();
@@ -131,6 +132,7 @@ QString TestSmtp::Send(SendMailParams params)
 
 void TestSmtp::subjectEncoding_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("subject");
     QTest::addColumn<bool>("plain");
     QTest::newRow("ascii") << QStringLiteral("Event on 10.0.0.1") << true;
@@ -141,6 +143,7 @@ void TestSmtp::subjectEncoding_data()
     QTest::newRow("long cyrillic") << QString(90, QChar(0x0416)) << false;
     QTest::newRow("surrogate pairs") << QString::fromUtf8("\xF0\x9F\x98\x80").repeated(30) << false;
     QTest::newRow("mixed widths") << (QStringLiteral("aЖ") + QString::fromUtf8("\xE2\x82\xAC\xF0\x9F\x98\x80")).repeated(20) << false;
+    // clang-format on
 }
 
 void TestSmtp::subjectEncoding()
@@ -193,10 +196,10 @@ void TestSmtp::secretsMasked()
     params.password = Password;
     const QByteArray login = User.toUtf8();
     const QByteArray password = Password.toUtf8();
-    const QString text = QStringLiteral("535 %1 %2 %3 %4")
-                             .arg(Password, QString::fromLatin1(password.toBase64()),
-                                  QString::fromLatin1(login.toBase64()),
-                                  QString::fromLatin1(('\0' + login + '\0' + password).toBase64()));
+    const QString text =
+        QStringLiteral("535 %1 %2 %3 %4")
+            .arg(Password, QString::fromLatin1(password.toBase64()), QString::fromLatin1(login.toBase64()),
+                 QString::fromLatin1(('\0' + login + '\0' + password).toBase64()));
     const QString masked = CurlMailTransfer::WithoutSecrets(text, params);
     QCOMPARE(masked, QStringLiteral("535 *** *** *** ***"));
     params.useLoginAndPassword = false;
@@ -239,6 +242,7 @@ void TestSmtp::refused()
 
 void TestSmtp::delivery_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("body");
@@ -251,6 +255,7 @@ void TestSmtp::delivery_data()
                                   << QStringLiteral("x");
     QTest::newRow("empty texts") << QStringLiteral(" 127.0.0.1 ") << QString() << QString();
     QTest::newRow("long line") << QStringLiteral("[127.0.0.1]") << QStringLiteral("s") << QString(3000, QChar(0x0436));
+    // clang-format on
 }
 
 void TestSmtp::delivery()

@@ -44,10 +44,7 @@ public:
         connect(this, &QAction::triggered, this, &TestAction::OnExecute);
     }
 
-    void OnContextChanged() override
-    {
-        setProperty("contextChanged", property("contextChanged").toInt() + 1);
-    }
+    void OnContextChanged() override { setProperty("contextChanged", property("contextChanged").toInt() + 1); }
     bool IsEnabledForRole(int userRole) override { return userRole >= 2; }
 
 public slots:
@@ -78,8 +75,7 @@ public:
         for (const QString& spec : specs) {
             const QStringList fields = spec.split(QLatin1Char('|'));
             ActionDesc desc;
-            desc.action = new TestAction(g_kernel, fields.value(0),
-                                         fields.value(3) != QLatin1String("noflag"));
+            desc.action = new TestAction(g_kernel, fields.value(0), fields.value(3) != QLatin1String("noflag"));
             desc.places = fields.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
             desc.order = fields.value(2).toInt();
             actions->append(desc);
@@ -114,8 +110,8 @@ QUAXEL_EXPORT IModule* CreateModuleObject(const ModuleParams* params)
 #endif
 
 #if TEST_LOG_EVENT
-QUAXEL_EXPORT void LogEvent(const EventTypeProperties* type, QList<QVariant> parameters,
-                            quint64 apparatUID, QHostAddress source)
+QUAXEL_EXPORT void LogEvent(const EventTypeProperties* type, QList<QVariant> parameters, quint64 apparatUID,
+                            QHostAddress source)
 {
     Journal(QStringLiteral("LogEvent %1 %2 %3 %4")
                 .arg(type->identifier, parameters.value(0).toString())
