@@ -1,3 +1,3 @@
-// Listed: the settings dialog's form. Not listed: the main window's.
+// Listed: the about box's form. Not listed: the main window's.
+#include "ui_AboutDlg.h"
 #include "ui_MainWindow.h"
-#include "ui_SettingsDialog.h"
