@@ -1,6 +1,6 @@
 # Navigation between maps and the main window.
 quaxel_add_qtest(tst_navigation SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_navigation.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TestMapHost.h ${CMAKE_CURRENT_LIST_DIR}/TestMapHost.cpp
+  ${map_test_host}
   LIBS quaxel_map_window quaxel_map_model)
 
 quaxel_add_qtest(tst_mainwindow SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mainwindow.cpp
