@@ -1,0 +1,206 @@
+// Raises linkDown and linkUp traps of 50 devices at a steady rate from a worker thread, as the
+// SNMP service's threads raise them, through the real event dispatch into the events log
+// plug-in with its two pages shown, and prints whether every event was shown, the longest
+// time the GUI thread was blocked (the longest gap between ticks of a 10 ms GUI-thread timer)
+// and the memory each held event costs.
+//
+// Usage: bench_eventslog_storm [events per second = 1000] [seconds = 60] [drain limit s = 60]
+#include "CEventsModel.h"
+#include "FakeItemsContainer.h"
+#include "FakeKernel.h"
+#include "FakeSMIData.h"
+#include "FakeSettings.h"
+#include "IEventSink.h"
+#include "IModule.h"
+#include "ModuleExports.h"
+#include "ModuleParams.h"
+#include "SizeRuns.h"
+#include "UiParams.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLibrary>
+#include <QTabWidget>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr int kDevices = 50;
+
+// Raised events go to the events model, as the kernel does.
+class DispatchingKernel : public FakeKernel
+{
+public:
+    CEventsModel* model = nullptr;
+    void RaiseEvent(QString id, QList<QVariant> parameters, quint64 uid, QHostAddress address, bool) override
+    {
+        model->ProcessEvent(id, parameters, uid, address);
+    }
+};
+
+// The map's counters cost nothing here, so that the memory figure is the log's own.
+class SilentItemsContainer : public FakeItemsContainer
+{
+public:
+    void UpdateItemEventCount(quint64, int, bool) override {}
+};
+
+// Hands every dispatched event to the plug-in's LogEvent, as the kernel's module host does.
+class PluginSink : public IEventSink
+{
+public:
+    LogEventFn logEvent = nullptr;
+    void LogEvent(const EventTypeProperties* type, QList<QVariant> parameters, ApparatUID uid,
+                  QHostAddress address) override
+    {
+        logEvent(type, std::move(parameters), uid, std::move(address));
+    }
+    SyslogParams GetSyslogParams() override { return {}; }
+};
+
+// Resident memory after handing freed memory back, in kilobytes.
+long ResidentKilobytes()
+{
+    malloc_trim(0);
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int rate = args.size() > 1 ? args.at(1).toInt() : 1000;
+    const int seconds = args.size() > 2 ? args.at(2).toInt() : 60;
+    const int drainLimitSeconds = args.size() > 3 ? args.at(3).toInt() : 60;
+    const int total = rate * seconds;
+
+    QLibrary plugin(QStringLiteral(EVENTS_LOG_PLUGIN));
+    auto createModule = reinterpret_cast<CreateModuleObjectFn>(plugin.resolve("CreateModuleObject"));
+    auto logEvent = reinterpret_cast<LogEventFn>(plugin.resolve("LogEvent"));
+    if (!createModule || !logEvent) {
+        std::fprintf(stderr, "cannot load the events log plug-in: %s\n", qPrintable(plugin.errorString()));
+        return 1;
+    }
+
+    FakeSettings settings;
+    FakeSMIData smi;
+    smi.AddResolve(QStringLiteral("linkDown"), QStringLiteral("1.3.6.1.6.3.1.1.5.3"));
+    smi.AddResolve(QStringLiteral("linkUp"), QStringLiteral("1.3.6.1.6.3.1.1.5.4"));
+    SilentItemsContainer items;
+    for (int uid = 1; uid <= kDevices; ++uid)
+        items.SetItem(quint64(uid), QStringLiteral("access-switch-%1.floor-%2").arg(uid).arg(uid % 7));
+    DispatchingKernel kernel;
+    kernel.settings = &settings;
+    kernel.smiData = &smi;
+    kernel.itemsContainer = &items;
+    PluginSink sink;
+    sink.logEvent = logEvent;
+    CEventsModel events(&kernel, &sink);
+    kernel.model = &events;
+    kernel.eventTypes = &events;
+    events.RebuildTree({{QStringLiteral("IF-MIB"), {QStringLiteral("linkDown"), QStringLiteral("linkUp")}}});
+
+    ModuleParams params;
+    params.kernel = &kernel;
+    params.libraryPath = plugin.fileName();
+    IModule* module = createModule(&params);
+    QTabWidget bottom;
+    UiParams ui;
+    ui.bottom = &bottom;
+    module->CreatePages(&ui);
+    bottom.resize(1280, 400);
+    bottom.show();
+    QAbstractItemModel* shown = bottom.widget(1)->findChild<QTableView*>()->model();
+    QCoreApplication::processEvents();
+    const long residentBefore = ResidentKilobytes();
+
+    // The GUI thread's pulse: the longest gap between two ticks is its longest block.
+    QElapsedTimer sinceTick;
+    qint64 longestGapMs = 0;
+    int gapsOver100Ms = 0;
+    QTimer pulse;
+    pulse.setTimerType(Qt::PreciseTimer);
+    pulse.setInterval(10);
+    QObject::connect(&pulse, &QTimer::timeout, [&] {
+        const qint64 gap = sinceTick.restart();
+        longestGapMs = std::max(longestGapMs, gap);
+        gapsOver100Ms += gap > 100;
+    });
+
+    std::atomic<bool> raised = false;
+    std::unique_ptr<QThread> raiser(QThread::create([&] {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < total; ++i) {
+            std::this_thread::sleep_until(start + std::chrono::nanoseconds(qint64(i) * 1'000'000'000 / rate));
+            const int device = i % kDevices + 1;
+            const int port = i % 48 + 1;
+            const bool down = (i / kDevices) % 2 == 0;
+            const QString trap = down ? QStringLiteral("1.3.6.1.6.3.1.1.5.3") : QStringLiteral("1.3.6.1.6.3.1.1.5.4");
+            kernel.RaiseEvent(down ? QStringLiteral("linkDown") : QStringLiteral("linkUp"),
+                              {trap, QStringLiteral("1.3.6.1.2.1.2.2.1.1.%1").arg(port),
+                               QStringLiteral("ifIndex.%1").arg(port), QString::number(port)},
+                              quint64(device), QHostAddress(QStringLiteral("10.1.0.%1").arg(device)), false);
+        }
+        raised = true;
+    }));
+
+    QElapsedTimer clock;
+    QElapsedTimer sinceRaised;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(50);
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (!raised)
+            return;
+        if (!sinceRaised.isValid())
+            sinceRaised.start();
+        if (shown->rowCount() >= total || sinceRaised.elapsed() > qint64(drainLimitSeconds) * 1000)
+            loop.quit();
+    });
+    clock.start();
+    sinceTick.start();
+    pulse.start();
+    check.start();
+    raiser->start();
+    loop.exec();
+    pulse.stop();
+    const qint64 runMs = clock.elapsed();
+    const qint64 drainMs = sinceRaised.isValid() ? sinceRaised.elapsed() : 0;
+    raiser->wait();
+    const int rows = shown->rowCount();
+    const long residentAfter = ResidentKilobytes();
+
+    std::printf("Events log under a storm: %d events/s for %d s through the event dispatch, both pages shown\n", rate,
+                seconds);
+    std::printf("  shown           : %d of %d (%s)\n", rows, total, rows == total ? "all" : "NOT ALL");
+    std::printf("  run             : %.1f s, of which %.1f s after the last event was raised\n", runMs / 1e3,
+                drainMs / 1e3);
+    std::printf("  GUI thread block: longest %lld ms (target <= 100), %d gaps over 100 ms\n", longestGapMs,
+                gapsOver100Ms);
+    std::printf("  memory          : %.0f bytes per held event (%ld KiB resident more for %d rows; peak %ld KiB)\n",
+                rows > 0 ? double(residentAfter - residentBefore) * 1024 / rows : 0.0, residentAfter - residentBefore,
+                rows, SizeRuns::PeakKilobytes());
+    delete module;
+    return rows == total && longestGapMs <= 100 ? 0 : 2;
+}
