@@ -5,6 +5,7 @@
 // and the memory each held event costs.
 //
 // Usage: bench_eventslog_storm [events per second = 1000] [seconds = 60] [drain limit s = 60]
+// The run ends when every event is shown, or the drain limit after the last event was raised.
 #include "CEventsModel.h"
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
@@ -19,7 +20,6 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLibrary>
 #include <QTabWidget>
@@ -29,8 +29,10 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -136,21 +138,51 @@ int main(int argc, char* argv[])
     const long residentBefore = ResidentKilobytes();
 
     // The GUI thread's pulse: the longest gap between two ticks is its longest block.
-    QElapsedTimer sinceTick;
-    qint64 longestGapMs = 0;
-    int gapsOver100Ms = 0;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto nowMs = [start] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    };
+    std::atomic<qint64> lastTickMs = 0;
+    std::atomic<qint64> longestGapMs = 0;
+    std::atomic<int> gapsOver100Ms = 0;
+    std::atomic<int> rows = 0;
+    std::atomic<qint64> raisedAtMs = -1;
     QTimer pulse;
     pulse.setTimerType(Qt::PreciseTimer);
     pulse.setInterval(10);
     QObject::connect(&pulse, &QTimer::timeout, [&] {
-        const qint64 gap = sinceTick.restart();
-        longestGapMs = std::max(longestGapMs, gap);
+        const qint64 now = nowMs();
+        const qint64 gap = now - lastTickMs.exchange(now);
+        longestGapMs = std::max(longestGapMs.load(), gap);
         gapsOver100Ms += gap > 100;
     });
+    QObject::connect(shown, &QAbstractItemModel::rowsInserted, [&] { rows = shown->rowCount(); });
 
-    std::atomic<bool> raised = false;
+    auto report = [&](bool finished) {
+        const qint64 runMs = nowMs();
+        const qint64 drainMs = raisedAtMs >= 0 ? runMs - raisedAtMs : 0;
+        // A block still going on when the drain limit ends the run counts as well.
+        const qint64 longest = std::max(longestGapMs.load(), runMs - lastTickMs);
+        const long residentAfter = ResidentKilobytes();
+        std::printf("Events log under a storm: %d events/s for %d s through the event dispatch, both pages shown\n",
+                    rate, seconds);
+        std::printf("  shown           : %d of %d (%s)\n", int(rows), total,
+                    rows == total ? "all"
+                    : finished    ? "NOT ALL"
+                                  : "NOT ALL, the drain limit ended the run");
+        std::printf("  run             : %.1f s, of which %.1f s after the last event was raised\n", runMs / 1e3,
+                    drainMs / 1e3);
+        std::printf("  GUI thread block: longest %lld ms (target <= 100), %d gaps over 100 ms\n", longest,
+                    int(gapsOver100Ms));
+        std::printf("  memory          : %.0f bytes per held event (%ld KiB resident more for %d rows; peak %ld KiB)\n",
+                    rows > 0 ? double(residentAfter - residentBefore) * 1024 / rows : 0.0,
+                    residentAfter - residentBefore, int(rows), SizeRuns::PeakKilobytes());
+        std::fflush(stdout);
+        return rows == total && longest <= 100 ? 0 : 2;
+    };
+
     std::unique_ptr<QThread> raiser(QThread::create([&] {
-        const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < total; ++i) {
             std::this_thread::sleep_until(start + std::chrono::nanoseconds(qint64(i) * 1'000'000'000 / rate));
             const int device = i % kDevices + 1;
@@ -162,45 +194,38 @@ int main(int argc, char* argv[])
                                QStringLiteral("ifIndex.%1").arg(port), QString::number(port)},
                               quint64(device), QHostAddress(QStringLiteral("10.1.0.%1").arg(device)), false);
         }
-        raised = true;
+        raisedAtMs = nowMs();
     }));
 
-    QElapsedTimer clock;
-    QElapsedTimer sinceRaised;
+    // The GUI thread may be too busy to notice the drain limit: a watchdog ends the run then.
+    std::atomic<bool> done = false;
+    std::thread watchdog([&] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!done && raisedAtMs >= 0 && nowMs() - raisedAtMs > qint64(drainLimitSeconds) * 1000) {
+                const int code = report(false);
+                std::_Exit(code);
+            }
+        }
+    });
+
     QEventLoop loop;
     QTimer check;
     check.setInterval(50);
     QObject::connect(&check, &QTimer::timeout, [&] {
-        if (!raised)
-            return;
-        if (!sinceRaised.isValid())
-            sinceRaised.start();
-        if (shown->rowCount() >= total || sinceRaised.elapsed() > qint64(drainLimitSeconds) * 1000)
+        if (raisedAtMs >= 0 && rows >= total)
             loop.quit();
     });
-    clock.start();
-    sinceTick.start();
+    lastTickMs = nowMs();
     pulse.start();
     check.start();
     raiser->start();
     loop.exec();
     pulse.stop();
-    const qint64 runMs = clock.elapsed();
-    const qint64 drainMs = sinceRaised.isValid() ? sinceRaised.elapsed() : 0;
+    done = true;
+    watchdog.join();
     raiser->wait();
-    const int rows = shown->rowCount();
-    const long residentAfter = ResidentKilobytes();
-
-    std::printf("Events log under a storm: %d events/s for %d s through the event dispatch, both pages shown\n", rate,
-                seconds);
-    std::printf("  shown           : %d of %d (%s)\n", rows, total, rows == total ? "all" : "NOT ALL");
-    std::printf("  run             : %.1f s, of which %.1f s after the last event was raised\n", runMs / 1e3,
-                drainMs / 1e3);
-    std::printf("  GUI thread block: longest %lld ms (target <= 100), %d gaps over 100 ms\n", longestGapMs,
-                gapsOver100Ms);
-    std::printf("  memory          : %.0f bytes per held event (%ld KiB resident more for %d rows; peak %ld KiB)\n",
-                rows > 0 ? double(residentAfter - residentBefore) * 1024 / rows : 0.0, residentAfter - residentBefore,
-                rows, SizeRuns::PeakKilobytes());
+    const int code = report(true);
     delete module;
-    return rows == total && longestGapMs <= 100 ? 0 : 2;
+    return code;
 }
