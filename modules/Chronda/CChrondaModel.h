@@ -4,6 +4,9 @@
 
 #include <QAbstractTableModel>
 
+#include <memory>
+#include <vector>
+
 class IKernel;
 struct LogRecord;
 struct PendingLogEvent;
@@ -11,11 +14,17 @@ struct PendingLogEvent;
 // The events log: applies each event type's logging rules, keeps the devices' counters
 // of unconfirmed events in step with the rows, shows the rows in five columns and
 // appends them to the log file. GUI thread only.
+//
+// Events arriving between two turns of the GUI thread's event loop are applied together
+// and their rows announced as one insertion, so that a flood of events costs the views one
+// update per turn instead of one per event. Rows appear as if each event had been applied
+// on its own: a row that a later event of the batch confirms is announced before that.
 class CChrondaModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     explicit CChrondaModel(IKernel* kernel, QObject* parent = nullptr);
+    ~CChrondaModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -36,21 +45,32 @@ public:
     // Without pollEventsOnly every unconfirmed row of the device is confirmed silently,
     // so the caller may hold the items container's lock.
     void ConfirmAllOfApparat(quint64 uid, bool pollEventsOnly);
+    // Applies the events batched so far, in their order, and shows their rows.
+    void ApplyBatch();
 
 signals:
     void RowAdded(const QModelIndex& index);
 
 public slots:
-    // Takes a PendingLogEvent and deletes it.
+    // Takes a PendingLogEvent into the batch, which is applied at the event loop's next turn.
     void LogEventSlot(void* pending);
+
+private slots:
+    void OnBatchTurn();
 
 private:
     void ApplyLoggingRules(const PendingLogEvent& event);
     void InsertRecord(const PendingLogEvent& event);
+    // Announces the rows added since the last announcement as one insertion.
+    void ShowAddedRows();
     void AnnounceChanged(const LogRecord* record);
     // Writes the unsaved rows; false when the file could not be written.
     bool WriteUnsaved();
 
     IKernel* m_kernel;
     CLogRecordStore m_store;
+    std::vector<std::unique_ptr<PendingLogEvent>> m_batch;
+    bool m_batchTurnPosted = false;
+    // The rows the views know of; the store holds more only while a batch is applied.
+    int m_shownRows = 0;
 };

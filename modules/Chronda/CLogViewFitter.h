@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QSortFilterProxyModel;
+class QTableView;
+
+// Keeps one log page's columns fitting their texts and its description column filling the
+// rest of the width. Measuring every row on every new row blocks the GUI thread under a flood
+// of events, so a fit runs at most every kMinIntervalMs and measures only the rows on screen
+// and the newest rows added since the last fit (at most kSampleRows). Columns only grow, so
+// that every row measured since the log was last emptied keeps fitting and the columns do not
+// jump while the operator scrolls. A hidden page is fitted when it is shown.
+class CLogViewFitter : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kMinIntervalMs = 250;
+    static constexpr int kSampleRows = 32;
+    static constexpr int kMaxScreenRows = 200;
+    // The description column is never made narrower than this.
+    static constexpr int kMinDescriptionWidth = 650;
+
+    CLogViewFitter(QTableView* view, QSortFilterProxyModel* proxy, QObject* parent);
+
+    // A row of the log model was added.
+    void NoteRowAdded(int sourceRow);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Schedule();
+    void Fit();
+    // The description column takes what the other columns leave of the viewport's width.
+    void FillWidth();
+    // The proxy rows on screen, at most kMaxScreenRows.
+    QList<int> ScreenRows() const;
+    // Widens the columns to the rows' texts and fits the rows' heights.
+    void Measure(const QList<int>& rows);
+
+    QPointer<QTableView> m_view;
+    QSortFilterProxyModel* m_proxy;
+    QTimer m_timer;
+    QElapsedTimer m_sinceFit;
+    // Rows of the log model, newest last.
+    QList<int> m_newRows;
+    bool m_fitting = false;
+    // The log was emptied: the next fit may make columns narrower.
+    bool m_mayShrink = false;
+};
