@@ -34,6 +34,8 @@ CChrondaModel::CChrondaModel(IKernel* kernel, QObject* parent)
     , m_kernel(kernel)
     , m_store(kernel)
 {
+    m_batchTimer.setSingleShot(true);
+    connect(&m_batchTimer, &QTimer::timeout, this, &CChrondaModel::OnBatchTimer);
 }
 
 CChrondaModel::~CChrondaModel() = default;
@@ -105,15 +107,15 @@ Qt::ItemFlags CChrondaModel::flags(const QModelIndex& index) const
 void CChrondaModel::LogEventSlot(void* pending)
 {
     m_batch.emplace_back(static_cast<PendingLogEvent*>(pending));
-    if (m_batchTurnPosted)
+    if (m_batchTimer.isActive())
         return;
-    m_batchTurnPosted = true;
-    QMetaObject::invokeMethod(this, &CChrondaModel::OnBatchTurn, Qt::QueuedConnection);
+    const qint64 since = m_sinceBatch.isValid() ? m_sinceBatch.elapsed() : kMinBatchIntervalMs;
+    m_batchTimer.start(int(std::max<qint64>(0, kMinBatchIntervalMs - since)));
 }
 
-void CChrondaModel::OnBatchTurn()
+void CChrondaModel::OnBatchTimer()
 {
-    m_batchTurnPosted = false;
+    m_sinceBatch.start();
     ApplyBatch();
 }
 

@@ -3,6 +3,8 @@
 #include "CLogRecordStore.h"
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -15,14 +17,17 @@ struct PendingLogEvent;
 // of unconfirmed events in step with the rows, shows the rows in five columns and
 // appends them to the log file. GUI thread only.
 //
-// Events arriving between two turns of the GUI thread's event loop are applied together
-// and their rows announced as one insertion, so that a flood of events costs the views one
-// update per turn instead of one per event. Rows appear as if each event had been applied
-// on its own: a row that a later event of the batch confirms is announced before that.
+// Events queued from other threads are applied together at the next turn of the GUI thread's
+// event loop, at most every kMinBatchIntervalMs, and their rows announced as one insertion:
+// each insertion repaints the views, so a flood of events costs them a few updates a second
+// instead of one per event. Rows appear as if each event had been applied on its own: a row
+// that a later event of the batch confirms is announced before that.
 class CChrondaModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    static constexpr int kMinBatchIntervalMs = 100;
+
     explicit CChrondaModel(IKernel* kernel, QObject* parent = nullptr);
     ~CChrondaModel() override;
 
@@ -52,11 +57,12 @@ signals:
     void RowAdded(const QModelIndex& index);
 
 public slots:
-    // Takes a PendingLogEvent into the batch, which is applied at the event loop's next turn.
+    // Takes a PendingLogEvent into the batch, which is applied at the event loop's next turn
+    // or, when the last batch was applied less than kMinBatchIntervalMs ago, once that is over.
     void LogEventSlot(void* pending);
 
 private slots:
-    void OnBatchTurn();
+    void OnBatchTimer();
 
 private:
     void ApplyLoggingRules(const PendingLogEvent& event);
@@ -70,7 +76,8 @@ private:
     IKernel* m_kernel;
     CLogRecordStore m_store;
     std::vector<std::unique_ptr<PendingLogEvent>> m_batch;
-    bool m_batchTurnPosted = false;
+    QTimer m_batchTimer;
+    QElapsedTimer m_sinceBatch;
     // The rows the views know of; the store holds more only while a batch is applied.
     int m_shownRows = 0;
 };

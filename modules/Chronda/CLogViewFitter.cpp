@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <limits>
 
 CLogViewFitter::CLogViewFitter(QTableView* view, QSortFilterProxyModel* proxy, QObject* parent)
     : QObject(parent)
@@ -43,6 +44,10 @@ bool CLogViewFitter::eventFilter(QObject* watched, QEvent* event)
         // More rows may be on screen, and wrapped descriptions may need other heights.
         Schedule();
     } else if (m_view && watched == m_view && event->type() == QEvent::Show) {
+        Schedule();
+    } else if (m_view && watched == m_view
+               && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+        m_widths.clear();
         Schedule();
     }
     return QObject::eventFilter(watched, event);
@@ -110,14 +115,58 @@ void CLogViewFitter::Measure(const QList<int>& rows)
     for (int column = 0; column < last; ++column) {
         int width = std::max(header->sectionSizeHint(column), m_mayShrink ? 0 : header->sectionSize(column));
         for (int row : rows)
-            width = std::max(width, m_view->sizeHintForIndex(m_proxy->index(row, column)).width() + grid);
+            width = std::max(width, TextWidth(m_proxy->index(row, column)) + grid);
         if (width != header->sectionSize(column))
             header->resizeSection(column, width);
     }
     m_mayShrink = false;
     FillWidth();
-    for (int row : rows)
-        m_view->resizeRowToContents(row);
+
+    if (!m_defaultHeightSet && !rows.isEmpty()) {
+        // New rows then start as tall as one line, and only taller ones are resized: every
+        // resize makes the header recount the positions of all rows.
+        int oneLine = std::numeric_limits<int>::max();
+        for (int row : rows) {
+            m_view->resizeRowToContents(row);
+            oneLine = std::min(oneLine, m_view->rowHeight(row));
+        }
+        // This sets every row; the taller ones are fitted again below.
+        m_view->verticalHeader()->setDefaultSectionSize(oneLine);
+        m_defaultHeightSet = true;
+    }
+    const int oneLine = m_view->verticalHeader()->defaultSectionSize();
+    for (int row : rows) {
+        if (m_view->rowHeight(row) != oneLine || MayTakeLines(row))
+            m_view->resizeRowToContents(row);
+    }
+}
+
+int CLogViewFitter::TextWidth(const QModelIndex& index)
+{
+    // The same few texts come back again and again (the devices, the priorities, the
+    // seconds), and laying out a text is what a fit costs.
+    const QString text = index.data().toString();
+    const auto known = m_widths.constFind(text);
+    if (known != m_widths.cend())
+        return *known;
+    if (m_widths.size() >= kMaxKnownWidths)
+        m_widths.clear();
+    const int width = m_view->sizeHintForIndex(index).width();
+    m_widths.insert(text, width);
+    return width;
+}
+
+bool CLogViewFitter::MayTakeLines(int row) const
+{
+    const int last = m_proxy->columnCount() - 1;
+    for (int column = 0; column <= last; ++column) {
+        const QString text = m_proxy->index(row, column).data().toString();
+        if (text.contains(QLatin1Char('\n')) || text.contains(QChar::LineSeparator))
+            return true;
+    }
+    // Wider than its column less the cell's margins, the description wraps.
+    const QString description = m_proxy->index(row, last).data().toString();
+    return m_view->fontMetrics().horizontalAdvance(description) + kCellMargins > m_view->columnWidth(last);
 }
 
 void CLogViewFitter::FillWidth()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -22,6 +23,10 @@ public:
     static constexpr int kMinIntervalMs = 250;
     static constexpr int kSampleRows = 32;
     static constexpr int kMaxScreenRows = 200;
+    static constexpr qsizetype kMaxKnownWidths = 4096;
+    // More than a cell's text margins in any style: a text closer to its cell's width than
+    // this is measured exactly.
+    static constexpr int kCellMargins = 16;
     // The description column is never made narrower than this.
     static constexpr int kMinDescriptionWidth = 650;
 
@@ -42,6 +47,10 @@ private:
     QList<int> ScreenRows() const;
     // Widens the columns to the rows' texts and fits the rows' heights.
     void Measure(const QList<int>& rows);
+    // The width the cell's text needs, remembered by text.
+    int TextWidth(const QModelIndex& index);
+    // Whether the row may need more than one line: a line break or a description that wraps.
+    bool MayTakeLines(int row) const;
 
     QPointer<QTableView> m_view;
     QSortFilterProxyModel* m_proxy;
@@ -49,7 +58,10 @@ private:
     QElapsedTimer m_sinceFit;
     // Rows of the log model, newest last.
     QList<int> m_newRows;
+    QHash<QString, int> m_widths;
     bool m_fitting = false;
     // The log was emptied: the next fit may make columns narrower.
     bool m_mayShrink = false;
+    // The rows' default height is that of a one-line row.
+    bool m_defaultHeightSet = false;
 };

@@ -188,7 +188,8 @@ void TestChrondaPages::columnsFitTextsAndFillTheWidth()
     QVERIFY(QTest::qWaitForWindowExposed(&log.tabs));
     QTableView* view = log.View(0);
 
-    // Sources of growing length from a raiser thread; every fifth description has three lines.
+    // Sources of growing length from a raiser thread; every fifth description has three lines,
+    // and the one of row 150 is far wider than any window.
     constexpr int kRows = 300;
     EventTypeProperties type = ChrondaHarness::Type("linkDown", 2);
     type.messageTemplate = QStringLiteral("$1");
@@ -196,8 +197,10 @@ void TestChrondaPages::columnsFitTextsAndFillTheWidth()
         log.items.SetItem(uid, QStringLiteral("коммутатор %1").arg(QString(int(uid / 10), QLatin1Char('x'))));
     std::unique_ptr<QThread> worker(QThread::create([&] {
         for (quint64 uid = 1; uid <= kRows; ++uid) {
-            const QString text = uid % 5 == 0 ? QStringLiteral("порт %1\nвыключен\nпроверьте кабель").arg(uid)
-                                              : QStringLiteral("порт %1 выключен").arg(uid);
+            QString text = uid % 5 == 0 ? QStringLiteral("порт %1\nвыключен\nпроверьте кабель").arg(uid)
+                                        : QStringLiteral("порт %1 выключен").arg(uid);
+            if (uid == kRows / 2 + 1)
+                text = QStringLiteral("порт %1 выключен ").arg(uid).repeated(100);
             log.Log(type, uid, {QString(), text});
         }
     }));
@@ -220,6 +223,10 @@ void TestChrondaPages::columnsFitTextsAndFillTheWidth()
     // Row r shows the event of device r + 1.
     const int tallRow = view->rowAt(0) + (4 - view->rowAt(0) % 5 + 5) % 5;
     QVERIFY(view->rowHeight(tallRow) > view->rowHeight(tallRow + 1));
+    // The wide description wraps within its column.
+    QCOMPARE(view->rowAt(0), kRows / 2);
+    QVERIFY2(view->rowHeight(kRows / 2) > 2 * view->rowHeight(kRows / 2 + 1),
+             qPrintable(QString::number(view->rowHeight(kRows / 2))));
 
     // The history page, hidden so far, is fitted once shown.
     log.tabs.setCurrentIndex(1);
