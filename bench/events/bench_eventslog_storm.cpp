@@ -28,12 +28,14 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -82,6 +84,20 @@ long ResidentKilobytes()
         std::fclose(statm);
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// CPU time of the calling thread.
+qint64 ThreadCpuMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+double LoadAverage()
+{
+    double load = 0;
+    return getloadavg(&load, 1) == 1 ? load : 0.0;
 }
 
 } // namespace
@@ -146,6 +162,10 @@ int main(int argc, char* argv[])
     std::atomic<qint64> lastTickMs = 0;
     std::atomic<qint64> longestGapMs = 0;
     std::atomic<int> gapsOver100Ms = 0;
+    // On a loaded machine a gap may be the scheduler's; the GUI thread's own CPU time
+    // between two ticks is the work that blocked it.
+    qint64 lastTickCpuUs = ThreadCpuMicroseconds();
+    std::atomic<qint64> longestBusyUs = 0;
     std::atomic<int> rows = 0;
     std::atomic<qint64> raisedAtMs = -1;
     QTimer pulse;
@@ -156,6 +176,8 @@ int main(int argc, char* argv[])
         const qint64 gap = now - lastTickMs.exchange(now);
         longestGapMs = std::max(longestGapMs.load(), gap);
         gapsOver100Ms += gap > 100;
+        const qint64 cpu = ThreadCpuMicroseconds();
+        longestBusyUs = std::max(longestBusyUs.load(), cpu - std::exchange(lastTickCpuUs, cpu));
     });
     QObject::connect(shown, &QAbstractItemModel::rowsInserted, [&] { rows = shown->rowCount(); });
 
@@ -173,8 +195,9 @@ int main(int argc, char* argv[])
                                   : "NOT ALL, the drain limit ended the run");
         std::printf("  run             : %.1f s, of which %.1f s after the last event was raised\n", runMs / 1e3,
                     drainMs / 1e3);
-        std::printf("  GUI thread block: longest %lld ms (target <= 100), %d gaps over 100 ms\n", longest,
-                    int(gapsOver100Ms));
+        std::printf("  GUI thread block: longest %lld ms (target <= 100), %d gaps over 100 ms; longest work "
+                    "between two ticks %.1f ms of GUI-thread CPU time (load average %.1f on %d cores)\n",
+                    longest, int(gapsOver100Ms), longestBusyUs / 1e3, LoadAverage(), QThread::idealThreadCount());
         std::printf("  memory          : %.0f bytes per held event (%ld KiB resident more for %d rows; peak %ld KiB)\n",
                     rows > 0 ? double(residentAfter - residentBefore) * 1024 / rows : 0.0,
                     residentAfter - residentBefore, int(rows), SizeRuns::PeakKilobytes());
@@ -217,6 +240,7 @@ int main(int argc, char* argv[])
             loop.quit();
     });
     lastTickMs = nowMs();
+    lastTickCpuUs = ThreadCpuMicroseconds();
     pulse.start();
     check.start();
     raiser->start();
