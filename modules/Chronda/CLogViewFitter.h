@@ -13,9 +13,10 @@ class QTableView;
 // Keeps one log page's columns fitting their texts and its description column filling the
 // rest of the width. Measuring every row on every new row blocks the GUI thread under a flood
 // of events, so a fit runs at most every kMinIntervalMs and measures only the rows on screen
-// and the newest rows added since the last fit (at most kSampleRows). Columns only grow, so
-// that every row measured since the log was last emptied keeps fitting and the columns do not
-// jump while the operator scrolls. A hidden page is fitted when it is shown.
+// and the newest rows added since the last fit (at most kSampleRows). After the first fit the
+// columns only grow, so that every row measured since the log was last emptied keeps fitting
+// and the columns do not jump while the operator scrolls. A hidden page is fitted when it is
+// shown.
 class CLogViewFitter : public QObject
 {
     Q_OBJECT
@@ -27,8 +28,8 @@ public:
     // More than a cell's text margins in any style: a text closer to its cell's width than
     // this is measured exactly.
     static constexpr int kCellMargins = 16;
-    // The description column is never made narrower than this.
-    static constexpr int kMinDescriptionWidth = 650;
+    // The description column is never made narrower than this; its text wraps within it.
+    static constexpr int kMinDescriptionWidth = 300;
 
     CLogViewFitter(QTableView* view, QSortFilterProxyModel* proxy, QObject* parent);
 
@@ -60,8 +61,9 @@ private:
     QList<int> m_newRows;
     QHash<QString, int> m_widths;
     bool m_fitting = false;
-    // The log was emptied: the next fit may make columns narrower.
-    bool m_mayShrink = false;
+    // The next fit may make columns narrower: the first one, and the first after the log
+    // was emptied.
+    bool m_mayShrink = true;
     // The rows' default height is that of a one-line row.
     bool m_defaultHeightSet = false;
 };

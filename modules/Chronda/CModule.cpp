@@ -140,7 +140,7 @@ void CModule::SetUpView(QTableView* view)
     view->setColumnWidth(0, 120);
     view->setColumnWidth(1, 160);
     view->setColumnWidth(2, 170);
-    view->setColumnWidth(4, CLogViewFitter::kMinDescriptionWidth);
+    view->setColumnWidth(4, 650);
 
     struct ActionSpec
     {

@@ -212,9 +212,10 @@ void TestChrondaPages::columnsFitTextsAndFillTheWidth()
     QString why;
     QTRY_VERIFY2(TextsFit(view, {kRows - 1}, &why), qPrintable(why));
     QVERIFY(view->columnWidth(3) > 100);
-    const int fill = std::max(650, view->viewport()->width() - TotalWidth(view) + view->columnWidth(4));
+    // The description fills the rest of the width, but is never narrower than 300 pixels.
+    const int fill = std::max(300, view->viewport()->width() - TotalWidth(view) + view->columnWidth(4));
     QCOMPARE(view->columnWidth(4), fill);
-    if (fill > 650)
+    if (fill > 300)
         QCOMPARE(TotalWidth(view), view->viewport()->width());
 
     // Rows scrolled into view are fitted, the tall ones too.
@@ -234,9 +235,9 @@ void TestChrondaPages::columnsFitTextsAndFillTheWidth()
 
     // A wider window: the description takes the new width.
     log.tabs.resize(width + 200, 400);
-    QTRY_COMPARE(log.View(1)->columnWidth(4), std::max(650, log.View(1)->viewport()->width() - TotalWidth(log.View(1))
+    QTRY_COMPARE(log.View(1)->columnWidth(4), std::max(300, log.View(1)->viewport()->width() - TotalWidth(log.View(1))
                                                                 + log.View(1)->columnWidth(4)));
-    if (log.View(1)->columnWidth(4) > 650)
+    if (log.View(1)->columnWidth(4) > 300)
         QCOMPARE(TotalWidth(log.View(1)), log.View(1)->viewport()->width());
 
     // Emptied, the log fits its new rows alone.
