@@ -7,8 +7,8 @@
 // Usage: bench_eventslog_storm [events per second = 1000] [seconds = 60] [drain limit s = 60]
 // The run ends when every event is shown, or the drain limit after the last event was raised.
 #include "CEventsModel.h"
+#include "EventTestDoubles.h"
 #include "FakeItemsContainer.h"
-#include "FakeKernel.h"
 #include "FakeSMIData.h"
 #include "FakeSettings.h"
 #include "IEventSink.h"
@@ -40,17 +40,6 @@
 namespace {
 
 constexpr int kDevices = 50;
-
-// Raised events go to the events model, as the kernel does.
-class DispatchingKernel : public FakeKernel
-{
-public:
-    CEventsModel* model = nullptr;
-    void RaiseEvent(QString id, QList<QVariant> parameters, quint64 uid, QHostAddress address, bool) override
-    {
-        model->ProcessEvent(id, parameters, uid, address);
-    }
-};
 
 // The map's counters cost nothing here, so that the memory figure is the log's own.
 class SilentItemsContainer : public FakeItemsContainer

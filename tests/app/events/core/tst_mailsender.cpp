@@ -228,18 +228,6 @@ namespace {
 const QString kLinkDown = QStringLiteral("linkDown");
 const QString kInformation = QStringLiteral("zelvaneQuaxelEventInformation");
 
-// Raised events go to the events model, as the kernel does.
-class DispatchingKernel : public FakeKernel
-{
-public:
-    CEventsModel* model = nullptr;
-    void RaiseEvent(QString id, QList<QVariant> parameters, quint64 uid, QHostAddress address, bool) override
-    {
-        FakeKernel::RaiseEvent(id, parameters, uid, address, false);
-        model->ProcessEvent(id, parameters, uid, address);
-    }
-};
-
 } // namespace
 
 void TestMailSender::fullQueueDropsEventMailsAndSaysHowMany()
