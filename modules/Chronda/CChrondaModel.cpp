@@ -123,6 +123,7 @@ void CChrondaModel::ApplyBatch()
 {
     if (m_batch.empty())
         return;
+    m_batchTimer.stop();
     const std::vector<std::unique_ptr<PendingLogEvent>> batch = std::exchange(m_batch, {});
     // Each event's rules see the rows of the events before it, shown yet or not.
     for (const std::unique_ptr<PendingLogEvent>& event : batch)
