@@ -71,24 +71,26 @@ void Ears(PaintKit* kit, const QRectF& body)
     }
 }
 
-void Rack(PaintKit* kit, const DeviceLook& look)
+// A rack-mounted front of the look's height with its ears and shadow; returns the area
+// inside its edge.
+QRectF RackFront(PaintKit* kit, const DeviceLook& look)
 {
     const qreal height = 6.0 + 8.0 * qMin(look.units, 4);
     const QRectF body(5.0, std::round((48.0 - height) / 2.0), 38.0, height);
     kit->Shadow(QRectF(2.0, body.bottom() - 2.0, 44.0, 7.0));
     kit->Panel(body, P::Silver, 0.5);
     Ears(kit, body);
-    Front(kit, body.adjusted(1.0, 1.0, -1.0, -1.0), look, look.ports, look.lamps, look.accent);
+    return body.adjusted(1.0, 1.0, -1.0, -1.0);
+}
+
+void Rack(PaintKit* kit, const DeviceLook& look)
+{
+    Front(kit, RackFront(kit, look), look, look.ports, look.lamps, look.accent);
 }
 
 void Supply(PaintKit* kit, const DeviceLook& look)
 {
-    const qreal height = 6.0 + 8.0 * qMin(look.units, 4);
-    const QRectF body(5.0, std::round((48.0 - height) / 2.0), 38.0, height);
-    kit->Shadow(QRectF(2.0, body.bottom() - 2.0, 44.0, 7.0));
-    kit->Panel(body, P::Silver, 0.5);
-    Ears(kit, body);
-    const QRectF area = body.adjusted(1.0, 1.0, -1.0, -1.0);
+    const QRectF area = RackFront(kit, look);
     Front(kit, area, look, 0, look.lamps, look.accent);
     // The mains switch, the vent grille and a bolt.
     kit->Panel(QRectF(area.left() + 12.0, area.center().y() - 3.0, 4.0, 6.0), P::Red, 0.5, P::Ink);

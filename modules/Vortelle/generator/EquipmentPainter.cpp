@@ -43,6 +43,17 @@ void Terminal(PaintKit* kit, const QRectF& rect)
     kit->Panel(rect.adjusted(1.0, 1.0, -1.0, -2.0), P::Sky, 0.0, P::Clear);
 }
 
+// Terminals at the left whose lines run into a box.
+void FanIn(PaintKit* kit, int terminals, qreal pitch, const QSizeF& terminal, const QRectF& box)
+{
+    for (int i = 0; i < terminals; ++i) {
+        const QRectF rect(QPointF(1.0, 2.0 + i * pitch), terminal);
+        kit->Line(QPointF(4.0, rect.center().y()), QPointF(box.left() + 2.0, box.center().y()), P::Slate);
+        Terminal(kit, rect);
+    }
+    SmallBox(kit, box, 3.0, P::Silver, 2);
+}
+
 // The usual router symbol: a drum with four arrows on its top.
 void Drum(PaintKit* kit, const QRectF& top, qreal height, P::Colour face, P::Colour lid)
 {
@@ -142,13 +153,7 @@ const std::map<QString, Drawing>& Drawings()
 {
     static const std::map<QString, Drawing> drawings = {
         {"access-concentrator",
-         [](PaintKit* k) {
-             for (int i = 0; i < 4; ++i) {
-                 k->Line(QPointF(4.0, 4.0 + i * 7.0), QPointF(14.0, 21.0), P::Slate);
-                 Terminal(k, QRectF(1.0, 2.0 + i * 7.0, 5.0, 4.0));
-             }
-             SmallBox(k, QRectF(12.0, 16.0, 16.0, 10.0), 3.0, P::Silver, 2);
-         }},
+         [](PaintKit* k) { FanIn(k, 4, 7.0, QSizeF(5.0, 4.0), QRectF(12.0, 16.0, 16.0, 10.0)); }},
         {"stacked-hub",
          [](PaintKit* k) {
              Unit(k, QRectF(2.0, 8.0, 28.0, 7.0), P::Silver, P::Blue, 5);
@@ -203,13 +208,7 @@ const std::map<QString, Drawing>& Drawings()
              k->Line(QPointF(10.0, 20.0), QPointF(19.0, 20.0), P::Navy);
          }},
         {"concentrator",
-         [](PaintKit* k) {
-             for (int i = 0; i < 3; ++i) {
-                 k->Line(QPointF(4.0, 5.0 + i * 10.0), QPointF(15.0, 17.0), P::Slate);
-                 Terminal(k, QRectF(1.0, 3.0 + i * 10.0, 6.0, 5.0));
-             }
-             SmallBox(k, QRectF(13.0, 13.0, 15.0, 10.0), 3.0, P::Silver, 2);
-         }},
+         [](PaintKit* k) { FanIn(k, 3, 10.0, QSizeF(6.0, 5.0), QRectF(13.0, 13.0, 15.0, 10.0)); }},
         {"card-chassis",
          [](PaintKit* k) {
              k->Panel(QRectF(5.0, 3.0, 22.0, 26.0), P::Charcoal, 0.0, P::Ink);

@@ -31,18 +31,20 @@ PaintKit::PaintKit(QPainter* painter, bool flat)
 {
 }
 
+QBrush PaintKit::FaceBrush(const QRectF& bounds, Colour colour) const
+{
+    if (m_flat)
+        return C(colour);
+    QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
+    gradient.setColorAt(0.0, C(colour).lighter(112));
+    gradient.setColorAt(1.0, C(colour).darker(106));
+    return gradient;
+}
+
 void PaintKit::Face(const QPolygonF& outline, Colour colour, Colour edge)
 {
     m_painter->save();
-    const QRectF bounds = outline.boundingRect();
-    if (m_flat) {
-        m_painter->setBrush(C(colour));
-    } else {
-        QLinearGradient gradient(bounds.topLeft(), bounds.bottomLeft());
-        gradient.setColorAt(0.0, C(colour).lighter(112));
-        gradient.setColorAt(1.0, C(colour).darker(106));
-        m_painter->setBrush(gradient);
-    }
+    m_painter->setBrush(FaceBrush(outline.boundingRect(), colour));
     m_painter->setPen(EdgePen(edge));
     m_painter->drawPolygon(outline.translated(0.5, 0.5));
     m_painter->restore();
@@ -51,14 +53,7 @@ void PaintKit::Face(const QPolygonF& outline, Colour colour, Colour edge)
 void PaintKit::Panel(const QRectF& rect, Colour colour, qreal radius, Colour edge)
 {
     m_painter->save();
-    if (m_flat) {
-        m_painter->setBrush(C(colour));
-    } else {
-        QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-        gradient.setColorAt(0.0, C(colour).lighter(112));
-        gradient.setColorAt(1.0, C(colour).darker(106));
-        m_painter->setBrush(gradient);
-    }
+    m_painter->setBrush(FaceBrush(rect, colour));
     m_painter->setPen(EdgePen(edge));
     const QRectF inner = edge == PicturePalette::Clear ? rect : rect.adjusted(0.5, 0.5, -0.5, -0.5);
     if (radius > 0.0 && !m_flat)

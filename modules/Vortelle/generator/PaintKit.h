@@ -2,6 +2,7 @@
 
 #include "PicturePalette.h"
 
+#include <QBrush>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
@@ -38,6 +39,9 @@ public:
     void Arrow(const QPointF& from, const QPointF& to, qreal width, Colour colour, Colour edge);
 
 private:
+    // The face's fill: lighter towards the top unless flat.
+    QBrush FaceBrush(const QRectF& bounds, Colour colour) const;
+
     QPainter* m_painter;
     bool m_flat;
 };
