@@ -35,4 +35,13 @@ QString FamilyDesignation()
     return ModelsFile().value("family").toObject().value("designation").toString();
 }
 
+QStringList CatalogueNames()
+{
+    QStringList names;
+    const QJsonArray entries = ModelsFile().value("catalogue").toObject().value("entries").toArray();
+    for (const QJsonValue& entry : entries)
+        names.append(entry.toObject().value("name").toString());
+    return names;
+}
+
 } // namespace DeviceModelsData

@@ -8,4 +8,6 @@ namespace DeviceModelsData {
 // The model designations in the file's order.
 QStringList Designations();
 QString FamilyDesignation();
+// The device catalogue's display names in the file's order.
+QStringList CatalogueNames();
 } // namespace DeviceModelsData
