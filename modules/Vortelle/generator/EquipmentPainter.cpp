@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -115,6 +116,19 @@ void Keyboard(PaintKit* kit, const QRectF& rect)
     kit->Panel(rect, P::Mist, 0.0, P::Ink);
     for (qreal x = rect.left() + 2.0; x < rect.right() - 2.0; x += 3.0)
         kit->Panel(QRectF(x, rect.top() + 1.5, 2.0, 1.0), P::Steel, 0.0, P::Clear);
+}
+
+// A monitor on its stand, with the keyboard in front.
+void MonitorOnStand(PaintKit* kit, const QRectF& monitor, const QRectF& keyboard)
+{
+    Monitor(kit, monitor);
+    const qreal neck = std::round(monitor.width() * 0.22);
+    const qreal base = std::round(monitor.width() * 0.6);
+    kit->Panel(QRectF(std::round(monitor.center().x() - neck / 2.0), monitor.bottom(), neck, 4.0), P::Steel, 0.0,
+               P::Ink);
+    kit->Panel(QRectF(std::round(monitor.center().x() - base / 2.0), monitor.bottom() + 4.0, base, 2.0), P::Steel,
+               0.0, P::Ink);
+    Keyboard(kit, keyboard);
 }
 
 void Globe(PaintKit* kit)
@@ -328,10 +342,7 @@ const std::map<QString, Drawing>& Drawings()
          }},
         {"tower-computer",
          [](PaintKit* k) {
-             Monitor(k, QRectF(2.0, 8.0, 26.0, 21.0));
-             k->Panel(QRectF(12.0, 29.0, 6.0, 4.0), P::Steel, 0.0, P::Ink);
-             k->Panel(QRectF(7.0, 33.0, 16.0, 2.0), P::Steel, 0.0, P::Ink);
-             Keyboard(k, QRectF(3.0, 39.0, 24.0, 5.0));
+             MonitorOnStand(k, QRectF(2.0, 8.0, 26.0, 21.0), QRectF(3.0, 39.0, 24.0, 5.0));
              k->Block(QRectF(31.0, 12.0, 12.0, 32.0), 3.0, P::Mist, P::Silver, P::Steel);
              k->Panel(QRectF(33.0, 15.0, 8.0, 2.0), P::Charcoal, 0.0, P::Clear);
              k->Panel(QRectF(33.0, 19.0, 8.0, 2.0), P::Charcoal, 0.0, P::Clear);
@@ -339,10 +350,7 @@ const std::map<QString, Drawing>& Drawings()
          }},
         {"monitor",
          [](PaintKit* k) {
-             Monitor(k, QRectF(5.0, 3.0, 38.0, 29.0));
-             k->Panel(QRectF(20.0, 32.0, 8.0, 4.0), P::Steel, 0.0, P::Ink);
-             k->Panel(QRectF(13.0, 36.0, 22.0, 2.0), P::Steel, 0.0, P::Ink);
-             Keyboard(k, QRectF(6.0, 41.0, 36.0, 5.0));
+             MonitorOnStand(k, QRectF(5.0, 3.0, 38.0, 29.0), QRectF(6.0, 41.0, 36.0, 5.0));
          }},
         {"globe", [](PaintKit* k) { Globe(k); }},
     };
