@@ -26,6 +26,15 @@ int Saturated(qint64 value)
 
 } // namespace
 
+// The object being built, made in the block that holds it when first needed.
+template <typename Object, typename Container>
+Object* CViewDocumentBuilder::CurrentOrNew(Object*& current, Container container)
+{
+    if (!current)
+        current = new Object(m_document, container());
+    return current;
+}
+
 CViewDocumentBuilder::CViewDocumentBuilder(CViewDocument* document)
     : m_document(document)
     , m_state(document->ParseState())
@@ -449,37 +458,27 @@ void CViewDocumentBuilder::EndSlotGroup()
 
 CViewGroup* CViewDocumentBuilder::SlotGroup()
 {
-    if (!m_state.slotGroup)
-        m_state.slotGroup = new CViewGroup(m_document, &m_document->Hub());
-    return m_state.slotGroup;
+    return CurrentOrNew(m_state.slotGroup, [this] { return &m_document->Hub(); });
 }
 
 CDef* CViewDocumentBuilder::SlotDefinition()
 {
-    if (!m_state.slotDefinition)
-        m_state.slotDefinition = new CDef(m_document, SlotGroup());
-    return m_state.slotDefinition;
+    return CurrentOrNew(m_state.slotDefinition, [this] { return SlotGroup(); });
 }
 
 CViewGroup* CViewDocumentBuilder::PortGroup()
 {
-    if (!m_state.portGroup)
-        m_state.portGroup = new CViewGroup(m_document, SlotDefinition());
-    return m_state.portGroup;
+    return CurrentOrNew(m_state.portGroup, [this] { return SlotDefinition(); });
 }
 
 CDef* CViewDocumentBuilder::PortDefinition()
 {
-    if (!m_state.portDefinition)
-        m_state.portDefinition = new CDef(m_document, PortGroup());
-    return m_state.portDefinition;
+    return CurrentOrNew(m_state.portDefinition, [this] { return PortGroup(); });
 }
 
 CViewGroup* CViewDocumentBuilder::VariableGroup()
 {
-    if (!m_state.variableGroup)
-        m_state.variableGroup = new CViewGroup(m_document, PortDefinition());
-    return m_state.variableGroup;
+    return CurrentOrNew(m_state.variableGroup, [this] { return PortDefinition(); });
 }
 
 CDef* CViewDocumentBuilder::OptionTarget()

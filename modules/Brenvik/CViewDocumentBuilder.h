@@ -94,6 +94,8 @@ public:
 
 private:
     // The objects being built, made when first needed.
+    template <typename Object, typename Container>
+    Object* CurrentOrNew(Object*& current, Container container);
     CViewGroup* SlotGroup();
     CDef* SlotDefinition();
     CViewGroup* PortGroup();
