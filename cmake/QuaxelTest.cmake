@@ -30,11 +30,12 @@ function(quaxel_add_qtest name)
   endif()
 endfunction()
 
-# quaxel_add_fuzzer(<name> SOURCES ... [LIBS ...] CORPUS <dir> [RUNS n])
+# quaxel_add_fuzzer(<name> SOURCES ... [LIBS ...] CORPUS <dir> [RUNS n] [DICT <file>])
 # A libFuzzer target (clang only). CTest runs it for a bounded number of runs over the
-# kept corpus; new inputs go to a scratch folder, never into the repository.
+# kept corpus, with the dictionary when one is given; new inputs go to a scratch folder,
+# never into the repository.
 function(quaxel_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS;DICT" "SOURCES;LIBS" ${ARGN})
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
@@ -45,7 +46,11 @@ function(quaxel_add_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${QUAXEL_TEST_RUNNER} --fuzz $<TARGET_FILE:${name}> ${ARG_RUNS} ${ARG_CORPUS})
+  set(options)
+  if(ARG_DICT)
+    set(options "-dict=${ARG_DICT}")
+  endif()
+  add_test(NAME ${name} COMMAND ${QUAXEL_TEST_RUNNER} --fuzz $<TARGET_FILE:${name}> ${ARG_RUNS} ${ARG_CORPUS} ${options})
   quaxel_test_environment(${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
 endfunction()
