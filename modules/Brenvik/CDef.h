@@ -1,12 +1,12 @@
 #pragma once
 
+#include "CViewBinding.h"
+#include "CViewPrintItem.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
-
-#include "CViewBinding.h"
-#include "CViewPrintItem.h"
 
 class CViewDocument;
 class CViewGroup;

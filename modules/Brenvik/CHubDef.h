@@ -1,15 +1,21 @@
 #pragma once
 
+#include "CDef.h"
+
 #include <QPixmap>
 #include <QString>
-
-#include "CDef.h"
 
 // The hub definition: the chassis and the polling settings besides what every definition has.
 class CHubDef : public CDef
 {
 public:
-    enum { ChassisBitmap = 0, ChassisNone = 1, ChassisVertical = 2, ChassisHorizontal = 3 };
+    enum
+    {
+        ChassisBitmap = 0,
+        ChassisNone = 1,
+        ChassisVertical = 2,
+        ChassisHorizontal = 3
+    };
 
     explicit CHubDef(CViewDocument* document);
 

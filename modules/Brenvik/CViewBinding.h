@@ -5,7 +5,11 @@
 // One variable bound by LOAD, or a predefined one.
 struct CViewBinding
 {
-    enum Kind { Literal = 0, Expression = 1 };
+    enum Kind
+    {
+        Literal = 0,
+        Expression = 1
+    };
 
     QString name;
     int kind = Literal;

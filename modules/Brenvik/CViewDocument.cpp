@@ -1,7 +1,5 @@
 #include "CViewDocument.h"
 
-#include <QRegularExpression>
-
 #include "CViewHotSpot.h"
 #include "CViewVariable.h"
 #include "DefinitionParser.h"
@@ -13,6 +11,8 @@
 #include "Popup.h"
 #include "StandardDefinitions.h"
 #include "ViewPictureLoader.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -128,8 +128,7 @@ QStringList CViewDocument::StandardVariables(const QString& spec) const
 
 QString CViewDocument::SubstituteVariables(QString text, const CDef* definition) const
 {
-    static const QRegularExpression nonWord(QStringLiteral("[\\W]"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression nonWord(QStringLiteral("[\\W]"), QRegularExpression::UseUnicodePropertiesOption);
     for (int round = 0;; ++round) {
         const qsizetype dollar = text.indexOf(u'$');
         if (dollar < 0)

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "CHubDef.h"
+#include "CViewAppInfo.h"
+#include "CViewParseState.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
-
-#include "CHubDef.h"
-#include "CViewAppInfo.h"
-#include "CViewParseState.h"
 
 class CDef;
 class CViewVariable;

@@ -1,12 +1,5 @@
 #include "CViewDocumentBuilder.h"
 
-#include <QHash>
-#include <QtGlobal>
-
-#include <algorithm>
-
-#include <climits>
-
 #include "CDef.h"
 #include "CViewDocument.h"
 #include "CViewGroup.h"
@@ -16,6 +9,12 @@
 #include "DefinitionText.h"
 #include "Popup.h"
 #include "ViewPictureLoader.h"
+
+#include <QHash>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -175,8 +174,8 @@ void CViewDocumentBuilder::SetReadMethod(int method)
 
 void CViewDocumentBuilder::SetChassisMap(int kind, const QByteArray& path)
 {
-    const QString picturePath = path.isEmpty() ? QString()
-                                               : ViewPictureLoader::PicturePath(DefinitionText::Unquoted(path));
+    const QString picturePath =
+        path.isEmpty() ? QString() : ViewPictureLoader::PicturePath(DefinitionText::Unquoted(path));
     m_document->Hub().SetChassis(kind, picturePath, m_document->Pictures().ChassisPicture(kind, picturePath));
 }
 

@@ -18,7 +18,13 @@ struct Popup;
 class CViewDocumentBuilder
 {
 public:
-    enum VersionFlag { UseId, FullMenu, NoConfirm, NoTimeout };
+    enum VersionFlag
+    {
+        UseId,
+        FullMenu,
+        NoConfirm,
+        NoTimeout
+    };
     // More would exhaust memory: the parse fails as "memory exhausted".
     static constexpr int MaxSequenceCount = 4096;
     static constexpr int MaxPositions = 65536;
@@ -36,8 +42,7 @@ public:
 
     // A command of a POPUP (with its caption) or of a HOTSPOT or MOUSE (without); it becomes
     // the pending entry.
-    void AddCommand(const QByteArray& caption, int code, const QByteArray& first, const QByteArray& second,
-                    int number);
+    void AddCommand(const QByteArray& caption, int code, const QByteArray& first, const QByteArray& second, int number);
     void AddShortCommand(int code, const QByteArray& first, const QByteArray& second, int number);
     void AddSeparator();
     // The pending entry joins the list of entries being collected.

@@ -19,8 +19,19 @@ struct CViewResponse;
 class CViewGroup
 {
 public:
-    enum { DeclaredNone = 0, DeclaredNumber = 1, DeclaredText = 2, DeclaredCountText = 3 };
-    enum { SelectorSlot = 0, SelectorPort = 1, SelectorVariable = 2 };
+    enum
+    {
+        DeclaredNone = 0,
+        DeclaredNumber = 1,
+        DeclaredText = 2,
+        DeclaredCountText = 3
+    };
+    enum
+    {
+        SelectorSlot = 0,
+        SelectorPort = 1,
+        SelectorVariable = 2
+    };
 
     CViewGroup(CViewDocument* document, CDef* owner);
     ~CViewGroup();

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "CViewPosition.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
-
-#include "CViewPosition.h"
 
 class CDef;
 class CViewGroup;
@@ -17,7 +17,8 @@ struct Popup;
 // whose block an option or a position stands.
 struct CViewParseState
 {
-    enum Context {
+    enum Context
+    {
         Start,
         MenuDefinition,
         SlotPositions,

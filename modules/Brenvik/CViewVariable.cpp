@@ -1,11 +1,11 @@
 #include "CViewVariable.h"
 
-#include <QMap>
-#include <QMutexLocker>
-
 #include "CViewDocument.h"
 #include "IKernel.h"
 #include "ISMIData.h"
+
+#include <QMap>
+#include <QMutexLocker>
 
 CViewVariable::CViewVariable(CViewDocument* document, const QString& spec)
     : m_document(document)

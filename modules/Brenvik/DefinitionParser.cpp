@@ -1,9 +1,9 @@
 #include "DefinitionParser.h"
 
-#include <QObject>
-
 #include "DefinitionGrammar.hpp"
 #include "DefinitionScanner.h"
+
+#include <QObject>
 
 namespace {
 

@@ -9,8 +9,14 @@ class CViewDocument;
 // One menu entry of a definition file: a popup with children, a separator or a command.
 struct Popup
 {
-    enum Kind { KindPopup = 0, KindSeparator = 1, KindCommand = 2 };
-    enum Code {
+    enum Kind
+    {
+        KindPopup = 0,
+        KindSeparator = 1,
+        KindCommand = 2
+    };
+    enum Code
+    {
         CodeNone = 0,
         CodeGraph = 1,
         CodeChart = 2,

@@ -20,8 +20,8 @@ qint64 ScannerInput::Read(char* buffer, qint64 maxSize)
         for (qint64 i = 0; i < got; ++i) {
             if (buffer[i] == '\r') {
                 char next = 0;
-                const bool lineFeedFollows = i + 1 < got ? buffer[i + 1] == '\n'
-                                                         : m_device->peek(&next, 1) == 1 && next == '\n';
+                const bool lineFeedFollows =
+                    i + 1 < got ? buffer[i + 1] == '\n' : m_device->peek(&next, 1) == 1 && next == '\n';
                 if (lineFeedFollows)
                     continue;
             }

@@ -1,12 +1,12 @@
 #include "StandardDefinitions.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-
 #include "CaseBlindPath.h"
 #include "ProgramFolder.h"
 #include "Text8Bit.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 

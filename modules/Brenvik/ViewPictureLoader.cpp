@@ -1,11 +1,11 @@
 #include "ViewPictureLoader.h"
 
+#include "CHubDef.h"
+#include "CaseBlindPath.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
-
-#include "CHubDef.h"
-#include "CaseBlindPath.h"
 
 namespace {
 

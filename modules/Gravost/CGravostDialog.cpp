@@ -9,7 +9,8 @@
 #include <QPixmap>
 
 CGravostDialog::CGravostDialog(IKernel* kernel, QWidget* parent)
-    : QDialog(parent, Qt::Dialog), m_kernel(kernel)
+    : QDialog(parent, Qt::Dialog)
+    , m_kernel(kernel)
 {
     setupUi(this);
     RemoveContextHelpButton(this);
@@ -53,8 +54,7 @@ void CGravostDialog::slotAddApparature()
     QHostAddress address;
     if (!address.setAddress(ipLineEdit->text())) {
         ipLineEdit->setFocus();
-        QMessageBox::warning(m_kernel->GetMainWindow(), tr("Ошибка ввода"), tr("Неверный IP-адрес."),
-                             QMessageBox::Ok);
+        QMessageBox::warning(m_kernel->GetMainWindow(), tr("Ошибка ввода"), tr("Неверный IP-адрес."), QMessageBox::Ok);
         return;
     }
 

@@ -11,9 +11,7 @@ CPluginObject::CPluginObject(IKernel* kernel)
 {
 }
 
-void CPluginObject::Shutdown()
-{
-}
+void CPluginObject::Shutdown() {}
 
 void CPluginObject::GetActions(QList<ActionDesc>* actions)
 {
@@ -27,9 +25,7 @@ void CPluginObject::GetActions(QList<ActionDesc>* actions)
                      15});
 }
 
-void CPluginObject::CreatePages(UiParams*)
-{
-}
+void CPluginObject::CreatePages(UiParams*) {}
 
 void CPluginObject::OnAddGravostAction()
 {

@@ -22,9 +22,7 @@ CAction_CallSSHApp::CAction_CallSSHApp(IKernel* kernel, const ClientCommandLines
     connect(this, SIGNAL(triggered()), this, SLOT(OnExecute()));
 }
 
-void CAction_CallSSHApp::OnContextChanged()
-{
-}
+void CAction_CallSSHApp::OnContextChanged() {}
 
 bool CAction_CallSSHApp::IsEnabledForRole(int userRole)
 {

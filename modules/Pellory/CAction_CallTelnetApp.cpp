@@ -22,9 +22,7 @@ CAction_CallTelnetApp::CAction_CallTelnetApp(IKernel* kernel, const ClientComman
     connect(this, SIGNAL(triggered()), this, SLOT(OnExecute()));
 }
 
-void CAction_CallTelnetApp::OnContextChanged()
-{
-}
+void CAction_CallTelnetApp::OnContextChanged() {}
 
 bool CAction_CallTelnetApp::IsEnabledForRole(int userRole)
 {

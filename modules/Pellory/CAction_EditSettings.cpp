@@ -15,9 +15,7 @@ CAction_EditSettings::CAction_EditSettings(IKernel* kernel, ClientCommandLines* 
     connect(this, SIGNAL(triggered()), this, SLOT(OnExecute()));
 }
 
-void CAction_EditSettings::OnContextChanged()
-{
-}
+void CAction_EditSettings::OnContextChanged() {}
 
 bool CAction_EditSettings::IsEnabledForRole(int userRole)
 {

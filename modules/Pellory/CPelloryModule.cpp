@@ -23,9 +23,7 @@ CPelloryModule::~CPelloryModule()
     m_lines.Save();
 }
 
-void CPelloryModule::Shutdown()
-{
-}
+void CPelloryModule::Shutdown() {}
 
 void CPelloryModule::GetActions(QList<ActionDesc>* actions)
 {
@@ -34,6 +32,4 @@ void CPelloryModule::GetActions(QList<ActionDesc>* actions)
     actions->append({new CAction_CallSSHApp(m_kernel, &m_lines), DevicePlaces, 205});
 }
 
-void CPelloryModule::CreatePages(UiParams*)
-{
-}
+void CPelloryModule::CreatePages(UiParams*) {}

@@ -122,7 +122,7 @@ void Slim(PaintKit* kit, const DeviceLook& look)
     // The cable leaves the last port towards the viewer.
     const P::Colour cable = look.portKind == QLatin1String("fibre")    ? P::Amber
                             : look.portKind == QLatin1String("serial") ? P::Slate
-                                                                         : P::Blue;
+                                                                       : P::Blue;
     kit->Block(front, 6.0, P::Mist, P::Silver, P::Steel);
     Front(kit, front.adjusted(0.0, 0.0, 0.0, 0.0), look, look.ports, look.lamps, look.accent);
     if (look.ports > 0) {
@@ -150,7 +150,7 @@ void Chassis(PaintKit* kit, const DeviceLook& look)
 
     const int cards = qMax(1, look.units);
     const QRectF bays(frame.left() + 2.0, fans.bottom() + 1.5, frame.width() - 4.0,
-                       frame.bottom() - fans.bottom() - 3.5);
+                      frame.bottom() - fans.bottom() - 3.5);
     const qreal width = (bays.width() - (cards - 1)) / cards;
     const QSizeF port = PortSize(look.portKind).boundedTo(QSizeF(width - 1.5, 10.0));
     for (int i = 0; i < cards; ++i) {
@@ -164,8 +164,7 @@ void Chassis(PaintKit* kit, const DeviceLook& look)
             kit->Port(QRectF(QPointF(std::round(card.center().x() - port.width() / 2.0), card.top() + 14.0), port),
                       look.portKind);
         }
-        kit->Panel(QRectF(card.left() + 1.0, card.bottom() - 4.0, card.width() - 2.0, 3.0), look.accent, 0.0,
-                   P::Clear);
+        kit->Panel(QRectF(card.left() + 1.0, card.bottom() - 4.0, card.width() - 2.0, 3.0), look.accent, 0.0, P::Clear);
     }
 }
 
@@ -227,7 +226,8 @@ void Stack(PaintKit* kit, const DeviceLook& look)
         kit->Panel(body, i % 2 ? P::Mist : P::Silver, 0.5);
         kit->Disc(QPointF(body.left() + 1.5, body.center().y()), 0.8, P::Slate);
         kit->Disc(QPointF(body.right() - 1.5, body.center().y()), 0.8, P::Slate);
-        Front(kit, body.adjusted(3.0, 0.5, -3.0, -0.5), look, look.ports, look.lamps, i == 0 ? look.accent : accents[i]);
+        Front(kit, body.adjusted(3.0, 0.5, -3.0, -0.5), look, look.ports, look.lamps,
+              i == 0 ? look.accent : accents[i]);
     }
 }
 

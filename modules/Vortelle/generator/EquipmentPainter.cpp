@@ -34,8 +34,7 @@ void SmallBox(PaintKit* kit, const QRectF& front, qreal depth, P::Colour face, i
     kit->Block(front, depth, P::Mist, face, P::Steel);
     kit->Panel(QRectF(front.left() + 2.0, front.center().y() - 1.0, 2.0, 2.0), P::Green, 0.0, P::Clear);
     for (int i = 0; i < ports; ++i)
-        kit->Panel(QRectF(front.right() - 3.0 - i * 3.0, front.center().y() - 1.0, 2.0, 2.0), P::Ink, 0.0,
-                   P::Clear);
+        kit->Panel(QRectF(front.right() - 3.0 - i * 3.0, front.center().y() - 1.0, 2.0, 2.0), P::Ink, 0.0, P::Clear);
 }
 
 void Terminal(PaintKit* kit, const QRectF& rect)
@@ -126,8 +125,8 @@ void MonitorOnStand(PaintKit* kit, const QRectF& monitor, const QRectF& keyboard
     const qreal base = std::round(monitor.width() * 0.6);
     kit->Panel(QRectF(std::round(monitor.center().x() - neck / 2.0), monitor.bottom(), neck, 4.0), P::Steel, 0.0,
                P::Ink);
-    kit->Panel(QRectF(std::round(monitor.center().x() - base / 2.0), monitor.bottom() + 4.0, base, 2.0), P::Steel,
-               0.0, P::Ink);
+    kit->Panel(QRectF(std::round(monitor.center().x() - base / 2.0), monitor.bottom() + 4.0, base, 2.0), P::Steel, 0.0,
+               P::Ink);
     Keyboard(kit, keyboard);
 }
 
@@ -221,8 +220,7 @@ const std::map<QString, Drawing>& Drawings()
              p->restore();
              k->Line(QPointF(10.0, 20.0), QPointF(19.0, 20.0), P::Navy);
          }},
-        {"concentrator",
-         [](PaintKit* k) { FanIn(k, 3, 10.0, QSizeF(6.0, 5.0), QRectF(13.0, 13.0, 15.0, 10.0)); }},
+        {"concentrator", [](PaintKit* k) { FanIn(k, 3, 10.0, QSizeF(6.0, 5.0), QRectF(13.0, 13.0, 15.0, 10.0)); }},
         {"card-chassis",
          [](PaintKit* k) {
              k->Panel(QRectF(5.0, 3.0, 22.0, 26.0), P::Charcoal, 0.0, P::Ink);
@@ -348,10 +346,7 @@ const std::map<QString, Drawing>& Drawings()
              k->Panel(QRectF(33.0, 19.0, 8.0, 2.0), P::Charcoal, 0.0, P::Clear);
              k->Panel(QRectF(36.0, 38.0, 2.0, 2.0), P::Green, 0.0, P::Clear);
          }},
-        {"monitor",
-         [](PaintKit* k) {
-             MonitorOnStand(k, QRectF(5.0, 3.0, 38.0, 29.0), QRectF(6.0, 41.0, 36.0, 5.0));
-         }},
+        {"monitor", [](PaintKit* k) { MonitorOnStand(k, QRectF(5.0, 3.0, 38.0, 29.0), QRectF(6.0, 41.0, 36.0, 5.0)); }},
         {"globe", [](PaintKit* k) { Globe(k); }},
     };
     return drawings;

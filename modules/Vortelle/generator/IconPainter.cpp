@@ -23,8 +23,8 @@ QColor C(P::Colour colour)
 void Sheet(PaintKit* kit, const QRectF& rect, int lines)
 {
     const qreal fold = rect.width() * 0.3;
-    kit->Face(QPolygonF({rect.topLeft(), QPointF(rect.right() - fold, rect.top()), QPointF(rect.right(), rect.top() + fold),
-                         rect.bottomRight(), rect.bottomLeft()}),
+    kit->Face(QPolygonF({rect.topLeft(), QPointF(rect.right() - fold, rect.top()),
+                         QPointF(rect.right(), rect.top() + fold), rect.bottomRight(), rect.bottomLeft()}),
               P::White, P::Steel);
     kit->Face(QPolygonF({QPointF(rect.right() - fold, rect.top()), QPointF(rect.right() - fold, rect.top() + fold),
                          QPointF(rect.right(), rect.top() + fold)}),

@@ -27,7 +27,8 @@ QPen EdgePen(PicturePalette::Colour edge)
 } // namespace
 
 PaintKit::PaintKit(QPainter* painter, bool flat)
-    : m_painter(painter), m_flat(flat)
+    : m_painter(painter)
+    , m_flat(flat)
 {
 }
 
@@ -83,9 +84,8 @@ void PaintKit::Disc(const QPointF& centre, qreal radius, Colour colour, Colour e
 
 void PaintKit::Lamp(const QPointF& centre, qreal radius, int n)
 {
-    static const std::array<Colour, 8> pattern = {PicturePalette::Green, PicturePalette::Green,
-                                                  PicturePalette::Amber, PicturePalette::Green,
-                                                  PicturePalette::Red,   PicturePalette::Green,
+    static const std::array<Colour, 8> pattern = {PicturePalette::Green, PicturePalette::Green, PicturePalette::Amber,
+                                                  PicturePalette::Green, PicturePalette::Red,   PicturePalette::Green,
                                                   PicturePalette::Amber, PicturePalette::Green};
     const Colour colour = pattern.at(std::size_t(n) % pattern.size());
     if (m_flat) {
@@ -123,8 +123,8 @@ void PaintKit::Port(const QRectF& rect, const QString& kind)
         m_painter->setBrush(PicturePalette::Get(PicturePalette::Ink));
         const int pins = qMax(2, int(rect.width() / 2.5));
         for (int i = 0; i < pins; ++i)
-            m_painter->drawRect(QRectF(rect.left() + inset + 0.5 + i * (rect.width() - 2 * inset) / pins,
-                                       rect.center().y(), 1.0, 1.0));
+            m_painter->drawRect(
+                QRectF(rect.left() + inset + 0.5 + i * (rect.width() - 2 * inset) / pins, rect.center().y(), 1.0, 1.0));
     } else {
         m_painter->setPen(Qt::NoPen);
         m_painter->setBrush(PicturePalette::Get(PicturePalette::Ink));

@@ -9,7 +9,8 @@
 class PicturePalette
 {
 public:
-    enum Colour {
+    enum Colour
+    {
         Clear,
         Ink,
         Charcoal,

@@ -6,7 +6,12 @@
 #include <QString>
 
 // How a picture is stored: with an alpha channel, as 8-bit palette indices, or opaque RGB.
-enum class PictureKind { Alpha, Palette, Colour };
+enum class PictureKind
+{
+    Alpha,
+    Palette,
+    Colour
+};
 
 // What a device picture shows: its form and what its front carries.
 struct DeviceLook

@@ -12,6 +12,5 @@ class PictureSpecReader
 public:
     // The device pictures first ("App--" and each model designation, then the family's),
     // then the other pictures in the file's order. False with a message on a bad file.
-    static bool Read(const QString& modelsFile, const QString& picturesFile, QList<PictureSpec>* out,
-                     QString* error);
+    static bool Read(const QString& modelsFile, const QString& picturesFile, QList<PictureSpec>* out, QString* error);
 };

@@ -2,8 +2,8 @@
 
 #include "PaintKit.h"
 
-#include <QPainter>
 #include <QLineF>
+#include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
