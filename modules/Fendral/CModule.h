@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+#include "IModule.h"
+
+class IKernel;
+
+// The updates module: one action in the help menu that downloads and applies updates.
+class CModule : public QObject, public IModule
+{
+    Q_OBJECT
+
+public:
+    // publicKey: raw Ed25519 key that update files are checked with; empty when the build
+    // has none.
+    CModule(IKernel* kernel, const QByteArray& publicKey);
+
+    void Shutdown() override;
+    void GetActions(QList<ActionDesc>* actions) override;
+    void CreatePages(UiParams* tabs) override;
+
+private:
+    IKernel* m_kernel;
+    QByteArray m_publicKey;
+};
