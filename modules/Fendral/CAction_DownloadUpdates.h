@@ -1,8 +1,12 @@
 #pragma once
 
+#include "CBaseAction.h"
+
 #include <QByteArray>
 
-#include "CBaseAction.h"
+#include <memory>
+
+class SuspendedProcess;
 
 // "Обновление..." in the help menu: opens the update dialog. Administrators and root only.
 class CAction_DownloadUpdates : public CBaseAction
@@ -10,8 +14,9 @@ class CAction_DownloadUpdates : public CBaseAction
     Q_OBJECT
 
 public:
-    // publicKey: raw Ed25519 key that update files are checked with (empty: none built in).
-    CAction_DownloadUpdates(IKernel* kernel, const QByteArray& publicKey);
+    // publicKey: raw Ed25519 key that update files are checked with (empty: none built in);
+    // script: the module's place for the stopped update script.
+    CAction_DownloadUpdates(IKernel* kernel, const QByteArray& publicKey, std::unique_ptr<SuspendedProcess>* script);
 
     bool IsEnabledForRole(int userRole) override;
     void OnContextChanged() override;
@@ -22,4 +27,5 @@ public slots:
 private:
     IKernel* m_kernel;
     QByteArray m_publicKey;
+    std::unique_ptr<SuspendedProcess>* m_script;
 };

@@ -28,13 +28,14 @@ int ProgressUnits(qint64 bytes)
 
 } // namespace
 
-CUpdateDlg::CUpdateDlg(const QByteArray& publicKey, QWidget* parent)
+CUpdateDlg::CUpdateDlg(const QByteArray& publicKey, std::unique_ptr<SuspendedProcess>* script, QWidget* parent)
     : QDialog(parent)
     , m_publicKey(publicKey)
+    , m_script(script)
 {
     setupUi(this);
     RemoveContextHelpButton(this);
-    connect(m_Button_StartStop, SIGNAL(clicked()), this, SLOT(OnStartStop()));
+    connect(m_Button_StartStop, &QPushButton::clicked, this, &CUpdateDlg::OnStartStop);
     m_ProgressBar_Total->reset();
     ShowProgress(false);
     SetStatus(tr("Текущая версия: %1").arg(QStringLiteral(QUAXEL_VERSION)));
@@ -95,8 +96,8 @@ void CUpdateDlg::OnStartStop()
         SetStatus(tr("Недостаточно памяти"));
         return;
     }
-    connect(operation, SIGNAL(Done()), this, SLOT(OnAsyncOperationDone()));
-    connect(this, SIGNAL(CancelAsyncOperation()), operation, SLOT(Cancel()));
+    connect(operation, &COperation_EstablishConnection::Done, this, &CUpdateDlg::OnAsyncOperationDone);
+    connect(this, &CUpdateDlg::CancelAsyncOperation, operation, &COperation_EstablishConnection::Cancel);
     m_connecting = operation;
     m_state = Connecting;
     SetStatus(tr("Установка соединения с сервером..."));
@@ -121,11 +122,10 @@ bool CUpdateDlg::StartGetFile(const QString& name, int nextState, bool followPro
         return false;
     m_state = nextState;
     m_buffer.clear();
-    connect(operation, SIGNAL(Done()), this, SLOT(OnAsyncOperationDone()));
-    connect(this, SIGNAL(CancelAsyncOperation()), operation, SLOT(Cancel()));
+    connect(operation, &COperation_GetFile::Done, this, &CUpdateDlg::OnAsyncOperationDone);
+    connect(this, &CUpdateDlg::CancelAsyncOperation, operation, &COperation_GetFile::Cancel);
     if (followProgress)
-        connect(m_ftp, SIGNAL(dataTransferProgress(qint64,qint64)), this, SLOT(OnProgress(qint64,qint64)),
-                Qt::UniqueConnection);
+        connect(m_ftp, &FtpConnection::dataTransferProgress, this, &CUpdateDlg::OnProgress, Qt::UniqueConnection);
     m_getting = operation;
     SetStatus(tr("Загрузка файла \"%1\"...").arg(name));
     operation->Start(QDir::cleanPath(QStringLiteral("Quaxel/Windows/") + name), maxBytes);
@@ -271,8 +271,8 @@ void CUpdateDlg::EndRun()
 
 void CUpdateDlg::ApplyUpdate()
 {
-    UpdateApplication application(this, m_publicKey);
-    application.ApplyUpdate(ProgramFolder::Path(), m_list);
+    UpdateApplication application(this, m_publicKey, m_script);
+    application.ApplyUpdate(ProgramFolder::Path(), m_list, m_Check_StartAppAfterUpdate->isChecked());
 }
 
 QString CUpdateDlg::DownloadFolder() const

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "FileEntry.h"
+#include "ui_updateDlg.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
 
-#include "FileEntry.h"
-#include "ui_updateDlg.h"
+#include <memory>
 
 class COperation_EstablishConnection;
 class COperation_GetFile;
 class FtpConnection;
+class SuspendedProcess;
 
 // The update dialog: fetches the release list from the update server, downloads the newer
 // release or a patch to it into the download folder and hands the files over to be
@@ -23,8 +26,9 @@ public:
     static constexpr qint64 ReleaseListLimit = 1024 * 1024;
 
     // publicKey: the raw Ed25519 key that update files are checked with; empty when the
-    // build has none, and then no run starts.
-    CUpdateDlg(const QByteArray& publicKey, QWidget* parent);
+    // build has none, and then no run starts. script: the module's place for the stopped
+    // update script.
+    CUpdateDlg(const QByteArray& publicKey, std::unique_ptr<SuspendedProcess>* script, QWidget* parent);
     ~CUpdateDlg() override;
 
 signals:
@@ -60,6 +64,7 @@ private:
     QString DownloadFolder() const;
 
     QByteArray m_publicKey;
+    std::unique_ptr<SuspendedProcess>* m_script;
     int m_state = Idle;
     bool m_cancelled = false;
     FtpConnection* m_ftp = nullptr;

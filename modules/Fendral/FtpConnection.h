@@ -9,7 +9,6 @@
 
 #include <curl/curl.h>
 
-
 class QIODevice;
 class QSocketNotifier;
 
@@ -25,10 +24,10 @@ public:
     enum class Failure
     {
         None,
-        Connect,   // resolve, connect, greeting or a time-out before the login ended
-        Login,     // the server refused the user name or password
-        Transfer,  // the file could not be fetched or written
-        TooLarge,  // the server sent more bytes than allowed
+        Connect,  // resolve, connect, greeting or a time-out before the login ended
+        Login,    // the server refused the user name or password
+        Transfer, // the file could not be fetched or written
+        TooLarge, // the server sent more bytes than allowed
     };
 
     static constexpr int DefaultTimeoutSeconds = 30;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
-
 #include "FileEntry.h"
+
+#include <QList>
 
 class QByteArray;
 class QString;

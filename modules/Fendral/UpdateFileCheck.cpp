@@ -6,8 +6,7 @@
 #include <QFile>
 #include <QString>
 
-UpdateFileCheck::Result UpdateFileCheck::Check(const QString& path, const FileEntry& entry,
-                                               const QByteArray& publicKey)
+UpdateFileCheck::Result UpdateFileCheck::Check(const QString& path, const FileEntry& entry, const QByteArray& publicKey)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() != entry.size)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-
 #include "FileEntry.h"
+
+#include <QByteArray>
 
 class QString;
 
@@ -13,8 +13,8 @@ public:
     enum class Result
     {
         Good,
-        WrongSize,     // not the size the release list gives (or unreadable)
-        BadSignature,  // the signature does not cover this file, version and size
+        WrongSize,    // not the size the release list gives (or unreadable)
+        BadSignature, // the signature does not cover this file, version and size
     };
 
     // path: the downloaded file; entry: its release list entry; publicKey: raw Ed25519 key,

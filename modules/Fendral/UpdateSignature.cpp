@@ -44,5 +44,5 @@ bool UpdateSignature::Verify(const QByteArray& publicKey, const QByteArray& stat
     return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
                             size_t(signature.size()), reinterpret_cast<const unsigned char*>(statement.constData()),
                             size_t(statement.size()))
-        == 1;
+           == 1;
 }

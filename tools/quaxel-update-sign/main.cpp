@@ -17,10 +17,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -57,8 +56,9 @@ int GenerateKey(const QString& keyFile)
     if (fd < 0)
         return Fail(QStringLiteral("cannot create %1 (it must not exist yet)").arg(keyFile));
     const std::unique_ptr<BIO, OpenSslFree> out(BIO_new_fd(fd, BIO_CLOSE));
-    const bool written = out && PEM_write_bio_PrivateKey(out.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1
-        && BIO_flush(out.get()) == 1 && ::fsync(fd) == 0;
+    const bool written = out
+                         && PEM_write_bio_PrivateKey(out.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1
+                         && BIO_flush(out.get()) == 1 && ::fsync(fd) == 0;
     if (!out)
         ::close(fd);
     if (!written) {
@@ -89,7 +89,8 @@ int Sign(const QString& keyFile, const QString& filePath, const QString& version
     const QString name = QFileInfo(filePath).fileName();
     if (!IsUpdateFileName(name))
         return Fail(QStringLiteral("%1: the program accepts only names of letters, digits, \".\", \"_\" and \"-\", "
-                                   "starting with a letter or digit, at most 128 characters").arg(name));
+                                   "starting with a letter or digit, at most 128 characters")
+                        .arg(name));
     for (const QChar c : version) {
         if (c.category() == QChar::Other_Control)
             return Fail(QStringLiteral("the version must be one line"));
@@ -111,7 +112,7 @@ int Sign(const QString& keyFile, const QString& filePath, const QString& version
     if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1
         || EVP_DigestSign(context.get(), signature, &signatureSize,
                           reinterpret_cast<const unsigned char*>(statement.constData()), size_t(statement.size()))
-            != 1)
+               != 1)
         return Fail(QStringLiteral("cannot sign %1").arg(filePath));
     QTextStream(stdout) << QByteArray(reinterpret_cast<const char*>(signature), int(signatureSize)).toBase64()
                         << Qt::endl;

@@ -11,8 +11,12 @@ FtpTestServer::~FtpTestServer()
 bool FtpTestServer::Start(const QString& root, const QString& user, const QString& password, int throttle)
 {
     const QStringList arguments{TestPaths::SourceDir() + QStringLiteral("/tests/modules/Fendral/ftp_server.py"),
-                                QStringLiteral("--root"), root, QStringLiteral("--user"), user,
-                                QStringLiteral("--throttle"), QString::number(throttle)};
+                                QStringLiteral("--root"),
+                                root,
+                                QStringLiteral("--user"),
+                                user,
+                                QStringLiteral("--throttle"),
+                                QString::number(throttle)};
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(10000))

@@ -1,7 +1,8 @@
 #include "OutputCapture.h"
 
-#include <cstdio>
 #include <unistd.h>
+
+#include <cstdio>
 
 OutputCapture::OutputCapture()
 {

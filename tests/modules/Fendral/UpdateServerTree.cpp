@@ -32,11 +32,11 @@ void UpdateServerTree::Offer(const QString& version, const QString& release, con
                              const QString& patch, const QByteArray& patchBytes)
 {
     const QString releasePath = AddRelease(release, releaseBytes);
-    QByteArray list = QStringLiteral("[Release]\nReleaseVersion=%1\nReleaseFile=%2\nReleaseSize=%3\n"
-                                     "ReleaseSignature=%4\n")
-                          .arg(version, release, QString::number(releaseBytes.size()),
-                               SigningTool::Sign(releasePath, version))
-                          .toUtf8();
+    QByteArray list =
+        QStringLiteral("[Release]\nReleaseVersion=%1\nReleaseFile=%2\nReleaseSize=%3\n"
+                       "ReleaseSignature=%4\n")
+            .arg(version, release, QString::number(releaseBytes.size()), SigningTool::Sign(releasePath, version))
+            .toUtf8();
     if (!patch.isEmpty()) {
         const QString patchPath = AddPatch(patch, patchBytes);
         list += QStringLiteral("\n[PatchList]\nsize=1\n1\\filename=%1\n1\\size=%2\n1\\signature=%3\n")

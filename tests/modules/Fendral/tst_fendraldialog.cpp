@@ -8,6 +8,7 @@
 #include "SecretStore.h"
 #include "SigningTool.h"
 #include "SilentTcpServer.h"
+#include "SuspendedProcess.h"
 #include "UpdateServerAccount.h"
 #include "UpdateServerTree.h"
 
@@ -17,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/wait.h>
+
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -86,6 +90,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_serverRoot;
     std::unique_ptr<UpdateServerTree> m_tree;
     std::unique_ptr<FtpTestServer> m_server;
+    std::unique_ptr<SuspendedProcess> m_script;
     ModalBoxAnswerer m_boxes;
 };
 
@@ -114,6 +119,11 @@ void TestFendralDialog::init()
 
 void TestFendralDialog::cleanup()
 {
+    if (m_script) {
+        kill(m_script->Pid(), SIGKILL);
+        waitpid(m_script->Pid(), nullptr, 0);
+        m_script.reset();
+    }
     m_server.reset();
     QSettings().clear();
     SecretStore().Remove(QLatin1String(UpdateServerAccount::PasswordKey));
@@ -122,7 +132,7 @@ void TestFendralDialog::cleanup()
 
 std::unique_ptr<CUpdateDlg> TestFendralDialog::OpenDialog(const QByteArray& key)
 {
-    auto dialog = std::make_unique<CUpdateDlg>(key, nullptr);
+    auto dialog = std::make_unique<CUpdateDlg>(key, &m_script, nullptr);
     dialog->show();
     return dialog;
 }
@@ -176,6 +186,8 @@ void TestFendralDialog::downloads_data()
     QTest::addColumn<bool>("withPatch");
     QTest::addColumn<int>("patchSize");
     QTest::addColumn<QString>("expected");
+    // A verified patch is unpacked next, which these bytes do not allow; a verified
+    // release has its update script started, stopped until the program ends.
     QTest::newRow("patch") << true << 150000 << Patch;
     QTest::newRow("release, patch too large") << true << 400000 << Installer;
     QTest::newRow("release, no patch") << false << 0 << Installer;
@@ -197,14 +209,24 @@ void TestFendralDialog::downloads()
         if (dialog->m_ProgressBar_Total->isVisible())
             values.append(value);
     });
+    m_boxes.AnswerBoxes(QMessageBox::Ok);
     dialog->m_Button_StartStop->click();
     QTRY_COMPARE(dialog->m_StatusBar->text(), QStringLiteral("Загрузка файлов завершена."));
-    QVERIFY(m_boxes.SeenBoxes().isEmpty());
+    if (expected == Patch) {
+        QTRY_COMPARE(m_boxes.SeenBoxes().size(), 1);
+        QCOMPARE(m_boxes.SeenBoxes()[0].text, QStringLiteral("Не удается приступить к применению обновления."));
+        QVERIFY(!m_script);
+        QVERIFY(dialog->isVisible());
+    } else {
+        QTRY_VERIFY(m_script);
+        QVERIFY(m_boxes.SeenBoxes().isEmpty());
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(QFile::exists(m_program->filePath(QStringLiteral("update.sh"))));
+    }
     QVERIFY(ReadAll(Download(expected)) == expectedBytes);
     QStringList files{expected, QStringLiteral("patches.ini")};
     files.sort();
-    QCOMPARE(QDir(m_program->filePath(QStringLiteral("Updates/Download"))).entryList(QDir::Files, QDir::Name),
-             files);
+    QCOMPARE(QDir(m_program->filePath(QStringLiteral("Updates/Download"))).entryList(QDir::Files, QDir::Name), files);
     QCOMPARE(ReadAll(Download(QStringLiteral("patches.ini"))),
              ReadAll(m_serverRoot->filePath(QStringLiteral("Quaxel/Windows/Patches.ini"))));
 
@@ -220,23 +242,22 @@ void TestFendralDialog::failures_data()
 {
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QString>("status");
-    QTest::addColumn<QString>("box");  // critical box titled "Обновление"; empty: none
+    QTest::addColumn<QString>("box"); // critical box titled "Обновление"; empty: none
     QTest::addColumn<QStringList>("downloaded");
 
     const QStringList listOnly{QStringLiteral("patches.ini")};
     const QString badList = QStringLiteral("Неверный формат списка релизов на сервере.");
-    QTest::newRow("wrong password") << Setup::WrongPassword << "Не удается зарегистрироваться на сервере" << ""
-                                    << QStringList();
-    QTest::newRow("refused connection") << Setup::RefusedConnection << "Не удается соединиться с сервером" << ""
-                                        << QStringList();
+    QTest::newRow("wrong password") << Setup::WrongPassword << "Не удается зарегистрироваться на сервере"
+                                    << "" << QStringList();
+    QTest::newRow("refused connection") << Setup::RefusedConnection << "Не удается соединиться с сервером"
+                                        << "" << QStringList();
     QTest::newRow("no download folder") << Setup::NoDownloadFolder << "Список файлов получен с сервера." << badList
                                         << QStringList();
-    QTest::newRow("no release list") << Setup::NoReleaseList << "Не удается получить список файлов" << ""
-                                     << QStringList();
+    QTest::newRow("no release list") << Setup::NoReleaseList << "Не удается получить список файлов"
+                                     << "" << QStringList();
     QTest::newRow("release list above 1 MiB") << Setup::HugeReleaseList << "Не удается получить список файлов"
                                               << "" << QStringList();
-    QTest::newRow("unsigned list") << Setup::UnsignedList << "Список файлов получен с сервера." << badList
-                                   << listOnly;
+    QTest::newRow("unsigned list") << Setup::UnsignedList << "Список файлов получен с сервера." << badList << listOnly;
     QTest::newRow("file larger than listed") << Setup::OversizedFile << "Не удается загрузить файл \"" + Patch + "\""
                                              << "" << listOnly;
     QTest::newRow("file shorter than listed")
@@ -278,8 +299,8 @@ void TestFendralDialog::failures()
         QVERIFY(QFile::remove(m_serverRoot->filePath(QStringLiteral("Quaxel/Windows/Patches.ini"))));
         break;
     case Setup::HugeReleaseList:
-        m_tree->WriteList(ReadAll(m_serverRoot->filePath(QStringLiteral("Quaxel/Windows/Patches.ini")))
-                          + "\n; " + QByteArray(1024 * 1024, 'x') + "\n");
+        m_tree->WriteList(ReadAll(m_serverRoot->filePath(QStringLiteral("Quaxel/Windows/Patches.ini"))) + "\n; "
+                          + QByteArray(1024 * 1024, 'x') + "\n");
         break;
     case Setup::UnsignedList: {
         QByteArray list = ReadAll(m_serverRoot->filePath(QStringLiteral("Quaxel/Windows/Patches.ini")));
@@ -394,6 +415,8 @@ void TestFendralDialog::passwordStaysOutOfFilesAndOutput()
     {
         OutputCapture capture;
         auto dialog = OpenDialog();
+        // The patch's bytes do not unpack.
+        m_boxes.AnswerBoxes(QMessageBox::Ok);
         dialog->m_Button_StartStop->click();
         QTRY_COMPARE(dialog->m_StatusBar->text(), QStringLiteral("Загрузка файлов завершена."));
         output = capture.Finish();

@@ -173,8 +173,8 @@ void TestFendralFtp::transferFailures_data()
     QTest::addColumn<qint64>("limit");
     QTest::addColumn<FtpConnection::Failure>("failure");
     QTest::newRow("missing file") << "Quaxel/Windows/none.bin" << qint64(1000) << FtpConnection::Failure::Transfer;
-    QTest::newRow("one byte more than allowed") << "Quaxel/Windows/data.bin" << qint64(m_file.size() - 1)
-                                                << FtpConnection::Failure::TooLarge;
+    QTest::newRow("one byte more than allowed")
+        << "Quaxel/Windows/data.bin" << qint64(m_file.size() - 1) << FtpConnection::Failure::TooLarge;
     QTest::newRow("nothing allowed") << "Quaxel/Windows/data.bin" << qint64(0) << FtpConnection::Failure::TooLarge;
 }
 

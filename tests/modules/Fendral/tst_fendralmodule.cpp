@@ -6,14 +6,13 @@
 #include "ModalBoxAnswerer.h"
 #include "ModuleExports.h"
 #include "ModuleParams.h"
+#include "NoSessionBus.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QLabel>
 #include <QLibrary>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 
@@ -122,8 +121,10 @@ void TestFendralModule::dialogRunsWithTheBuiltInKey_data()
     QTest::addColumn<QString>("library");
     QTest::addColumn<QString>("status");
     // No server is set, so a run that starts cannot connect.
-    QTest::newRow("built with a key") << "FENDRAL_TESTKEY_LIBRARY" << "Не удается соединиться с сервером";
-    QTest::newRow("built without one") << "FENDRAL_LIBRARY" << "Обновление невозможно: в сборке нет ключа проверки.";
+    QTest::newRow("built with a key") << "FENDRAL_TESTKEY_LIBRARY"
+                                      << "Не удается соединиться с сервером";
+    QTest::newRow("built without one") << "FENDRAL_LIBRARY"
+                                       << "Обновление невозможно: в сборке нет ключа проверки.";
 }
 
 void TestFendralModule::dialogRunsWithTheBuiltInKey()
@@ -153,12 +154,9 @@ void TestFendralModule::dialogRunsWithTheBuiltInKey()
 
 int main(int argc, char** argv)
 {
-    // The dialog reads the server password from the secret store: no session bus, so
-    // whatever keyring runs on this machine stays out of reach.
-    QTemporaryDir runtime;
-    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
-        qunsetenv(name);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    // The dialog reads the server password from the secret store: whatever keyring runs
+    // on this machine stays out of reach.
+    const NoSessionBus noBus;
     QApplication app(argc, argv);
     TestFendralModule test;
     return QTest::qExec(&test, argc, argv);

@@ -22,7 +22,7 @@ QByteArray Release(const QByteArray& version, const QByteArray& file = "quaxel-s
                    const QByteArray& signature = Signature())
 {
     QByteArray text = "[Release]\nReleaseVersion=" + version + "\nReleaseFile=" + file
-        + "\nReleaseSize=" + QByteArray::number(size) + "\n";
+                      + "\nReleaseSize=" + QByteArray::number(size) + "\n";
     if (!signature.isNull())
         text += "ReleaseSignature=" + signature + "\n";
     return text;
@@ -40,8 +40,7 @@ QByteArray Patches(const QList<Patch>& patches)
     QByteArray text = "[PatchList]\nsize=" + QByteArray::number(patches.size()) + "\n";
     for (int i = 0; i < patches.size(); ++i) {
         const QByteArray n = QByteArray::number(i + 1);
-        text += n + "\\filename=" + patches[i].name + "\n" + n + "\\size=" + QByteArray::number(patches[i].size)
-            + "\n";
+        text += n + "\\filename=" + patches[i].name + "\n" + n + "\\size=" + QByteArray::number(patches[i].size) + "\n";
         if (!patches[i].signature.isNull())
             text += n + "\\signature=" + patches[i].signature + "\n";
     }
@@ -74,16 +73,26 @@ void TestFendralReleaseList::newerVersion_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("current");
     QTest::addColumn<bool>("newer");
-    QTest::newRow("sections compare as numbers") << "0.10.0.0" << "0.8.4.0" << true;
-    QTest::newRow("equal") << "0.8.4.0" << "0.8.4.0" << false;
-    QTest::newRow("older") << "0.8.3.99" << "0.8.4.0" << false;
-    QTest::newRow("last section newer") << "0.8.4.1" << "0.8.4.0" << true;
-    QTest::newRow("missing sections count as 0, newer") << "0.9" << "0.8.4.0" << true;
-    QTest::newRow("missing sections count as 0, equal") << "0.8.4" << "0.8.4.0" << false;
-    QTest::newRow("non-numeric section counts as 0") << "0.8.x.1" << "0.8.4.0" << false;
-    QTest::newRow("non-numeric after a newer section") << "0.8.5.beta" << "0.8.4.0" << true;
-    QTest::newRow("fifth section ignored") << "0.8.4.0.9" << "0.8.4.0" << false;
-    QTest::newRow("empty") << "" << "0.8.4.0" << false;
+    QTest::newRow("sections compare as numbers") << "0.10.0.0"
+                                                 << "0.8.4.0" << true;
+    QTest::newRow("equal") << "0.8.4.0"
+                           << "0.8.4.0" << false;
+    QTest::newRow("older") << "0.8.3.99"
+                           << "0.8.4.0" << false;
+    QTest::newRow("last section newer") << "0.8.4.1"
+                                        << "0.8.4.0" << true;
+    QTest::newRow("missing sections count as 0, newer") << "0.9"
+                                                        << "0.8.4.0" << true;
+    QTest::newRow("missing sections count as 0, equal") << "0.8.4"
+                                                        << "0.8.4.0" << false;
+    QTest::newRow("non-numeric section counts as 0") << "0.8.x.1"
+                                                     << "0.8.4.0" << false;
+    QTest::newRow("non-numeric after a newer section") << "0.8.5.beta"
+                                                       << "0.8.4.0" << true;
+    QTest::newRow("fifth section ignored") << "0.8.4.0.9"
+                                           << "0.8.4.0" << false;
+    QTest::newRow("empty") << ""
+                           << "0.8.4.0" << false;
 }
 
 void TestFendralReleaseList::newerVersion()
@@ -127,53 +136,51 @@ void TestFendralReleaseList::parse_data()
 {
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<bool>("ok");
-    QTest::addColumn<QString>("name");  // empty: nothing to download
+    QTest::addColumn<QString>("name"); // empty: nothing to download
     QTest::addColumn<int>("size");
     QTest::addColumn<QByteArray>("signature");
 
     const QString release = QStringLiteral("../Windows_exe/quaxel-setup.exe");
-    QTest::newRow("no version") << QByteArray("[Release]\nReleaseFile=q.exe\nReleaseSize=5\n") << false << ""
-                                << 0 << QByteArray();
+    QTest::newRow("no version") << QByteArray("[Release]\nReleaseFile=q.exe\nReleaseSize=5\n") << false << "" << 0
+                                << QByteArray();
     QTest::newRow("empty version") << Release("") << false << "" << 0 << QByteArray();
     QTest::newRow("not a list at all") << QByteArray("\x00\x01garbage", 9) << false << "" << 0 << QByteArray();
     QTest::newRow("same version") << Release("0.8.4.0") << true << "" << 0 << QByteArray();
     QTest::newRow("older version") << Release("0.8.3.9") << true << "" << 0 << QByteArray();
-    QTest::newRow("not newer, unusable name left alone") << Release("0.8.4.0", "../x") << true << "" << 0
-                                                         << QByteArray();
+    QTest::newRow("not newer, unusable name left alone")
+        << Release("0.8.4.0", "../x") << true << "" << 0 << QByteArray();
     QTest::newRow("newer release") << Release("0.9.0.0") << true << release << 1000 << Signature();
     QTest::newRow("0.10 is newer") << Release("0.10.0.0") << true << release << 1000 << Signature();
-    QTest::newRow("patch smaller") << Release("0.9.0.0") + Patches({{ToNine, 999}}) << true << QString(ToNine)
-                                   << 999 << Signature(2);
+    QTest::newRow("patch smaller") << Release("0.9.0.0") + Patches({{ToNine, 999}}) << true << QString(ToNine) << 999
+                                   << Signature(2);
     QTest::newRow("patch equal") << Release("0.9.0.0") + Patches({{ToNine, 1000}}) << true << release << 1000
                                  << Signature();
     QTest::newRow("patch larger") << Release("0.9.0.0") + Patches({{ToNine, 5000}}) << true << release << 1000
                                   << Signature();
-    QTest::newRow("patch in other letter case")
-        << Release("0.9.0.0") + Patches({{"FROM_0.8.4.0_TO_0.9.0.0.7Z", 10}}) << true
-        << "FROM_0.8.4.0_TO_0.9.0.0.7Z" << 10 << Signature(2);
-    QTest::newRow("patch from another version") << Release("0.9.0.0") + Patches({{"from_0.8.3.0_to_0.9.0.0.7z", 10}})
-                                                << true << release << 1000 << Signature();
+    QTest::newRow("patch in other letter case") << Release("0.9.0.0") + Patches({{"FROM_0.8.4.0_TO_0.9.0.0.7Z", 10}})
+                                                << true << "FROM_0.8.4.0_TO_0.9.0.0.7Z" << 10 << Signature(2);
+    QTest::newRow("patch from another version")
+        << Release("0.9.0.0") + Patches({{"from_0.8.3.0_to_0.9.0.0.7z", 10}}) << true << release << 1000 << Signature();
     QTest::newRow("two matches, first larger")
         << Release("0.9.0.0") + Patches({{ToNine, 2000}, {ToNine, 10, Signature(3)}}) << true << release << 1000
         << Signature();
     QTest::newRow("two matches, first smaller")
         << Release("0.9.0.0") + Patches({{"other.7z", 1}, {ToNine, 20}, {ToNine, 10, Signature(3)}}) << true
         << QString(ToNine) << 20 << Signature(2);
-    QTest::newRow("release name with a folder") << Release("0.9.0.0", "../../etc/passwd") << false << "" << 0
-                                                << QByteArray();
-    QTest::newRow("release name with a blank") << Release("0.9.0.0", "setup now.exe") << false << "" << 0
-                                               << QByteArray();
-    QTest::newRow("release name with a line break") << Release("0.9.0.0", "setup.exe\\n") << false << "" << 0
-                                                    << QByteArray();
+    QTest::newRow("release name with a folder")
+        << Release("0.9.0.0", "../../etc/passwd") << false << "" << 0 << QByteArray();
+    QTest::newRow("release name with a blank")
+        << Release("0.9.0.0", "setup now.exe") << false << "" << 0 << QByteArray();
+    QTest::newRow("release name with a line break")
+        << Release("0.9.0.0", "setup.exe\\n") << false << "" << 0 << QByteArray();
     QTest::newRow("release name empty") << Release("0.9.0.0", "") << false << "" << 0 << QByteArray();
     // The version goes into the patch's name, which then carries the blank.
     QTest::newRow("chosen patch name with a blank")
-        << Release("0.9.0.0 x") + Patches({{"from_0.8.4.0_to_0.9.0.0 x.7z", 10}}) << false << "" << 0
-        << QByteArray();
-    QTest::newRow("patch not chosen, unsigned") << Release("0.9.0.0") + Patches({{ToNine, 5000, QByteArray()}})
-                                                << true << release << 1000 << Signature();
-    QTest::newRow("release signature missing") << Release("0.9.0.0", "quaxel-setup.exe", 1000, QByteArray()) << false
-                                               << "" << 0 << QByteArray();
+        << Release("0.9.0.0 x") + Patches({{"from_0.8.4.0_to_0.9.0.0 x.7z", 10}}) << false << "" << 0 << QByteArray();
+    QTest::newRow("patch not chosen, unsigned")
+        << Release("0.9.0.0") + Patches({{ToNine, 5000, QByteArray()}}) << true << release << 1000 << Signature();
+    QTest::newRow("release signature missing")
+        << Release("0.9.0.0", "quaxel-setup.exe", 1000, QByteArray()) << false << "" << 0 << QByteArray();
     QTest::newRow("release signature too short")
         << Release("0.9.0.0", "quaxel-setup.exe", 1000, QByteArray(63, 1).toBase64()) << false << "" << 0
         << QByteArray();
@@ -181,10 +188,10 @@ void TestFendralReleaseList::parse_data()
         << Release("0.9.0.0", "quaxel-setup.exe", 1000, "!" + Signature().mid(1)) << false << "" << 0 << QByteArray();
     QTest::newRow("release signature without padding")
         << Release("0.9.0.0", "quaxel-setup.exe", 1000, Signature().chopped(2)) << false << "" << 0 << QByteArray();
-    QTest::newRow("chosen patch unsigned") << Release("0.9.0.0") + Patches({{ToNine, 10, QByteArray()}}) << false
-                                           << "" << 0 << QByteArray();
-    QTest::newRow("chosen patch signature malformed") << Release("0.9.0.0") + Patches({{ToNine, 10, "abc"}}) << false
-                                                      << "" << 0 << QByteArray();
+    QTest::newRow("chosen patch unsigned")
+        << Release("0.9.0.0") + Patches({{ToNine, 10, QByteArray()}}) << false << "" << 0 << QByteArray();
+    QTest::newRow("chosen patch signature malformed")
+        << Release("0.9.0.0") + Patches({{ToNine, 10, "abc"}}) << false << "" << 0 << QByteArray();
 }
 
 void TestFendralReleaseList::parse()

@@ -84,7 +84,8 @@ void TestFendralSignature::check()
     const QString name = QStringLiteral("from_0.8.4.0_to_0.9.0.0.7z");
     const QString path = m_dir.filePath(name);
     QVERIFY(WriteFile(path, bytes));
-    const QString signedVersion = change == Change::OtherVersion ? QStringLiteral("0.9.1.0") : QStringLiteral("0.9.0.0");
+    const QString signedVersion =
+        change == Change::OtherVersion ? QStringLiteral("0.9.1.0") : QStringLiteral("0.9.0.0");
     const QString keyFile = change == Change::OtherKey ? m_otherKey : SigningTool::TestKeyFile();
     const QString signature = SigningTool::Sign(path, signedVersion, keyFile);
     QVERIFY(!signature.isEmpty());
@@ -171,8 +172,8 @@ void TestFendralSignature::signRefusals_data()
     QTest::newRow("no arguments") << QStringList();
     QTest::newRow("version missing") << QStringList{QStringLiteral("sign"), key, file};
     QTest::newRow("unknown command") << QStringList{QStringLiteral("verify"), key, file, QStringLiteral("1.0")};
-    QTest::newRow("name the program refuses") << QStringList{QStringLiteral("sign"), key, file + QStringLiteral("x y"),
-                                                             QStringLiteral("1.0")};
+    QTest::newRow("name the program refuses")
+        << QStringList{QStringLiteral("sign"), key, file + QStringLiteral("x y"), QStringLiteral("1.0")};
     QTest::newRow("version of two lines")
         << QStringList{QStringLiteral("sign"), key, file, QStringLiteral("1.0\nname=evil")};
     QTest::newRow("empty version") << QStringList{QStringLiteral("sign"), key, file, QString()};
