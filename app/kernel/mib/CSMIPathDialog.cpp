@@ -10,12 +10,15 @@
 #include "RemoveContextHelpButton.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSet>
 #include <QStyle>
+
+#include <dirent.h>
 
 #include <algorithm>
 
@@ -37,6 +40,23 @@ QString& FileChooserFolder()
 QString FileNamePart(const QString& path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// Names in the folder that are not UTF-8 (old archives' CP1251 names): Qt cannot
+// name them, so neither the file chooser nor the program sees them.
+int UnreadableNames(const QString& folder)
+{
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return 0;
+    int count = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (QFile::encodeName(QFile::decodeName(name)) != name)
+            ++count;
+    }
+    ::closedir(listing);
+    return count;
 }
 
 QString StatusText(const MibFileStatus& status)
@@ -151,6 +171,20 @@ void CSMIPathDialog::OnAddPath()
     }
     AddEntries(m_List_Paths, {folder}, false);
     FolderChooserFolder() = folder;
+    WarnOfUnreadableNames(folder);
+}
+
+void CSMIPathDialog::WarnOfUnreadableNames(const QString& folder)
+{
+    const int count = UnreadableNames(folder);
+    if (count == 0)
+        return;
+    QMessageBox::warning(this, tr("MIB-файлы"),
+                         tr("В папке «%1» файлов с именами не в кодировке UTF-8: %2. Программа не может их открыть, "
+                            "и в списках их нет. Переименуйте их, например командой\n"
+                            "convmv -f cp1251 -t utf-8 --notest <файлы>")
+                             .arg(folder)
+                             .arg(count));
 }
 
 void CSMIPathDialog::OnDeleteSelectedPaths()
@@ -184,6 +218,7 @@ void CSMIPathDialog::OnAddFileNames()
     }
     AddEntries(m_List_FileNames, offered, true);
     ShowFileStatuses();
+    WarnOfUnreadableNames(FileChooserFolder());
     if (!refused.isEmpty()) {
         QMessageBox::warning(this, tr("Выберите MIB-файлы для загрузки"),
                              tr("Эти файлы не добавлены, потому что их нельзя загрузить как MIB-модули:\n\n%1")

@@ -45,6 +45,8 @@ private:
     // Marks each file row with what the last load made of it.
     void ShowFileStatuses();
     void ShowCurrentFileStatus();
+    // Tells of files in the folder whose names the program cannot read.
+    void WarnOfUnreadableNames(const QString& folder);
 
     IKernel* m_kernel;
     ISMIData* m_mib;

@@ -45,6 +45,7 @@ void MibSetChecker::DropProcess()
         return;
     m_process->disconnect(this);
     m_process->kill();
+    m_process->waitForFinished(5000);
     m_process->deleteLater();
     m_process = nullptr;
 }
