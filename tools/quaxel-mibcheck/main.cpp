@@ -19,19 +19,19 @@ void Say(const char* step, qsizetype value)
 }
 
 // For tests only: "abort:NAME" or "hang:NAME" makes the check crash or hang on the file
-// of that name, as libsmi does on some real files.
-void InjectFault(const QByteArray& path)
+// of that name, as libsmi does on some real files; "walk:NAME" makes it crash in the
+// walk after the loads when that file was loaded.
+void InjectFault(const char* step, const QByteArray& path)
 {
     const QByteArray fault = qgetenv("QUAXEL_TEST_MIBCHECK_FAULT");
     const qsizetype colon = fault.indexOf(':');
-    if (colon < 0 || path.mid(path.lastIndexOf('/') + 1) != fault.mid(colon + 1))
+    if (colon < 0 || fault.left(colon) != step || path.mid(path.lastIndexOf('/') + 1) != fault.mid(colon + 1))
         return;
-    if (fault.left(colon) == "abort")
-        std::abort();
-    if (fault.left(colon) == "hang") {
+    if (qstrcmp(step, "hang") == 0) {
         for (;;)
             QThread::sleep(60);
     }
+    std::abort();
 }
 
 } // namespace
@@ -48,11 +48,14 @@ int main()
         return 3;
     for (qsizetype i = 0; i < job.entries.size(); ++i) {
         Say("S", i);
-        InjectFault(job.entries.at(i).path);
+        InjectFault("abort", job.entries.at(i).path);
+        InjectFault("hang", job.entries.at(i).path);
         MibLoadRun::LoadFile(job.entries.at(i));
         Say("E", i);
     }
     Say("W", job.entries.size());
+    for (const MibLoadPlan::Entry& entry : std::as_const(job.entries))
+        InjectFault("walk", entry.path);
     qsizetype nodes = 0;
     MibLoadRun::Walk(MibLoadRun::TreeTop(), [&nodes](SmiNode* node, int) {
         MibLoadRun::Touch(node);

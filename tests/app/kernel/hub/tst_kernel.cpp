@@ -368,7 +368,8 @@ private slots:
     {
         QFETCH(QString, tag);
         QFETCH(bool, usable);
-        const QString folder = UserFileFixture::Create(tag, {QStringLiteral("root:r:5")});
+        const QString folder = UserFileFixture::Create(
+            tag, {QStringLiteral("root:r:5"), QStringLiteral("guest::1"), QStringLiteral("oper:o:2")});
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/Modules/Optional")));
         for (const char* mibs : {"iana", "ietf", "custom"}) {
             const QString from = TestPaths::StageDir() + QStringLiteral("/MIBs/") + QLatin1String(mibs);
@@ -378,7 +379,7 @@ private slots:
                 QVERIFY(QFile::copy(from + u'/' + name, to + u'/' + name));
         }
         CKernel kernel;
-        kernel.Init(&m_window, nullptr, nullptr, &m_actions);
+        QVERIFY(kernel.Init(&m_window, nullptr, nullptr, &m_actions));
 
         QStringList messages;
         kernel.GetStartupMessages(&messages);
