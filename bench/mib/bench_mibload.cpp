@@ -1,9 +1,10 @@
 // Loads a generated set of N MIB modules that import each other (given importers
-// first, so the load has to put them in import order), with one node that has 20 x N
-// children; prints the load's time with the check in a child process and the same
-// libsmi calls alone, the MIB tree's build time per node, and each run's peak memory.
-// Run without arguments for N = 250, 500 and 1,000, each in a process of its own; the
-// tree build is linear when its time per node stays the same.
+// first, so the load has to put them in import order); prints the load's time with the
+// check in a child process and the same libsmi calls alone, the MIB tree's build time
+// per node, and the run's peak memory. Then loads one module whose node has 5 x N
+// children and prints its tree's build time per node. Run without arguments for
+// N = 250, 500 and 1,000, each in a process of its own; the tree build is linear when
+// its time per node stays the same.
 #include "COidTreeModel.h"
 #include "CSMIData.h"
 #include "FakeKernel.h"
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int ObjectsPerModule = 24;
-constexpr int WideChildrenPerModule = 20;
+constexpr int WideChildrenPerModule = 5;
 
 QString ModuleName(int i)
 {
@@ -73,25 +74,18 @@ QByteArray WideModuleText(int children)
     return text + "END\n";
 }
 
-int RunSize(int modules)
+struct Figures
 {
-    QTemporaryDir folder;
-    QStringList files;
-    for (int i = modules - 1; i >= 0; --i) {
-        const QString path = folder.filePath(ModuleName(i) + QStringLiteral(".mib"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(ModuleText(i)) < 0)
-            return 1;
-        files.append(path);
-    }
-    const QString wide = folder.filePath(QStringLiteral("BENCH-WIDE-MIB.mib"));
-    QFile wideFile(wide);
-    if (!wideFile.open(QIODevice::WriteOnly) || wideFile.write(WideModuleText(WideChildrenPerModule * modules)) < 0)
-        return 1;
-    wideFile.close();
-    files.append(wide);
-    const QStringList searchFolders{QStringLiteral(QUAXEL_BENCH_STAGE_DIR) + QStringLiteral("/MIBs/ietf")};
+    double load = 0;
+    double alone = 0;
+    int loaded = 0;
+    int nodes = 0;
+    double build = 0;
+};
 
+bool Measure(const QStringList& files, Figures* figures)
+{
+    const QStringList searchFolders{QStringLiteral(QUAXEL_BENCH_STAGE_DIR) + QStringLiteral("/MIBs/ietf")};
     // The same libsmi calls in this process alone, the reference for the check's cost.
     const MibLoadPlan plan = MibLoadPlan::Make(searchFolders, {}, files);
     QElapsedTimer timer;
@@ -100,30 +94,58 @@ int RunSize(int modules)
     for (const MibLoadPlan::Entry& entry : plan.entries)
         MibLoadRun::LoadFile(entry);
     MibLoadRun::Stop();
-    const double alone = timer.nsecsElapsed() / 1e9;
+    figures->alone = timer.nsecsElapsed() / 1e9;
 
     CSMIData mib;
     mib.SetSearchFolders(searchFolders);
     timer.restart();
     if (!mib.LoadModules({}, files))
-        return 1;
-    const double load = timer.nsecsElapsed() / 1e9;
-    int loaded = 0;
+        return false;
+    figures->load = timer.nsecsElapsed() / 1e9;
     for (const MibFileStatus& status : mib.GetFileStatuses())
-        loaded += status.state == MibFileStatus::Loaded ? 1 : 0;
+        figures->loaded += status.state == MibFileStatus::Loaded ? 1 : 0;
 
     FakeKernel kernel;
     kernel.smiData = &mib;
     timer.restart();
     const COidTreeModel model(&kernel, QStringLiteral("1.3.6.1"), nullptr);
-    const double build = timer.nsecsElapsed() / 1e6;
-    const int nodes = model.GetNodeCount();
+    figures->build = timer.nsecsElapsed() / 1e6;
+    figures->nodes = model.GetNodeCount();
+    return figures->loaded == files.size();
+}
+
+bool Write(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+int RunSize(int modules)
+{
+    QTemporaryDir folder;
+    QStringList files;
+    for (int i = modules - 1; i >= 0; --i) {
+        files.append(folder.filePath(ModuleName(i) + QStringLiteral(".mib")));
+        if (!Write(files.last(), ModuleText(i)))
+            return 1;
+    }
+    Figures set;
+    if (!Measure(files, &set))
+        return 1;
+    const long peak = SizeRuns::PeakKilobytes();
+
+    const QString wide = folder.filePath(QStringLiteral("BENCH-WIDE-MIB.mib"));
+    Figures one;
+    if (!Write(wide, WideModuleText(WideChildrenPerModule * modules)) || !Measure({wide}, &one))
+        return 1;
 
     std::printf("%5d modules (%d loaded in import order), %6d tree nodes: load %.2f s (the same libsmi calls "
                 "alone %.2f s, the check adds %.0f %%); tree build %.1f ms, %.2f us per node; peak memory %.1f MB\n",
-                modules + 1, loaded, nodes, load, alone, (load / alone - 1.0) * 100.0, build, build * 1000.0 / nodes,
-                SizeRuns::PeakKilobytes() / 1024.0);
-    return loaded == modules + 1 ? 0 : 1;
+                modules, set.loaded, set.nodes, set.load, set.alone, (set.load / set.alone - 1.0) * 100.0, set.build,
+                set.build * 1000.0 / set.nodes, peak / 1024.0);
+    std::printf("      one node with %5d children: load %.2f s (alone %.2f s); tree build %.1f ms, %.2f us per node\n",
+                WideChildrenPerModule * modules, one.load, one.alone, one.build, one.build * 1000.0 / one.nodes);
+    return 0;
 }
 
 } // namespace
