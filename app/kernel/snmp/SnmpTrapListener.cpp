@@ -125,7 +125,11 @@ void SnmpTrapListener::run()
             }
             received.swap(m_received);
         }
-        for (const SnmpTrapMessage& trap : std::as_const(received))
+        // A burst may take long to handle; a stop (a new port, the end) does not wait for it.
+        for (const SnmpTrapMessage& trap : std::as_const(received)) {
+            if (m_stop)
+                break;
             m_handler->OnTrap(trap);
+        }
     }
 }

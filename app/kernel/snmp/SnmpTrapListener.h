@@ -20,6 +20,8 @@ public:
     // Stops receiving and binds the port anew (all IPv4 addresses); false when it cannot
     // be opened. The thread is started again by the caller either way.
     bool Listen(int port);
+    // Asks the thread to end, without waiting for it.
+    void RequestStop() { m_stop = true; }
     void Stop();
     // Called by the library's callback on this thread.
     void Received(const SnmpTrapMessage& trap) { m_received.append(trap); }
