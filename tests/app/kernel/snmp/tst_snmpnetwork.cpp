@@ -38,20 +38,29 @@ constexpr qint64 LockWaitBudgetMs = 100;
 
 const Credentials ShaAes{QStringLiteral("shaaes"), 2, 4};
 
-// Collects the results of one signal by device, from any thread.
+// Collects the results of one signal by device, from any thread, and when the last one
+// came (in milliseconds of Clock()).
 class Results : public QObject
 {
 public:
     template <typename Signal>
     Results(ISNMP* snmp, Signal signal)
     {
+        m_clock.start();
         connect(
             snmp, signal, this,
             [this](quint64 uid, int result) {
                 QMutexLocker lock(&m_mutex);
                 m_results[uid].append(result);
+                m_arrived[uid] = m_clock.elapsed();
             },
             Qt::DirectConnection);
+    }
+    qint64 Clock() const { return m_clock.elapsed(); }
+    qint64 ArrivedAt(quint64 uid)
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_arrived.value(uid, -1);
     }
     QList<int> Of(quint64 uid)
     {
@@ -73,8 +82,10 @@ public:
     }
 
 private:
+    QElapsedTimer m_clock;
     QMutex m_mutex;
     QMap<quint64, QList<int>> m_results;
+    QMap<quint64, qint64> m_arrived;
 };
 
 qint64 Elapsed(const std::function<void()>& call)
@@ -393,13 +404,12 @@ void TestSnmpNetwork::v3SecurityFailureText()
 qint64 TestSnmpNetwork::HealthyGetMs(quint64 uid)
 {
     Results reads(&m_snmp, &ISNMP::AsyncReadDone);
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 start = reads.Clock();
     if (!m_snmp.StartAsyncRead(uid, SysDescr, 1, false))
         return -1;
     if (!QTest::qWaitFor([&] { return reads.Count() > 0; }, SignalWaitMs))
         return -1;
-    return reads.Of(uid) == QList<int>{0} ? timer.elapsed() : -1;
+    return reads.Of(uid) == QList<int>{0} ? reads.ArrivedAt(uid) - start : -1;
 }
 
 void TestSnmpNetwork::libraryLockWaits_data()
@@ -441,15 +451,14 @@ void TestSnmpNetwork::libraryLockWaits()
         longestCall =
             std::max(longestCall, Elapsed([&] { m_snmp.StartAsyncRead(500 + quint64(i), SysDescr, 0, true); }));
     QTest::qWait(100);
-    QElapsedTimer healthyTimer;
-    healthyTimer.start();
+    const qint64 healthyStart = reads.Clock();
     QVERIFY(m_snmp.StartAsyncRead(Healthy, SysDescr, 1, false));
     const int port = SnmpAgent::FreeUdpPort();
     const qint64 trapPortCall = Elapsed([&] { m_snmp.SetTrapListenPort(port); });
     longestCall = std::max(longestCall, trapPortCall);
     longestCall = std::max(longestCall, Elapsed([&] { m_snmp.StopAsyncReadNext(Healthy); }));
     QTRY_VERIFY_WITH_TIMEOUT(!reads.Of(Healthy).isEmpty(), SignalWaitMs);
-    const qint64 healthy = reads.Of(Healthy) == QList<int>{0} ? healthyTimer.elapsed() : -1;
+    const qint64 healthy = reads.Of(Healthy) == QList<int>{0} ? reads.ArrivedAt(Healthy) - healthyStart : -1;
     qInfo("GET on the other session: %lld ms (normally %lld ms); SetTrapListenPort: %lld ms; "
           "longest GUI-thread call: %lld ms",
           healthy, normal, trapPortCall, longestCall);
