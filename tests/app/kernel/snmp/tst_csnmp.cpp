@@ -1,6 +1,7 @@
 #include "FakeItemsContainer.h"
 #include "ModalBoxAnswerer.h"
 #include "SnmpAgent.h"
+#include "SnmpLibraryLog.h"
 #include "SnmpServiceFixture.h"
 
 #include <QProcess>
@@ -106,6 +107,36 @@ private:
     static inline QtMessageHandler s_previous = nullptr;
     static inline QMutex s_mutex;
     static inline QStringList s_messages;
+};
+
+// What is written to standard error (by any thread) while a capture runs.
+class StandardErrorCapture
+{
+public:
+    ~StandardErrorCapture() { Stop(); }
+    bool Start()
+    {
+        if (!m_file.open())
+            return false;
+        fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        return m_saved >= 0 && dup2(m_file.handle(), STDERR_FILENO) >= 0;
+    }
+    QByteArray Stop()
+    {
+        if (m_saved < 0)
+            return {};
+        fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
 };
 
 } // namespace
@@ -737,53 +768,38 @@ void TestCSnmp::libraryLogIsRateLimited()
     // A v1 message with a PDU type that does not exist.
     const QByteArray bad =
         QByteArray::fromHex("302902010004067075626c6963af1c06082b0601040182fd29400401020304020100020100430100300000");
-    QTemporaryFile errors;
-    QVERIFY(errors.open());
-    fflush(stderr);
-    const int savedStderr = dup(STDERR_FILENO);
-    QVERIFY(savedStderr >= 0);
-    dup2(errors.handle(), STDERR_FILENO);
-    auto restore = qScopeGuard([&] {
-        fflush(stderr);
-        dup2(savedStderr, STDERR_FILENO);
-        ::close(savedStderr);
-    });
+    StandardErrorCapture standardError;
+    QVERIFY(standardError.Start());
+    CategoryMessages library("quaxel.snmp");
     QElapsedTimer timer;
     timer.start();
-    {
-        CategoryMessages library("quaxel.snmp");
-        QUdpSocket sender;
-        for (int i = 0; i < Flood; ++i)
-            sender.writeDatagram(bad, QHostAddress::LocalHost, quint16(m_f.settings.trapPort));
-        QTest::qWait(1500);
-        // The next line after a quiet second tells how many were left out.
+    QUdpSocket sender;
+    for (int i = 0; i < Flood; ++i)
         sender.writeDatagram(bad, QHostAddress::LocalHost, quint16(m_f.settings.trapPort));
-        QTRY_VERIFY_WITH_TIMEOUT(CategoryMessages::Messages().size() >= 2
-                                     && CategoryMessages::Messages().last().contains(QStringLiteral("Bad PDU type")),
-                                 SignalWaitMs);
-        QTest::qWait(100);
-        const QStringList lines = CategoryMessages::Messages();
-        const qint64 seconds = timer.elapsed() / 1000 + 1;
-        int shown = 0;
-        qint64 dropped = 0;
-        static const QRegularExpression droppedLine(QStringLiteral("(\\d+) further"));
-        for (const QString& line : lines) {
-            if (line.contains(QStringLiteral("Bad PDU type")))
-                ++shown;
-            const QRegularExpressionMatch match = droppedLine.match(line);
-            if (match.hasMatch())
-                dropped += match.captured(1).toLongLong();
-        }
-        QVERIFY2(shown <= 5 * seconds, qPrintable(lines.join(QLatin1Char('\n'))));
-        QCOMPARE(shown + dropped, qint64(Flood + 1));
-    }
-    restore.dismiss();
-    fflush(stderr);
-    dup2(savedStderr, STDERR_FILENO);
-    ::close(savedStderr);
-    errors.seek(0);
-    const QByteArray written = errors.readAll();
+    QTest::qWait(1500);
+    // The next line after a quiet second tells how many were left out.
+    sender.writeDatagram(bad, QHostAddress::LocalHost, quint16(m_f.settings.trapPort));
+    QTRY_VERIFY_WITH_TIMEOUT(CategoryMessages::Messages().size() >= 2
+                                 && CategoryMessages::Messages().last().contains(QStringLiteral("Bad PDU type")),
+                             SignalWaitMs);
+    QTest::qWait(100);
+    const QByteArray written = standardError.Stop();
     QVERIFY2(!written.contains("Bad PDU type"), written.left(200).constData());
+
+    const QStringList lines = CategoryMessages::Messages();
+    const qint64 seconds = timer.elapsed() / 1000 + 1;
+    int shown = 0;
+    qint64 dropped = 0;
+    static const QRegularExpression droppedLine(QStringLiteral("(\\d+) further"));
+    for (const QString& line : lines) {
+        if (line.contains(QStringLiteral("Bad PDU type")))
+            ++shown;
+        const QRegularExpressionMatch match = droppedLine.match(line);
+        if (match.hasMatch())
+            dropped += match.captured(1).toLongLong();
+    }
+    QVERIFY2(shown <= SnmpLibraryLog::MaxLinesPerSecond * seconds, qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(shown + dropped, qint64(Flood + 1));
 }
 
 void TestCSnmp::walkMatchesNetSnmpTools_data()
