@@ -33,6 +33,9 @@ CKernel::CKernel() = default;
 
 CKernel::~CKernel()
 {
+    // The SNMP threads call the items container and the events model back: they stop
+    // first, whether or not the main window's close has stopped them already.
+    m_snmp.Shutdown();
     // Every pointer is cleared before its object goes, so that calls coming back while
     // it is torn down find nothing instead of a half-destroyed service.
     if (CModuleManager* modules = std::exchange(m_modules, nullptr)) {

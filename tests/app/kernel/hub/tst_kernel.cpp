@@ -2,6 +2,7 @@
 // its lock, shutdown, and the configuration triggers.
 #include "CBaseAction.h"
 #include "CConfigActions.h"
+#include "CEventsModel.h"
 #include "CKernel.h"
 #include "COidTreeModel.h"
 #include "CSettings.h"
@@ -193,6 +194,20 @@ private slots:
         QCOMPARE(first.triggered, 1);
         QCOMPARE(second.triggered, 0);
         QCOMPARE(kernel->GetParameter(0).value<quint64>(), quint64(9));
+    }
+
+    // A kernel destroyed without the main window's close stops its SNMP threads before the
+    // services they call back go.
+    void destructionStopsSnmpFirst()
+    {
+        auto kernel = MakeKernel(QStringLiteral("snmpstop"));
+        auto* snmp = static_cast<CSnmp*>(kernel->GetSNMP());
+        QVERIFY(snmp->IsInitialised());
+        QVERIFY(kernel->GetEventsModel());
+        bool snmpRunning = true;
+        QObject::connect(kernel->GetEventsModel(), &QObject::destroyed, [&] { snmpRunning = snmp->IsInitialised(); });
+        kernel.reset();
+        QVERIFY(!snmpRunning);
     }
 
     void raiseEventWaitsForTheLock()
