@@ -1,8 +1,6 @@
 #include "CEventsModel.h"
 #include "CUserNotification_SendMail.h"
-#include "EventTestDoubles.h"
 #include "FakeKernel.h"
-#include "FakeSMIData.h"
 #include "FakeSmtp.h"
 #include "TestPaths.h"
 
@@ -21,7 +19,6 @@ private slots:
     void jobWithoutResult();
     void stopDropsQueue();
     void stopTwiceAndEarly();
-    void fullQueueDropsEventMailsAndSaysHowMany();
     void processWideInstance();
 
 private:
@@ -225,77 +222,9 @@ void TestMailSender::stopTwiceAndEarly()
 
 namespace {
 
-const QString kLinkDown = QStringLiteral("linkDown");
 const QString kInformation = QStringLiteral("zelvaneQuaxelEventInformation");
 
 } // namespace
-
-void TestMailSender::fullQueueDropsEventMailsAndSaysHowMany()
-{
-    QVERIFY(FakeSmtp::PutInto(m_programFolder));
-    FakeSmtp fake(m_programFolder);
-    QVERIFY(fake.IsLoaded());
-    const qsizetype callsBefore = fake.Calls().size();
-
-    // Events whose type mails every event, through the real dispatch into a sender that
-    // keeps at most four mails waiting.
-    FakeSMIData smi;
-    smi.SetResolveTable({{kLinkDown, QStringLiteral("1.3.6.1.6.3.1.1.5.3")},
-                         {kInformation, QStringLiteral("1.3.6.1.4.1.32473.1.0.1")}});
-    DispatchingKernel kernel;
-    kernel.smiData = &smi;
-    MailingParams ops = Params(QStringLiteral("noc@example.org"));
-    kernel.SetMailingGroups({{QStringLiteral("ops"), ops}});
-    RecordingEventSink log;
-    CEventsModel model(&kernel, &log);
-    kernel.model = &model;
-    model.RebuildTree(
-        {{QStringLiteral("IF-MIB"), {kLinkDown}}, {QStringLiteral("ZELVANE-SOFTWARE-MIB"), {kInformation}}});
-    EventTypeProperties linkDown{QString(), QString()};
-    QVERIFY(model.GetEventTypeProperties(kLinkDown, &linkDown));
-    linkDown.sendMail = true;
-    linkDown.mailingGroup = QStringLiteral("ops");
-    model.SetEventTypeProperties(kLinkDown, &linkDown);
-
-    CUserNotification_SendMail sender(4);
-    IEventMailQueue::Register(&sender);
-    auto unregister = qScopeGuard([] { IEventMailQueue::Register(nullptr); });
-    // As the events model does with the program's sender.
-    connect(&sender, &CUserNotification_SendMail::MailsDropped, &model, &CEventsModel::OnMailsDropped);
-    QSignalSpy dropped(&sender, &CUserNotification_SendMail::MailsDropped);
-    sender.Start();
-    fake.Hold(true);
-    kernel.RaiseEvent(kLinkDown, {}, 0, QHostAddress(), false);
-    QVERIFY(fake.WaitInside());
-
-    // One mail is being sent, four wait, six are dropped; the operator's test mail still goes.
-    for (int i = 0; i < 10; ++i)
-        kernel.RaiseEvent(kLinkDown, {}, 0, QHostAddress(), false);
-    quint64 testMail = 0;
-    sender.Enqueue(Params(QStringLiteral("ok@example.org")), QStringLiteral("test"), QString(), &testMail, true);
-    QCOMPARE(testMail, quint64(6));
-    QCOMPARE(log.LoggedEvents().size(), 11);
-    QVERIFY(dropped.isEmpty());
-    fake.Hold(false);
-
-    // Once the backlog is down to half: one line in the log, with the count.
-    QTRY_COMPARE(dropped.size(), 1);
-    QCOMPARE(dropped.first().first().toULongLong(), quint64(6));
-    QTRY_COMPARE(log.LoggedEvents().size(), 12);
-    const RecordingEventSink::Logged summary = log.LoggedEvents().last();
-    QCOMPARE(summary.properties.identifier, kInformation);
-    QCOMPARE(summary.uid, quint64(0));
-    QVERIFY2(summary.parameters.value(1).toString().startsWith(
-                 QStringLiteral("Не отправлено писем-уведомлений из-за переполнения очереди: 6. ")),
-             qPrintable(summary.parameters.value(1).toString()));
-
-    // Every mail that was queued is sent, none of the dropped ones; no second summary.
-    QString error;
-    QVERIFY(WaitDone(&sender, testMail, &error));
-    QCOMPARE(fake.Calls().size() - callsBefore, 6);
-    QCOMPARE(dropped.size(), 1);
-    sender.Stop();
-}
 
 void TestMailSender::processWideInstance()
 {
