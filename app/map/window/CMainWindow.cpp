@@ -298,6 +298,11 @@ void CMainWindow::PurgeHistory()
     m_navigation.Purge();
 }
 
+void CMainWindow::ClearHistory()
+{
+    m_navigation.Clear();
+}
+
 void CMainWindow::SelectZoomEntry(double scale)
 {
     if (!m_zoomCombo || m_destroying)

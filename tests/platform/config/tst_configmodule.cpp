@@ -1,6 +1,7 @@
 // The configuration plug-in in the real program: save, new and load give back the same
 // map and settings; a bad file or a failed write leaves everything as it was; the
 // program's own start-up and exit triggers load and save it for every role.
+#include "CItemsContainer.h"
 #include "CMainWindow.h"
 #include "ConfigProgram.h"
 #include "IEventTypes.h"
@@ -113,6 +114,8 @@ private slots:
     void autoSaveAtExit();
     void eventSettingsSurviveMibReload();
     void restartKeepsTheMap();
+    void freshMapStartsAtTheRoot_data();
+    void freshMapStartsAtTheRoot();
 };
 
 void TestConfigModule::init()
@@ -478,3 +481,55 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 #include "tst_configmodule.moc"
+
+void TestConfigModule::freshMapStartsAtTheRoot_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("new") << QStringLiteral("Action_NewConfig");
+    QTest::newRow("loaded") << QStringLiteral("Action_LoadConfig_Silent");
+}
+
+void TestConfigModule::freshMapStartsAtTheRoot()
+{
+    QFETCH(QString, command);
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    auto* items = static_cast<CItemsContainer*>(program.Kernel()->GetItemsContainer());
+    // Two top-level maps, so that a load that showed each of them would leave a history.
+    program.BuildSampleMap();
+    ItemParams second;
+    items->InitItemParams(&second, 0);
+    second.name = QStringLiteral("Склад");
+    items->CreateItem(items->GetRootItem(), &second, true, true);
+    const QString path = ScratchFile(QStringLiteral("fresh.qxc"));
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+    QVERIFY2(QFile::exists(path), qPrintable(program.BoxTexts()));
+
+    // A history with somewhere to go back and forward to.
+    IItem* core = items->GetRootItem()->GetChild(0);
+    items->ShowContainer(core->GetChild(0), false);
+    items->ShowContainer(core, false);
+    QAction* back = nullptr;
+    QAction* forward = nullptr;
+    for (QAction* action : program.Window()->viewToolbar->actions()) {
+        if (action->text() == QStringLiteral("Назад"))
+            back = action;
+        else if (action->text() == QStringLiteral("Вперед"))
+            forward = action;
+    }
+    QVERIFY(back && forward);
+    back->trigger();
+    QVERIFY(back->isEnabled());
+    QVERIFY(forward->isEnabled());
+
+    program.Trigger(command, command == QLatin1String("Action_NewConfig") ? QString() : path);
+    QCOMPARE(items->GetShownContainer(), items->GetRootItem());
+    QVERIFY(!back->isEnabled());
+    QVERIFY(!forward->isEnabled());
+    // The first map opened is the first the history holds.
+    if (items->GetRootItem()->GetChildCount() > 0) {
+        items->ShowContainer(items->GetRootItem()->GetChild(0), false);
+        QVERIFY(!back->isEnabled());
+    }
+    program.Close();
+}
