@@ -28,10 +28,14 @@ CConfigModule::CConfigModule(IKernel* kernel)
     AddTriggeredAction(QStringLiteral("Action_LoadConfig_Silent"), &CConfigModule::OnLoadSilent);
     AddTriggeredAction(QStringLiteral("Action_SaveConfig_Silent"), &CConfigModule::OnSaveSilent);
     AddTriggeredAction(QStringLiteral("Action_SaveConfig_GUI"), &CConfigModule::OnSaveGui);
-    AddCommand(QStringLiteral("NewConfigAction"), tr("Новая конфигурация"), &CConfigModule::OnNew);
-    AddCommand(QStringLiteral("OpenConfigAction"), tr("Открыть конфигурацию..."), &CConfigModule::OnOpen);
-    AddCommand(QStringLiteral("SaveConfigAction"), tr("Сохранить конфигурацию"), &CConfigModule::OnSave);
-    AddCommand(QStringLiteral("SaveConfigAsAction"), tr("Сохранить конфигурацию как..."), &CConfigModule::OnSaveAs);
+    AddCommand(QStringLiteral("NewConfigAction"), tr("Новая конфигурация"), QStringLiteral(":/config_new.png"),
+               &CConfigModule::OnNew);
+    AddCommand(QStringLiteral("OpenConfigAction"), tr("Открыть конфигурацию..."), QStringLiteral(":/config_open.png"),
+               &CConfigModule::OnOpen);
+    AddCommand(QStringLiteral("SaveConfigAction"), tr("Сохранить конфигурацию"), QStringLiteral(":/config_save.png"),
+               &CConfigModule::OnSave);
+    AddCommand(QStringLiteral("SaveConfigAsAction"), tr("Сохранить конфигурацию как..."),
+               QStringLiteral(":/config_saveas.png"), &CConfigModule::OnSaveAs);
 }
 
 CConfigModule::~CConfigModule()
@@ -68,9 +72,10 @@ void CConfigModule::AddTriggeredAction(const QString& objectName, void (CConfigM
     m_triggered.append(action);
 }
 
-void CConfigModule::AddCommand(const QString& objectName, const QString& text, void (CConfigModule::*slot)())
+void CConfigModule::AddCommand(const QString& objectName, const QString& text, const QString& picture,
+                               void (CConfigModule::*slot)())
 {
-    auto* command = new CConfigAction(m_kernel, objectName, text);
+    auto* command = new CConfigAction(m_kernel, objectName, text, picture);
     connect(command, &QAction::triggered, this, slot);
     m_commands.append(command);
 }

@@ -40,7 +40,8 @@ private slots:
 private:
     QWidget* Window() const;
     void AddTriggeredAction(const QString& objectName, void (CConfigModule::*slot)());
-    void AddCommand(const QString& objectName, const QString& text, void (CConfigModule::*slot)());
+    void AddCommand(const QString& objectName, const QString& text, const QString& picture,
+                    void (CConfigModule::*slot)());
 
     void NewConfiguration();
     bool LoadConfiguration(const QString& path);

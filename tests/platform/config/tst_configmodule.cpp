@@ -114,6 +114,8 @@ private slots:
     void autoSaveAtExit();
     void eventSettingsSurviveMibReload();
     void restartKeepsTheMap();
+    void toolbarFits_data();
+    void toolbarFits();
     void freshMapStartsAtTheRoot_data();
     void freshMapStartsAtTheRoot();
 };
@@ -530,6 +532,41 @@ void TestConfigModule::freshMapStartsAtTheRoot()
     if (items->GetRootItem()->GetChildCount() > 0) {
         items->ShowContainer(items->GetRootItem()->GetChild(0), false);
         QVERIFY(!back->isEnabled());
+    }
+    program.Close();
+}
+
+void TestConfigModule::toolbarFits_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1280 x 800") << QSize(1280, 800);
+    QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+}
+
+void TestConfigModule::toolbarFits()
+{
+    QFETCH(QSize, screen);
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    CMainWindow* window = program.Window();
+    for (const QString& name : {QStringLiteral("NewConfigAction"), QStringLiteral("OpenConfigAction"),
+                                QStringLiteral("SaveConfigAction"), QStringLiteral("SaveConfigAsAction")}) {
+        auto* command = window->findChild<QAction*>(name);
+        QVERIFY2(command && !command->icon().isNull(), qPrintable(name));
+        QVERIFY(window->filesToolbar->actions().contains(command));
+    }
+    window->resize(screen);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // Every command on the toolbars shows: none is pushed into an overflow menu.
+    for (QToolBar* toolbar : window->findChildren<QToolBar*>()) {
+        if (!toolbar->isVisible())
+            continue;
+        for (QAction* action : toolbar->actions()) {
+            if (action->isVisible() && !action->isSeparator())
+                QVERIFY2(toolbar->widgetForAction(action) && toolbar->widgetForAction(action)->isVisible(),
+                         qPrintable(toolbar->objectName() + QLatin1Char('/') + action->text()));
+        }
     }
     program.Close();
 }
