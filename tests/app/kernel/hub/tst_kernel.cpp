@@ -7,10 +7,12 @@
 #include "FakeKernel.h"
 #include "IEventTypes.h"
 #include "ISNMPcHubnames.h"
+#include "ModalBoxAnswerer.h"
 #include "TestPaths.h"
 #include "UserFileFixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLibrary>
 #include <QSettings>
 #include <QSignalSpy>
@@ -152,6 +154,27 @@ private slots:
         QVERIFY(!kernel.GetSNMPcHubnames());
         QVERIFY(!kernel.GetEventTypes());
         QCOMPARE(kernel.GetUserRole(), 0);
+    }
+
+    void firstRunWithoutRootPassword()
+    {
+        // The operator closes the first run's root password dialog: the program stops and
+        // says why, and that it will ask again.
+        UserFileFixture::Create(
+            QStringLiteral("firstRunCancelled"),
+            {QStringLiteral("InitialAdmin/%=!::0"), QStringLiteral("guest::1"), QStringLiteral("root::5")});
+        ModalBoxAnswerer answerer;
+        answerer.HandleNextDialog([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
+        CKernel kernel;
+        QWidget window;
+        QList<CBaseAction*> actions;
+        QVERIFY(!kernel.Init(&window, nullptr, nullptr, &actions));
+        QCOMPARE(kernel.GetStartupLevel(), 2);
+        QStringList lines;
+        kernel.GetStartupMessages(&lines);
+        QCOMPARE(lines, QStringList{QStringLiteral("[Критично] Пароль пользователя root не задан, поэтому программа "
+                                                   "завершает работу. При следующем запуске она снова попросит "
+                                                   "задать этот пароль.")});
     }
 
     void sharedParameters()
