@@ -139,30 +139,30 @@ private slots:
         QCOMPARE(got, lines);
     }
 
-    void noUserFileStopsAtTheAccounts()
+    void accountsStopTheStart_data()
     {
-        UserFileFixture::ProgramFolder(QStringLiteral("nousers"));
-        CKernel kernel;
-        QWidget window;
-        QList<CBaseAction*> actions;
-        QVERIFY(!kernel.Init(&window, nullptr, nullptr, &actions));
-        QCOMPARE(kernel.GetStartupLevel(), 2);
-        QStringList lines;
-        kernel.GetStartupMessages(&lines);
-        QCOMPARE(lines, QStringList{QStringLiteral("[Критично] Не удается инициализировать подсистему авторизации.")});
-        QVERIFY(!kernel.GetEventsModel());
-        QVERIFY(!kernel.GetSNMPcHubnames());
-        QVERIFY(!kernel.GetEventTypes());
-        QCOMPARE(kernel.GetUserRole(), 0);
-    }
-
-    void firstRunWithoutRootPassword()
-    {
+        QTest::addColumn<bool>("firstRun");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no user file") << false << QStringLiteral("Не удается инициализировать подсистему авторизации.");
         // The operator closes the first run's root password dialog: the program stops and
         // says why, and that it will ask again.
-        UserFileFixture::Create(
-            QStringLiteral("firstRunCancelled"),
-            {QStringLiteral("InitialAdmin/%=!::0"), QStringLiteral("guest::1"), QStringLiteral("root::5")});
+        QTest::newRow("first run without root password")
+            << true
+            << QStringLiteral("Пароль пользователя root не задан, поэтому программа завершает работу. При следующем "
+                              "запуске она снова попросит задать этот пароль.");
+    }
+
+    void accountsStopTheStart()
+    {
+        QFETCH(bool, firstRun);
+        QFETCH(QString, message);
+        if (firstRun) {
+            UserFileFixture::Create(
+                QStringLiteral("firstRunCancelled"),
+                {QStringLiteral("InitialAdmin/%=!::0"), QStringLiteral("guest::1"), QStringLiteral("root::5")});
+        } else {
+            UserFileFixture::ProgramFolder(QStringLiteral("nousers"));
+        }
         ModalBoxAnswerer answerer;
         answerer.HandleNextDialog([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
         CKernel kernel;
@@ -172,9 +172,11 @@ private slots:
         QCOMPARE(kernel.GetStartupLevel(), 2);
         QStringList lines;
         kernel.GetStartupMessages(&lines);
-        QCOMPARE(lines, QStringList{QStringLiteral("[Критично] Пароль пользователя root не задан, поэтому программа "
-                                                   "завершает работу. При следующем запуске она снова попросит "
-                                                   "задать этот пароль.")});
+        QCOMPARE(lines, QStringList{QStringLiteral("[Критично] ") + message});
+        QVERIFY(!kernel.GetEventsModel());
+        QVERIFY(!kernel.GetSNMPcHubnames());
+        QVERIFY(!kernel.GetEventTypes());
+        QCOMPARE(kernel.GetUserRole(), 0);
     }
 
     void sharedParameters()
