@@ -41,3 +41,12 @@ QString FileDialogFolder::GetSaveFileName(QWidget* parent, const QString& captio
     Remember(chosen);
     return chosen;
 }
+
+QString FileDialogFolder::GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                          const QString& startFolder)
+{
+    const QString folder = IsFolder(startFolder) ? startFolder : Start();
+    const QString chosen = QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    Remember(chosen);
+    return chosen;
+}

@@ -5,7 +5,8 @@
 
 class QWidget;
 
-// Where file dialogs for the operator's own files (exports, the events log file) open: the
+// Where file dialogs for the operator's own files (configurations, exports, the events log
+// file) open: the
 // folder last chosen in one of them, else the user's documents folder, never the program's
 // folder. The folder is kept in the program's settings, so the plug-ins share it.
 class FileDialogFolder
@@ -19,4 +20,7 @@ public:
     // the folder of the file chosen is remembered.
     static QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                                    QFileDialog::Options options = {}, const QString& startFolder = QString());
+    // The same for a file to open.
+    static QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                   const QString& startFolder = QString());
 };

@@ -5,6 +5,7 @@
 #include "ConfigCapture.h"
 #include "ConfigDocument.h"
 #include "EventSettingsKeeper.h"
+#include "FileDialogFolder.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "ISMIData.h"
@@ -12,7 +13,6 @@
 #include "ISettings.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -123,9 +123,8 @@ void CConfigModule::OnOpen()
 {
     if (!ConfirmDiscard())
         return;
-    const QString path = QFileDialog::getOpenFileName(
-        Window(), tr("Открыть конфигурацию"), QFileInfo(m_kernel->GetSettings()->GetLastConfigFileName()).path(),
-        tr("Конфигурации сети (*.qxc);;Все файлы (*)"));
+    const QString path = FileDialogFolder::GetOpenFileName(
+        Window(), tr("Открыть конфигурацию"), tr("Конфигурации сети (*.qxc);;Все файлы (*)"), LastConfigFolder());
     if (!path.isEmpty())
         LoadConfiguration(path);
 }
@@ -148,10 +147,16 @@ bool CConfigModule::SaveCurrentFile()
 
 bool CConfigModule::SaveAsChosenFile()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        Window(), tr("Сохранить конфигурацию как"), QFileInfo(m_kernel->GetSettings()->GetLastConfigFileName()).path(),
-        tr("Конфигурации сети (*.qxc);;Все файлы (*)"));
+    const QString path =
+        FileDialogFolder::GetSaveFileName(Window(), tr("Сохранить конфигурацию как"),
+                                          tr("Конфигурации сети (*.qxc);;Все файлы (*)"), {}, LastConfigFolder());
     return !path.isEmpty() && SaveConfiguration(path);
+}
+
+QString CConfigModule::LastConfigFolder() const
+{
+    const QString last = m_kernel->GetSettings()->GetLastConfigFileName();
+    return last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
 }
 
 bool CConfigModule::ConfirmDiscard()

@@ -118,6 +118,7 @@ private slots:
     void toolbarFits();
     void freshMapStartsAtTheRoot_data();
     void freshMapStartsAtTheRoot();
+    void fileDialogsStartFolder();
 };
 
 void TestConfigModule::init()
@@ -468,22 +469,6 @@ void TestConfigModule::restartKeepsTheMap()
     }
 }
 
-int main(int argc, char** argv)
-{
-    // No session bus: the secrets go to this run's fallback file, never a desktop keyring.
-    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
-        qunsetenv(name);
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QApplication app(argc, argv);
-    // The names the program gives its settings store.
-    QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
-    QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
-    TestConfigModule test;
-    return QTest::qExec(&test, argc, argv);
-}
-#include "tst_configmodule.moc"
-
 void TestConfigModule::freshMapStartsAtTheRoot_data()
 {
     QTest::addColumn<QString>("command");
@@ -570,3 +555,59 @@ void TestConfigModule::toolbarFits()
     }
     program.Close();
 }
+
+void TestConfigModule::fileDialogsStartFolder()
+{
+    // The working folder (the program's own, when started from there) is never offered.
+    const QString home = ScratchFile(QStringLiteral("home"));
+    const QString documents = home + QStringLiteral("/Documents");
+    const QString elsewhere = ScratchFile(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(documents) && QDir().mkpath(elsewhere));
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const auto restore = qScopeGuard([&realHome] { qputenv("HOME", realHome); });
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    program.BuildSampleMap();
+    QStringList opened;
+    const auto answer = [&](const QString& file) {
+        program.Boxes().HandleNextDialog([&opened, file](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            opened.append(QDir(files->directory()).canonicalPath());
+            if (file.isEmpty()) {
+                files->reject();
+                return;
+            }
+            files->selectFile(file);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+    };
+    // No configuration yet: the documents folder; then the folder of the one in use.
+    answer(elsewhere + QStringLiteral("/kept.qxc"));
+    program.Trigger(QStringLiteral("SaveConfigAsAction"));
+    QVERIFY(QFile::exists(elsewhere + QStringLiteral("/kept.qxc")));
+    answer(QString());
+    program.Trigger(QStringLiteral("OpenConfigAction"));
+    answer(QString());
+    program.Trigger(QStringLiteral("SaveConfigAsAction"));
+    QCOMPARE(opened, (QStringList{QDir(documents).canonicalPath(), QDir(elsewhere).canonicalPath(),
+                                  QDir(elsewhere).canonicalPath()}));
+    program.Close();
+}
+
+int main(int argc, char** argv)
+{
+    // No session bus: the secrets go to this run's fallback file, never a desktop keyring.
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
+        qunsetenv(name);
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QApplication app(argc, argv);
+    // The names the program gives its settings store.
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
+    TestConfigModule test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_configmodule.moc"
