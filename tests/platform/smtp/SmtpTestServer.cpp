@@ -67,3 +67,11 @@ bool SmtpTestServer::WaitHeld(int timeoutMs) const
     }
     return true;
 }
+
+QStringList SmtpTestServer::AuthAttempts() const
+{
+    QFile file(m_outDir + QStringLiteral("/auth-attempts.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}

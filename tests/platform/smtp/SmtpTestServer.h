@@ -4,6 +4,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // A real SMTP server on 127.0.0.1 (Debian's aiosmtpd, run by smtp_server.py) that records
 // every message it accepts.
@@ -30,6 +31,8 @@ public:
     // False when the hold could not be set.
     bool Hold(bool hold);
     bool WaitHeld(int timeoutMs = 10000) const;
+    // Every AUTH command received, in order: "tls" or "plain" for how it came.
+    QStringList AuthAttempts() const;
 
 private:
     QProcess m_process;
