@@ -102,6 +102,7 @@ void CItemsContainer::RegisterItem(IItem* item)
 {
     QMutexLocker lock(&m_registryMutex);
     m_registry.insert(item->GetUID(), item);
+    m_addressesChanged = true;
 }
 
 void CItemsContainer::AssignNewUID(IItem* item)
@@ -122,8 +123,11 @@ void CItemsContainer::CreateItem(IItem* parent, const ItemParams* params, bool n
     m_treeModel->AddItem(parent, item);
     if (CItemsTreeView* view = m_host->GetTreeView())
         view->expand(m_treeModel->IndexOf(parent));
-    if (show)
-        item->ShowOnScene(m_scene);
+    if (!show)
+        return;
+    // A map being restored (its items created without showing them) keeps the map it
+    // starts at and leaves no history behind.
+    item->ShowOnScene(m_scene);
     if (parent == m_root)
         ShowContainer(item, false);
 }
@@ -236,6 +240,9 @@ void CItemsContainer::DeleteAll()
     while (m_root->GetChildCount() > 0)
         RemoveItemRecursive(m_root->GetChild(0), true);
     m_shownContainer = m_treeModel->IndexOf(m_root);
+    // A new map: the earlier one's history names items that are gone, or, worse, items of
+    // the next map that take the same UIDs.
+    m_host->ClearHistory();
 }
 
 void CItemsContainer::InitItemParams(ItemParams* out, int type)
@@ -434,6 +441,23 @@ void CItemsContainer::GetAddressedUIDs(QList<quint64>* out)
         if (it.value()->HasAddress())
             out->append(it.key());
     }
+}
+
+quint64 CItemsContainer::GetUIDByAddress(const QHostAddress& address)
+{
+    QMutexLocker lock(&m_registryMutex);
+    if (m_addressesChanged) {
+        m_uidByAddress.clear();
+        for (auto it = m_registry.cbegin(); it != m_registry.cend(); ++it) {
+            if (!it.value()->HasAddress())
+                continue;
+            quint64& lowest = m_uidByAddress[it.value()->GetAddress().toString()];
+            if (lowest == 0 || it.key() < lowest)
+                lowest = it.key();
+        }
+        m_addressesChanged = false;
+    }
+    return m_uidByAddress.value(address.toString());
 }
 
 void CItemsContainer::GetSelectedUIDs(QList<quint64>* out)
@@ -704,6 +728,7 @@ void CItemsContainer::StoreItemEdit(const std::function<void()>& store)
 {
     QMutexLocker lock(&m_registryMutex);
     store();
+    m_addressesChanged = true;
 }
 
 QMutex* CItemsContainer::GetRegistryMutex() const
@@ -777,6 +802,7 @@ void CItemsContainer::RemoveItemRecursive(IItem* item, bool confirmEvents)
     // Another item may have taken the UID over in the registry.
     if (m_registry.value(uid) == item)
         m_registry.remove(uid);
+    m_addressesChanged = true;
     delete doomed;
     m_modified = true;
 }
