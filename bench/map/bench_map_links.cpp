@@ -138,7 +138,7 @@ int RunSize(int count)
     timer.start();
     IItem* inner = nullptr;
     IItem* net = BuildMap(map, count, &inner);
-    map.container->ShowCurrentContainer();
+    map.container->ShowContainer(net, false);
     PrintFigure("build_us_per_device", double(timer.nsecsElapsed()) / 1e3 / count);
     Settle();
 
