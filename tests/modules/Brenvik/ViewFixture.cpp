@@ -19,6 +19,16 @@ void RecordingKernel::RunOidAction(quint64 apparatUID, QStringList oids, bool ta
     oidActions.append({apparatUID, oids, tableModel, refreshSeconds});
 }
 
+QString ViewFixture::MinimalSlotGroup()
+{
+    return QStringLiteral("SLOTGROUP {\n"
+                          "  SLOTPOS { 1 AT 0 0 }\n"
+                          "  SLOTTYPE 'card' { DEFAULT USES SLOTDEF \"card\" }\n"
+                          "  SLOTDEF \"card\" { PORTGROUP { PORTPOS { 1 AT 0 0 } PORTTYPE 'p' "
+                          "{ DEFAULT USES PORTDEF \"p\" } PORTDEF \"p\" { } } }\n"
+                          "}\n");
+}
+
 ViewFixture::ViewFixture()
     : snmp(&items)
     , m_program(TestPaths::Scratch() + QStringLiteral("/program"))

@@ -47,6 +47,9 @@ class ViewFixture
 public:
     static constexpr quint64 Device = 42;
 
+    // The least slot group a file must have: one slot of one port, showing nothing.
+    static QString MinimalSlotGroup();
+
     ViewFixture();
     ~ViewFixture();
 

@@ -126,11 +126,8 @@ void TestBrenvikDrawing::initTestCase()
     QVERIFY(m_f.WriteBitmap(QStringLiteral("blue.bmp"), QSize(3, 3), Blue));
     for (int seconds : {0, 1, 5, 3000000})
         m_f.WriteDefinition(QStringLiteral("paint%1.bit").arg(seconds), PaintFile.arg(seconds));
-    m_f.WriteDefinition(QStringLiteral("nopicture.bit"),
-                        QStringLiteral("HUBDEF { CHASSIS BITMAP \"absent.bmp\" SLOTGROUP { SLOTPOS { 1 AT 0 0 } "
-                                       "SLOTTYPE 'c' { DEFAULT USES SLOTDEF \"c\" } SLOTDEF \"c\" { PORTGROUP { "
-                                       "PORTPOS { 1 AT 0 0 } PORTTYPE 'p' { DEFAULT USES PORTDEF \"p\" } PORTDEF "
-                                       "\"p\" { } } } } }\n"));
+    m_f.WriteDefinition(QStringLiteral("nopicture.bit"), QStringLiteral("HUBDEF { CHASSIS BITMAP \"absent.bmp\"\n")
+                                                             + ViewFixture::MinimalSlotGroup() + QStringLiteral("}\n"));
 }
 
 void TestBrenvikDrawing::init()

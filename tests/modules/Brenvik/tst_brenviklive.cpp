@@ -133,17 +133,18 @@ QAction* MenuEntry(QWidget* view, const QString& menuTitle, const QString& text)
     return nullptr;
 }
 
-QString SnmpGet(int port, const QString& oid)
+// Runs a Net-SNMP command-line tool without MIB modules: its standard output, trimmed, or
+// "failed".
+QString RunTool(const QString& tool, const QStringList& arguments)
 {
-    QProcess get;
+    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MIBS"), QString());
-    get.setProcessEnvironment(environment);
-    get.start(QStringLiteral("/usr/bin/snmpget"),
-              {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"), QStringLiteral("-Oqv"),
-               QStringLiteral("127.0.0.1:%1").arg(port), oid});
-    get.waitForFinished(10000);
-    return QString::fromLocal8Bit(get.readAllStandardOutput()).trimmed();
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/usr/bin/") + tool, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("failed");
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
 } // namespace
@@ -258,24 +259,23 @@ void TestBrenvikLive::liveView()
 
     // A trap brings the variable's value.
     const int trapPort = QSettings().value(QStringLiteral("SNMP/TrapPort")).toInt();
-    QProcess trap;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MIBS"), QString());
-    trap.setProcessEnvironment(environment);
-    trap.start(QStringLiteral("/usr/bin/snmptrap"),
-               {QStringLiteral("-v"), QStringLiteral("1"), QStringLiteral("-c"), QStringLiteral("traps"),
-                QStringLiteral("127.0.0.1:%1").arg(trapPort), QStringLiteral("1.3.6.1.4.1.32473.7"),
-                QStringLiteral("127.0.0.1"), QStringLiteral("6"), QStringLiteral("3"), QString(),
-                QStringLiteral("1.3.6.1.4.1.32473.7.5.0"), QStringLiteral("s"), QStringLiteral("rack 9")});
-    QVERIFY(trap.waitForFinished(5000) && trap.exitCode() == 0);
+    QCOMPARE(RunTool(QStringLiteral("snmptrap"),
+                     {QStringLiteral("-v"), QStringLiteral("1"), QStringLiteral("-c"), QStringLiteral("traps"),
+                      QStringLiteral("127.0.0.1:%1").arg(trapPort), QStringLiteral("1.3.6.1.4.1.32473.7"),
+                      QStringLiteral("127.0.0.1"), QStringLiteral("6"), QStringLiteral("3"), QString(),
+                      QStringLiteral("1.3.6.1.4.1.32473.7.5.0"), QStringLiteral("s"), QStringLiteral("rack 9")}),
+             QString());
     QTRY_COMPARE_WITH_TIMEOUT(ChassisPixel(view, QPoint(105, 25)), Rack, 10000);
 
     // The menu writes sysContact.0 at once (NOCONFIRM); the agent has it.
     QAction* contact = MenuEntry(view, QStringLiteral("Устройство"), QStringLiteral("Контакт"));
     QVERIFY(contact);
     contact->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(SnmpGet(m_agent.Port(), QStringLiteral("1.3.6.1.2.1.1.4.0")),
-                              QStringLiteral("\"noc-live\""), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        RunTool(QStringLiteral("snmpget"),
+                {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"), QStringLiteral("-Oqv"),
+                 QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()), QStringLiteral("1.3.6.1.2.1.1.4.0")}),
+        QStringLiteral("\"noc-live\""), 10000);
     QVERIFY(m_boxes.SeenBoxes().isEmpty());
 
     // The device SNMP dialog opens on the device's system group.

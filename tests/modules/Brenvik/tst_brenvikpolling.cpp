@@ -27,16 +27,8 @@ QString Definition(const QString& options, int pollsPerSecond, bool withVariable
                                                          "LOAD \"ifOperStatus.1\" \"d\"\n")
                                         : QString();
     return options
-           + QStringLiteral("\nHUBDEF {\n  CHASSIS VERTICAL\n  POLLPERSEC %1\n%2"
-                            "  SLOTGROUP {\n"
-                            "    SLOTPOS { 1 AT 0 0 }\n"
-                            "    SLOTTYPE 'card' { DEFAULT USES SLOTDEF \"card\" }\n"
-                            "    SLOTDEF \"card\" { PORTGROUP { PORTPOS { 1 AT 0 0 } PORTTYPE 'p' "
-                            "{ DEFAULT USES PORTDEF \"p\" } PORTDEF \"p\" { } } }\n"
-                            "  }\n"
-                            "}\n")
-                 .arg(pollsPerSecond)
-                 .arg(loads);
+           + QStringLiteral("\nHUBDEF {\n  CHASSIS VERTICAL\n  POLLPERSEC %1\n%2").arg(pollsPerSecond).arg(loads)
+           + ViewFixture::MinimalSlotGroup() + QStringLiteral("}\n");
 }
 
 QStringList ReadOids(const FakeSnmp& snmp)

@@ -16,17 +16,8 @@ const QString Cisco = QStringLiteral("1.3.6.1.4.1.9.1.122");
 // A file that loads, named by its application name.
 QString Definition(const QString& appName)
 {
-    return QStringLiteral("APPNAME \"%1\"\n"
-                          "HUBDEF {\n"
-                          "  CHASSIS VERTICAL\n"
-                          "  SLOTGROUP {\n"
-                          "    SLOTPOS { 1 AT 0 0 }\n"
-                          "    SLOTTYPE 'card' { DEFAULT USES SLOTDEF \"card\" }\n"
-                          "    SLOTDEF \"card\" { PORTGROUP { PORTPOS { 1 AT 0 0 } PORTTYPE 'p' "
-                          "{ DEFAULT USES PORTDEF \"p\" } PORTDEF \"p\" { } } }\n"
-                          "  }\n"
-                          "}\n")
-        .arg(appName);
+    return QStringLiteral("APPNAME \"%1\"\nHUBDEF {\n  CHASSIS VERTICAL\n").arg(appName)
+           + ViewFixture::MinimalSlotGroup() + QStringLiteral("}\n");
 }
 
 // How the device's sysObjectID read goes.

@@ -46,16 +46,8 @@ HUBDEF {
 }
 )");
 
-const QString PlainFile = QStringLiteral(R"(APPNAME "Простой"
-HUBDEF {
-  CHASSIS BITMAP "chassis.bmp"
-  SLOTGROUP {
-    SLOTPOS { 1 AT 0 0 }
-    SLOTTYPE 'card' { DEFAULT USES SLOTDEF "card" }
-    SLOTDEF "card" { PORTGROUP { PORTPOS { 1 AT 0 0 } PORTTYPE 'p' { DEFAULT USES PORTDEF "p" } PORTDEF "p" { } } }
-  }
-}
-)");
+const QString PlainFile = QStringLiteral("APPNAME \"Простой\"\nHUBDEF {\n  CHASSIS BITMAP \"chassis.bmp\"\n")
+                          + ViewFixture::MinimalSlotGroup() + QStringLiteral("}\n");
 
 QStringList MenuTitles(QMenuBar* bar, bool visible)
 {
