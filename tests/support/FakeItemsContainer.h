@@ -53,6 +53,7 @@ public:
     bool GetItemParamsByUID(quint64 uid, ItemParams* out) override;
     void GetAllLinks(QList<ILink*>* out) override { out->clear(); }
     void GetAddressedUIDs(QList<quint64>* out) override;
+    quint64 GetUIDByAddress(const QHostAddress& address) override;
     void GetSelectedUIDs(QList<quint64>* out) override { *out = selected; }
     void GetSelectedLinks(QList<ILink*>* out) override { out->clear(); }
     quint64 GetNextUID() override { return 1; }
