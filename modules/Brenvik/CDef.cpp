@@ -3,6 +3,10 @@
 #include "CViewDocument.h"
 #include "CViewGroup.h"
 #include "DefinitionText.h"
+#include "SubstitutePortSlot.h"
+#include "ViewCoordinates.h"
+
+#include <QPainter>
 
 CDef::CDef(CViewDocument* document, CViewGroup* parentGroup)
     : m_parentGroup(parentGroup)
@@ -44,6 +48,35 @@ QString CDef::BindingValue(const QString& name) const
     if (it->kind == CViewBinding::Expression)
         return m_document->VariableValue(it->expression);
     return it->literal;
+}
+
+void CDef::DefineVariables()
+{
+    for (const CViewBinding& binding : std::as_const(m_bindings)) {
+        if (binding.kind == CViewBinding::Expression)
+            m_document->AddVariable(binding.expression);
+    }
+    for (CViewGroup* group : std::as_const(m_groups))
+        group->DefineVariables();
+}
+
+bool CDef::Layout(int slot, int port, int x0, int y0)
+{
+    for (CViewGroup* group : std::as_const(m_groups)) {
+        if (!group->Layout(slot, port, x0, y0))
+            return false;
+    }
+    return true;
+}
+
+void CDef::Paint(int slot, int port, QPainter* painter, int x0, int y0)
+{
+    for (const CViewPrintItem& entry : std::as_const(m_printEntries)) {
+        const QString text = m_document->SubstituteVariables(SubstitutePortSlot(entry.text, slot, port), this);
+        painter->drawText(ViewCoordinates::Add(x0, entry.x), ViewCoordinates::Add(y0, entry.y), text);
+    }
+    for (CViewGroup* group : std::as_const(m_groups))
+        group->Paint(slot, port, painter, x0, y0);
 }
 
 CDef* CDef::ParentDefinition() const

@@ -10,6 +10,7 @@
 
 class CViewDocument;
 class CViewGroup;
+class QPainter;
 
 // A hub, slot or port definition: its menus, print texts, variable bindings and groups.
 // Owns its print entries, bindings and groups.
@@ -43,6 +44,15 @@ public:
     // In file order; takes the group.
     const QList<CViewGroup*>& Groups() const { return m_groups; }
     void AddGroup(CViewGroup* group) { m_groups.append(group); }
+
+    // Registers the variables of its expression bindings, in name order, and those of every
+    // definition that a response of its groups names.
+    void DefineVariables();
+    // Places the elements of its groups from the running numbers and origin; false when the
+    // document's bound on placements is exhausted.
+    bool Layout(int slot, int port, int x0, int y0);
+    // Draws its print texts and groups from the origin.
+    void Paint(int slot, int port, QPainter* painter, int x0, int y0);
 
     CViewGroup* ParentGroup() const { return m_parentGroup; }
     // The owner of the parent group; none for the hub.

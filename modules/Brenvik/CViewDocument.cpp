@@ -1,17 +1,22 @@
 #include "CViewDocument.h"
 
+#include "CViewElement.h"
 #include "CViewHotSpot.h"
+#include "CViewPosition.h"
 #include "CViewVariable.h"
 #include "DefinitionParser.h"
+#include "IItemsContainer.h"
 #include "IKernel.h"
 #include "ISMIData.h"
 #include "ISNMPcHubnames.h"
 #include "IViewHost.h"
 #include "NameSpec.h"
 #include "Popup.h"
+#include "ProgramFolder.h"
 #include "StandardDefinitions.h"
 #include "ViewPictureLoader.h"
 
+#include <QMutexLocker>
 #include <QRegularExpression>
 
 namespace {
@@ -45,11 +50,201 @@ CViewDocument::~CViewDocument()
     DeleteWithCommands(m_hotSpots);
     DeleteWithCommands(m_mouseCommands);
     ClearPlacedMouseCommands();
+    qDeleteAll(m_placedElements);
 }
 
 IKernel* CViewDocument::Kernel() const
 {
     return m_host ? m_host->GetKernel() : nullptr;
+}
+
+QVariant CViewDocument::DeviceProperty(const QString& oid) const
+{
+    IKernel* kernel = Kernel();
+    IItemsContainer* items = kernel ? kernel->GetItemsContainer() : nullptr;
+    const quint64 uid = m_host ? m_host->GetDeviceUID() : 0;
+    if (!items || uid == 0)
+        return QVariant();
+    QMap<QString, QVariant> properties;
+    items->GetPropertiesByUID(uid, &properties);
+    return properties.value(oid);
+}
+
+bool CViewDocument::FinishLoad()
+{
+    DefinePredefinedVariables();
+    m_hub.DefineVariables();
+    if (!m_hub.Layout(0, 0, 0, 0))
+        return false;
+    QWidget* window = m_host ? m_host->GetWindow() : nullptr;
+    for (Popup* menuDefinition : std::as_const(m_menuDefinitions)) {
+        QList<QMenu*> menus;
+        menuDefinition->BuildMenus(&menus, window);
+        m_builtMenus += menus;
+        m_menus.insert(menuDefinition->caption, menus);
+    }
+    m_pollOrder = m_variables.values();
+    m_pollNext = 0;
+    if (m_host) {
+        IKernel* kernel = Kernel();
+        IItemsContainer* items = kernel ? kernel->GetItemsContainer() : nullptr;
+        const quint64 uid = m_host->GetDeviceUID();
+        const QString device = items && uid != 0 ? items->GetNameByUID(uid) : QString();
+        m_host->SetTitle(m_appInfo.appName + QStringLiteral(" - ") + device);
+    }
+    return true;
+}
+
+void CViewDocument::DefinePredefinedVariables()
+{
+    IKernel* kernel = Kernel();
+    IItemsContainer* items = kernel ? kernel->GetItemsContainer() : nullptr;
+    ISNMPcHubnames* hubnames = kernel ? kernel->GetSNMPcHubnames() : nullptr;
+    const quint64 uid = m_host ? m_host->GetDeviceUID() : 0;
+    const bool hasDevice = items && uid != 0;
+    // The protocol's conventional community names, never the device's own communities.
+    const QList<QPair<QString, QString>> predefined = {
+        {QStringLiteral("node"), hasDevice ? items->GetNameByUID(uid) : QString()},
+        {QStringLiteral("addr"), hasDevice ? items->GetAddressByUID(uid).toString() : QString()},
+        {QStringLiteral("win"), QStringLiteral("NULL")},
+        {QStringLiteral("arg1"), QString()},
+        {QStringLiteral("arg2"), QString()},
+        {QStringLiteral("arg3"), QString()},
+        {QStringLiteral("snmpcdir"), ProgramFolder::Path()},
+        {QStringLiteral("hubdir"), hubnames ? hubnames->GetFolder() : QString()},
+        {QStringLiteral("getcomm"), QStringLiteral("public")},
+        {QStringLiteral("setcomm"), QStringLiteral("private")},
+        {QStringLiteral("custom"), QStringLiteral("ZELVANE-MIB")},
+    };
+    for (const auto& [name, value] : predefined)
+        m_hub.BindVariable(name, u'\'' + value + u'\'');
+}
+
+bool CViewDocument::TakeLayoutStep()
+{
+    if (m_layoutSteps >= MaxLayoutSteps)
+        return false;
+    ++m_layoutSteps;
+    return true;
+}
+
+void CViewDocument::OnChassisPress(QPoint point, int)
+{
+    CViewElement* element = nullptr;
+    for (auto it = m_placedElements.crbegin(); it != m_placedElements.crend(); ++it) {
+        if ((*it)->rect.contains(point)) {
+            element = *it;
+            break;
+        }
+    }
+    const CDef* shown = element && element->position ? element->position->currentDefinition : nullptr;
+    if (m_host)
+        m_host->ShowSwitchedMenus(shown ? shown->MenuNames() : QStringList());
+    m_selectedElement = element;
+}
+
+void CViewDocument::OnChassisDoubleClick(QPoint point, int button)
+{
+    const auto lastAt = [point, button](const QList<CViewHotSpot*>& list) -> const CViewHotSpot* {
+        for (auto it = list.crbegin(); it != list.crend(); ++it) {
+            if (int((*it)->button) == button && (*it)->rect.contains(point))
+                return *it;
+        }
+        return nullptr;
+    };
+    Popup* command = nullptr;
+    {
+        QMutexLocker lock(&m_paintLock);
+        const CViewHotSpot* found = lastAt(m_hotSpots);
+        if (!found)
+            found = lastAt(m_placedMouseCommands);
+        command = found ? found->command : nullptr;
+    }
+    if (command && m_host)
+        m_host->ExecuteLater(command);
+}
+
+void CViewDocument::PollStep()
+{
+    CViewVariable* chosen = nullptr;
+    {
+        QMutexLocker lock(&m_pollLock);
+        m_polledVariable = nullptr;
+        if (m_pollNext >= m_pollOrder.size())
+            m_pollNext = 0;
+        if (m_pollNext < m_pollOrder.size()) {
+            chosen = m_pollOrder.at(m_pollNext++);
+            m_polledVariable = chosen;
+        }
+    }
+    if (chosen)
+        chosen->StartRead();
+}
+
+void CViewDocument::OnReadDone(quint64 uid, int result)
+{
+    {
+        QMutexLocker lock(&m_pollLock);
+        if (!m_host || uid == 0 || uid != m_host->GetDeviceUID())
+            return;
+        switch (result) {
+        case 0:
+            if (m_polledVariable) {
+                // Nothing stored for the OID (another request of the device answered):
+                // the variable keeps its state.
+                const QVariant value = DeviceProperty(m_polledVariable->Oid());
+                if (!value.isNull())
+                    m_polledVariable->SetValue(value);
+            }
+            return;
+        case 2:
+            if (m_polledVariable)
+                m_polledVariable->SetFailed();
+            [[fallthrough]];
+        case 1:
+            if (m_appInfo.noTimeout) {
+                if (m_polledVariable)
+                    m_polledVariable->SetFailed();
+                return;
+            }
+            break;
+        default:
+            return;
+        }
+    }
+    // No lock across the question's event loop; the document may be gone after it.
+    m_host->AskStopPolling(true);
+}
+
+void CViewDocument::OnWriteDone(quint64 uid, int result)
+{
+    {
+        QMutexLocker lock(&m_pollLock);
+        if (!m_host || uid == 0 || uid != m_host->GetDeviceUID() || result != 1)
+            return;
+        if (m_appInfo.noTimeout) {
+            if (m_polledVariable)
+                m_polledVariable->SetFailed();
+            return;
+        }
+    }
+    m_host->AskStopPolling(false);
+}
+
+void CViewDocument::OnTrap(quint64 uid, const QString& oid)
+{
+    QMutexLocker lock(&m_pollLock);
+    if (!m_host || uid == 0 || uid != m_host->GetDeviceUID())
+        return;
+    const QVariant value = DeviceProperty(oid);
+    if (value.isNull())
+        return;
+    for (CViewVariable* variable : std::as_const(m_variables)) {
+        if (variable->Oid() == oid) {
+            variable->SetValue(value);
+            return;
+        }
+    }
 }
 
 ViewPictureLoader CViewDocument::Pictures() const

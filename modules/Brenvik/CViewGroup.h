@@ -9,6 +9,7 @@
 
 class CDef;
 class CViewDocument;
+class QPainter;
 struct CViewPosition;
 struct CViewResponse;
 
@@ -69,9 +70,32 @@ public:
     // owner's variables substituted.
     QString SelectorText(int slot, int port, int positionNumber) const;
 
+    // The definitions that responses name and the table has, each once, in the order of
+    // the responses' values.
+    QList<CDef*> ResponseDefinitions() const;
+    // Each of those definitions registers its variables.
+    void DefineVariables();
+    // Places an element for each position that has a clickable size, registers the
+    // position's selector variable and lays out every definition the position may show;
+    // false when the document's bound on placements is exhausted.
+    bool Layout(int slot, int port, int x0, int y0);
+    // Draws, for each position, the response its selector chooses and the definition that
+    // response uses; records the choice in the position and places the definition's mouse
+    // commands on the picture.
+    void Paint(int slot, int port, QPainter* painter, int x0, int y0);
+    // What a position whose selector text is name shows: a literal selector or a variable's
+    // value keys the response, then "*", then "default"; a failed variable (or none) shows
+    // "fail", a changed one "changed"; null when the table has no such response.
+    CViewResponse* ChooseResponse(const QString& name) const;
+
     CViewDocument* Document() const { return m_document; }
 
 private:
+    // Applies a position's number to the running numbers, by the selector kind.
+    void TakeNumbers(const CViewPosition* position, int* slot, int* port, int* variableNumber) const;
+    // The response of the value, else of "*", else of "default".
+    CViewResponse* ResponseFor(const QString& value) const;
+
     int m_countKind = DeclaredNone;
     int m_countNumber = 0;
     QString m_countText;

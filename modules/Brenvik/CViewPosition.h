@@ -1,7 +1,7 @@
 #pragma once
 
 class CDef;
-class CViewElement;
+struct CViewElement;
 struct CViewResponse;
 
 // One placement of a slot, port or variable group, in pixels of the chassis picture.

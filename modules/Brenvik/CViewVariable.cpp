@@ -3,6 +3,8 @@
 #include "CViewDocument.h"
 #include "IKernel.h"
 #include "ISMIData.h"
+#include "ISNMP.h"
+#include "IViewHost.h"
 
 #include <QMap>
 #include <QMutexLocker>
@@ -42,6 +44,15 @@ void CViewVariable::SetFailed()
 {
     QMutexLocker lock(&m_lock);
     m_failed = true;
+}
+
+void CViewVariable::StartRead()
+{
+    IKernel* kernel = m_document->Kernel();
+    ISNMP* snmp = kernel ? kernel->GetSNMP() : nullptr;
+    IViewHost* host = m_document->Host();
+    if (snmp && host)
+        snmp->StartAsyncRead(host->GetDeviceUID(), m_oid, 0, true);
 }
 
 void CViewVariable::SetValue(const QVariant& value)

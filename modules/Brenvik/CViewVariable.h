@@ -34,6 +34,9 @@ public:
     // Read without the lock.
     bool IsChanged() const { return m_changed.load(std::memory_order_relaxed); }
     void SetFailed();
+    // Asks the SNMP service for the value of the document's device, quietly on session 0;
+    // the outcome arrives as a read result of the device.
+    void StartRead();
     // Clears failed; the value's text, or the label the OID's enumeration gives the value
     // when the value is an integer; changed tells whether the text differs from the last.
     void SetValue(const QVariant& value);

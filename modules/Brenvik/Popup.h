@@ -1,14 +1,20 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
 class CDef;
 class CViewDocument;
+class QMenu;
+class QWidget;
 
 // One menu entry of a definition file: a popup with children, a separator or a command.
 struct Popup
 {
+    Q_DECLARE_TR_FUNCTIONS(Popup)
+
+public:
     enum Kind
     {
         KindPopup = 0,
@@ -37,6 +43,18 @@ struct Popup
     ~Popup();
     Popup(const Popup&) = delete;
     Popup& operator=(const Popup&) = delete;
+
+    // For a menu definition: one menu per child, titled with its caption, parented to parent.
+    void BuildMenus(QList<QMenu*>* out, QWidget* parent) const;
+    // Adds the children to the menu: popups as submenus, separators, commands as actions.
+    // What it adds belongs to the menu.
+    void FillMenu(QMenu* menu) const;
+    // Runs a command entry: the device SNMP dialog for TABLE, LIST and EDIT, a write for SET
+    // and SETNOW, a notice for the commands still to come; nothing for other entries. The
+    // entry and its document may be gone once a box or dialog of the command has run.
+    void Execute();
+    // The text with the selected element's slot and port numbers and the owner's variables.
+    QString Substitute(const QString& text) const;
 
     // "---" for a separator; empty for hot-spot and mouse commands.
     QString caption;

@@ -31,7 +31,8 @@ void ModalBoxAnswerer::Poll()
         if (m_answers.isEmpty())
             return;
         m_handled = box;
-        m_seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        m_seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat(),
+                       box->parentWidget()});
         const QMessageBox::StandardButton answer = m_answers.takeFirst();
         QAbstractButton* button = box->button(answer);
         if (button)

@@ -21,6 +21,9 @@ public:
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
+        Qt::TextFormat textFormat = Qt::AutoText;
+        // Null for a box without parent.
+        QWidget* parent = nullptr;
     };
 
     explicit ModalBoxAnswerer(QObject* parent = nullptr);
@@ -32,6 +35,12 @@ public:
 
     const QList<Seen>& SeenBoxes() const { return m_seen; }
     void Clear() { m_seen.clear(); }
+    // Forgets the answers and handlers not used yet.
+    void ClearAnswers()
+    {
+        m_answers.clear();
+        m_handlers.clear();
+    }
 
 private:
     void Poll();

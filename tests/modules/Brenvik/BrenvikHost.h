@@ -21,9 +21,14 @@ public:
     BrenvikHost();
 
     IKernel* GetKernel() override { return &kernel; }
-    IItem* GetDevice() override { return nullptr; }
-    QWidget* GetMenuParent() override { return nullptr; }
+    quint64 GetDeviceUID() override { return 0; }
+    QWidget* GetWindow() override { return nullptr; }
     void SetTitle(const QString& text) override { title = text; }
+    void ShowSwitchedMenus(const QStringList&) override {}
+    void AskStopPolling(bool) override {}
+    void ExecuteLater(Popup*) override {}
+    quint64 Generation() override { return 0; }
+    bool IsCurrent(quint64) override { return true; }
 
     // Parses the bytes into the document as the window parses a file.
     static int Parse(CViewDocument* document, const QByteArray& bytes);

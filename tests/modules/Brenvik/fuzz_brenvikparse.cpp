@@ -1,11 +1,17 @@
-// Definition files as they come: parse into a document, then delete it.
+// Definition files as they come: parse into a document, finish an accepted one as the
+// window does (variables, layout, menus) and draw it once, then delete it.
+#include "CHubDef.h"
 #include "CViewDocument.h"
 #include "DefinitionParser.h"
 #include "FuzzViewHost.h"
+#include "Text8Bit.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 
 #include <cstdint>
 #include <cstdlib>
@@ -26,6 +32,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     QImage picture(4, 3, QImage::Format_RGB32);
     picture.fill(Qt::red);
     picture.save(s_folder + QStringLiteral("a.bmp"), "BMP");
+    // The font machinery keeps the engines its first use of a script makes: every character
+    // a file can hold is drawn once before the runs.
+    QByteArray characters;
+    for (int byte = 1; byte < 256; ++byte)
+        characters.append(char(byte));
+    QPixmap canvas(16, 16);
+    QPainter painter(&canvas);
+    painter.drawText(0, 12, Text8Bit::Decode(characters));
     return 0;
 }
 
@@ -40,6 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int result = DefinitionParser::Parse(document, &input);
     if (result < 0 || result > 2 || (result != 0 && DefinitionParser::ErrorText().isEmpty()))
         std::abort();
+    if (result == 0 && document->FinishLoad()) {
+        QPixmap picture = document->Hub().ChassisPicture();
+        if (!picture.isNull()) {
+            QPainter painter(&picture);
+            document->Hub().Paint(0, 0, &painter, 0, 0);
+        }
+    }
+    qDeleteAll(document->BuiltMenus());
     delete document;
     return 0;
 }

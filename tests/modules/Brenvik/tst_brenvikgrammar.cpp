@@ -123,10 +123,10 @@ HUBDEF {
 )");
 
 // A hub of one slot with one port; %1 stands for hub options, %2 for what follows the hub.
-const QString MinimalHub = QStringLiteral(
-    "HUBDEF { %1 SLOTGROUP { SLOTPOS { 1 AT 0 0 } SLOTTYPE 'a' { DEFAULT USES SLOTDEF \"s\" } "
-    "SLOTDEF \"s\" { PORTGROUP { PORTPOS { 1 AT 0 0 } PORTTYPE 'p' { DEFAULT USES PORTDEF \"p\" } "
-    "PORTDEF \"p\" { } } } } }%2");
+const QString MinimalHub =
+    QStringLiteral("HUBDEF { %1 SLOTGROUP { SLOTPOS { 1 AT 0 0 } SLOTTYPE 'a' { DEFAULT USES SLOTDEF \"s\" } "
+                   "SLOTDEF \"s\" { PORTGROUP { PORTPOS { 1 AT 0 0 } PORTTYPE 'p' { DEFAULT USES PORTDEF \"p\" } "
+                   "PORTDEF \"p\" { } } } } }%2");
 
 QByteArray Minimal(const QString& options = QString(), const QString& after = QString())
 {
@@ -241,9 +241,9 @@ void TestBrenvikGrammar::errorTexts_data()
         << QByteArray("HUBDEF { SLOTGROUP { SLOTPOS { 1 AT 0 0 } SLOTTYPE 'a' { } } }") << 1
         << QStringLiteral("Ошибка (строка 1): syntax error, unexpected RBRACKET, expecting SQSTRING or DQSTRING "
                           "or DEFAULT or FAIL");
-    QTest::newRow("token after the hub")
-        << Minimal(QString(), QStringLiteral("\nPOPUP")) << 1
-        << QStringLiteral("Ошибка (строка 2): syntax error, unexpected POPUP, expecting $end");
+    QTest::newRow("token after the hub") << Minimal(QString(), QStringLiteral("\nPOPUP")) << 1
+                                         << QStringLiteral(
+                                                "Ошибка (строка 2): syntax error, unexpected POPUP, expecting $end");
     QTest::newRow("second hub") << Minimal(QString(), QStringLiteral(" HUBDEF")) << 1
                                 << QStringLiteral("Ошибка (строка 1): syntax error, unexpected HUBDEF, expecting $end");
     QTest::newRow("error on line 10")
@@ -360,8 +360,8 @@ void TestBrenvikGrammar::fullDefinition()
     QCOMPARE(hub.PrintEntries().at(0).text, QStringLiteral("Hub $name"));
     QCOMPARE(QPoint(hub.PrintEntries().at(0).x, hub.PrintEntries().at(0).y), QPoint(10, 20));
     // The first LOAD of a name wins.
-    QCOMPARE(hub.Bindings().keys(), (QStringList{QStringLiteral("name"), QStringLiteral("other"),
-                                                 QStringLiteral("title")}));
+    QCOMPARE(hub.Bindings().keys(),
+             (QStringList{QStringLiteral("name"), QStringLiteral("other"), QStringLiteral("title")}));
     QCOMPARE(hub.Bindings().value(QStringLiteral("name")).kind, int(CViewBinding::Expression));
     QCOMPARE(hub.Bindings().value(QStringLiteral("name")).expression, QStringLiteral("sysName.0"));
     QCOMPARE(hub.Bindings().value(QStringLiteral("other")).kind, int(CViewBinding::Literal));
@@ -385,8 +385,7 @@ void TestBrenvikGrammar::fullDefinitionPositions()
         const CViewPosition* position = cards->Positions().at(i);
         QCOMPARE(QSize(position->width, position->height), QSize(8, 9));
         QVERIFY(position->selectionGiven);
-        QCOMPARE(QRect(position->selectionX, position->selectionY, position->selectionWidth,
-                       position->selectionHeight),
+        QCOMPARE(QRect(position->selectionX, position->selectionY, position->selectionWidth, position->selectionHeight),
                  QRect(1 + 10 * i, 2, 3, 4));
         QCOMPARE(position->bitNumber, 7);
         QCOMPARE(position->bitLength, 2);
@@ -451,8 +450,8 @@ void TestBrenvikGrammar::fullDefinitionDefinitions()
     QCOMPARE(ports->CountCountText(), QStringLiteral("\"ifNumber.0\""));
     QCOMPARE(Points(ports), (QList<QPoint>{{10, 10}, {20, 10}}));
     QCOMPARE(ports->SelectorKind(), int(CViewGroup::SelectorPort));
-    QCOMPARE(ports->Responses().keys(), (QStringList{QStringLiteral("down"), QStringLiteral("testing"),
-                                                     QStringLiteral("up")}));
+    QCOMPARE(ports->Responses().keys(),
+             (QStringList{QStringLiteral("down"), QStringLiteral("testing"), QStringLiteral("up")}));
     QCOMPARE(ports->Responses().value(QStringLiteral("up"))->picture.size(), QSize(6, 7));
     QCOMPARE(ports->Responses().value(QStringLiteral("down"))->picture.size(), QSize(2, 2));
 
@@ -591,20 +590,19 @@ void TestBrenvikGrammar::optionsOfTheHub_data()
     const QSize none(0, 0);
     QTest::newRow("defaults") << QString() << 10 << 1 << int(CHubDef::ChassisNone) << none;
     QTest::newRow("POLLPERSEC 0") << QStringLiteral("POLLPERSEC 0") << 1 << 1 << int(CHubDef::ChassisNone) << none;
-    QTest::newRow("POLLPERSEC 100") << QStringLiteral("POLLPERSEC 100") << 40 << 1 << int(CHubDef::ChassisNone)
-                                    << none;
-    QTest::newRow("POLLPERSEC 25, POLLINT 30") << QStringLiteral("POLLPERSEC 25 POLLINT 30") << 25 << 30
-                                               << int(CHubDef::ChassisNone) << none;
+    QTest::newRow("POLLPERSEC 100") << QStringLiteral("POLLPERSEC 100") << 40 << 1 << int(CHubDef::ChassisNone) << none;
+    QTest::newRow("POLLPERSEC 25, POLLINT 30")
+        << QStringLiteral("POLLPERSEC 25 POLLINT 30") << 25 << 30 << int(CHubDef::ChassisNone) << none;
     QTest::newRow("POLLINT -5") << QStringLiteral("POLLINT -5") << 10 << 1 << int(CHubDef::ChassisNone) << none;
     QTest::newRow("CHASSIS") << QStringLiteral("CHASSIS") << 10 << 1 << int(CHubDef::ChassisNone) << QSize(100, 100);
     QTest::newRow("CHASSIS HORIZONTAL") << QStringLiteral("CHASSIS 1 2 HORIZONTAL") << 10 << 1
                                         << int(CHubDef::ChassisHorizontal) << QSize(100, 100);
-    QTest::newRow("CHASSIS VERTICAL") << QStringLiteral("CHASSIS VERTICAL") << 10 << 1
-                                      << int(CHubDef::ChassisVertical) << QSize(100, 100);
-    QTest::newRow("CHASSIS of a missing bitmap") << QStringLiteral("CHASSIS BITMAP 'none.bmp'") << 10 << 1
-                                                 << int(CHubDef::ChassisBitmap) << none;
-    QTest::newRow("later CHASSIS wins") << QStringLiteral("CHASSIS BITMAP 'bmp/card.bmp' CHASSIS VERTICAL") << 10
-                                        << 1 << int(CHubDef::ChassisVertical) << QSize(100, 100);
+    QTest::newRow("CHASSIS VERTICAL") << QStringLiteral("CHASSIS VERTICAL") << 10 << 1 << int(CHubDef::ChassisVertical)
+                                      << QSize(100, 100);
+    QTest::newRow("CHASSIS of a missing bitmap")
+        << QStringLiteral("CHASSIS BITMAP 'none.bmp'") << 10 << 1 << int(CHubDef::ChassisBitmap) << none;
+    QTest::newRow("later CHASSIS wins") << QStringLiteral("CHASSIS BITMAP 'bmp/card.bmp' CHASSIS VERTICAL") << 10 << 1
+                                        << int(CHubDef::ChassisVertical) << QSize(100, 100);
 }
 
 void TestBrenvikGrammar::optionsOfTheHub()
@@ -633,8 +631,8 @@ void TestBrenvikGrammar::globalOptions_data()
     QTest::addColumn<bool>("fullMenu");
     QTest::addColumn<QStringList>("about");
 
-    const QStringList about{QStringLiteral("SNMPc plugin on Zelvane Quaxel"), QStringLiteral("Разработка Zelvane-group"),
-                            QStringLiteral("2008")};
+    const QStringList about{QStringLiteral("SNMPc plugin on Zelvane Quaxel"),
+                            QStringLiteral("Разработка Zelvane-group"), QStringLiteral("2008")};
     QTest::newRow("VERSION 2") << QStringLiteral("VERSION 2") << 2 << true << true << about;
     QTest::newRow("VERSION 3") << QStringLiteral("VERSION 3") << 3 << false << false << about;
     QTest::newRow("VERSION USEID") << QStringLiteral("VERSION USEID VERSION 3") << 3 << true << false << about;
@@ -662,9 +660,7 @@ void TestBrenvikGrammar::globalOptions()
 void TestBrenvikGrammar::fileWithoutMenuDefinitions()
 {
     CViewDocument document(&m_host);
-    QCOMPARE(BrenvikHost::Parse(&document,
-                                Minimal(QStringLiteral("PRINT 1 2 'p' LOAD 'v' 'x' MENUS { 'none' }"))),
-             0);
+    QCOMPARE(BrenvikHost::Parse(&document, Minimal(QStringLiteral("PRINT 1 2 'p' LOAD 'v' 'x' MENUS { 'none' }"))), 0);
     const CHubDef& hub = document.Hub();
     QCOMPARE(hub.PrintEntries().size(), 1);
     QVERIFY(hub.Binds(QStringLiteral("x")));
@@ -707,14 +703,13 @@ void TestBrenvikGrammar::positionBounds_data()
     QTest::newRow("COUNT 4096") << QByteArray("SEQUENCE { 1 AT 0 0 COUNT 4096 SPACE 1 2 }") << 0 << 4096
                                 << QPoint(4095, 8190) << 4096;
     // The port position of the file makes one more.
-    QTest::newRow("65536 positions") << Sequences(15, 4096) + Sequences(1, 4095) << 0 << 65535 << QPoint(0, 0)
-                                     << 4095;
+    QTest::newRow("65536 positions") << Sequences(15, 4096) + Sequences(1, 4095) << 0 << 65535 << QPoint(0, 0) << 4095;
     QTest::newRow("COUNT 0") << QByteArray("SEQUENCE { 7 AT 1 1 } 8 AT 2 2") << 0 << 1 << QPoint(2, 2) << 8;
-    QTest::newRow("negative COUNT") << QByteArray("SEQUENCE { 7 AT 1 1 COUNT -3 } 8 AT 2 2") << 0 << 1
-                                    << QPoint(2, 2) << 8;
+    QTest::newRow("negative COUNT") << QByteArray("SEQUENCE { 7 AT 1 1 COUNT -3 } 8 AT 2 2") << 0 << 1 << QPoint(2, 2)
+                                    << 8;
     QTest::newRow("saturated arithmetic")
-        << QByteArray("SEQUENCE { 2147483000 AT 2147483000 -2147483000 COUNT 3 STEP 1000 SPACE 1000 -1000 }") << 0
-        << 3 << QPoint(2147483647, -2147483648) << 2147483647;
+        << QByteArray("SEQUENCE { 2147483000 AT 2147483000 -2147483000 COUNT 3 STEP 1000 SPACE 1000 -1000 }") << 0 << 3
+        << QPoint(2147483647, -2147483648) << 2147483647;
     QTest::newRow("COUNT 4097") << QByteArray("SEQUENCE { 1 AT 0 0 COUNT 4097 }") << 2 << 0 << QPoint() << 0;
     QTest::newRow("65537 positions") << Sequences(16, 4096) << 2 << 0 << QPoint() << 0;
 }

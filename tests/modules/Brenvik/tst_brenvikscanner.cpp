@@ -12,22 +12,83 @@ namespace {
 
 // The token kinds in the order the language fixes their numbers from 258 on.
 const QList<QPair<QByteArray, int>> Kinds = {
-    {"NUMBER", NUMBER}, {"CHAR_", CHAR_}, {"SQSTRING", SQSTRING}, {"DQSTRING", DQSTRING},
-    {"LBRACKET", LBRACKET}, {"RBRACKET", RBRACKET}, {"DEBUG_", DEBUG_}, {"ALIVE", ALIVE}, {"BOTH", BOTH},
-    {"VERSION", VERSION}, {"USEID", USEID}, {"FULLMENU", FULLMENU}, {"NOCONFIRM", NOCONFIRM},
-    {"NOTIMEOUT", NOTIMEOUT}, {"RETRY", RETRY}, {"LOADDLL", LOADDLL}, {"LOADDLL32", LOADDLL32},
-    {"APPNAME", APPNAME}, {"ABOUT", ABOUT}, {"INCLUDE", INCLUDE}, {"MENUDEF", MENUDEF}, {"POPUP", POPUP},
-    {"SEPARATOR", SEPARATOR}, {"GRAPH", GRAPH}, {"CHART", CHART}, {"TABLE", TABLE}, {"EDIT", EDIT},
-    {"LIST", LIST}, {"HISTORY", HISTORY}, {"RUN", RUN}, {"WRUN", WRUN}, {"MACRO", MACRO}, {"SET", SET},
-    {"SETNOW", SETNOW}, {"RUNDLL", RUNDLL}, {"HUBDEF", HUBDEF}, {"USEGET", USEGET}, {"USENEXT", USENEXT},
-    {"CHASSIS", CHASSIS}, {"HORIZONTAL", HORIZONTAL}, {"VERTICAL", VERTICAL}, {"BITMAP_", BITMAP_},
-    {"POLLPERSEC", POLLPERSEC}, {"POLLINT", POLLINT}, {"MENUS", MENUS}, {"LOAD", LOAD}, {"PRINT", PRINT},
-    {"SLOTGROUP", SLOTGROUP}, {"NUMSLOTS", NUMSLOTS}, {"COUNT", COUNT}, {"STEP", STEP}, {"SLOTPOS", SLOTPOS},
-    {"SLOTTYPE", SLOTTYPE}, {"USES", USES}, {"SLOTDEF", SLOTDEF}, {"COLOR", COLOR}, {"DEFAULT", DEFAULT},
-    {"FAIL", FAIL}, {"HOTSPOT", HOTSPOT}, {"AT", AT}, {"SIZE_", SIZE_}, {"SELECT", SELECT}, {"BIT", BIT},
-    {"LENGTH", LENGTH}, {"SEQUENCE", SEQUENCE}, {"SPACE", SPACE}, {"PORTGROUP", PORTGROUP},
-    {"NUMPORTS", NUMPORTS}, {"PORTPOS", PORTPOS}, {"PORTTYPE", PORTTYPE}, {"PORTDEF", PORTDEF},
-    {"MOUSE", MOUSE}, {"LEFT", LEFT}, {"RIGHT", RIGHT}, {"CENTER", CENTER}, {"VAR", VAR}, {"VARPOS", VARPOS},
+    {"NUMBER", NUMBER},
+    {"CHAR_", CHAR_},
+    {"SQSTRING", SQSTRING},
+    {"DQSTRING", DQSTRING},
+    {"LBRACKET", LBRACKET},
+    {"RBRACKET", RBRACKET},
+    {"DEBUG_", DEBUG_},
+    {"ALIVE", ALIVE},
+    {"BOTH", BOTH},
+    {"VERSION", VERSION},
+    {"USEID", USEID},
+    {"FULLMENU", FULLMENU},
+    {"NOCONFIRM", NOCONFIRM},
+    {"NOTIMEOUT", NOTIMEOUT},
+    {"RETRY", RETRY},
+    {"LOADDLL", LOADDLL},
+    {"LOADDLL32", LOADDLL32},
+    {"APPNAME", APPNAME},
+    {"ABOUT", ABOUT},
+    {"INCLUDE", INCLUDE},
+    {"MENUDEF", MENUDEF},
+    {"POPUP", POPUP},
+    {"SEPARATOR", SEPARATOR},
+    {"GRAPH", GRAPH},
+    {"CHART", CHART},
+    {"TABLE", TABLE},
+    {"EDIT", EDIT},
+    {"LIST", LIST},
+    {"HISTORY", HISTORY},
+    {"RUN", RUN},
+    {"WRUN", WRUN},
+    {"MACRO", MACRO},
+    {"SET", SET},
+    {"SETNOW", SETNOW},
+    {"RUNDLL", RUNDLL},
+    {"HUBDEF", HUBDEF},
+    {"USEGET", USEGET},
+    {"USENEXT", USENEXT},
+    {"CHASSIS", CHASSIS},
+    {"HORIZONTAL", HORIZONTAL},
+    {"VERTICAL", VERTICAL},
+    {"BITMAP_", BITMAP_},
+    {"POLLPERSEC", POLLPERSEC},
+    {"POLLINT", POLLINT},
+    {"MENUS", MENUS},
+    {"LOAD", LOAD},
+    {"PRINT", PRINT},
+    {"SLOTGROUP", SLOTGROUP},
+    {"NUMSLOTS", NUMSLOTS},
+    {"COUNT", COUNT},
+    {"STEP", STEP},
+    {"SLOTPOS", SLOTPOS},
+    {"SLOTTYPE", SLOTTYPE},
+    {"USES", USES},
+    {"SLOTDEF", SLOTDEF},
+    {"COLOR", COLOR},
+    {"DEFAULT", DEFAULT},
+    {"FAIL", FAIL},
+    {"HOTSPOT", HOTSPOT},
+    {"AT", AT},
+    {"SIZE_", SIZE_},
+    {"SELECT", SELECT},
+    {"BIT", BIT},
+    {"LENGTH", LENGTH},
+    {"SEQUENCE", SEQUENCE},
+    {"SPACE", SPACE},
+    {"PORTGROUP", PORTGROUP},
+    {"NUMPORTS", NUMPORTS},
+    {"PORTPOS", PORTPOS},
+    {"PORTTYPE", PORTTYPE},
+    {"PORTDEF", PORTDEF},
+    {"MOUSE", MOUSE},
+    {"LEFT", LEFT},
+    {"RIGHT", RIGHT},
+    {"CENTER", CENTER},
+    {"VAR", VAR},
+    {"VARPOS", VARPOS},
     {"CHANGE", CHANGE},
 };
 
@@ -110,9 +171,8 @@ void TestBrenvikScanner::tokens_data()
     QTest::newRow("SETNOWX") << QByteArray("SETNOWX") << Tokens{"SETNOW", "CHAR_"} << 0;
     QTest::newRow("BEGINNING") << QByteArray("BEGINNING") << Tokens{"LBRACKET", "CHAR_", "CHAR_", "CHAR_", "CHAR_"}
                                << 0;
-    QTest::newRow("begin End braces") << QByteArray("begin End{}") << Tokens{"LBRACKET", "RBRACKET", "LBRACKET",
-                                                                             "RBRACKET"}
-                                      << 0;
+    QTest::newRow("begin End braces") << QByteArray("begin End{}")
+                                      << Tokens{"LBRACKET", "RBRACKET", "LBRACKET", "RBRACKET"} << 0;
     QTest::newRow("+12") << QByteArray("+12") << Tokens{"NUMBER 12"} << 0;
     QTest::newRow("+-3") << QByteArray("+-3") << Tokens{"CHAR_", "NUMBER -3"} << 0;
     QTest::newRow("lone signs") << QByteArray("+ -") << Tokens{"CHAR_", "CHAR_"} << 0;
@@ -121,14 +181,12 @@ void TestBrenvikScanner::tokens_data()
     QTest::newRow("--5 is a comment") << QByteArray("--5\nAT") << Tokens{"AT"} << 1;
     QTest::newRow("-- on the last line") << QByteArray("AT\n--") << Tokens{"AT", "CHAR_", "CHAR_"} << 1;
     QTest::newRow("--5 on the last line") << QByteArray("AT\n--5") << Tokens{"AT", "CHAR_", "NUMBER -5"} << 1;
-    QTest::newRow("number above 32 bits") << QByteArray("99999999999 2147483647") << Tokens{"NUMBER 2147483647",
-                                                                                            "NUMBER 2147483647"}
-                                          << 0;
-    QTest::newRow("number below 32 bits") << QByteArray("-99999999999 -2147483648")
-                                          << Tokens{"NUMBER -2147483648", "NUMBER -2147483648"} << 0;
-    QTest::newRow("strings keep both quotes") << QByteArray("\"a'b\" 'c\"d'") << Tokens{"DQSTRING \"a'b\"",
-                                                                                        "SQSTRING 'c\"d'"}
-                                              << 0;
+    QTest::newRow("number above 32 bits")
+        << QByteArray("99999999999 2147483647") << Tokens{"NUMBER 2147483647", "NUMBER 2147483647"} << 0;
+    QTest::newRow("number below 32 bits")
+        << QByteArray("-99999999999 -2147483648") << Tokens{"NUMBER -2147483648", "NUMBER -2147483648"} << 0;
+    QTest::newRow("strings keep both quotes")
+        << QByteArray("\"a'b\" 'c\"d'") << Tokens{"DQSTRING \"a'b\"", "SQSTRING 'c\"d'"} << 0;
     QTest::newRow("empty strings") << QByteArray("\"\"''") << Tokens{"DQSTRING \"\"", "SQSTRING ''"} << 0;
     QTest::newRow("string ended by a line break") << QByteArray("'abc\nAT") << Tokens{"SQSTRING 'abc\n", "AT"} << 1;
     QTest::newRow("unclosed string at the end") << QByteArray("\"ab") << Tokens{"CHAR_", "CHAR_", "CHAR_"} << 0;
@@ -138,12 +196,11 @@ void TestBrenvikScanner::tokens_data()
     QTest::newRow("at-sign comment over lines") << QByteArray("@one\ntwo\n@AT\n") << Tokens{"AT"} << 3;
     QTest::newRow("empty at-sign comment") << QByteArray("@@AT") << Tokens{"AT"} << 0;
     QTest::newRow("unclosed at-sign") << QByteArray("@ x") << Tokens{"CHAR_", "CHAR_"} << 0;
-    QTest::newRow("bytes above 127") << QByteArray("\xC0\xFF '\xCF\xF0'") << Tokens{"CHAR_", "CHAR_",
-                                                                                   "SQSTRING '\xCF\xF0'"}
-                                     << 0;
+    QTest::newRow("bytes above 127") << QByteArray("\xC0\xFF '\xCF\xF0'")
+                                     << Tokens{"CHAR_", "CHAR_", "SQSTRING '\xCF\xF0'"} << 0;
     QTest::newRow("NUL byte") << QByteArray("AT\0BIT", 6) << Tokens{"AT", "CHAR_", "BIT"} << 0;
-    QTest::newRow("form feed, vertical tab, punctuation") << QByteArray("\f\v;") << Tokens{"CHAR_", "CHAR_", "CHAR_"}
-                                                          << 0;
+    QTest::newRow("form feed, vertical tab, punctuation")
+        << QByteArray("\f\v;") << Tokens{"CHAR_", "CHAR_", "CHAR_"} << 0;
     QTest::newRow("blank lines and tabs") << QByteArray("\n\n\t \n") << Tokens{} << 3;
     QTest::newRow("word that is no keyword") << QByteArray("xy") << Tokens{"CHAR_", "CHAR_"} << 0;
 }

@@ -118,18 +118,47 @@ void TestBrenvikVariables::resolution_data()
     QTest::addColumn<QString>("colonPart");
     QTest::addColumn<QString>("oid");
 
-    QTest::newRow("module, name, index") << "RFC1213-MIB|sysObjectID.0" << "" << "" << SysObjectId + ".0";
-    QTest::newRow("word and at-sign") << "word@RFC1213-MIB|sysObjectID.0" << "word" << "" << SysObjectId + ".0";
-    QTest::newRow("capital first letter") << "word@RFC1213-MIB|SysObjectID.0" << "word" << "" << SysObjectId + ".0";
-    QTest::newRow("at-sign and colon") << "a@b:IF-MIB|ifOperStatus.3" << "a" << "b" << IfOperStatus + ".3";
-    QTest::newRow("colon before the at-sign") << "x:y@z:sysDescr" << "x:y" << "z" << SysDescr;
-    QTest::newRow("colon only") << "c:IfDescr.7.1" << "" << "c" << IfDescr + ".7.1";
-    QTest::newRow("without module") << "sysName.0" << "" << "" << SysName + ".0";
-    QTest::newRow("test module") << "QUAXEL-TEST-MIB|testEnum.0" << "" << "" << "1.3.6.1.4.1.99991.1.6.0";
-    QTest::newRow("unknown name keeps the index") << "noSuchObject.5" << "" << "" << ".5";
-    QTest::newRow("unknown name") << "noSuchObject" << "" << "" << "";
-    QTest::newRow("name of another module") << "SNMPv2-MIB|ifDescr.1" << "" << "" << ".1";
-    QTest::newRow("empty") << "" << "" << "" << "";
+    QTest::newRow("module, name, index") << "RFC1213-MIB|sysObjectID.0"
+                                         << ""
+                                         << "" << SysObjectId + ".0";
+    QTest::newRow("word and at-sign") << "word@RFC1213-MIB|sysObjectID.0"
+                                      << "word"
+                                      << "" << SysObjectId + ".0";
+    QTest::newRow("capital first letter") << "word@RFC1213-MIB|SysObjectID.0"
+                                          << "word"
+                                          << "" << SysObjectId + ".0";
+    QTest::newRow("at-sign and colon") << "a@b:IF-MIB|ifOperStatus.3"
+                                       << "a"
+                                       << "b" << IfOperStatus + ".3";
+    QTest::newRow("colon before the at-sign") << "x:y@z:sysDescr"
+                                              << "x:y"
+                                              << "z" << SysDescr;
+    QTest::newRow("colon only") << "c:IfDescr.7.1"
+                                << ""
+                                << "c" << IfDescr + ".7.1";
+    QTest::newRow("without module") << "sysName.0"
+                                    << ""
+                                    << "" << SysName + ".0";
+    QTest::newRow("test module") << "QUAXEL-TEST-MIB|testEnum.0"
+                                 << ""
+                                 << ""
+                                 << "1.3.6.1.4.1.99991.1.6.0";
+    QTest::newRow("unknown name keeps the index") << "noSuchObject.5"
+                                                  << ""
+                                                  << ""
+                                                  << ".5";
+    QTest::newRow("unknown name") << "noSuchObject"
+                                  << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("name of another module") << "SNMPv2-MIB|ifDescr.1"
+                                            << ""
+                                            << ""
+                                            << ".1";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << ""
+                           << "";
 }
 
 void TestBrenvikVariables::resolution()
@@ -230,14 +259,22 @@ void TestBrenvikVariables::substitutePortSlot_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("$slotport") << "$slotport" << "2.5";
-    QTest::newRow("$slot") << "$slot" << "2";
-    QTest::newRow("$port") << "$port" << "5";
-    QTest::newRow("all three") << "a$slotport-$slot-$port" << "a2.5-2-5";
-    QTest::newRow("repeated") << "$port$port" << "55";
-    QTest::newRow("longer word") << "$slotports" << "2.5s";
-    QTest::newRow("case-sensitive") << "$SLOT $Port" << "$SLOT $Port";
-    QTest::newRow("nothing to fill") << "ifIndex" << "ifIndex";
+    QTest::newRow("$slotport") << "$slotport"
+                               << "2.5";
+    QTest::newRow("$slot") << "$slot"
+                           << "2";
+    QTest::newRow("$port") << "$port"
+                           << "5";
+    QTest::newRow("all three") << "a$slotport-$slot-$port"
+                               << "a2.5-2-5";
+    QTest::newRow("repeated") << "$port$port"
+                              << "55";
+    QTest::newRow("longer word") << "$slotports"
+                                 << "2.5s";
+    QTest::newRow("case-sensitive") << "$SLOT $Port"
+                                    << "$SLOT $Port";
+    QTest::newRow("nothing to fill") << "ifIndex"
+                                     << "ifIndex";
 }
 
 void TestBrenvikVariables::substitutePortSlot()
@@ -254,26 +291,76 @@ void TestBrenvikVariables::substituteVariables_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("warning");
 
-    QTest::newRow("port and hub variables") << "$p and $h" << "port" << "port value and hub value" << "";
-    QTest::newRow("two levels up") << "$s/$h" << "port" << "slot value/hub value" << "";
-    QTest::newRow("nearest binding wins") << "$n" << "port" << "slot n" << "";
-    QTest::newRow("nested reference") << "$a" << "hub" << "y!" << "";
-    QTest::newRow("every occurrence") << "a$h-$h" << "hub" << "ahub value-hub value" << "";
-    QTest::newRow("Cyrillic name") << "$имя." << "hub" << "кириллица." << "";
-    QTest::newRow("polled value") << "[$oper]" << "hub" << "[down]" << "";
-    QTest::newRow("variable not polled") << "[$unpolled]" << "hub" << "[]" << "";
-    QTest::newRow("$ at the end") << "cost 5$" << "hub" << "cost 5$" << "******** var.isEmpty()";
-    QTest::newRow("$ after a value") << "$h $" << "hub" << "hub value $" << "******** var.isEmpty()";
-    QTest::newRow("unbound name stops") << "$unknown $h" << "hub" << "$unknown $h" << "***** !replaceDone";
-    QTest::newRow("name goes on with letters") << "$hh" << "hub" << "$hh" << "***** !replaceDone";
-    QTest::newRow("underscore belongs to a name") << "$h_x" << "hub" << "$h_x" << "***** !replaceDone";
-    QTest::newRow("no definition") << "$h" << "none" << "$h" << "***** !replaceDone";
-    QTest::newRow("slot variable from the hub") << "$s" << "hub" << "$s" << "***** !replaceDone";
-    QTest::newRow("self-reference") << "$self" << "hub" << "$self" + QString(1000, u'+')
+    QTest::newRow("port and hub variables") << "$p and $h"
+                                            << "port"
+                                            << "port value and hub value"
+                                            << "";
+    QTest::newRow("two levels up") << "$s/$h"
+                                   << "port"
+                                   << "slot value/hub value"
+                                   << "";
+    QTest::newRow("nearest binding wins") << "$n"
+                                          << "port"
+                                          << "slot n"
+                                          << "";
+    QTest::newRow("nested reference") << "$a"
+                                      << "hub"
+                                      << "y!"
+                                      << "";
+    QTest::newRow("every occurrence") << "a$h-$h"
+                                      << "hub"
+                                      << "ahub value-hub value"
+                                      << "";
+    QTest::newRow("Cyrillic name") << "$имя."
+                                   << "hub"
+                                   << "кириллица."
+                                   << "";
+    QTest::newRow("polled value") << "[$oper]"
+                                  << "hub"
+                                  << "[down]"
+                                  << "";
+    QTest::newRow("variable not polled") << "[$unpolled]"
+                                         << "hub"
+                                         << "[]"
+                                         << "";
+    QTest::newRow("$ at the end") << "cost 5$"
+                                  << "hub"
+                                  << "cost 5$"
+                                  << "******** var.isEmpty()";
+    QTest::newRow("$ after a value") << "$h $"
+                                     << "hub"
+                                     << "hub value $"
+                                     << "******** var.isEmpty()";
+    QTest::newRow("unbound name stops") << "$unknown $h"
+                                        << "hub"
+                                        << "$unknown $h"
+                                        << "***** !replaceDone";
+    QTest::newRow("name goes on with letters") << "$hh"
+                                               << "hub"
+                                               << "$hh"
+                                               << "***** !replaceDone";
+    QTest::newRow("underscore belongs to a name") << "$h_x"
+                                                  << "hub"
+                                                  << "$h_x"
+                                                  << "***** !replaceDone";
+    QTest::newRow("no definition") << "$h"
+                                   << "none"
+                                   << "$h"
+                                   << "***** !replaceDone";
+    QTest::newRow("slot variable from the hub") << "$s"
+                                                << "hub"
+                                                << "$s"
+                                                << "***** !replaceDone";
+    QTest::newRow("self-reference") << "$self"
+                                    << "hub"
+                                    << "$self" + QString(1000, u'+')
                                     << "Variable substitution stopped after 1000 rounds at $self";
-    QTest::newRow("mutual reference") << "$ping" << "hub" << "$ping"
+    QTest::newRow("mutual reference") << "$ping"
+                                      << "hub"
+                                      << "$ping"
                                       << "Variable substitution stopped after 1000 rounds at $ping";
-    QTest::newRow("growing reference") << "$d" << "hub" << QStringLiteral("$d").repeated(32768)
+    QTest::newRow("growing reference") << "$d"
+                                       << "hub" << QStringLiteral("$d").repeated(32768)
                                        << "Variable substitution stopped before $d made the text 131072 "
                                           "characters long";
 }
@@ -290,9 +377,10 @@ void TestBrenvikVariables::substituteVariables()
     tree.port->BindVariable(QStringLiteral("p"), QStringLiteral("'port value'"));
     document.AddVariable(QStringLiteral("IF-MIB|ifOperStatus.1"));
     document.Variables().value(QStringLiteral("IF-MIB|ifOperStatus.1"))->SetValue(2);
-    const QMap<QString, const CDef*> definitions{
-        {QStringLiteral("hub"), &document.Hub()}, {QStringLiteral("slot"), tree.slot},
-        {QStringLiteral("port"), tree.port}, {QStringLiteral("none"), nullptr}};
+    const QMap<QString, const CDef*> definitions{{QStringLiteral("hub"), &document.Hub()},
+                                                 {QStringLiteral("slot"), tree.slot},
+                                                 {QStringLiteral("port"), tree.port},
+                                                 {QStringLiteral("none"), nullptr}};
 
     if (!warning.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, warning.toUtf8().constData());
@@ -342,13 +430,14 @@ void TestBrenvikVariables::standardVariables()
     QFETCH(QString, spec);
     QFETCH(QStringList, oids);
     const QString folder = m_scratch + QStringLiteral("/program");
-    QVERIFY(BrenvikHost::WriteFile(folder + QStringLiteral("/SNMPc_Standart"), Text8Bit::Encode(QStringLiteral(
-        "-- стандартные группы; Alpha comes later\r\n"
-        "IfStatus { ifDescr, ifOperStatus,ifAdminStatus}\r\n"
-        "Beta { sysName }\r\n"
-        "System {sysDescr , sysName\t-- имя\r\n, unknownThing,, sysContact}\r\n"
-        "Alpha { sysDescr }\r\n"
-        "Broken } {\r\n"))));
+    QVERIFY(BrenvikHost::WriteFile(
+        folder + QStringLiteral("/SNMPc_Standart"),
+        Text8Bit::Encode(QStringLiteral("-- стандартные группы; Alpha comes later\r\n"
+                                        "IfStatus { ifDescr, ifOperStatus,ifAdminStatus}\r\n"
+                                        "Beta { sysName }\r\n"
+                                        "System {sysDescr , sysName\t-- имя\r\n, unknownThing,, sysContact}\r\n"
+                                        "Alpha { sysDescr }\r\n"
+                                        "Broken } {\r\n"))));
     qputenv("QUAXEL_PROGRAM_DIR", folder.toLocal8Bit());
     CViewDocument document(&m_host);
     QCOMPARE(document.StandardVariables(spec), oids);
@@ -414,10 +503,14 @@ void TestBrenvikVariables::pictures()
 
     CViewDocument document(&m_host);
     document.SetDefinitionFolder(definitionFolder);
-    QCOMPARE(BrenvikHost::Parse(&document, Text8Bit::Encode(QStringLiteral(
-        "HUBDEF { CHASSIS BITMAP '%1' SLOTGROUP { SLOTPOS { 1 AT 0 0 } SLOTTYPE 'a' { DEFAULT USES SLOTDEF 's' BITMAP '%1' } "
-        "SLOTDEF 's' { PORTGROUP { PORTPOS { 1 AT 0 0 } PORTTYPE 'p' { DEFAULT USES PORTDEF 'p' BITMAP '%1' } "
-        "PORTDEF 'p' { } } } } }").arg(path))), 0);
+    QCOMPARE(BrenvikHost::Parse(
+                 &document, Text8Bit::Encode(QStringLiteral("HUBDEF { CHASSIS BITMAP '%1' SLOTGROUP { SLOTPOS { 1 AT 0 "
+                                                            "0 } SLOTTYPE 'a' { DEFAULT USES SLOTDEF 's' BITMAP '%1' } "
+                                                            "SLOTDEF 's' { PORTGROUP { PORTPOS { 1 AT 0 0 } PORTTYPE "
+                                                            "'p' { DEFAULT USES PORTDEF 'p' BITMAP '%1' } "
+                                                            "PORTDEF 'p' { } } } } }")
+                                                 .arg(path))),
+             0);
     const QString stored = QString(path).replace(u'\\', u'/');
     const CViewResponse* slot = document.Hub().Groups().at(0)->Responses().value(QStringLiteral("default"));
     QCOMPARE(slot->picturePath, stored);
