@@ -1,9 +1,11 @@
 #include "FakeItemsContainer.h"
 #include "ModalBoxAnswerer.h"
 #include "SnmpAgent.h"
+#include "SnmpLibrary.h"
 #include "SnmpLibraryLog.h"
 #include "SnmpServiceFixture.h"
 
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -177,6 +179,7 @@ private slots:
     void trapFromSharedAddress();
     void trapErrorStatus_data();
     void trapErrorStatus();
+    void trapsWhileLibraryBusy();
     void libraryLogIsRateLimited();
 
     void walkMatchesNetSnmpTools_data();
@@ -594,6 +597,39 @@ void TestCSnmp::trap()
                               QStringLiteral("sysUpTime.0"), QStringLiteral("4200")}));
     QCOMPARE(m_items.Properties(Device).value(QStringLiteral("1.3.6.1.2.1.1.5.0")).toString(),
              QStringLiteral("edge-1"));
+}
+
+// Traps that come while the library is busy elsewhere wait outside the socket's small
+// default buffer: none of them is lost once the library is free again.
+void TestCSnmp::trapsWhileLibraryBusy()
+{
+    // One trap as snmptrap makes it, caught on a port of ours.
+    QUdpSocket catcher;
+    QVERIFY(catcher.bind(QHostAddress::LocalHost, 0));
+    QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"),
+                      QStringLiteral("127.0.0.1:%1").arg(catcher.localPort()), QStringLiteral("1.3.6.1.4.1.32473.1"),
+                      QStringLiteral("127.0.0.1"), QStringLiteral("2"), QStringLiteral("0"), QString(),
+                      QStringLiteral("1.3.6.1.2.1.2.2.1.1.1"), QStringLiteral("i"), QStringLiteral("1")}));
+    QTRY_VERIFY_WITH_TIMEOUT(catcher.hasPendingDatagrams(), SignalWaitMs);
+    const QByteArray packet = catcher.receiveDatagram().data();
+
+    constexpr int Count = 1000;
+    const int before = m_f.kernel.RaisedEvents().size();
+    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    QUdpSocket sender;
+    {
+        QMutexLocker busy(&SnmpLibrary::Mutex());
+        // Several times what the socket's buffer holds, at a pace any reader keeps up with.
+        for (int i = 0; i < Count; ++i) {
+            QCOMPARE(sender.writeDatagram(packet, QHostAddress::LocalHost, quint16(m_f.settings.trapPort)),
+                     packet.size());
+            if (i % 10 == 9)
+                QThread::msleep(1);
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(traps.size(), Count, SignalWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedSince(before).size(), Count, SignalWaitMs);
+    QCOMPARE(RaisedSince(before).last().uid, Device);
 }
 
 void TestCSnmp::trapDropped_data()
