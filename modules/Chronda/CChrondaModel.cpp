@@ -12,6 +12,10 @@
 
 #include <QBrush>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <memory>
 
 namespace {
@@ -240,4 +244,9 @@ void CChrondaModel::SaveAndClear()
     m_store.ClearSaved();
     if (rows > 0)
         endRemoveRows();
+#ifdef __GLIBC__
+    // A storm of events leaves its rows' memory free but held by the allocator, much of
+    // it in the arenas of the threads that raised them; it goes back to the system here.
+    malloc_trim(0);
+#endif
 }

@@ -51,8 +51,8 @@ bool SnmpDatagramReader::Take(SnmpDatagrams* out, int waitMs)
     QMutexLocker lock(&m_mutex);
     if (m_queue.entries.isEmpty() && !m_stop)
         m_arrived.wait(&m_mutex, QDeadlineTimer(waitMs));
-    out->bytes.clear();
-    out->entries.clear();
+    // Nothing is kept from one burst to the next: a storm's memory goes with it.
+    *out = SnmpDatagrams();
     if (m_queue.entries.isEmpty())
         return false;
     std::swap(*out, m_queue);
