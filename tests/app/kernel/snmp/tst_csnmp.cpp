@@ -330,7 +330,7 @@ void TestCSnmp::getMissingOid()
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
     const QString missing = QStringLiteral("1.3.6.1.2.1.1.99.0");
     QVERIFY(m_snmp.StartAsyncRead(Device, missing, 0, false));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 2);
     const auto raised = RaisedSince(before);
     QCOMPARE(raised.size(), 1);
@@ -399,7 +399,7 @@ void TestCSnmp::walk()
     QSignalSpy next(&m_snmp, &ISNMP::AsyncReadNext);
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.size(), 1);
     QCOMPARE(done.first().at(1).toInt(), 0);
     const QMap<QString, QVariant> stored = m_items.Properties(Device);
@@ -430,7 +430,7 @@ void TestCSnmp::stopWalk()
     QVERIFY(values <= 2);
     // The stopped walk has released the device at its next answer.
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
 }
 
 void TestCSnmp::secondWalkRefused()
@@ -438,10 +438,10 @@ void TestCSnmp::secondWalkRefused()
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
     QVERIFY(!m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.size(), 1);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 2));
 }
 
 void TestCSnmp::set_data()
@@ -463,7 +463,7 @@ void TestCSnmp::set()
     const QString contact = QStringLiteral("noc-%1").arg(QDateTime::currentMSecsSinceEpoch());
     QSignalSpy written(&m_snmp, &ISNMP::AsyncWriteDone);
     QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, contact));
-    QVERIFY(written.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(written, 1));
     QCOMPARE(written.first().at(1).toInt(), result);
     if (result != 0) {
         const auto raised = RaisedSince(before);
@@ -473,7 +473,7 @@ void TestCSnmp::set()
     }
     QSignalSpy read(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysContact, 0, false));
-    QVERIFY(read.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(read, 1));
     QCOMPARE(m_items.Properties(Device).value(SysContact).toString(), contact);
 }
 
@@ -502,7 +502,7 @@ void TestCSnmp::snmpV3()
     m_items.AddDevice(params);
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 0);
 }
 
@@ -517,13 +517,13 @@ void TestCSnmp::wrongV3PasswordAfterRightOne()
     m_items.AddDevice(params);
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.takeFirst().at(1).toInt(), 0);
 
     params.authPassword = QStringLiteral("wrongpass1");
     m_items.AddDevice(params);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QVERIFY(done.takeFirst().at(1).toInt() != 0);
 }
 
@@ -724,7 +724,7 @@ void TestCSnmp::socketsBeyondSelectLimit()
 
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 0);
 
     const int port = SnmpAgent::FreeUdpPort();
@@ -874,7 +874,7 @@ void TestCSnmp::walkMatchesNetSnmpTools()
     QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 0);
     QCOMPARE(values.size(), lines.size());
     QCOMPARE(m_items.Properties(Device).size(), lines.size());
@@ -908,7 +908,7 @@ void TestCSnmp::endlessWalk()
     QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, EndlessSubtree, 1));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 2);
     if (maxValues < CSnmp::DefaultWalkValues)
         QCOMPARE(values.size(), maxValues);
@@ -922,7 +922,7 @@ void TestCSnmp::endlessWalk()
     QVERIFY2(text.contains(EndlessSubtree) && text.contains(mentioned), qPrintable(text));
     // The device can be walked again.
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 2));
 }
 
 void TestCSnmp::refusedAfterShutdown()
