@@ -1,88 +1,165 @@
-// Walks the whole MIB view of a local snmpd through the SNMP service and with
-// Net-SNMP's snmpbulkwalk (same agent, same run), and prints both times and their ratio.
-#include "CSMIData.h"
-#include "CSnmp.h"
-#include "FakeItemsContainer.h"
-#include "FakeKernel.h"
-#include "SnmpAgent.h"
-#include "SnmpTestServices.h"
+// Walks through the SNMP service against Net-SNMP's snmpbulkwalk -v2c -Cr16 (same agent,
+// same root, same max-repetitions), in alternating rounds (tool, service, tool, …) so
+// that the machine's load falls on both alike; the median of each is printed.
+// 1. the whole MIB view (.1) of a local snmpd;
+// 2. a synthetic table of 1,000, 10,000 and 150,000 values served by an agent of ours
+//    (table_agent.py under /usr/bin/python3), with the service's CPU time per value.
+#include "BenchSnmpService.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
-#include <QTimer>
 
 #include <cstdio>
+#include <ctime>
+
+namespace {
+
+const QString TableRoot = QStringLiteral("1.3.6.1.4.1.32473.2");
+
+qint64 ProcessCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+struct Round
+{
+    double ms = 0;
+    double cpuMs = 0;
+    int values = 0;
+};
+
+Round ToolRound(int port, const QString& root)
+{
+    QProcess walk;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MIBS"), QString());
+    walk.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    walk.start(QStringLiteral("/usr/bin/snmpbulkwalk"),
+               {QStringLiteral("-v2c"), QStringLiteral("-Cr16"), QStringLiteral("-On"), QStringLiteral("-c"),
+                QStringLiteral("public"), QStringLiteral("127.0.0.1:%1").arg(port), QLatin1Char('.') + root});
+    // Read as it comes, as a terminal or a pipe would.
+    QByteArray output;
+    while (walk.state() != QProcess::NotRunning || walk.bytesAvailable() > 0) {
+        walk.waitForReadyRead(100);
+        output += walk.readAllStandardOutput();
+    }
+    Round round;
+    round.ms = double(timer.nsecsElapsed()) / 1e6;
+    round.values = int(output.count('\n'));
+    if (round.values == 0)
+        std::fprintf(stderr, "%s", walk.readAllStandardError().constData());
+    return round;
+}
+
+Round ServiceRound(CSnmp* snmp, const QString& root)
+{
+    Round round;
+    const QMetaObject::Connection next = QObject::connect(
+        snmp, &ISNMP::AsyncReadNext, snmp, [&](quint64, int) { ++round.values; }, Qt::DirectConnection);
+    QEventLoop loop;
+    QObject::connect(snmp, &ISNMP::AsyncReadNextDone, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    const qint64 cpuStart = ProcessCpuNs();
+    timer.start();
+    if (snmp->StartAsyncReadNext(1, root, 0))
+        loop.exec();
+    round.ms = double(timer.nsecsElapsed()) / 1e6;
+    round.cpuMs = double(ProcessCpuNs() - cpuStart) / 1e6;
+    QObject::disconnect(next);
+    return round;
+}
+
+struct Comparison
+{
+    double toolMs = 0;
+    double serviceMs = 0;
+    double serviceCpuMs = 0;
+    int toolValues = 0;
+    int serviceValues = 0;
+};
+
+Comparison Compare(BenchSnmpService* service, int port, const QString& root, int rounds)
+{
+    QList<double> tool;
+    QList<double> wall;
+    QList<double> cpu;
+    Comparison result;
+    for (int i = 0; i < rounds; ++i) {
+        const Round byTool = ToolRound(port, root);
+        const Round byService = ServiceRound(&service->snmp, root);
+        tool << byTool.ms;
+        wall << byService.ms;
+        cpu << byService.cpuMs;
+        result.toolValues = byTool.values;
+        result.serviceValues = byService.values;
+    }
+    result.toolMs = Median(tool);
+    result.serviceMs = Median(wall);
+    result.serviceCpuMs = Median(cpu);
+    return result;
+}
+
+void Print(const char* title, const Comparison& c)
+{
+    std::printf("%s\n", title);
+    std::printf("  SNMP service : %9.2f ms per walk, %d values, %.2f us CPU per value\n", c.serviceMs, c.serviceValues,
+                c.serviceCpuMs * 1000 / qMax(1, c.serviceValues));
+    std::printf("  snmpbulkwalk : %9.2f ms per walk, %d lines\n", c.toolMs, c.toolValues);
+    std::printf("  ratio service/snmpbulkwalk: %.2f (goal <= 0.75)\n", c.serviceMs / c.toolMs);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 20;
+    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 11;
 
     SnmpAgent agent;
     if (!agent.Start()) {
         std::fprintf(stderr, "snmpd did not start\n");
         return 1;
     }
-    FakeSettings settings;
-    settings.timeoutMs = 2000;
-    settings.trapPort = SnmpAgent::FreeUdpPort();
-    CSMIData smi;
-    FakeItemsContainer items;
-    FakeKernel kernel;
-    kernel.settings = &settings;
-    kernel.smiData = &smi;
-    kernel.itemsContainer = &items;
-    ItemParams device;
-    device.uid = 1;
-    device.address = QHostAddress(QStringLiteral("127.0.0.1"));
-    device.snmpPort = agent.Port();
-    device.readVersion = 1;
-    device.readCommunity = QStringLiteral("public");
-    items.AddDevice(device);
-    CSnmp snmp;
-    snmp.Init(&kernel);
+    BenchSnmpService service(agent.Port());
+    Print(qPrintable(QStringLiteral("walk of .1 on local snmpd, median of %1 alternating rounds").arg(rounds)),
+          Compare(&service, agent.Port(), QStringLiteral("1"), rounds));
+    agent.Stop();
 
-    QElapsedTimer timer;
-    qint64 toolNs = 0;
-    int toolLines = 0;
-    for (int i = 0; i < rounds; ++i) {
-        QProcess walk;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MIBS"), QString());
-        walk.setProcessEnvironment(environment);
-        timer.start();
-        walk.start(QStringLiteral("/usr/bin/snmpbulkwalk"),
-                   {QStringLiteral("-v2c"), QStringLiteral("-Cr16"), QStringLiteral("-On"), QStringLiteral("-c"),
-                    QStringLiteral("public"), QStringLiteral("127.0.0.1:%1").arg(agent.Port()), QStringLiteral(".1")});
-        walk.waitForFinished(60000);
-        toolNs += timer.nsecsElapsed();
-        toolLines = int(walk.readAllStandardOutput().count(QByteArrayLiteral("\n")));
-        if (toolLines == 0)
-            std::fprintf(stderr, "%s", walk.readAllStandardError().constData());
-    }
-    int values = 0;
-    QObject::connect(
-        &snmp, &ISNMP::AsyncReadNext, &snmp, [&](quint64, int) { ++values; }, Qt::DirectConnection);
-    qint64 serviceNs = 0;
-    for (int i = 0; i < rounds; ++i) {
-        QEventLoop loop;
-        QObject::connect(&snmp, &ISNMP::AsyncReadNextDone, &loop, &QEventLoop::quit);
-        timer.start();
-        if (!snmp.StartAsyncReadNext(1, QStringLiteral("1"), 0))
+    const QString script = QDir(QStringLiteral(QUAXEL_BENCH_SOURCE_DIR)).filePath(QStringLiteral("table_agent.py"));
+    double firstCpuPerValue = 0;
+    double lastCpuPerValue = 0;
+    for (const int size : {1000, 10000, 150000}) {
+        const int port = SnmpAgent::FreeUdpPort();
+        QProcess table;
+        table.start(QStringLiteral("/usr/bin/python3"), {script, QString::number(port), QString::number(size)});
+        if (!table.waitForReadyRead(30000)) {
+            std::fprintf(stderr, "table agent did not start\n");
             return 1;
-        loop.exec();
-        serviceNs += timer.nsecsElapsed();
+        }
+        BenchSnmpService tableService(port);
+        const int tableRounds = size >= 100000 ? qMax(3, rounds / 3) : rounds;
+        const Comparison c = Compare(&tableService, port, TableRoot, tableRounds);
+        tableService.snmp.Shutdown();
+        table.kill();
+        table.waitForFinished();
+        Print(qPrintable(QStringLiteral("walk of a %1-value table (agent of ours), median of %2 alternating rounds")
+                             .arg(size)
+                             .arg(tableRounds)),
+              c);
+        const double cpuPerValue = c.serviceCpuMs / qMax(1, c.serviceValues);
+        if (firstCpuPerValue == 0)
+            firstCpuPerValue = cpuPerValue;
+        lastCpuPerValue = cpuPerValue;
     }
-
-    snmp.Shutdown();
-
-    const double serviceMs = double(serviceNs) / rounds / 1e6;
-    const double toolMs = double(toolNs) / rounds / 1e6;
-    std::printf("walk of .1 on local snmpd, %d rounds\n", rounds);
-    std::printf("  SNMP service : %8.2f ms per walk, %d values\n", serviceMs, values / rounds);
-    std::printf("  snmpbulkwalk : %8.2f ms per walk, %d values\n", toolMs, toolLines);
-    std::printf("  ratio service/snmpbulkwalk: %.2f (target <= 1.0)\n", serviceMs / toolMs);
+    std::printf("CPU per value at 150,000 / at 1,000 values: %.2f (goal <= 1.20, flat)\n",
+                lastCpuPerValue / firstCpuPerValue);
+    service.snmp.Shutdown();
     return 0;
 }

@@ -13,6 +13,9 @@
 #include <QBrush>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <utility>
 
@@ -281,4 +284,9 @@ void CChrondaModel::SaveAndClear()
     m_shownRows = m_store.RowCount();
     if (rows > 0)
         endRemoveRows();
+#ifdef __GLIBC__
+    // A storm of events leaves its rows' memory free but held by the allocator, much of
+    // it in the arenas of the threads that raised them; it goes back to the system here.
+    malloc_trim(0);
+#endif
 }

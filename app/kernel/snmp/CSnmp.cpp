@@ -309,12 +309,15 @@ void CSnmp::EndWalk(quint64 uid, int walkId)
         m_walks.erase(walk);
 }
 
+bool CSnmp::Convert(const SnmpValue& binding, QVariant* value)
+{
+    return !IsException(binding) && m_smi->VarbindToValue(value, binding);
+}
+
 bool CSnmp::Store(quint64 uid, const SnmpValue& binding)
 {
-    if (IsException(binding))
-        return false;
     QVariant value;
-    if (!m_smi->VarbindToValue(&value, binding))
+    if (!Convert(binding, &value))
         return false;
     m_items->SetPropertyByUID(uid, binding.oid, value);
     return true;
@@ -356,19 +359,19 @@ QString CSnmp::ErrorText(int kind, long errorStatus, const QString& errorOid)
     return errorOid + QStringLiteral(", ") + LibraryErrorText(errorStatus);
 }
 
-std::optional<SnmpRequest> CSnmp::OnReply(const SnmpRequest& request, const SnmpReply& reply)
+void CSnmp::OnReply(const SnmpRequest& request, const SnmpReply& reply, const SendNext& sendNext)
 {
     switch (request.kind) {
     case SnmpRequest::Get:
         OnReadResponse(request, TakeCallback(request.callbackId), reply);
-        return std::nullopt;
+        return;
     case SnmpRequest::Walk:
-        return OnReadNextResponse(request, TakeCallback(request.callbackId).uid, reply);
+        OnReadNextResponse(request, TakeCallback(request.callbackId).uid, reply, sendNext);
+        return;
     case SnmpRequest::Set:
         OnWriteResponse(TakeCallback(request.callbackId).uid, reply);
-        return std::nullopt;
+        return;
     }
-    return std::nullopt;
 }
 
 void CSnmp::OnReadResponse(const SnmpRequest& request, const CallbackRecord& record, const SnmpReply& reply)
@@ -409,7 +412,8 @@ void CSnmp::OnReadResponse(const SnmpRequest& request, const CallbackRecord& rec
     emit AsyncReadDone(uid, 0);
 }
 
-std::optional<SnmpRequest> CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply)
+void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply,
+                               const SendNext& sendNext)
 {
     QString root;
     {
@@ -418,11 +422,11 @@ std::optional<SnmpRequest> CSnmp::OnReadNextResponse(const SnmpRequest& request,
         const bool current = walk != m_walks.end() && walk->id == request.walkId;
         // A cancelled walk ends without a word, also when the device walks again since.
         if (uid != 0 && !current)
-            return std::nullopt;
+            return;
         if (current) {
             if (walk->stopRequested) {
                 m_walks.erase(walk);
-                return std::nullopt;
+                return;
             }
             root = walk->root;
         }
@@ -430,11 +434,10 @@ std::optional<SnmpRequest> CSnmp::OnReadNextResponse(const SnmpRequest& request,
     auto end = [&](int result) {
         EndWalk(uid, request.walkId);
         emit AsyncReadNextDone(uid, result);
-        return std::nullopt;
     };
     auto fail = [&](const QString& text) {
         Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextError"), {text}, uid, reply.sourceAddress);
-        return end(2);
+        end(2);
     };
     if (reply.reason == SnmpReply::Timeout) {
         Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextTimeout"), {}, uid, reply.sourceAddress);
@@ -457,10 +460,15 @@ std::optional<SnmpRequest> CSnmp::OnReadNextResponse(const SnmpRequest& request,
                         .arg(root)
                         .arg(maxMs / 1000.0));
 
+    // First everything that decides how the walk goes on, so that the next request is out
+    // before the values are stored and announced.
     const qint64 maxValues = m_walkMaxValues;
     qint64 values = request.walkValues;
     QString previous = request.bindings.value(0).oid;
     QString last;
+    QString failure;
+    QList<std::pair<QString, QVariant>> converted;
+    converted.reserve(reply.bindings.size());
     for (const SnmpValue& binding : reply.bindings) {
         if (!InSubtree(binding.oid, root)) {
             last.clear();
@@ -469,41 +477,54 @@ std::optional<SnmpRequest> CSnmp::OnReadNextResponse(const SnmpRequest& request,
         if (IsException(binding))
             continue;
         // An agent that does not move forward would keep the walk going for ever.
-        if (!OidLess(previous, binding.oid))
-            return fail(tr("Обход %1 остановлен: агент вернул OID %2, который не следует за %3. Проверьте агент "
-                           "устройства.")
-                            .arg(root, binding.oid, previous));
+        if (!OidLess(previous, binding.oid)) {
+            failure = tr("Обход %1 остановлен: агент вернул OID %2, который не следует за %3. Проверьте агент "
+                         "устройства.")
+                          .arg(root, binding.oid, previous);
+            break;
+        }
         // So would one that moves forward without end inside the subtree.
-        if (values >= maxValues)
-            return fail(tr("Обход %1 остановлен после %2 значений: агент выдаёт всё новые OID внутри поддерева. "
-                           "Проверьте агент устройства или обходите поддерево поменьше.")
-                            .arg(root)
-                            .arg(maxValues));
+        if (values >= maxValues) {
+            failure = tr("Обход %1 остановлен после %2 значений: агент выдаёт всё новые OID внутри поддерева. "
+                         "Проверьте агент устройства или обходите поддерево поменьше.")
+                          .arg(root)
+                          .arg(maxValues);
+            break;
+        }
         previous = binding.oid;
         // A value that does not convert is not stored, but the walk goes on past it.
         last = binding.oid;
-        if (!Store(uid, binding))
+        QVariant value;
+        if (!Convert(binding, &value))
             continue;
         ++values;
+        converted.append({binding.oid, std::move(value)});
+    }
+    const bool goesOn = failure.isEmpty() && !last.isEmpty() && last.count(QLatin1Char('.')) >= 4;
+    bool sent = false;
+    SnmpRequest next;
+    if (goesOn) {
+        next = request;
+        next.callbackId = RegisterCallback(uid, false);
+        next.walkValues = values;
+        SnmpValue binding;
+        binding.oid = last;
+        next.bindings = {binding};
+        sent = sendNext(next);
+    }
+    for (const auto& [oid, value] : std::as_const(converted)) {
+        m_items->SetPropertyByUID(uid, oid, value);
         emit AsyncReadNext(uid, 0);
     }
-    if (last.isEmpty() || last.count(QLatin1Char('.')) < 4)
+    if (!failure.isEmpty())
+        return fail(failure);
+    if (!goesOn)
         return end(0);
-
-    SnmpRequest next = request;
-    next.callbackId = RegisterCallback(uid, false);
-    next.walkValues = values;
-    SnmpValue binding;
-    binding.oid = last;
-    next.bindings = {binding};
-    return next;
-}
-
-void CSnmp::OnContinuationRefused(const SnmpRequest& request)
-{
-    const quint64 uid = TakeCallback(request.callbackId).uid;
-    EndWalk(uid, request.walkId);
-    emit AsyncReadNextDone(uid, 0);
+    if (!sent) {
+        // Refused by the library: what came so far is the walk.
+        TakeCallback(next.callbackId);
+        end(0);
+    }
 }
 
 void CSnmp::OnWriteResponse(quint64 uid, const SnmpReply& reply)

@@ -66,13 +66,12 @@ private:
         int id = 0;
     };
 
-    std::optional<SnmpRequest> OnReply(const SnmpRequest& request, const SnmpReply& reply) override;
-    void OnContinuationRefused(const SnmpRequest& request) override;
+    void OnReply(const SnmpRequest& request, const SnmpReply& reply, const SendNext& sendNext) override;
     bool IsCurrent(const SnmpRequest& request) override;
     void OnTrap(const SnmpTrapMessage& trap) override;
 
     void OnReadResponse(const SnmpRequest& request, const CallbackRecord& record, const SnmpReply& reply);
-    std::optional<SnmpRequest> OnReadNextResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply);
+    void OnReadNextResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply, const SendNext& sendNext);
     void OnWriteResponse(quint64 uid, const SnmpReply& reply);
 
     // False when the device's settings ask for what this build cannot do.
@@ -82,6 +81,8 @@ private:
     CallbackRecord TakeCallback(int callbackId);
     void EndWalk(quint64 uid, int walkId);
     bool Store(quint64 uid, const SnmpValue& binding);
+    // The value of a binding as it is stored; false for one that does not convert.
+    bool Convert(const SnmpValue& binding, QVariant* value);
     bool AddressMatches(quint64 uid, const QString& source);
     void Raise(const QString& id, const QList<QVariant>& parameters, quint64 uid, const QString& address);
     SnmpWorker* Worker(int session) const;

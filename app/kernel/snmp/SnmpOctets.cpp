@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 bool IsPrintable(unsigned char c)
@@ -47,7 +49,10 @@ QString SnmpOctets::ToDisplay(const QByteArray& bytes)
     if (!IsText(shown))
         return HexForm(shown);
     const qsizetype zero = shown.indexOf('\0');
-    return Text8Bit::Decode(zero < 0 ? shown : shown.left(zero));
+    const QByteArray text = zero < 0 ? shown : shown.left(zero);
+    // ASCII reads the same in the 8-bit code page, without a converter.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](char c) { return uchar(c) < 0x80; });
+    return ascii ? QString::fromLatin1(text) : Text8Bit::Decode(text);
 }
 
 std::optional<QByteArray> SnmpOctets::ParseHexForm(const QString& text)

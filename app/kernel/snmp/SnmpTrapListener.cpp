@@ -3,38 +3,49 @@
 #include "ISnmpReplyHandler.h"
 #include "NetSnmp.h"
 #include "SnmpLibrary.h"
-#include "SnmpSocketRead.h"
 #include "SnmpVarbinds.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
+#include <QHostAddress>
+
 #include <sys/socket.h>
-#include <unistd.h>
+
+#include <cstdlib>
 
 namespace {
 
-// Datagrams read per pass while more are waiting, before they are handed on.
-constexpr int ReadBurst = 256;
-// Bursts of traps must not be lost while the thread is busy with the previous ones.
+// Datagrams decoded per hold of the library's lock.
+constexpr qsizetype DecodeBurst = 64;
+// What the socket itself holds while the reader waits for its turn on a busy machine:
+// as much as the system lets a normal user ask for, up to this.
 constexpr int ReceiveBufferBytes = 8 * 1024 * 1024;
 
-int Callback(int operation, snmp_session*, int, snmp_pdu* pdu, void* magic)
+// The notification in `datagram`, parsed by the library as its own read would; false for
+// what it cannot parse.
+bool Decode(void* session, SnmpDatagrams* datagrams, const SnmpDatagrams::Entry& datagram, SnmpTrapMessage* trap)
 {
-    if (operation != NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE || !pdu)
-        return 1;
-    SnmpTrapMessage trap;
-    trap.command = pdu->command;
-    trap.errorStatus = pdu->errstat;
-    if (pdu->community)
-        trap.community = QByteArray(reinterpret_cast<const char*>(pdu->community), int(pdu->community_len));
-    if (pdu->enterprise)
-        trap.enterprise = SnmpVarbinds::OidText(pdu->enterprise, pdu->enterprise_length);
-    trap.genericTrap = pdu->trap_type;
-    trap.specificTrap = pdu->specific_type;
-    trap.bindings = SnmpVarbinds::FromPdu(pdu);
-    trap.sourceAddress = SnmpVarbinds::SourceAddress(pdu);
-    static_cast<SnmpTrapListener*>(magic)->Received(trap);
-    return 1;
+    // As the library makes it for a received packet: zeroed, so that fields an SNMPv1
+    // Trap-PDU lacks (the error status) stay 0.
+    auto* pdu = static_cast<netsnmp_pdu*>(calloc(1, sizeof(netsnmp_pdu)));
+    if (!pdu)
+        return false;
+    const bool parsed =
+        snmp_parse(static_cast<session_list*>(session), snmp_sess_session(session), pdu,
+                   reinterpret_cast<u_char*>(datagrams->bytes.data() + datagram.offset), size_t(datagram.size))
+        == SNMP_ERR_NOERROR;
+    if (parsed) {
+        trap->command = pdu->command;
+        trap->errorStatus = pdu->errstat;
+        if (pdu->community)
+            trap->community = QByteArray(reinterpret_cast<const char*>(pdu->community), int(pdu->community_len));
+        if (pdu->enterprise)
+            trap->enterprise = SnmpVarbinds::OidText(pdu->enterprise, pdu->enterprise_length);
+        trap->genericTrap = pdu->trap_type;
+        trap->specificTrap = pdu->specific_type;
+        trap->bindings = SnmpVarbinds::FromPdu(pdu);
+        trap->sourceAddress = QHostAddress(datagram.sourceAddress).toString();
+    }
+    snmp_free_pdu(pdu);
+    return parsed;
 }
 
 } // namespace
@@ -42,26 +53,22 @@ int Callback(int operation, snmp_session*, int, snmp_pdu* pdu, void* magic)
 SnmpTrapListener::SnmpTrapListener(ISnmpReplyHandler* handler, int intervalMs)
     : m_handler(handler)
     , m_intervalMs(intervalMs)
-    , m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
+    setObjectName(QStringLiteral("snmp-traps"));
 }
 
 SnmpTrapListener::~SnmpTrapListener()
 {
     Stop();
-    if (m_wake >= 0)
-        ::close(m_wake);
 }
 
 bool SnmpTrapListener::Listen(int port)
 {
     Stop();
     m_stop = false;
-    eventfd_t drained = 0;
-    eventfd_read(m_wake, &drained);
-    QMutexLocker lock(&SnmpLibrary::Mutex());
     if (port < 1 || port > 65535)
         return false;
+    QMutexLocker lock(&SnmpLibrary::Mutex());
     const QByteArray address = QStringLiteral("udp:0.0.0.0:%1").arg(port).toLatin1();
     netsnmp_transport* transport = netsnmp_transport_open_server("snmptrap", address.constData());
     if (!transport)
@@ -70,7 +77,6 @@ bool SnmpTrapListener::Listen(int port)
     // Past the system's limit only with the right to override it.
     if (setsockopt(transport->sock, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
         setsockopt(transport->sock, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-
     netsnmp_session settings;
     snmp_sess_init(&settings);
     settings.peername = SNMP_DEFAULT_PEERNAME;
@@ -78,22 +84,25 @@ bool SnmpTrapListener::Listen(int port)
     settings.community_len = SNMP_DEFAULT_COMMUNITY_LEN;
     settings.retries = SNMP_DEFAULT_RETRIES;
     settings.timeout = SNMP_DEFAULT_TIMEOUT;
-    settings.callback = Callback;
-    settings.callback_magic = this;
     settings.isAuthoritative = SNMP_SESS_UNKNOWNAUTH;
     m_session = snmp_sess_add(&settings, transport, nullptr, nullptr);
-    return m_session != nullptr;
+    if (!m_session)
+        return false;
+    m_reader.SetSocket(transport->sock);
+    m_reader.start();
+    return true;
 }
 
 void SnmpTrapListener::RequestStop()
 {
     m_stop = true;
-    eventfd_write(m_wake, 1);
+    m_reader.RequestStop();
 }
 
 void SnmpTrapListener::Stop()
 {
     RequestStop();
+    m_reader.Stop();
     wait();
     CloseSession();
 }
@@ -104,35 +113,34 @@ void SnmpTrapListener::CloseSession()
     if (m_session)
         snmp_sess_close(m_session);
     m_session = nullptr;
-    m_received.clear();
 }
 
 void SnmpTrapListener::run()
 {
+    SnmpDatagrams datagrams;
     while (!m_stop) {
-        int socket = -1;
-        if (m_session) {
-            QMutexLocker lock(&SnmpLibrary::Mutex());
-            netsnmp_transport* transport = snmp_sess_transport(m_session);
-            socket = transport ? transport->sock : -1;
-        }
-        pollfd watched[] = {{m_wake, POLLIN, 0}, {socket, POLLIN, 0}};
-        if (poll(watched, socket >= 0 ? 2 : 1, m_intervalMs) <= 0 || watched[1].revents == 0 || m_stop)
-            continue;
-        QList<SnmpTrapMessage> received;
+        if (m_reader.Take(&datagrams, m_intervalMs))
+            Handle(&datagrams);
+    }
+}
+
+void SnmpTrapListener::Handle(SnmpDatagrams* datagrams)
+{
+    QList<SnmpTrapMessage> traps;
+    const qsizetype count = datagrams->entries.size();
+    for (qsizetype start = 0; start < count && !m_stop; start += DecodeBurst) {
+        traps.clear();
         {
             QMutexLocker lock(&SnmpLibrary::Mutex());
-            pollfd readable{socket, POLLIN, 0};
-            for (int i = 0; i < ReadBurst; ++i) {
-                SnmpSocketRead(m_session, socket);
-                readable.revents = 0;
-                if (poll(&readable, 1, 0) <= 0)
-                    break;
+            const qsizetype end = qMin(start + DecodeBurst, count);
+            for (qsizetype i = start; i < end; ++i) {
+                SnmpTrapMessage trap;
+                if (Decode(m_session, datagrams, datagrams->entries.at(i), &trap))
+                    traps.append(std::move(trap));
             }
-            received.swap(m_received);
         }
         // A burst may take long to handle; a stop (a new port, the end) does not wait for it.
-        for (const SnmpTrapMessage& trap : std::as_const(received)) {
+        for (const SnmpTrapMessage& trap : std::as_const(traps)) {
             if (m_stop)
                 break;
             m_handler->OnTrap(trap);

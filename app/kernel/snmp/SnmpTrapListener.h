@@ -1,16 +1,17 @@
 #pragma once
 
+#include "SnmpDatagramReader.h"
 #include "SnmpTrapMessage.h"
 
-#include <QList>
 #include <QThread>
 
 #include <atomic>
 
 class ISnmpReplyHandler;
 
-// The trap session: a thread that receives notifications on one UDP port and hands each
-// to the handler with the library's lock released.
+// The trap session: a reader thread copies the datagrams off one UDP port, and this
+// thread decodes them under the library's lock and hands each notification to the
+// handler with the lock released.
 class SnmpTrapListener : public QThread
 {
 public:
@@ -23,20 +24,17 @@ public:
     // Asks the thread to end, without waiting for it.
     void RequestStop();
     void Stop();
-    // Called by the library's callback on this thread.
-    void Received(const SnmpTrapMessage& trap) { m_received.append(trap); }
 
 protected:
     void run() override;
 
 private:
     void CloseSession();
+    void Handle(SnmpDatagrams* datagrams);
 
     ISnmpReplyHandler* m_handler;
     int m_intervalMs;
     std::atomic_bool m_stop{false};
-    // Wakes the thread from its wait for datagrams when it is asked to end.
-    int m_wake = -1;
     void* m_session = nullptr;
-    QList<SnmpTrapMessage> m_received;
+    SnmpDatagramReader m_reader;
 };

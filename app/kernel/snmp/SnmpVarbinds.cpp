@@ -49,13 +49,25 @@ QByteArray OpaqueContents(const variable_list* variable)
 
 QString SnmpVarbinds::OidText(const unsigned long* name, size_t length)
 {
-    QString text;
-    text.reserve(int(length) * 4);
+    // Every value of a walk passes here: digits are written in place, not through
+    // a string per sub-identifier.
+    QString text(qsizetype(length) * 21, Qt::Uninitialized);
+    QChar* out = text.data();
+    QChar* const start = out;
     for (size_t i = 0; i < length; ++i) {
         if (i > 0)
-            text.append(QLatin1Char('.'));
-        text.append(QString::number(name[i]));
+            *out++ = QLatin1Char('.');
+        char digits[20];
+        int count = 0;
+        unsigned long value = name[i];
+        do {
+            digits[count++] = char('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (count > 0)
+            *out++ = QLatin1Char(digits[--count]);
     }
+    text.truncate(out - start);
     return text;
 }
 

@@ -12,6 +12,8 @@
 #include "Text8Bit.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -176,23 +178,35 @@ SnmpWorker::SnmpWorker(ISnmpReplyHandler* handler, const SnmpV3State& v3, int in
     : m_handler(handler)
     , m_v3(v3)
     , m_intervalMs(intervalMs)
+    , m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 }
 
 SnmpWorker::~SnmpWorker()
 {
     Stop();
+    if (m_wake >= 0)
+        ::close(m_wake);
 }
 
 void SnmpWorker::Post(const SnmpRequest& request)
 {
-    QMutexLocker lock(&m_queueMutex);
-    m_queue.append(request);
+    {
+        QMutexLocker lock(&m_queueMutex);
+        m_queue.append(request);
+    }
+    eventfd_write(m_wake, 1);
+}
+
+void SnmpWorker::RequestStop()
+{
+    m_stop = true;
+    eventfd_write(m_wake, 1);
 }
 
 void SnmpWorker::Stop()
 {
-    m_stop = true;
+    RequestStop();
     wait();
     {
         QMutexLocker lock(&SnmpLibrary::Mutex());
@@ -310,8 +324,9 @@ void SnmpWorker::OpenAndSend(Active* active)
 
 void SnmpWorker::Poll()
 {
-    std::vector<pollfd> sockets;
-    std::vector<Active*> owners;
+    // The wake descriptor comes first; it has no owner.
+    std::vector<pollfd> sockets{{m_wake, POLLIN, 0}};
+    std::vector<Active*> owners{nullptr};
     bool anyReplyWaiting = false;
     {
         QMutexLocker lock(&SnmpLibrary::Mutex());
@@ -326,9 +341,13 @@ void SnmpWorker::Poll()
         }
     }
     const int ready = poll(sockets.data(), sockets.size(), anyReplyWaiting ? 0 : m_intervalMs);
+    if (sockets[0].revents != 0) {
+        eventfd_t posted = 0;
+        eventfd_read(m_wake, &posted);
+    }
     QMutexLocker lock(&SnmpLibrary::Mutex());
     if (ready > 0) {
-        for (std::size_t i = 0; i < sockets.size(); ++i) {
+        for (std::size_t i = 1; i < sockets.size(); ++i) {
             if (sockets[i].revents != 0 && owners[i]->session
                 && SnmpSession::Socket(owners[i]->session) == sockets[i].fd)
                 SnmpSocketRead(owners[i]->session, sockets[i].fd);
@@ -355,24 +374,22 @@ void SnmpWorker::Deliver()
                 active->finished = true;
                 break;
             }
-            std::optional<SnmpRequest> next = m_handler->OnReply(active->request, reply);
-            if (!next) {
-                active->finished = true;
-                break;
-            }
-            active->request = *next;
-            QString error;
+            // The handler may replace the active's request while it still reads this one.
+            const SnmpRequest current = active->request;
             bool sent = false;
-            {
+            m_handler->OnReply(current, reply, [&](const SnmpRequest& next) {
+                active->request = next;
+                QString error;
                 QMutexLocker lock(&SnmpLibrary::Mutex());
                 sent = active->session && Send(active, &error);
                 // What the library said about the refused send is the refusal itself.
                 if (!sent)
                     active->replies.clear();
-            }
+                return sent;
+            });
             if (!sent) {
-                m_handler->OnContinuationRefused(active->request);
                 active->finished = true;
+                break;
             }
         }
         if (active->finished)

@@ -24,10 +24,10 @@ struct SnmpV3State
 
 // One request session: a thread that owns the library sessions of its requests, sends
 // what is posted to it and hands every outcome to the handler. It polls every
-// `intervalMs`. The library's lock is held only for steps that do not wait: an SNMPv3
+// `intervalMs` for time-outs. The library's lock is held only for steps that do not wait: an SNMPv3
 // request first asks the agent for its engine by a probe of its own, gets its user's
 // keys (derived without the lock), waits for its turn at the library's user table, and
-// only then is sent.
+// only then is sent. A posted request wakes the thread at once.
 class SnmpWorker : public QThread
 {
 public:
@@ -37,7 +37,7 @@ public:
     // Any thread: queues the request for sending.
     void Post(const SnmpRequest& request);
     // Asks the thread to end, without waiting for it.
-    void RequestStop() { m_stop = true; }
+    void RequestStop();
     // Ends the thread; open requests are dropped unanswered.
     void Stop();
 
@@ -59,6 +59,9 @@ private:
     SnmpV3State m_v3;
     int m_intervalMs;
     std::atomic_bool m_stop{false};
+    // Wakes the thread from its wait for datagrams when a request is posted or it is
+    // asked to end.
+    int m_wake = -1;
     QMutex m_queueMutex;
     QList<SnmpRequest> m_queue;
     // Owned by the thread only.

@@ -7,6 +7,17 @@
 #include "SnmpTestServices.h"
 #include "TestPaths.h"
 
+#include <QSignalSpy>
+#include <QTest>
+
+// True once `spy` holds `count` signals. Unlike QSignalSpy::wait, also when they came
+// before the wait began: an answer may arrive before the call that sent the request
+// returns.
+inline bool SignalsArrived(const QSignalSpy& spy, qsizetype count, int timeoutMs = 15000)
+{
+    return QTest::qWaitFor([&] { return spy.size() >= count; }, timeoutMs);
+}
+
 // What the SNMP service takes from the rest of the program: settings, the standard MIB
 // modules of the staged program folder, event types and a kernel that records events.
 struct SnmpServiceFixture

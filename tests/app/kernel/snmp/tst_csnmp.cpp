@@ -1,9 +1,11 @@
 #include "FakeItemsContainer.h"
 #include "ModalBoxAnswerer.h"
 #include "SnmpAgent.h"
+#include "SnmpLibrary.h"
 #include "SnmpLibraryLog.h"
 #include "SnmpServiceFixture.h"
 
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -179,6 +181,7 @@ private slots:
     void trapFromSharedAddress();
     void trapErrorStatus_data();
     void trapErrorStatus();
+    void trapsWhileLibraryBusy();
     void libraryLogIsRateLimited();
 
     void walkMatchesNetSnmpTools_data();
@@ -329,7 +332,7 @@ void TestCSnmp::getMissingOid()
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
     const QString missing = QStringLiteral("1.3.6.1.2.1.1.99.0");
     QVERIFY(m_snmp.StartAsyncRead(Device, missing, 0, false));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 2);
     const auto raised = RaisedSince(before);
     QCOMPARE(raised.size(), 1);
@@ -398,7 +401,7 @@ void TestCSnmp::walk()
     QSignalSpy next(&m_snmp, &ISNMP::AsyncReadNext);
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.size(), 1);
     QCOMPARE(done.first().at(1).toInt(), 0);
     const QMap<QString, QVariant> stored = m_items.Properties(Device);
@@ -429,7 +432,7 @@ void TestCSnmp::stopWalk()
     QVERIFY(values <= 2);
     // The stopped walk has released the device at its next answer.
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
 }
 
 void TestCSnmp::secondWalkRefused()
@@ -437,10 +440,10 @@ void TestCSnmp::secondWalkRefused()
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
     QVERIFY(!m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.size(), 1);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 2));
 }
 
 void TestCSnmp::set_data()
@@ -462,7 +465,7 @@ void TestCSnmp::set()
     const QString contact = QStringLiteral("noc-%1").arg(QDateTime::currentMSecsSinceEpoch());
     QSignalSpy written(&m_snmp, &ISNMP::AsyncWriteDone);
     QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, contact));
-    QVERIFY(written.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(written, 1));
     QCOMPARE(written.first().at(1).toInt(), result);
     if (result != 0) {
         const auto raised = RaisedSince(before);
@@ -472,7 +475,7 @@ void TestCSnmp::set()
     }
     QSignalSpy read(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysContact, 0, false));
-    QVERIFY(read.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(read, 1));
     QCOMPARE(m_items.Properties(Device).value(SysContact).toString(), contact);
 }
 
@@ -501,7 +504,7 @@ void TestCSnmp::snmpV3()
     m_items.AddDevice(params);
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 0);
 }
 
@@ -516,13 +519,13 @@ void TestCSnmp::wrongV3PasswordAfterRightOne()
     m_items.AddDevice(params);
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.takeFirst().at(1).toInt(), 0);
 
     params.authPassword = QStringLiteral("wrongpass1");
     m_items.AddDevice(params);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QVERIFY(done.takeFirst().at(1).toInt() != 0);
 }
 
@@ -596,6 +599,39 @@ void TestCSnmp::trap()
                               QStringLiteral("sysUpTime.0"), QStringLiteral("4200")}));
     QCOMPARE(m_items.Properties(Device).value(QStringLiteral("1.3.6.1.2.1.1.5.0")).toString(),
              QStringLiteral("edge-1"));
+}
+
+// Traps that come while the library is busy elsewhere wait outside the socket's small
+// default buffer: none of them is lost once the library is free again.
+void TestCSnmp::trapsWhileLibraryBusy()
+{
+    // One trap as snmptrap makes it, caught on a port of ours.
+    QUdpSocket catcher;
+    QVERIFY(catcher.bind(QHostAddress::LocalHost, 0));
+    QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"),
+                      QStringLiteral("127.0.0.1:%1").arg(catcher.localPort()), QStringLiteral("1.3.6.1.4.1.32473.1"),
+                      QStringLiteral("127.0.0.1"), QStringLiteral("2"), QStringLiteral("0"), QString(),
+                      QStringLiteral("1.3.6.1.2.1.2.2.1.1.1"), QStringLiteral("i"), QStringLiteral("1")}));
+    QTRY_VERIFY_WITH_TIMEOUT(catcher.hasPendingDatagrams(), SignalWaitMs);
+    const QByteArray packet = catcher.receiveDatagram().data();
+
+    constexpr int Count = 1000;
+    const int before = m_f.kernel.RaisedEvents().size();
+    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    QUdpSocket sender;
+    {
+        QMutexLocker busy(&SnmpLibrary::Mutex());
+        // Several times what the socket's buffer holds, at a pace any reader keeps up with.
+        for (int i = 0; i < Count; ++i) {
+            QCOMPARE(sender.writeDatagram(packet, QHostAddress::LocalHost, quint16(m_f.settings.trapPort)),
+                     packet.size());
+            if (i % 10 == 9)
+                QThread::msleep(1);
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(traps.size(), Count, SignalWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedSince(before).size(), Count, SignalWaitMs);
+    QCOMPARE(RaisedSince(before).last().uid, Device);
 }
 
 void TestCSnmp::trapDropped_data()
@@ -690,7 +726,7 @@ void TestCSnmp::socketsBeyondSelectLimit()
 
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 0);
 
     const int port = SnmpAgent::FreeUdpPort();
@@ -874,7 +910,7 @@ void TestCSnmp::walkMatchesNetSnmpTools()
     QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 0);
     QCOMPARE(values.size(), lines.size());
     QCOMPARE(m_items.Properties(Device).size(), lines.size());
@@ -908,7 +944,7 @@ void TestCSnmp::endlessWalk()
     QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, EndlessSubtree, 1));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 2);
     if (maxValues < CSnmp::DefaultWalkValues)
         QCOMPARE(values.size(), maxValues);
@@ -922,7 +958,7 @@ void TestCSnmp::endlessWalk()
     QVERIFY2(text.contains(EndlessSubtree) && text.contains(mentioned), qPrintable(text));
     // The device can be walked again.
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 2));
 }
 
 void TestCSnmp::refusedAfterShutdown()

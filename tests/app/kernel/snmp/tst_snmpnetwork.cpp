@@ -207,7 +207,7 @@ void TestSnmpNetwork::lostDatagrams()
         // Written first without loss, so that what the lossy SET writes can be told apart.
         QSignalSpy written(&m_snmp, &ISNMP::AsyncWriteDone);
         QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, QStringLiteral("before")));
-        QVERIFY(written.wait(SignalWaitMs));
+        QVERIFY(SignalsArrived(written, 1));
         QCOMPARE(written.first().at(1).toInt(), 0);
     }
     m_proxy->ResetCount();
@@ -233,7 +233,7 @@ void TestSnmpNetwork::lostDatagrams()
         timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpSetTimeout");
         QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, contact));
     }
-    QVERIFY(done->wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(*done, 1));
     // Long enough for any further resend or signal to show.
     QTest::qWait(2 * LossTimeoutMs);
     m_proxy->DropAll(false);
@@ -258,7 +258,7 @@ void TestSnmpNetwork::lostDatagrams()
         // The agent applied what the resend carried, and the service said so.
         QSignalSpy read(&m_snmp, &ISNMP::AsyncReadDone);
         QVERIFY(m_snmp.StartAsyncRead(Device, SysContact, 0, false));
-        QVERIFY(read.wait(SignalWaitMs));
+        QVERIFY(SignalsArrived(read, 1));
         QCOMPARE(m_items.Properties(Device).value(SysContact).toString(), contact);
     }
 }
@@ -393,7 +393,7 @@ void TestSnmpNetwork::v3SecurityFailureText()
     const int before = m_f.kernel.RaisedEvents().size();
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 1, false));
-    QVERIFY(done.wait(SignalWaitMs));
+    QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), result);
     const auto raised = RaisedSince(before);
     QCOMPARE(raised.size(), 1);

@@ -1,5 +1,6 @@
 // Values as the SNMP library decodes them, turned into the service's own bindings.
 #include "NetSnmp.h"
+#include "SnmpOctets.h"
 #include "SnmpVarbinds.h"
 
 #include <QtTest>
@@ -10,7 +11,52 @@ class TestSnmpVarbinds : public QObject
 private slots:
     void opaqueWrapped_data();
     void opaqueWrapped();
+    void oidText_data();
+    void oidText();
+    void octetsShown_data();
+    void octetsShown();
 };
+
+void TestSnmpVarbinds::oidText_data()
+{
+    QTest::addColumn<QList<quint64>>("name");
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::newRow("empty") << QList<quint64>{} << QString();
+    QTest::newRow("zeros") << QList<quint64>{0, 0} << QStringLiteral("0.0");
+    QTest::newRow("sysDescr.0") << QList<quint64>{1, 3, 6, 1, 2, 1, 1, 1, 0} << QStringLiteral("1.3.6.1.2.1.1.1.0");
+    QTest::newRow("largest sub-identifier") << QList<quint64>{1, 3, 4294967295ull} << QStringLiteral("1.3.4294967295");
+    QTest::newRow("64-bit value") << QList<quint64>{2, 18446744073709551615ull} << QStringLiteral("2.18446744073709551615");
+    // clang-format on
+}
+
+void TestSnmpVarbinds::oidText()
+{
+    QFETCH(QList<quint64>, name);
+    QFETCH(QString, text);
+    std::vector<unsigned long> parts(name.cbegin(), name.cend());
+    QCOMPARE(SnmpVarbinds::OidText(parts.data(), parts.size()), text);
+}
+
+void TestSnmpVarbinds::octetsShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    // clang-format off
+    QTest::newRow("ASCII") << QByteArray("row 17") << QStringLiteral("row 17");
+    QTest::newRow("code page 1251") << QByteArray("\xcf\xee\xf0\xf2 1") << QStringLiteral("Порт 1");
+    QTest::newRow("zero padding") << QByteArray("eth0\0\0", 6) << QStringLiteral("eth0");
+    QTest::newRow("binary") << QByteArray("\x01\x02", 2) << QStringLiteral("01 02");
+    // clang-format on
+}
+
+// Text in the 8-bit code page, ASCII included, reads as text; anything else in hex.
+void TestSnmpVarbinds::octetsShown()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QCOMPARE(SnmpOctets::ToDisplay(bytes), shown);
+}
 
 void TestSnmpVarbinds::opaqueWrapped_data()
 {

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+
+// UDP datagrams as they came off a socket, their bytes one after the other.
+struct SnmpDatagrams
+{
+    struct Entry
+    {
+        qsizetype offset = 0;
+        qsizetype size = 0;
+        // The sender's IPv4 address, in host order.
+        quint32 sourceAddress = 0;
+    };
+
+    QByteArray bytes;
+    QList<Entry> entries;
+};
+
+// A thread that only copies datagrams out of one UDP socket, as fast as the kernel fills
+// it, so that a burst does not overflow the socket's receive buffer while another thread
+// decodes what came before. Up to `QueueLimitBytes` wait for the decoder; beyond that a
+// flood is dropped here.
+class SnmpDatagramReader : public QThread
+{
+public:
+    static constexpr qsizetype QueueLimitBytes = 64 * 1024 * 1024;
+
+    SnmpDatagramReader();
+    ~SnmpDatagramReader() override;
+
+    // Reads `socket` (not owned) from now on; the thread must not run.
+    void SetSocket(int socket);
+    // Waits up to `waitMs` for datagrams and moves all that wait into `out`; false when
+    // none came.
+    bool Take(SnmpDatagrams* out, int waitMs);
+    // Asks the thread to end and wakes whoever waits in Take.
+    void RequestStop();
+    void Stop();
+
+protected:
+    void run() override;
+
+private:
+    struct Buffers;
+    void ReadAvailable(Buffers* buffers);
+
+    int m_socket = -1;
+    // Wakes the thread from its wait for datagrams when it is asked to end.
+    int m_wake = -1;
+    std::atomic_bool m_stop{false};
+    QMutex m_mutex;
+    QWaitCondition m_arrived;
+    SnmpDatagrams m_queue;
+    qint64 m_dropped = 0;
+};
