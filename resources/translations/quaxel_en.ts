@@ -1570,24 +1570,8 @@ Event type: %3.</translation>
         <translation>IP address:</translation>
     </message>
     <message>
-        <source>000.000.000.000; </source>
-        <translation>000.000.000.000; </translation>
-    </message>
-    <message>
-        <source>192.168.0.1</source>
-        <translation>192.168.0.1</translation>
-    </message>
-    <message>
         <source>MAC-адрес:</source>
         <translation>MAC address:</translation>
-    </message>
-    <message>
-        <source>HH:HH:HH:HH:HH:HH; </source>
-        <translation>HH:HH:HH:HH:HH:HH; </translation>
-    </message>
-    <message>
-        <source>00:00:00:00:00:00</source>
-        <translation>00:00:00:00:00:00</translation>
     </message>
     <message>
         <source>Порт Telnet:</source>
@@ -1614,16 +1598,8 @@ Event type: %3.</translation>
         <translation>Read community:</translation>
     </message>
     <message>
-        <source>public</source>
-        <translation>public</translation>
-    </message>
-    <message>
         <source>Сообщество для записи:</source>
         <translation>Write community:</translation>
-    </message>
-    <message>
-        <source>private</source>
-        <translation>private</translation>
     </message>
     <message>
         <source>Сообщество для SNMP-ловушек:</source>

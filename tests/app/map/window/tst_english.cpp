@@ -29,20 +29,42 @@
 
 namespace {
 
-// Scans the next dialog that opens, then closes it; `inside` may open the dialogs of
-// its buttons first (each answered by a handler it queues).
-std::function<void(QWidget*)> ScanDialog(QStringList* found, QStringList* seen,
-                                         std::function<void(QWidget*)> inside = nullptr)
+// The language dialog lists each language by its own name.
+const QStringList kNativeNames{QStringLiteral("m_Combo_LanguageNames")};
+
+// Closes a dialog that the answerer handed over.
+void Close(QWidget* dialog)
+{
+    if (auto* box = qobject_cast<QDialog*>(dialog))
+        box->reject();
+    else
+        dialog->close();
+}
+
+// Scans the next dialog that opens, then closes it. With `button`, the button's own
+// dialog (answered by a handler queued here) is opened first; the click runs from the
+// event loop, where the answerer's timer can fire again.
+std::function<void(QWidget*)> ScanDialog(ModalBoxAnswerer* answerer, QStringList* found, QStringList* seen,
+                                         const QString& button = QString())
 {
     return [=](QWidget* dialog) {
         seen->append(QString::fromLatin1(dialog->metaObject()->className()));
-        *found += RussianLeft::InWindow(dialog);
-        if (inside)
-            inside(dialog);
-        if (auto* box = qobject_cast<QDialog*>(dialog))
-            box->reject();
-        else
-            dialog->close();
+        *found += RussianLeft::InWindow(dialog, kNativeNames);
+        if (button.isEmpty()) {
+            Close(dialog);
+            return;
+        }
+        auto* push = dialog->findChild<QPushButton*>(button);
+        if (!push) {
+            found->append(QStringLiteral("no button %1").arg(button));
+            Close(dialog);
+            return;
+        }
+        answerer->HandleNextDialog(ScanDialog(answerer, found, seen));
+        QTimer::singleShot(0, dialog, [dialog, push] {
+            push->click();
+            Close(dialog);
+        });
     };
 }
 
@@ -86,8 +108,8 @@ void TestEnglish::cleanupTestCase()
 CMainWindow* TestEnglish::Window()
 {
     if (!m_window) {
-        UserFileFixture::Create(QStringLiteral("english"),
-                                {QStringLiteral("guest::1"), QStringLiteral("root:secret:5")});
+        UserFileFixture::Create(QStringLiteral("english"), {QStringLiteral("guest::1"), QStringLiteral("op:p2:2"),
+                                                            QStringLiteral("root:secret:5")});
         m_window = std::make_unique<CMainWindow>();
         m_window->UpdateActionsForRole();
         m_answerer.HandleNextDialog(LoginAnswer(QStringLiteral("root"), QStringLiteral("secret")));
@@ -225,20 +247,8 @@ void TestEnglish::dialogs()
 
     QStringList found;
     QStringList seen;
-    std::function<void(QWidget*)> inside;
-    if (!button.isEmpty()) {
-        inside = [&, button](QWidget* dialog) {
-            auto* push = dialog->findChild<QPushButton*>(button);
-            if (!push) {
-                found << QStringLiteral("no button %1").arg(button);
-                return;
-            }
-            m_answerer.HandleNextDialog(ScanDialog(&found, &seen));
-            push->click();
-        };
-    }
     m_answerer.Clear();
-    m_answerer.HandleNextDialog(ScanDialog(&found, &seen, inside));
+    m_answerer.HandleNextDialog(ScanDialog(&m_answerer, &found, &seen, button));
     command->trigger();
     QCOMPARE(seen, dialogs);
     for (const ModalBoxAnswerer::Seen& box : m_answerer.SeenBoxes())
