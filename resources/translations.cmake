@@ -16,11 +16,10 @@ function(quaxel_translation target)
     get_target_property(library_sources ${library} SOURCES)
     foreach(source IN LISTS library_sources)
       cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${library_dir}")
-      # Generated files (form headers, scanners, parsers) are left out: lupdate reads the
-      # forms themselves.
-      cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${source}" in_sources)
-      cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${source}" in_build)
-      if(in_sources AND NOT in_build AND source MATCHES "\\.(cpp|h|ui)$")
+      # Files made while building (form headers, scanners, parsers) are left out: lupdate
+      # reads the forms themselves. Files written at configuration time stay in.
+      get_source_file_property(generated "${source}" TARGET_DIRECTORY ${library} GENERATED)
+      if(NOT generated AND NOT source MATCHES "/ui_[^/]*\\.h$" AND source MATCHES "\\.(cpp|h|ui)$")
         list(APPEND sources "${source}")
       endif()
     endforeach()
@@ -35,7 +34,7 @@ function(quaxel_translation target)
   qt_add_translations(${target} TS_FILES "${ARG_TS}"
     SOURCES ${sources}
     QM_FILES_OUTPUT_VARIABLE qm_files
-    LUPDATE_OPTIONS -locations none
+    LUPDATE_OPTIONS -locations none -no-obsolete
     LRELEASE_OPTIONS -silent)
   add_dependencies(quaxel_stage ${target}_lrelease)
   set_property(GLOBAL APPEND PROPERTY QUAXEL_TRANSLATIONS ${target})
@@ -48,7 +47,7 @@ quaxel_translation(quaxel TS "${CMAKE_CURRENT_LIST_DIR}/translations/quaxel_en.t
     quaxel_kernel_accounts quaxel_kernel_hub
     quaxel_map_model quaxel_map_window
     quaxel_events_core quaxel_events_dialogs
-    quaxel_config_core quaxel_poll_core quaxel_secrets quaxel_smtp_core)
+    quaxel_config_core Configuration quaxel_poll_core Poller quaxel_secrets quaxel_smtp_core quaxel_smtp)
 
 # A module's translation is wired once its file is there.
 foreach(module IN ITEMS Morvask Chronda Gravost Pellory Fendral Brenvik)

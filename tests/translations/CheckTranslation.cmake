@@ -1,7 +1,7 @@
 # cmake -DLUPDATE=<lupdate> -DLRELEASE=<lrelease> -DTS=<file.ts> -DSOURCES=<file.lst>
 #       -DSCRATCH=<folder> -P CheckTranslation.cmake
-# Fails when the sources hold a text that the translation file lacks, or when the file
-# holds a text without its finished translation. The file itself is left untouched.
+# Fails when the sources hold a text that the translation file lacks, when the file holds
+# a text that the sources no longer have, or a text without its finished translation. The file itself is left untouched.
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 get_filename_component(ts_name "${TS}" NAME)
@@ -19,8 +19,12 @@ if(NOT lupdate_output MATCHES "Found [0-9]+ source text\\(s\\) \\(0 new and")
     "and translate them")
 endif()
 
+if(lupdate_output MATCHES "Kept [1-9][0-9]* obsolete")
+  message(FATAL_ERROR "${ts_name} holds texts that the sources no longer have: run the target "
+    "update_translations")
+endif()
+
 file(STRINGS "${copy}" unfinished REGEX "type=\"unfinished\"")
-file(STRINGS "${copy}" sources REGEX "<source>")
 list(LENGTH unfinished unfinished_count)
 if(unfinished_count GREATER 0)
   execute_process(COMMAND grep -B3 "type=\"unfinished\"" "${copy}" OUTPUT_VARIABLE context)
