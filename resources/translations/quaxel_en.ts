@@ -585,6 +585,10 @@
         <source>Неизвестно</source>
         <translation>Unknown</translation>
     </message>
+    <message>
+        <source>Пароль пользователя root не задан, поэтому программа завершает работу. При следующем запуске она снова попросит задать этот пароль.</source>
+        <translation>No password is set for the user root, so the program exits. At the next start it will ask for this password again.</translation>
+    </message>
 </context>
 <context>
     <name>CLinkDialog</name>
@@ -1021,10 +1025,6 @@ convmv -f cp1251 -t utf-8 --notest &lt;files&gt;</translation>
 <context>
     <name>CSnmp</name>
     <message>
-        <source>Не удается захватить порт для получения уведомлений.</source>
-        <translation>Cannot bind the port for receiving notifications.</translation>
-    </message>
-    <message>
         <source>Переменная %1 не существует</source>
         <translation>Variable %1 does not exist</translation>
     </message>
@@ -1059,6 +1059,20 @@ convmv -f cp1251 -t utf-8 --notest &lt;files&gt;</translation>
     <message>
         <source>Не удается получить ключи SNMPv3 пользователя %1 из его паролей: проверьте пароли в параметрах устройства.</source>
         <translation>Cannot derive the SNMPv3 keys of user %1 from the passwords: check the passwords in the device parameters.</translation>
+    </message>
+    <message>
+        <source>Не удается открыть UDP-порт %1 для приема уведомлений (SNMP-ловушек).</source>
+        <translation>Cannot open UDP port %1 to receive notifications (traps).</translation>
+    </message>
+    <message>
+        <source>Порты ниже 1024 открываются только с особым правом. Выберите в настройках SNMP порт 1024 или выше либо дайте программе это право командой:
+sudo setcap cap_net_bind_service+ep &quot;%1&quot;</source>
+        <translation>Ports below 1024 can be opened only with a special capability. Choose port 1024 or above in the SNMP settings, or give the program this capability with the command:
+sudo setcap cap_net_bind_service+ep &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Вероятно, его занимает другая программа. Освободите порт или выберите другой в настройках SNMP.</source>
+        <translation>Another program is probably using it. Free the port or choose another one in the SNMP settings.</translation>
     </message>
 </context>
 <context>
@@ -1200,6 +1214,10 @@ convmv -f cp1251 -t utf-8 --notest &lt;files&gt;</translation>
     <message>
         <source>Не удалось отправить письмо: %1</source>
         <translation>Could not send the message: %1</translation>
+    </message>
+    <message>
+        <source>Сервер не предлагает шифрование (STARTTLS), поэтому логин и пароль не отправлены и письмо не отправлено. Включите STARTTLS на сервере, используйте порт 465 (SMTPS) или отключите аутентификацию.</source>
+        <translation>The server does not offer encryption (STARTTLS), so neither the login and password nor the message were sent. Turn on STARTTLS on the server, use port 465 (SMTPS), or turn off authentication.</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,11 @@
 #include "CNetworkTextExport.h"
 
+#include "FileDialogFolder.h"
 #include "IItem.h"
 #include "IItemsContainer.h"
 #include "ILink.h"
 #include "ItemParams.h"
 
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QSaveFile>
 
@@ -82,7 +82,7 @@ void CNetworkTextExport::Run(QWidget* parent) const
 {
     const QString title = tr("Экспорт конфигурации сети");
     const QString path =
-        QFileDialog::getSaveFileName(parent, title, QString(), tr("Текстовые файлы (*.txt);;Все файлы (*.*)"));
+        FileDialogFolder::GetSaveFileName(parent, title, tr("Текстовые файлы (*.txt);;Все файлы (*.*)"));
     if (path.isEmpty())
         return;
     QString error;
