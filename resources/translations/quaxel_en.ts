@@ -393,6 +393,10 @@
         <source>Без группировки</source>
         <translation>Ungrouped</translation>
     </message>
+    <message>
+        <source>Не отправлено писем-уведомлений из-за переполнения очереди: %1. Проверьте, что почтовый сервер доступен, и отключите отправку почты для частых событий.</source>
+        <translation>Notification messages not sent because the queue was full: %1. Check that the mail server is reachable, and turn off e-mail for frequent events.</translation>
+    </message>
 </context>
 <context>
     <name>CItemDialog</name>
