@@ -7,6 +7,9 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/quaxel-test.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run" QUAXEL_TEST_SCRATCH="$scratch"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+# The program speaks Russian in every test; the English tests choose "English" themselves.
+mkdir -p "$XDG_CONFIG_HOME/Zelvane-group"
+printf '[Languages]\nLanguage=Russian\n' >"$XDG_CONFIG_HOME/Zelvane-group/Quaxel.conf"
 if [ "${1:-}" = "--fuzz" ]; then
   fuzzer=$2 runs=$3 corpus=$4
   shift 4

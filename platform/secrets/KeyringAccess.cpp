@@ -1,5 +1,6 @@
 #include "KeyringAccess.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
 
@@ -63,6 +64,6 @@ KeyringAccess::Outcome KeyringAccess::Run(QKeychain::Job& job, QString* error)
     case QKeychain::AccessDenied:
         break;
     }
-    *error = QStringLiteral("Связка ключей системы отказала: %1").arg(job.errorString());
+    *error = QCoreApplication::translate("KeyringAccess", "Связка ключей системы отказала: %1").arg(job.errorString());
     return Outcome::Failed;
 }

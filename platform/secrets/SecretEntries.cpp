@@ -1,5 +1,6 @@
 #include "SecretEntries.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <QtEndian>
 
@@ -99,7 +100,7 @@ std::optional<SecretEntries> SecretEntries::Parse(const QByteArray& data, QStrin
     Reader reader(data);
     quint32 count;
     if (!reader.Number(&count)) {
-        *error = QStringLiteral("список секретов обрезан");
+        *error = QCoreApplication::translate("SecretEntries", "список секретов обрезан");
         return std::nullopt;
     }
     SecretEntries entries;
@@ -108,17 +109,17 @@ std::optional<SecretEntries> SecretEntries::Parse(const QByteArray& data, QStrin
         QString key;
         QByteArray secret;
         if (!reader.Text(&service) || !reader.Text(&key) || !reader.Field(&secret)) {
-            *error = QStringLiteral("запись %1 списка секретов повреждена").arg(i + 1);
+            *error = QCoreApplication::translate("SecretEntries", "запись %1 списка секретов повреждена").arg(i + 1);
             return std::nullopt;
         }
         if (entries.Find(service, key)) {
-            *error = QStringLiteral("ключ \"%1\" записан дважды").arg(key);
+            *error = QCoreApplication::translate("SecretEntries", "ключ \"%1\" записан дважды").arg(key);
             return std::nullopt;
         }
         entries.Set(service, key, secret);
     }
     if (!reader.AtEnd()) {
-        *error = QStringLiteral("после списка секретов лишние данные");
+        *error = QCoreApplication::translate("SecretEntries", "после списка секретов лишние данные");
         return std::nullopt;
     }
     return entries;

@@ -2,6 +2,7 @@
 
 #include "SecretFileCodec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -45,22 +46,24 @@ std::optional<SecretEntries> SecretFile::Load(QString* error) const
         return std::nullopt;
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Не удалось прочитать файл секретов %1: %2").arg(shown, file.errorString());
+        *error = QCoreApplication::translate("SecretFile", "Не удалось прочитать файл секретов %1: %2")
+                     .arg(shown, file.errorString());
         return std::nullopt;
     }
     if (file.size() > MaxFileSize) {
-        *error = QStringLiteral("Файл секретов %1 повреждён: файл слишком велик.").arg(shown);
+        *error =
+            QCoreApplication::translate("SecretFile", "Файл секретов %1 повреждён: файл слишком велик.").arg(shown);
         return std::nullopt;
     }
     QString reason;
     const std::optional<QByteArray> plain = SecretFileCodec::Open(file.readAll(), *key, &reason);
     if (!plain) {
-        *error = QStringLiteral("Файл секретов %1 повреждён: %2.").arg(shown, reason);
+        *error = QCoreApplication::translate("SecretFile", "Файл секретов %1 повреждён: %2.").arg(shown, reason);
         return std::nullopt;
     }
     std::optional<SecretEntries> entries = SecretEntries::Parse(*plain, &reason);
     if (!entries)
-        *error = QStringLiteral("Файл секретов %1 повреждён: %2.").arg(shown, reason);
+        *error = QCoreApplication::translate("SecretFile", "Файл секретов %1 повреждён: %2.").arg(shown, reason);
     return entries;
 }
 
@@ -68,12 +71,14 @@ bool SecretFile::Update(const std::function<bool(SecretEntries&)>& change, bool*
 {
     *created = false;
     if (!QDir().mkpath(m_folder)) {
-        *error = QStringLiteral("Не удалось создать папку %1.").arg(QDir::toNativeSeparators(m_folder));
+        *error = QCoreApplication::translate("SecretFile", "Не удалось создать папку %1.")
+                     .arg(QDir::toNativeSeparators(m_folder));
         return false;
     }
     QLockFile lock(QDir(m_folder).filePath(LockFileName));
     if (!lock.tryLock(LockWaitMs)) {
-        *error = QStringLiteral("Файл секретов %1 занят другой программой.").arg(QDir::toNativeSeparators(m_path));
+        *error = QCoreApplication::translate("SecretFile", "Файл секретов %1 занят другой программой.")
+                     .arg(QDir::toNativeSeparators(m_path));
         return false;
     }
     const bool existed = Exists();
@@ -99,7 +104,8 @@ bool SecretFile::Save(const SecretEntries& entries, QString* error) const
     QString reason;
     const std::optional<QByteArray> sealed = SecretFileCodec::Seal(entries.Serialize(), *key, &reason);
     if (!sealed) {
-        *error = QStringLiteral("Не удалось записать файл секретов %1: %2.").arg(shown, reason);
+        *error =
+            QCoreApplication::translate("SecretFile", "Не удалось записать файл секретов %1: %2.").arg(shown, reason);
         return false;
     }
     QSaveFile file(m_path);
@@ -107,7 +113,8 @@ bool SecretFile::Save(const SecretEntries& entries, QString* error) const
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(*sealed) != sealed->size() || !file.commit()) {
-        *error = QStringLiteral("Не удалось записать файл секретов %1: %2").arg(shown, file.errorString());
+        *error = QCoreApplication::translate("SecretFile", "Не удалось записать файл секретов %1: %2")
+                     .arg(shown, file.errorString());
         file.cancelWriting();
         return false;
     }

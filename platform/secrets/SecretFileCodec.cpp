@@ -1,5 +1,6 @@
 #include "SecretFileCodec.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <openssl/evp.h>
@@ -37,7 +38,7 @@ unsigned char* Bytes(QByteArray& data, qsizetype offset = 0)
 
 std::optional<QByteArray> SecretFileCodec::Seal(const QByteArray& plain, const QByteArray& key, QString* error)
 {
-    const QString failed = QStringLiteral("не удалось зашифровать секреты");
+    const QString failed = QCoreApplication::translate("SecretFileCodec", "не удалось зашифровать секреты");
     if (key.size() != KeySize || plain.size() > std::numeric_limits<int>::max() - HeaderSize - TagSize) {
         *error = failed;
         return std::nullopt;
@@ -72,34 +73,35 @@ std::optional<QByteArray> SecretFileCodec::Seal(const QByteArray& plain, const Q
 std::optional<QByteArray> SecretFileCodec::Open(const QByteArray& file, const QByteArray& key, QString* error)
 {
     if (file.size() < qsizetype(sizeof Magic) || std::memcmp(file.constData(), Magic, sizeof Magic) != 0) {
-        *error = QStringLiteral("это не файл секретов (неверная сигнатура)");
+        *error = QCoreApplication::translate("SecretFileCodec", "это не файл секретов (неверная сигнатура)");
         return std::nullopt;
     }
     if (file.size() < HeaderSize + TagSize) {
-        *error = QStringLiteral("файл обрезан");
+        *error = QCoreApplication::translate("SecretFileCodec", "файл обрезан");
         return std::nullopt;
     }
     quint16 version;
     std::memcpy(&version, file.constData() + sizeof Magic, sizeof version);
     version = qFromBigEndian(version);
     if (version > Version) {
-        *error = QStringLiteral("файл записан более новой версией программы (формат %1, поддерживается %2)")
+        *error = QCoreApplication::translate(
+                     "SecretFileCodec", "файл записан более новой версией программы (формат %1, поддерживается %2)")
                      .arg(version)
                      .arg(Version);
         return std::nullopt;
     }
     if (version != Version) {
-        *error = QStringLiteral("неизвестная версия формата %1").arg(version);
+        *error = QCoreApplication::translate("SecretFileCodec", "неизвестная версия формата %1").arg(version);
         return std::nullopt;
     }
     if (key.size() != KeySize) {
-        *error = QStringLiteral("ключ файла секретов имеет неверную длину");
+        *error = QCoreApplication::translate("SecretFileCodec", "ключ файла секретов имеет неверную длину");
         return std::nullopt;
     }
 
     const qsizetype cipherSize = file.size() - HeaderSize - TagSize;
     if (cipherSize > std::numeric_limits<int>::max()) {
-        *error = QStringLiteral("файл слишком велик");
+        *error = QCoreApplication::translate("SecretFileCodec", "файл слишком велик");
         return std::nullopt;
     }
     QByteArray plain(cipherSize, Qt::Uninitialized);
@@ -116,7 +118,8 @@ std::optional<QByteArray> SecretFileCodec::Open(const QByteArray& file, const QB
         && EVP_CIPHER_CTX_ctrl(cipher.get(), EVP_CTRL_GCM_SET_TAG, TagSize, Bytes(tag)) == 1
         && EVP_DecryptFinal_ex(cipher.get(), Bytes(plain, written), &finished) == 1;
     if (!ok) {
-        *error = QStringLiteral("файл повреждён или не подходит к ключу (проверка подлинности не пройдена)");
+        *error = QCoreApplication::translate(
+            "SecretFileCodec", "файл повреждён или не подходит к ключу (проверка подлинности не пройдена)");
         return std::nullopt;
     }
     return plain;

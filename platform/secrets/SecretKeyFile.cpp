@@ -2,6 +2,7 @@
 
 #include "SecretFileCodec.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -23,17 +24,18 @@ std::optional<QByteArray> SecretKeyFile::Load(QString* error) const
     const QString shown = QDir::toNativeSeparators(m_path);
     QFile file(m_path);
     if (!file.exists()) {
-        *error = QStringLiteral("Ключ файла секретов %1 не найден.").arg(shown);
+        *error = QCoreApplication::translate("SecretKeyFile", "Ключ файла секретов %1 не найден.").arg(shown);
         return std::nullopt;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Не удалось прочитать ключ файла секретов %1: %2").arg(shown, file.errorString());
+        *error = QCoreApplication::translate("SecretKeyFile", "Не удалось прочитать ключ файла секретов %1: %2")
+                     .arg(shown, file.errorString());
         return std::nullopt;
     }
     // One byte more than a key tells a longer file from a whole key.
     const QByteArray key = file.read(SecretFileCodec::KeySize + 1);
     if (key.size() != SecretFileCodec::KeySize) {
-        *error = QStringLiteral("Ключ файла секретов %1 повреждён.").arg(shown);
+        *error = QCoreApplication::translate("SecretKeyFile", "Ключ файла секретов %1 повреждён.").arg(shown);
         return std::nullopt;
     }
     return key;
@@ -44,7 +46,7 @@ std::optional<QByteArray> SecretKeyFile::Create(QString* error) const
     const QString shown = QDir::toNativeSeparators(m_path);
     QByteArray key(SecretFileCodec::KeySize, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), int(key.size())) != 1) {
-        *error = QStringLiteral("Не удалось получить случайный ключ для файла секретов.");
+        *error = QCoreApplication::translate("SecretKeyFile", "Не удалось получить случайный ключ для файла секретов.");
         return std::nullopt;
     }
     QSaveFile file(m_path);
@@ -52,7 +54,8 @@ std::optional<QByteArray> SecretKeyFile::Create(QString* error) const
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(key) != key.size()
         || !file.commit()) {
-        *error = QStringLiteral("Не удалось записать ключ файла секретов %1: %2").arg(shown, file.errorString());
+        *error = QCoreApplication::translate("SecretKeyFile", "Не удалось записать ключ файла секретов %1: %2")
+                     .arg(shown, file.errorString());
         file.cancelWriting();
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include "KeyringAccess.h"
 #include "SecretFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -160,7 +161,8 @@ QString SecretStore::TakeFallbackNotice()
     if (!d->noticePending)
         return QString();
     d->noticePending = false;
-    return QStringLiteral("Связка ключей системы недоступна. Пароли и сообщества сохранены в "
-                          "зашифрованном файле %1, доступном только вам.")
+    return QCoreApplication::translate("SecretStore",
+                                       "Связка ключей системы недоступна. Пароли и сообщества сохранены в "
+                                       "зашифрованном файле %1, доступном только вам.")
         .arg(QDir::toNativeSeparators(d->file.Location()));
 }

@@ -2,6 +2,7 @@
 
 #include "MailParamsCheck.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QtGlobal>
 
@@ -57,7 +58,8 @@ QString CurlMailTransfer::Send(const SendMailParams& params, const QByteArray& m
 
     const QByteArray extraCa = qgetenv(ExtraCaVariable);
     if (!extraCa.isEmpty() && !QFileInfo(QString::fromLocal8Bit(extraCa)).isReadable())
-        return QStringLiteral("Файл доверенных сертификатов \"%1\" недоступен.").arg(QString::fromLocal8Bit(extraCa));
+        return QCoreApplication::translate("CurlMailTransfer", "Файл доверенных сертификатов \"%1\" недоступен.")
+            .arg(QString::fromLocal8Bit(extraCa));
 
     // Everything curl points into is declared before the handle, which is cleaned up first.
     const bool implicitTls = params.port == 465;
@@ -73,7 +75,7 @@ QString CurlMailTransfer::Send(const SendMailParams& params, const QByteArray& m
     std::unique_ptr<curl_slist, CurlFree> recipients(curl_slist_append(nullptr, to.constData()));
     std::unique_ptr<CURL, CurlFree> handle(curl_easy_init());
     if (!handle || !recipients)
-        return QStringLiteral("Не удалось подготовить отправку почты.");
+        return QCoreApplication::translate("CurlMailTransfer", "Не удалось подготовить отправку почты.");
     CURL* curl = handle.get();
 
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L);
@@ -108,14 +110,16 @@ QString CurlMailTransfer::Send(const SendMailParams& params, const QByteArray& m
     if (result == CURLE_OK)
         return QString();
     if (result == CURLE_USE_SSL_FAILED && !implicitTls)
-        return QStringLiteral("Сервер не предлагает шифрование (STARTTLS), поэтому логин и пароль не отправлены и "
-                              "письмо не отправлено. Включите STARTTLS на сервере, используйте порт 465 (SMTPS) "
-                              "или отключите аутентификацию.");
+        return QCoreApplication::translate(
+            "CurlMailTransfer", "Сервер не предлагает шифрование (STARTTLS), поэтому логин и пароль не отправлены и "
+                                "письмо не отправлено. Включите STARTTLS на сервере, используйте порт 465 (SMTPS) "
+                                "или отключите аутентификацию.");
     QString detail = QString::fromUtf8(curl_easy_strerror(result));
     const QString reported = QString::fromUtf8(errorBuffer).trimmed();
     if (!reported.isEmpty() && reported != detail)
         detail += QStringLiteral(": ") + reported;
-    return WithoutSecrets(QStringLiteral("Не удалось отправить письмо: %1").arg(detail), params);
+    return WithoutSecrets(
+        QCoreApplication::translate("CurlMailTransfer", "Не удалось отправить письмо: %1").arg(detail), params);
 }
 
 QString CurlMailTransfer::WithoutSecrets(QString text, const SendMailParams& params)

@@ -1,5 +1,6 @@
 #include "MailParamsCheck.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 
 namespace {
@@ -29,21 +30,21 @@ QString MailParamsCheck::Problem(const SendMailParams& params)
 {
     const QString server = params.serverAddress.trimmed();
     if (server.isEmpty())
-        return QStringLiteral("Не указан адрес SMTP-сервера.");
+        return QCoreApplication::translate("MailParamsCheck", "Не указан адрес SMTP-сервера.");
     if (HasControl(params.serverAddress))
-        return QStringLiteral("Адрес SMTP-сервера содержит управляющие символы.");
+        return QCoreApplication::translate("MailParamsCheck", "Адрес SMTP-сервера содержит управляющие символы.");
     if (UrlHost(server).isEmpty())
-        return QStringLiteral("Неверный адрес SMTP-сервера.");
+        return QCoreApplication::translate("MailParamsCheck", "Неверный адрес SMTP-сервера.");
     if (params.port == 0)
-        return QStringLiteral("Неверный порт SMTP-сервера.");
+        return QCoreApplication::translate("MailParamsCheck", "Неверный порт SMTP-сервера.");
     if (!IsUsableAddress(params.fromAddress))
-        return QStringLiteral("Адрес отправителя содержит недопустимые символы.");
+        return QCoreApplication::translate("MailParamsCheck", "Адрес отправителя содержит недопустимые символы.");
     if (params.toAddress.isEmpty())
-        return QStringLiteral("Не указан адрес получателя.");
+        return QCoreApplication::translate("MailParamsCheck", "Не указан адрес получателя.");
     if (!IsUsableAddress(params.toAddress))
-        return QStringLiteral("Адрес получателя содержит недопустимые символы.");
+        return QCoreApplication::translate("MailParamsCheck", "Адрес получателя содержит недопустимые символы.");
     if (HasControl(params.subject))
-        return QStringLiteral("Тема письма содержит управляющие символы.");
+        return QCoreApplication::translate("MailParamsCheck", "Тема письма содержит управляющие символы.");
     return QString();
 }
 

@@ -6,6 +6,7 @@
 #include "QuaxelExport.h"
 #include "SendMailParams.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 QUAXEL_EXPORT void SendMail(SendMailParams* params)
@@ -23,7 +24,7 @@ QUAXEL_EXPORT void SendMail(SendMailParams* params)
             error = CurlMailTransfer::Send(*params, message);
         }
     } catch (...) {
-        error = QStringLiteral("Внутренняя ошибка библиотеки отправки почты.");
+        error = QCoreApplication::translate("SendMail", "Внутренняя ошибка библиотеки отправки почты.");
     }
     if (params->errorText)
         *params->errorText = error;

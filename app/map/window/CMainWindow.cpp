@@ -499,8 +499,8 @@ void CMainWindow::OnChangeLinkMode(bool on)
 
 void CMainWindow::OnTest()
 {
-    m_kernel.RaiseEvent(QStringLiteral("zelvaneQuaxelEventInformation"), {QStringLiteral("Тестовое событие")}, 0,
-                        QHostAddress(), false);
+    m_kernel.RaiseEvent(QStringLiteral("zelvaneQuaxelEventInformation"), {tr("Тестовое событие")}, 0, QHostAddress(),
+                        false);
 }
 
 void CMainWindow::OnLogin()

@@ -6,7 +6,6 @@
 #include "ILink.h"
 #include "ItemParams.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
 #include <QSaveFile>
 
@@ -15,14 +14,9 @@ CNetworkTextExport::CNetworkTextExport(IItemsContainer* items)
 {
 }
 
-QString CNetworkTextExport::Tr(const char* text)
-{
-    return QCoreApplication::translate("CMainWindow", text);
-}
-
 QString CNetworkTextExport::Text() const
 {
-    QString text = Tr("Сетевая конфигурация") + QLatin1Char('\n');
+    QString text = tr("Сетевая конфигурация") + QLatin1Char('\n');
     ExportItemsText(m_items->GetRootItem(), &text, 0);
     return text;
 }
@@ -37,16 +31,16 @@ void CNetworkTextExport::ExportItemsText(IItem* parent, QString* out, int indent
         IItem* child = parent->GetChild(i);
         ItemParams params;
         child->GetParams(&params);
-        *out += blanks + Tr("Имя: ") + params.name + QLatin1Char('\n');
-        *out += blanks + Tr("Описание: ") + params.description + QLatin1Char('\n');
+        *out += blanks + tr("Имя: ") + params.name + QLatin1Char('\n');
+        *out += blanks + tr("Описание: ") + params.description + QLatin1Char('\n');
         if (child->HasAddress()) {
-            *out += blanks + Tr("IP: ") + child->GetAddress().toString() + QLatin1Char('\n');
-            *out += blanks + Tr("MAC: ") + params.mac + QLatin1Char('\n');
+            *out += blanks + tr("IP: ") + child->GetAddress().toString() + QLatin1Char('\n');
+            *out += blanks + tr("MAC: ") + params.mac + QLatin1Char('\n');
         }
         QList<ILink*> links;
         child->GetLinks(&links);
         if (!links.isEmpty()) {
-            *out += blanks + Tr("Связан с:") + QLatin1Char('\n');
+            *out += blanks + tr("Связан с:") + QLatin1Char('\n');
             for (ILink* link : links) {
                 qint64 endA = 0;
                 qint64 endB = 0;
@@ -54,7 +48,7 @@ void CNetworkTextExport::ExportItemsText(IItem* parent, QString* out, int indent
                 const qint64 other = quint64(endA) == child->GetUID() ? endB : endA;
                 IItem* otherItem = m_items->GetItemByUID(quint64(other));
                 const QString otherName = otherItem ? otherItem->GetName() : QString();
-                *out += linkBlanks + otherName + Tr(" (связь '") + link->GetName() + QStringLiteral("') \n");
+                *out += linkBlanks + otherName + tr(" (связь '") + link->GetName() + QStringLiteral("') \n");
             }
         }
         *out += QLatin1Char('\n');
@@ -86,15 +80,15 @@ bool CNetworkTextExport::WriteFile(const QString& path, QString* error) const
 
 void CNetworkTextExport::Run(QWidget* parent) const
 {
-    const QString title = Tr("Экспорт конфигурации сети");
+    const QString title = tr("Экспорт конфигурации сети");
     const QString path =
-        FileDialogFolder::GetSaveFileName(parent, title, Tr("Текстовые файлы (*.txt);;Все файлы (*.*)"));
+        FileDialogFolder::GetSaveFileName(parent, title, tr("Текстовые файлы (*.txt);;Все файлы (*.*)"));
     if (path.isEmpty())
         return;
     QString error;
     if (!WriteFile(path, &error)) {
-        QMessageBox::warning(parent, title, Tr("Не удалось сохранить файл %1:\n%2").arg(path, error));
+        QMessageBox::warning(parent, title, tr("Не удалось сохранить файл %1:\n%2").arg(path, error));
         return;
     }
-    QMessageBox::information(parent, title, Tr("Данные сохранены успешно."));
+    QMessageBox::information(parent, title, tr("Данные сохранены успешно."));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 class IItem;
@@ -11,6 +12,8 @@ class QWidget;
 // main window's and are translated in its context.
 class CNetworkTextExport
 {
+    Q_DECLARE_TR_FUNCTIONS(CMainWindow)
+
 public:
     explicit CNetworkTextExport(IItemsContainer* items);
 
@@ -25,7 +28,5 @@ public:
     void Run(QWidget* parent) const;
 
 private:
-    static QString Tr(const char* text);
-
     IItemsContainer* m_items;
 };

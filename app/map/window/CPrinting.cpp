@@ -29,11 +29,6 @@ void DeleteProgramPrinter()
     programPrinter = nullptr;
 }
 
-QString Translated(const char* text)
-{
-    return QCoreApplication::translate("QObject", text, "CPrinting");
-}
-
 // Truncates toward zero; lengths beyond int's range are held at its limit.
 int Truncate(double value)
 {
@@ -97,9 +92,10 @@ QString CPrinting::ResultText(Result result)
     case Result::Printed:
         break;
     case Result::TooLarge:
-        return Translated("Изображение для печати слишком велико. Уменьшите масштаб или число страниц.");
+        return QCoreApplication::translate(
+            "QObject", "Изображение для печати слишком велико. Уменьшите масштаб или число страниц.", "CPrinting");
     case Result::Failed:
-        return Translated("Печать не выполнена: принтер или файл недоступен.");
+        return QCoreApplication::translate("QObject", "Печать не выполнена: принтер или файл недоступен.", "CPrinting");
     }
     return QString();
 }
@@ -144,7 +140,9 @@ void CPrinting::PrintCommand()
     const QGraphicsView* view = FindGraphicsView();
     const QRectF bounds = view && view->scene() ? view->scene()->itemsBoundingRect() : QRectF();
     if (bounds.width() == 0.0 || bounds.height() == 0.0) {
-        QMessageBox::information(mainWindow, Translated("Печать"), Translated("Текущая схема пуста."), QMessageBox::Ok);
+        QMessageBox::information(mainWindow, QCoreApplication::translate("QObject", "Печать", "CPrinting"),
+                                 QCoreApplication::translate("QObject", "Текущая схема пуста.", "CPrinting"),
+                                 QMessageBox::Ok);
         return;
     }
     CDialog_Printing dialog(this, mainWindow);
