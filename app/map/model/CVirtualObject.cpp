@@ -13,7 +13,8 @@
 
 #include <cstdlib>
 
-QList<CVirtualObject*> CVirtualObject::s_objects;
+QSet<CVirtualObject*> CVirtualObject::s_objects;
+QHash<IItem*, QSet<CVirtualObject*>> CVirtualObject::s_holders;
 IItem* CVirtualObject::s_currentScheme = nullptr;
 
 CVirtualObject::CVirtualObject(CItem* owner, IKernel* kernel)
@@ -31,13 +32,31 @@ CVirtualObject::CVirtualObject(CItem* owner, IKernel* kernel)
     m_label.SetVirtual(true);
     m_label.setFlag(QGraphicsItem::ItemIsSelectable);
     Refresh();
-    s_objects.append(this);
+    s_objects.insert(this);
 }
 
 CVirtualObject::~CVirtualObject()
 {
-    s_objects.removeOne(this);
+    s_objects.remove(this);
+    ClearPositions();
     m_label.setParentItem(nullptr);
+}
+
+void CVirtualObject::StorePosition(IItem* scheme, const QPointF& position)
+{
+    m_positions.insert(scheme, position);
+    s_holders[scheme].insert(this);
+}
+
+void CVirtualObject::ClearPositions()
+{
+    for (auto it = m_positions.cbegin(); it != m_positions.cend(); ++it) {
+        const auto holders = s_holders.find(it.key());
+        holders->remove(this);
+        if (holders->isEmpty())
+            s_holders.erase(holders);
+    }
+    m_positions.clear();
 }
 
 void CVirtualObject::Refresh()
@@ -128,7 +147,7 @@ void CVirtualObject::SavePositions(QGraphicsScene* scene)
     const QList<IItem*> owners = GetOwnersOnScene(scene);
     for (IItem* owner : owners) {
         if (CVirtualObject* object = static_cast<CItem*>(owner)->GetVirtualObject())
-            object->m_positions.insert(s_currentScheme, object->m_picture.pos());
+            object->StorePosition(s_currentScheme, object->m_picture.pos());
     }
 }
 
@@ -196,10 +215,10 @@ void CVirtualObject::SetAllPositions(const QMap<quint64, QList<SchemePosition>>&
         CVirtualObject* object = item ? static_cast<CItem*>(item)->GetVirtualObject() : nullptr;
         if (!object)
             continue;
-        object->m_positions.clear();
+        object->ClearPositions();
         for (const SchemePosition& position : it.value()) {
             if (IItem* scheme = container->GetItemByUID(position.schemeUID))
-                object->m_positions.insert(scheme, position.position);
+                object->StorePosition(scheme, position.position);
         }
     }
 }
@@ -208,6 +227,6 @@ void CVirtualObject::ForgetScheme(IItem* scheme)
 {
     if (s_currentScheme == scheme)
         s_currentScheme = nullptr;
-    for (CVirtualObject* object : std::as_const(s_objects))
+    for (CVirtualObject* object : s_holders.take(scheme))
         object->m_positions.remove(scheme);
 }
