@@ -7,6 +7,7 @@
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "MarkerShape.h"
+#include "OverlapFreeStep.h"
 
 #include <QBitmap>
 #include <QGraphicsView>
@@ -517,8 +518,17 @@ void CItem::AvoidOverlap()
             return other->type() == GraphicsItemPicture && other != background;
         });
     };
-    while (overlapping())
-        m_picture.moveBy(20.0, 15.0);
+    // The picture moves by whole steps until it overlaps no other picture. The step is
+    // worked out from the pictures on its way, then confirmed by the scene's own test.
+    const QPointF start = m_picture.pos();
+    qint64 steps = 0;
+    while (true) {
+        steps = OverlapFreeStep::Find(&m_picture, background, steps);
+        m_picture.setPos(start + OverlapFreeStep::Step * double(steps));
+        if (!overlapping())
+            return;
+        ++steps;
+    }
 }
 
 void CItem::UpdateLinks()
