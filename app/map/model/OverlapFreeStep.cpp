@@ -14,7 +14,7 @@
 namespace {
 
 // Steps looked at together: one scene query covers that stretch of the way.
-constexpr qint64 Stretch = 32;
+constexpr qint64 Stretch = 256;
 // Rounding slack: shapes that only touch do not overlap.
 constexpr double Slack = 1e-7;
 
