@@ -542,7 +542,16 @@ void CItem::UpdateLinks()
 QPixmap CItem::LoadPicture() const
 {
     const QString path = GetPicturePath();
-    QPixmap picture(path);
+    QPixmap picture;
+    if (path.startsWith(QLatin1String(":/"))) {
+        // The program's own pictures never change while it runs: found by their name alone,
+        // without the file lookup that a picture from a file takes for each item.
+        const QString key = QStringLiteral("CItem:resource:") + path;
+        if (!QPixmapCache::find(key, &picture) && picture.load(path))
+            QPixmapCache::insert(key, picture);
+    } else {
+        picture.load(path);
+    }
     if (picture.isNull() && m_kernel) {
         if (const QPixmap* named = m_kernel->GetPixmap(path))
             picture = *named;

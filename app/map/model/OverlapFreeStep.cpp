@@ -13,8 +13,10 @@
 
 namespace {
 
-// Steps looked at together: one scene query covers that stretch of the way.
-constexpr qint64 Stretch = 256;
+// Steps looked at together: one scene query covers a stretch of the way. A picture
+// mostly stands free where it is put (a loaded map), so the first stretch is its own place
+// alone, and each next one doubles up to the longest.
+constexpr qint64 LongestStretch = 256;
 // Rounding slack: shapes that only touch do not overlap.
 constexpr double Slack = 1e-7;
 
@@ -37,7 +39,8 @@ std::pair<qint64, qint64> CoveredSteps(const QRectF& moving, const QRectF& other
 {
     const QPointF step = OverlapFreeStep::Step;
     const double low = std::max((other.left() - moving.right()) / step.x(), (other.top() - moving.bottom()) / step.y());
-    const double high = std::min((other.right() - moving.left()) / step.x(), (other.bottom() - moving.top()) / step.y());
+    const double high =
+        std::min((other.right() - moving.left()) / step.x(), (other.bottom() - moving.top()) / step.y());
     if (!(low + Slack < high - Slack))
         return {1, 0};
     return {qint64(std::floor(low + Slack)) + 1, qint64(std::ceil(high - Slack)) - 1};
@@ -49,8 +52,9 @@ qint64 OverlapFreeStep::Find(const QGraphicsItem* picture, const QGraphicsItem* 
 {
     const QGraphicsScene* scene = picture->scene();
     const QRectF moving = ShapeInScene(picture);
-    for (qint64 first = from;; first += Stretch) {
-        const qint64 last = first + Stretch - 1;
+    qint64 stretch = 1;
+    for (qint64 first = from;; first += stretch, stretch = std::min(stretch * 2, LongestStretch)) {
+        const qint64 last = first + stretch - 1;
         QList<std::pair<qint64, qint64>> covered;
         const QList<QGraphicsItem*> near = scene->items(Swept(moving, first, last), Qt::IntersectsItemBoundingRect);
         for (const QGraphicsItem* other : near) {
