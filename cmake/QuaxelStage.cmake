@@ -2,7 +2,7 @@
 set(QUAXEL_STAGE_FOLDERS
   Modules/Optional Modules/Pictures Modules/Qt
   MIBs/iana MIBs/ietf MIBs/irtf MIBs/tubs MIBs/custom
-  hubview Languages licenses Docs)
+  hubview Languages licenses Docs Updates/Download Updates/Backups)
 set(_stage_cmds)
 foreach(folder IN LISTS QUAXEL_STAGE_FOLDERS)
   list(APPEND _stage_cmds COMMAND ${CMAKE_COMMAND} -E make_directory "${QUAXEL_STAGE_DIR}/${folder}")

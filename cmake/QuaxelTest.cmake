@@ -12,13 +12,15 @@ set(QUAXEL_SANITIZER_ENV
 function(quaxel_test_environment test)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
   set_tests_properties(${test} PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;QUAXEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUAXEL_BUILD_DIR=${CMAKE_BINARY_DIR};QUAXEL_STAGE_DIR=${QUAXEL_STAGE_DIR};${QUAXEL_SANITIZER_ENV};${ARG_ENVIRONMENT}")
+    "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;QUAXEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};QUAXEL_BUILD_DIR=${CMAKE_BINARY_DIR};QUAXEL_STAGE_DIR=${QUAXEL_STAGE_DIR};QUAXEL_MIB_CHECKER=${QUAXEL_STAGE_DIR}/quaxel-mibcheck;${QUAXEL_SANITIZER_ENV};${ARG_ENVIRONMENT}")
 endfunction()
 
 function(quaxel_add_qtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT;WRAPPER" "SOURCES;LIBS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test quaxel_testsupport ${ARG_LIBS})
+  # Every MIB load runs the check program first.
+  add_dependencies(${name} quaxel-mibcheck)
   add_test(NAME ${name} COMMAND ${QUAXEL_TEST_RUNNER} ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
   quaxel_test_environment(${name} ENVIRONMENT ${ARG_ENVIRONMENT})
   if(NOT ARG_TIMEOUT)
@@ -78,12 +80,13 @@ function(quaxel_coverage_copy library out)
   add_dependencies(${copy} ${library})
 endfunction()
 
-# quaxel_add_fuzzer(<name> SOURCES ... [LIBS ...] CORPUS <dir> [RUNS n])
+# quaxel_add_fuzzer(<name> SOURCES ... [LIBS ...] CORPUS <dir> [RUNS n] [DICT <file>])
 # A libFuzzer target (clang only). CTest runs it for a bounded number of runs over the
-# kept corpus; new inputs go to a scratch folder, never into the repository. In the
-# sanitizer tree it links coverage-instrumented copies of our libraries it names.
+# kept corpus, with the dictionary when one is given; new inputs go to a scratch folder,
+# never into the repository. In the sanitizer tree it links coverage-instrumented copies
+# of our libraries it names.
 function(quaxel_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS;DICT" "SOURCES;LIBS" ${ARGN})
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
@@ -101,7 +104,12 @@ function(quaxel_add_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${libraries})
-  add_test(NAME ${name} COMMAND ${QUAXEL_TEST_RUNNER} --fuzz $<TARGET_FILE:${name}> ${ARG_RUNS} ${ARG_CORPUS})
+  add_dependencies(${name} quaxel-mibcheck)
+  set(options)
+  if(ARG_DICT)
+    set(options "-dict=${ARG_DICT}")
+  endif()
+  add_test(NAME ${name} COMMAND ${QUAXEL_TEST_RUNNER} --fuzz $<TARGET_FILE:${name}> ${ARG_RUNS} ${ARG_CORPUS} ${options})
   quaxel_test_environment(${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
 endfunction()

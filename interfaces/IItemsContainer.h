@@ -77,6 +77,9 @@ public:
     // Each link once.
     virtual void GetAllLinks(QList<ILink *> *out) = 0;
     virtual void GetAddressedUIDs(QList<quint64> *out) = 0;
+    // The lowest UID among the items whose address has this text; 0 when no item has it.
+    // Any thread; looked up, not searched, so that it keeps up with a flood of traps.
+    virtual quint64 GetUIDByAddress(const QHostAddress &address) = 0;
     // GUI thread only.
     virtual void GetSelectedUIDs(QList<quint64> *out) = 0;
     // GUI thread only.

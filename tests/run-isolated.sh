@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one test program with a private config and runtime folder, removed afterwards.
 #   run-isolated.sh <program> [args...]
-#   run-isolated.sh --fuzz <fuzzer> <runs> <corpus-dir>
+#   run-isolated.sh --fuzz <fuzzer> <runs> <corpus-dir> [libFuzzer options...]
 set -u
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/quaxel-test.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -9,8 +9,9 @@ export XDG_CONFIG_HOME="$scratch/config" XDG_RUNTIME_DIR="$scratch/run" QUAXEL_T
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 if [ "${1:-}" = "--fuzz" ]; then
   fuzzer=$2 runs=$3 corpus=$4
+  shift 4
   mkdir -p "$scratch/new"
-  "$fuzzer" -runs="$runs" -max_total_time=120 "$scratch/new" "$corpus"
+  "$fuzzer" -runs="$runs" -max_total_time=120 "$@" "$scratch/new" "$corpus"
   exit $?
 fi
 "$@"

@@ -118,6 +118,17 @@ void FakeItemsContainer::GetAddressedUIDs(QList<quint64>* out)
             out->append(device.key());
 }
 
+quint64 FakeItemsContainer::GetUIDByAddress(const QHostAddress& address)
+{
+    QMutexLocker lock(&m_mutex);
+    for (auto device = m_devices.constBegin(); device != m_devices.constEnd(); ++device) {
+        const bool addressed = device->address != QHostAddress(QHostAddress::AnyIPv4) && !device->address.isNull();
+        if (addressed && device->address.toString() == address.toString())
+            return device.key();
+    }
+    return 0;
+}
+
 void FakeItemsContainer::UpdateItemEventCount(quint64 uid, int priority, bool active)
 {
     QMutexLocker lock(&m_mutex);

@@ -53,7 +53,8 @@ public:
     bool GetItemParamsByUID(quint64 uid, ItemParams* out) override;
     void GetAllLinks(QList<ILink*>* out) override { out->clear(); }
     void GetAddressedUIDs(QList<quint64>* out) override;
-    void GetSelectedUIDs(QList<quint64>* out) override { out->clear(); }
+    quint64 GetUIDByAddress(const QHostAddress& address) override;
+    void GetSelectedUIDs(QList<quint64>* out) override { *out = selected; }
     void GetSelectedLinks(QList<ILink*>* out) override { out->clear(); }
     quint64 GetNextUID() override { return 1; }
     void SetNextUID(quint64) override {}
@@ -78,6 +79,9 @@ public:
         bool active;
     };
     QList<CountUpdate> CountUpdates();
+
+    // What GetSelectedUIDs answers; nothing is selected at first.
+    QList<quint64> selected;
 
 public slots:
     void ItemEventChanged(quint64, bool) override {}

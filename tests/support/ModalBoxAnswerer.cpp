@@ -36,7 +36,7 @@ void ModalBoxAnswerer::Poll()
         if (m_answers.isEmpty())
             return;
         m_handled = box;
-        m_seen.append({box->windowTitle(), box->text()});
+        m_seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
         const QMessageBox::StandardButton answer = m_answers.takeFirst();
         QAbstractButton* button = box->button(answer);
         if (button)

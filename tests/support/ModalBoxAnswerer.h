@@ -19,6 +19,8 @@ public:
     {
         QString title;
         QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
     };
 
     explicit ModalBoxAnswerer(QObject* parent = nullptr);

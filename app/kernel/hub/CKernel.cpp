@@ -10,12 +10,15 @@
 #include "CUserNotification_SendMail.h"
 #include "CVirtualObject.h"
 #include "IItemsContainerHost.h"
+#include "ProgramFolder.h"
 #include "UiParams.h"
 
+#include <QDir>
 #include <QMutexLocker>
 #include <QToolBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -30,6 +33,9 @@ CKernel::CKernel() = default;
 
 CKernel::~CKernel()
 {
+    // The SNMP threads call the items container and the events model back: they stop
+    // first, whether or not the main window's close has stopped them already.
+    m_snmp.Shutdown();
     // Every pointer is cleared before its object goes, so that calls coming back while
     // it is torn down find nothing instead of a half-destroyed service.
     if (CModuleManager* modules = std::exchange(m_modules, nullptr)) {
@@ -80,7 +86,16 @@ bool CKernel::Init(QWidget* mainWindow, UiParams* tabs, IItemsContainerHost* hos
     if (tabs)
         m_modules->CreateModulePages(tabs);
 
-    m_smiData.SetSearchPaths(m_settings.GetMIBSearchPath());
+    // The program's own folders go over as a list: a ";" in their path must not split them.
+    const QStringList mibFolders = m_settings.GetMIBSearchFolders();
+    m_smiData.SetSearchFolders(mibFolders);
+    if (!std::all_of(mibFolders.cbegin(), mibFolders.cend(), &CSMIData::IsSearchableFolder)) {
+        AddStartupMessage(1, tr("Папка программы «%1» не подходит для её MIB-файлов: в её пути есть символ «:», "
+                                "которым libsmi разделяет папки поиска MIB-модулей. Модули, которые импортирует "
+                                "MIB-модуль программы, не загрузятся: не будет имён стандартных MIB и части "
+                                "типов событий. Перенесите программу в папку, в пути которой нет «:».")
+                                 .arg(QDir::toNativeSeparators(ProgramFolder::Path())));
+    }
     m_smiData.SetKernel(this);
     m_settings.SetKernel(this);
     m_configActions.SetKernel(this);

@@ -1,8 +1,10 @@
 #include "COidTreeModel.h"
 
+#include "CSMIData.h"
 #include "IKernel.h"
 #include "ISMIData.h"
 #include "MibNodeInfo.h"
+#include "MibTreeEntry.h"
 #include "OidTreeNode.h"
 
 #include <QDataStream>
@@ -11,6 +13,15 @@
 namespace {
 
 const QString DragType = QStringLiteral("text/plain");
+
+// The database's nodes below the root, in one walk.
+QList<MibTreeEntry> Walk(IKernel* kernel, const QString& rootOid)
+{
+    QList<MibTreeEntry> walk;
+    if (auto* mib = qobject_cast<CSMIData*>(kernel->GetSMIData()))
+        mib->GetTree(rootOid, &walk);
+    return walk;
+}
 
 int CountBelow(const OidTreeNode* node)
 {
@@ -24,7 +35,7 @@ int CountBelow(const OidTreeNode* node)
 
 COidTreeModel::COidTreeModel(IKernel* kernel, const QString& rootOid, MibTrapCollector* collector)
     : m_kernel(kernel)
-    , m_root(new OidTreeNode(kernel, rootOid, nullptr, 0, collector))
+    , m_root(new OidTreeNode(rootOid, Walk(kernel, rootOid), collector))
 {
 }
 

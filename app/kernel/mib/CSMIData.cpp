@@ -2,17 +2,40 @@
 
 #include "CSMIPathDialog.h"
 #include "IKernel.h"
+#include "MibLoadPlan.h"
+#include "MibLoadRun.h"
+#include "MibLoader.h"
+#include "MibLogging.h"
 #include "SmiWrapper.h"
 #include "SnmpOctets.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <limits>
 #include <vector>
 
+Q_LOGGING_CATEGORY(lcMib, "quaxel.mib")
+
 namespace {
+
+// The check gives libsmi this long for one file before it leaves the file out; real
+// files take well under a second.
+constexpr int DefaultCheckStepLimitMs = 15000;
+
+// The child process that checks a load: beside the program, or where the environment
+// names it (tests run from the build tree).
+QString CheckerProgram()
+{
+    const QString named = qEnvironmentVariable("QUAXEL_MIB_CHECKER");
+    if (!named.isEmpty())
+        return named;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/quaxel-mibcheck");
+}
 
 // libsmi's own numeric parser stops at 128 sub-identifiers; an OID has at most that many.
 constexpr int MaxSubids = 128;
@@ -202,6 +225,7 @@ SmiNode* NodeOfModule(SmiNode* node)
 } // namespace
 
 CSMIData::CSMIData()
+    : m_checkStepLimit(DefaultCheckStepLimitMs)
 {
     LoadModules(QStringList(), QStringList());
 }
@@ -211,10 +235,7 @@ CSMIData::~CSMIData()
     QMutexLocker locker(&m_lock);
     m_userFolders.clear();
     m_userFiles.clear();
-    if (m_loaded) {
-        smiExit();
-        m_loaded = false;
-    }
+    DropLocked();
 }
 
 void CSMIData::SetKernel(IKernel* kernel)
@@ -237,6 +258,31 @@ void CSMIData::SetSearchPaths(QString paths)
     m_searchPaths = paths.split(u';');
 }
 
+void CSMIData::SetSearchFolders(const QStringList& folders)
+{
+    m_searchPaths = folders;
+}
+
+bool CSMIData::IsSearchableFolder(const QString& folder)
+{
+    return !folder.contains(u':');
+}
+
+QList<MibFileStatus> CSMIData::GetFileStatuses() const
+{
+    return m_statuses;
+}
+
+bool CSMIData::WasLastLoadCancelled() const
+{
+    return m_cancelled;
+}
+
+void CSMIData::SetCheckStepLimit(int milliseconds)
+{
+    m_checkStepLimit = milliseconds;
+}
+
 QStringList CSMIData::GetSearchPaths()
 {
     return m_searchPaths;
@@ -254,53 +300,95 @@ QStringList CSMIData::GetUserFiles()
 
 bool CSMIData::LoadModules(QStringList folders, QStringList files)
 {
+    // A load serves events while it runs; one of them cannot start another.
+    if (m_loading) {
+        qCWarning(lcMib, "A MIB load was asked for while another one runs; it is not done");
+        return false;
+    }
+    m_loading = true;
+    const QStringList previousFolders = m_userFolders;
+    const QStringList previousFiles = m_userFiles;
+
     m_lock.lock();
     emit BeforeDataChanged();
     m_userFolders.clear();
     m_userFiles.clear();
-    if (m_loaded) {
-        smiExit();
-        m_loaded = false;
+    m_statuses.clear();
+    DropLocked();
+    m_lock.unlock();
+
+    QList<MibFileStatus> statuses;
+    int outcome = RunLoad(folders, files, false, &statuses);
+    m_cancelled = outcome == MibLoader::Cancelled;
+    if (m_cancelled) {
+        {
+            QMutexLocker locker(&m_lock);
+            MibLoadRun::Stop();
+        }
+        folders = previousFolders;
+        files = previousFiles;
+        outcome = RunLoad(folders, files, true, &statuses);
     }
-    if (smiInit(nullptr) != 0) {
-        smiExit();
+
+    m_lock.lock();
+    if (outcome == MibLoader::CannotStart) {
         m_lock.unlock();
+        m_loading = false;
         emit AfterDataChanged();
         return false;
     }
     m_loaded = true;
-    smiSetFlags(SMI_FLAG_NODESCR);
-    smiSetErrorLevel(0);
-
-    QStringList path = m_searchPaths + folders;
-    for (const QString& file : files) {
-        const qsizetype slash = file.lastIndexOf(u'/');
-        const QString folder = slash < 0 ? file : file.left(slash);
-        if (!path.contains(folder))
-            path.append(folder);
+    for (SmiModule* module = smiGetFirstModule(); module; module = smiGetNextModule(module)) {
+        if (module->name)
+            m_modules.insert(QByteArray(module->name), module);
     }
-    smiSetPath(QFile::encodeName(path.join(u':')).constData());
-
-    for (const QString& file : files) {
-        if (!QFile::exists(file))
-            continue;
-        QString moduleName = file.mid(file.lastIndexOf(u'/') + 1);
-        const qsizetype dot = moduleName.lastIndexOf(u'.');
-        if (dot >= 0)
-            moduleName.truncate(dot);
-        const QByteArray filePath = QFile::encodeName(file);
-        const QByteArray module = QFile::encodeName(moduleName);
-        if (!smiIsLoaded(filePath.constData()) && !smiIsLoaded(module.constData())
-            && !smiGetModule(module.constData())) {
-            smiLoadModule(filePath.constData());
-        }
-    }
-
     m_userFolders = folders;
     m_userFiles = files;
+    m_statuses = statuses;
     m_lock.unlock();
+    m_loading = false;
     emit AfterDataChanged();
+    ReportSetAside(statuses);
     return true;
+}
+
+int CSMIData::RunLoad(const QStringList& folders, const QStringList& files, bool restoring,
+                      QList<MibFileStatus>* statuses)
+{
+    QWidget* parent = m_kernel ? m_kernel->GetMainWindow() : nullptr;
+    MibLoader loader(&m_lock, MibLoadPlan::Make(m_searchPaths, folders, files), CheckerProgram(), m_checkStepLimit,
+                     parent);
+    const MibLoader::Outcome outcome = loader.Run(restoring);
+    *statuses = loader.Statuses();
+    return outcome;
+}
+
+void CSMIData::ReportSetAside(const QList<MibFileStatus>& statuses)
+{
+    QStringList lines;
+    for (const MibFileStatus& status : statuses) {
+        if (status.state == MibFileStatus::Refused || status.state == MibFileStatus::LeftOut)
+            lines.append(QStringLiteral("%1: %2").arg(status.file, status.detail));
+    }
+    if (lines.isEmpty())
+        return;
+    qCWarning(lcMib, "MIB files not loaded:\n%s", qPrintable(lines.join(u'\n')));
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || QThread::currentThread() != application->thread())
+        return;
+    QMessageBox::warning(m_kernel ? m_kernel->GetMainWindow() : nullptr, tr("Загрузка MIB-файлов"),
+                         tr("Эти файлы не загружены, остальные загружены без них:\n\n%1\n\n"
+                            "Исправьте или уберите эти файлы в окне «MIB-файлы».")
+                             .arg(lines.join(u'\n')));
+}
+
+void CSMIData::DropLocked()
+{
+    if (m_loaded)
+        smiExit();
+    m_loaded = false;
+    m_modules.clear();
+    m_namedNodes.clear();
 }
 
 void CSMIData::EditMibPaths()
@@ -324,12 +412,37 @@ void CSMIData::GetLoadedModules(QStringList* modules)
         modules->append(QString::fromLatin1(module->name));
 }
 
+SmiModule* CSMIData::LoadedModule(const QString& name) const
+{
+    return IsIdentifier(name) ? m_modules.value(name.toLatin1()) : nullptr;
+}
+
+SmiNode* CSMIData::Named(SmiNode* node) const
+{
+    if (!node || (node->name && node->name[0]))
+        return node;
+    const auto known = m_namedNodes.constFind(node);
+    if (known != m_namedNodes.constEnd())
+        return *known;
+    SmiNode* named = node;
+    const QByteArray oid = NodeOid(node).toLatin1();
+    for (SmiModule* module = smiGetFirstModule(); module; module = smiGetNextModule(module)) {
+        SmiNode* candidate = smiGetNode(module, oid.constData());
+        if (candidate && candidate->oidlen == node->oidlen && candidate->name && candidate->name[0]) {
+            named = candidate;
+            break;
+        }
+    }
+    m_namedNodes.insert(node, named);
+    return named;
+}
+
 SmiNode* CSMIData::FindNode(const QString& text) const
 {
     if (text.isEmpty())
         return nullptr;
     if (auto subids = ParseNumericOid(text))
-        return NodeOfModule(smiGetNodeByOID(static_cast<unsigned int>(subids->size()), subids->data()));
+        return Named(NodeOfModule(smiGetNodeByOID(static_cast<unsigned int>(subids->size()), subids->data())));
     if (text.front().isDigit() || text.startsWith(u'.'))
         return nullptr;
 
@@ -337,10 +450,10 @@ SmiNode* CSMIData::FindNode(const QString& text) const
     SmiModule* module = nullptr;
     const qsizetype separator = name.indexOf(QLatin1String("::"));
     if (separator >= 0) {
-        const QString moduleName = name.left(separator);
-        if (!IsIdentifier(moduleName))
+        // Only a loaded module is looked in: a lookup never loads one.
+        module = LoadedModule(name.left(separator));
+        if (!module)
             return nullptr;
-        module = smiGetModule(moduleName.toLatin1().constData());
         name = name.mid(separator + 2);
     }
     if (!IsIdentifier(name))
@@ -554,7 +667,8 @@ QString CSMIData::ResolveOid(QString name, QString module)
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
         return QString();
-    SmiModule* smiModule = IsIdentifier(module) ? smiGetModule(module.toLatin1().constData()) : nullptr;
+    // A module that is not loaded leaves the name to be found in any module.
+    SmiModule* smiModule = LoadedModule(module);
     SmiNode* node = nullptr;
     if (smiModule && !ParseNumericOid(name)) {
         const QString descriptor = name.left(name.indexOf(u'.'));
@@ -564,6 +678,33 @@ QString CSMIData::ResolveOid(QString name, QString module)
         node = FindNode(name);
     }
     return node ? NodeOid(node) : QString();
+}
+
+void CSMIData::GetTree(const QString& rootOid, QList<MibTreeEntry>* entries)
+{
+    entries->clear();
+    if (!m_loaded)
+        return;
+    QMutexLocker locker(&m_lock);
+    if (!m_loaded)
+        return;
+    MibLoadRun::Walk(FindNode(rootOid), [entries](SmiNode* node, int depth) {
+        MibTreeEntry entry;
+        entry.oid = NodeOid(node);
+        entry.depth = depth;
+        if (node->nodekind == SMI_NODEKIND_NOTIFICATION) {
+            entry.isNotification = true;
+            entry.name = NodeName(node, false);
+        } else if (node->decl == SMI_DECL_NOTIFICATIONGROUP) {
+            entry.isNotificationGroup = true;
+            entry.name = NodeName(node, false);
+            for (SmiElement* element = smiGetFirstElement(node); element; element = smiGetNextElement(element)) {
+                if (SmiNode* member = smiGetElementNode(element))
+                    entry.members.append(NodeName(member, false));
+            }
+        }
+        entries->append(entry);
+    });
 }
 
 void CSMIData::GetNotificationInfo(const QString& oid, bool* isNotification, bool* isNotificationGroup, QString* name,

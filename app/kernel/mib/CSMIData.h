@@ -1,13 +1,17 @@
 #pragma once
 
 #include "ISMIData.h"
+#include "MibFileStatus.h"
+#include "MibTreeEntry.h"
 
+#include <QHash>
 #include <QMutex>
 
 #include <atomic>
 #include <optional>
 
 class IKernel;
+struct SmiModule;
 struct SmiNode;
 struct SmiType;
 
@@ -31,6 +35,18 @@ public:
     // Set by the MIB paths dialog after a load; part of the kernel's modified state.
     bool IsModified() const;
     void SetModified(bool modified);
+    // The search folders as a list, so that no folder is split at a separator.
+    void SetSearchFolders(const QStringList& folders);
+    // False for a folder libsmi's search path cannot hold (its path has ":").
+    static bool IsSearchableFolder(const QString& folder);
+    // What became of each file of the last load, in the order of GetUserFiles.
+    QList<MibFileStatus> GetFileStatuses() const;
+    // The operator gave up the last load; the set before it was loaded again.
+    bool WasLastLoadCancelled() const;
+    // The longest the check of a load may take for one file before the file is left out.
+    void SetCheckStepLimit(int milliseconds);
+    // Every node below the root OID, depth first, in one walk along libsmi's chains.
+    void GetTree(const QString& rootOid, QList<MibTreeEntry>* entries);
 
     void SetSearchPaths(QString paths) override;
     QStringList GetSearchPaths() override;
@@ -55,7 +71,18 @@ public:
     int ValueToVarbind(QString oid, QVariant value, SnmpValue* binding) override;
 
 private:
+    // Loads a set and gives what became of its files; `restoring` for the return to the
+    // set before a cancelled load.
+    int RunLoad(const QStringList& folders, const QStringList& files, bool restoring, QList<MibFileStatus>* statuses);
+    // Tells the operator about files that were refused or left out.
+    void ReportSetAside(const QList<MibFileStatus>& statuses);
+
     // The helpers below expect the lock to be held.
+    void DropLocked();
+    SmiModule* LoadedModule(const QString& name) const;
+    // The node itself when it has a name, else a named node at the same OID when one
+    // is loaded (libsmi may first give an unnamed node that a module made on its way).
+    SmiNode* Named(SmiNode* node) const;
     SmiNode* FindNode(const QString& text) const;
     QString NumericOidLocked(const QString& text) const;
     // The bytes an OCTET STRING object of this type is set to; none when the value
@@ -71,4 +98,11 @@ private:
     std::atomic<bool> m_loaded = false;
     QMutex m_lock;
     bool m_modified = false;
+    bool m_loading = false;
+    bool m_cancelled = false;
+    int m_checkStepLimit;
+    QList<MibFileStatus> m_statuses;
+    // The loaded modules by name: lookups never make libsmi load one.
+    QHash<QByteArray, SmiModule*> m_modules;
+    mutable QHash<SmiNode*, SmiNode*> m_namedNodes;
 };

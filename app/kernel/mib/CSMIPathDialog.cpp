@@ -5,15 +5,20 @@
 #include "IKernel.h"
 #include "ISMIData.h"
 #include "ISettings.h"
+#include "MibLoadPlan.h"
 #include "ProgramFolder.h"
 #include "RemoveContextHelpButton.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSet>
+#include <QStyle>
+
+#include <dirent.h>
 
 #include <algorithm>
 
@@ -35,6 +40,39 @@ QString& FileChooserFolder()
 QString FileNamePart(const QString& path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+// Names in the folder that are not UTF-8 (old archives' CP1251 names): Qt cannot
+// name them, so neither the file chooser nor the program sees them.
+int UnreadableNames(const QString& folder)
+{
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return 0;
+    int count = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (QFile::encodeName(QFile::decodeName(name)) != name)
+            ++count;
+    }
+    ::closedir(listing);
+    return count;
+}
+
+QString StatusText(const MibFileStatus& status)
+{
+    switch (status.state) {
+    case MibFileStatus::Loaded:
+        return CSMIPathDialog::tr("Загружен: модуль %1.").arg(status.module);
+    case MibFileStatus::LoadedWithErrors:
+        return CSMIPathDialog::tr("Модуль %1 загружен не полностью: %2").arg(status.module, status.detail);
+    case MibFileStatus::AlreadyLoaded:
+        return CSMIPathDialog::tr("Не загружался повторно: %1.").arg(status.detail);
+    case MibFileStatus::Pending:
+        return CSMIPathDialog::tr("Ещё не загружался: нажмите «Применить».");
+    default:
+        return CSMIPathDialog::tr("Не загружен: %1").arg(status.detail);
+    }
 }
 
 } // namespace
@@ -79,6 +117,7 @@ CSMIPathDialog::CSMIPathDialog(IKernel* kernel, QWidget* parent)
     connect(m_Button_DeleteAllFileNames, &QPushButton::clicked, this, &CSMIPathDialog::OnDeleteAllFileNames);
     connect(m_Button_CopyAsText, &QPushButton::clicked, m_Action_CopyModuleList, &QAction::trigger);
     connect(m_Action_CopyModuleList, &QAction::triggered, this, &CSMIPathDialog::OnCopyAsText);
+    connect(m_List_FileNames, &QListWidget::currentRowChanged, this, &CSMIPathDialog::ShowCurrentFileStatus);
 }
 
 void CSMIPathDialog::OnOK()
@@ -103,7 +142,16 @@ void CSMIPathDialog::OnApply()
         QMessageBox::warning(this, tr("Загрузка MIB-файлов"), tr("Не удается загрузить MIB-файлы"), QMessageBox::Ok);
         return;
     }
-    if (auto* database = qobject_cast<CSMIData*>(m_mib))
+    auto* database = qobject_cast<CSMIData*>(m_mib);
+    if (database && database->WasLastLoadCancelled()) {
+        // The lists keep the operator's changes; the database holds the set it had.
+        m_lastLoadOk = false;
+        QMessageBox::information(this, tr("Загрузка MIB-файлов"),
+                                 tr("Загрузка отменена: загружен прежний набор MIB-файлов. Списки в окне сохранили "
+                                    "ваши изменения."));
+        return;
+    }
+    if (database)
         database->SetModified(true);
 }
 
@@ -113,8 +161,30 @@ void CSMIPathDialog::OnAddPath()
                                                              FolderChooserFolder(), QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
+    if (!CSMIData::IsSearchableFolder(folder)) {
+        QMessageBox::warning(this, tr("Ошибка ввода"),
+                             tr("Папку «%1» нельзя добавить: в её пути есть символ «:», которым libsmi разделяет "
+                                "папки поиска MIB-модулей. Переименуйте папку или перенесите MIB-файлы в папку "
+                                "без этого символа.")
+                                 .arg(folder));
+        return;
+    }
     AddEntries(m_List_Paths, {folder}, false);
     FolderChooserFolder() = folder;
+    WarnOfUnreadableNames(folder);
+}
+
+void CSMIPathDialog::WarnOfUnreadableNames(const QString& folder)
+{
+    const int count = UnreadableNames(folder);
+    if (count == 0)
+        return;
+    QMessageBox::warning(this, tr("MIB-файлы"),
+                         tr("В папке «%1» файлов с именами не в кодировке UTF-8: %2. Программа не может их открыть, "
+                            "и в списках их нет. Переименуйте их, например командой\n"
+                            "convmv -f cp1251 -t utf-8 --notest <файлы>")
+                             .arg(folder)
+                             .arg(count));
 }
 
 void CSMIPathDialog::OnDeleteSelectedPaths()
@@ -134,9 +204,26 @@ void CSMIPathDialog::OnAddFileNames()
         tr("MIB-файлы (*.mib *.smiv1 *.smiv2 *.my *.sming *.txt *-MIB);;Все файлы (*.*)"));
     if (files.isEmpty())
         return;
-    AddEntries(m_List_FileNames, files, true);
     const QString& first = files.first();
     FileChooserFolder() = first.left(first.lastIndexOf(u'/'));
+    // Files that are no MIB module (a README beside the MIBs) are not offered.
+    QStringList offered;
+    QStringList refused;
+    for (const QString& file : files) {
+        const QString refusal = MibLoadPlan::Refusal(file);
+        if (refusal.isEmpty())
+            offered.append(file);
+        else
+            refused.append(QStringLiteral("%1: %2").arg(FileNamePart(file), refusal));
+    }
+    AddEntries(m_List_FileNames, offered, true);
+    ShowFileStatuses();
+    WarnOfUnreadableNames(FileChooserFolder());
+    if (!refused.isEmpty()) {
+        QMessageBox::warning(this, tr("Выберите MIB-файлы для загрузки"),
+                             tr("Эти файлы не добавлены, потому что их нельзя загрузить как MIB-модули:\n\n%1")
+                                 .arg(refused.join(u'\n')));
+    }
 }
 
 void CSMIPathDialog::OnDeleteSelectedFileNames()
@@ -209,4 +296,55 @@ void CSMIPathDialog::Refresh()
 
     const COidTreeModel* model = m_kernel->GetOidTreeModel();
     m_LabelOidsCount->setText(tr("Элементов в MIB-дереве: %1").arg(model ? model->GetNodeCount() : 0));
+
+    m_fileStatuses.clear();
+    if (auto* database = qobject_cast<CSMIData*>(m_mib)) {
+        for (const MibFileStatus& status : database->GetFileStatuses())
+            m_fileStatuses.insert(status.file, status);
+    }
+    ShowFileStatuses();
+}
+
+void CSMIPathDialog::ShowFileStatuses()
+{
+    const QIcon failed = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    const QIcon partly = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (int row = 0; row < m_List_FileNames->count(); ++row) {
+        QListWidgetItem* item = m_List_FileNames->item(row);
+        const auto status = m_fileStatuses.constFind(item->text());
+        if (status == m_fileStatuses.constEnd()) {
+            item->setIcon(QIcon());
+            item->setToolTip(QString());
+            continue;
+        }
+        item->setToolTip(StatusText(*status));
+        if (!status->IsLoaded())
+            item->setIcon(failed);
+        else if (status->state == MibFileStatus::LoadedWithErrors)
+            item->setIcon(partly);
+        else
+            item->setIcon(QIcon());
+    }
+    ShowCurrentFileStatus();
+}
+
+void CSMIPathDialog::ShowCurrentFileStatus()
+{
+    const QListWidgetItem* item = m_List_FileNames->currentItem();
+    const auto status = item ? m_fileStatuses.constFind(item->text()) : m_fileStatuses.constEnd();
+    if (status != m_fileStatuses.constEnd()) {
+        m_Label_FileStatus->setText(FileNamePart(status->file) + QStringLiteral(": ") + StatusText(*status));
+        return;
+    }
+    if (item && item->text() != m_requiredHeader && item->text() != m_userHeader) {
+        m_Label_FileStatus->setText(FileNamePart(item->text()) + QStringLiteral(": ") + StatusText(MibFileStatus()));
+        return;
+    }
+    int notLoaded = 0;
+    for (const MibFileStatus& each : std::as_const(m_fileStatuses))
+        notLoaded += each.IsLoaded() ? 0 : 1;
+    m_Label_FileStatus->setText(notLoaded == 0 ? QString()
+                                               : tr("Не загружено файлов: %1 (отмечены значком; выберите файл, "
+                                                    "чтобы увидеть причину).")
+                                                     .arg(notLoaded));
 }

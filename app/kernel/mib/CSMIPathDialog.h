@@ -1,8 +1,10 @@
 #pragma once
 
+#include "MibFileStatus.h"
 #include "ui_SMIPathDialog.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +42,11 @@ private:
     // The texts of the rows from `firstRow` on.
     static QStringList RowTexts(const QListWidget* list, int firstRow);
     void Refresh();
+    // Marks each file row with what the last load made of it.
+    void ShowFileStatuses();
+    void ShowCurrentFileStatus();
+    // Tells of files in the folder whose names the program cannot read.
+    void WarnOfUnreadableNames(const QString& folder);
 
     IKernel* m_kernel;
     ISMIData* m_mib;
@@ -48,4 +55,5 @@ private:
     QString m_requiredHeader;
     QString m_userHeader;
     bool m_lastLoadOk = false;
+    QHash<QString, MibFileStatus> m_fileStatuses;
 };

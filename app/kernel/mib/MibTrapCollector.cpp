@@ -2,6 +2,7 @@
 
 #include "CSMIData.h"
 #include "IKernel.h"
+#include "MibTreeEntry.h"
 
 MibTrapCollector::MibTrapCollector(IKernel* kernel)
     : m_kernel(kernel)
@@ -15,20 +16,23 @@ void MibTrapCollector::AddOid(const QString& oid)
     auto* mib = qobject_cast<CSMIData*>(m_kernel->GetSMIData());
     if (!mib)
         return;
-    bool isNotification = false;
-    bool isGroup = false;
-    QString name;
-    QStringList members;
-    mib->GetNotificationInfo(oid, &isNotification, &isGroup, &name, &members);
+    MibTreeEntry entry;
+    entry.oid = oid;
+    mib->GetNotificationInfo(oid, &entry.isNotification, &entry.isNotificationGroup, &entry.name, &entry.members);
+    AddEntry(entry);
+}
 
-    if (isNotification) {
+void MibTrapCollector::AddEntry(const MibTreeEntry& entry)
+{
+    const QString& name = entry.name;
+    if (entry.isNotification) {
         auto it = m_notifications.find(name);
         if (it != m_notifications.end())
             it->found = true;
         else if (!m_ungrouped.contains(name))
             m_ungrouped.append(name);
-    } else if (isGroup) {
-        for (const QString& member : members) {
+    } else if (entry.isNotificationGroup) {
+        for (const QString& member : entry.members) {
             if (!m_notifications.contains(member))
                 m_notifications.insert(member, Notification{name, false});
         }

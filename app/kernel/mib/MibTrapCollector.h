@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class IKernel;
+struct MibTreeEntry;
 
 // Gathers the MIB's notifications while the MIB tree is built (every node is handed
 // over after its children) and groups them by the notification groups that list them.
@@ -16,7 +17,10 @@ class MibTrapCollector
 public:
     explicit MibTrapCollector(IKernel* kernel);
 
+    // Looks the node up in the MIB database.
     void AddOid(const QString& oid);
+    // A node whose notification facts are known already (the MIB tree's walk).
+    void AddEntry(const MibTreeEntry& entry);
     // Group name to notification descriptors; notifications of no group under
     // "Без группировки".
     QMap<QString, QStringList> GetTypesByGroup();

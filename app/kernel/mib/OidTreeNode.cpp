@@ -1,27 +1,37 @@
 #include "OidTreeNode.h"
 
-#include "IKernel.h"
-#include "ISMIData.h"
 #include "MibTrapCollector.h"
+#include "MibTreeEntry.h"
 
-OidTreeNode::OidTreeNode(IKernel* kernel, const QString& oid, OidTreeNode* parent, int row, MibTrapCollector* collector)
-    : m_collector(collector)
-    , m_kernel(kernel)
-    , m_oid(oid)
+OidTreeNode::OidTreeNode(const QString& oid, const QList<MibTreeEntry>& walk, MibTrapCollector* collector)
+    : m_oid(oid)
+    , m_parent(nullptr)
+    , m_row(0)
+{
+    qsizetype next = 0;
+    m_children.append(new OidTreeNode(oid, nullptr, walk, &next, this, 0, collector));
+    if (collector)
+        collector->AddOid(m_oid);
+}
+
+OidTreeNode::OidTreeNode(const QString& oid, const MibTreeEntry* entry, const QList<MibTreeEntry>& walk,
+                         qsizetype* next, OidTreeNode* parent, int row, MibTrapCollector* collector)
+    : m_oid(oid)
     , m_parent(parent)
     , m_row(row)
 {
-    if (!m_parent) {
-        m_children.append(new OidTreeNode(m_kernel, m_oid, this, 0, m_collector));
-    } else {
-        QString child = m_kernel->GetSMIData()->GetFirstChildOid(m_oid);
-        while (!child.isEmpty()) {
-            m_children.append(new OidTreeNode(m_kernel, child, this, m_children.size(), m_collector));
-            child = m_kernel->GetSMIData()->GetNextSiblingOid(child);
-        }
+    const int depth = entry ? entry->depth : 0;
+    while (*next < walk.size() && walk.at(*next).depth == depth + 1) {
+        const MibTreeEntry& child = walk.at((*next)++);
+        m_children.append(
+            new OidTreeNode(child.oid, &child, walk, next, this, static_cast<int>(m_children.size()), collector));
     }
-    if (m_collector)
-        m_collector->AddOid(m_oid);
+    if (!collector)
+        return;
+    if (entry)
+        collector->AddEntry(*entry);
+    else
+        collector->AddOid(m_oid);
 }
 
 OidTreeNode::~OidTreeNode()

@@ -3,17 +3,17 @@
 #include <QList>
 #include <QString>
 
-class IKernel;
 class MibTrapCollector;
+struct MibTreeEntry;
 
 // One node of the MIB tree. Its constructor builds its whole subtree from the MIB
-// database and then hands its own OID to the collector, so the collector sees the
-// nodes in post-order.
+// database's walk and then hands its own entry to the collector, so the collector sees
+// the nodes in post-order.
 class OidTreeNode
 {
 public:
-    // A node without parent is the hidden root: its one child carries the same OID.
-    OidTreeNode(IKernel* kernel, const QString& oid, OidTreeNode* parent, int row, MibTrapCollector* collector);
+    // The hidden root: its one child carries the same OID and the walk's nodes below it.
+    OidTreeNode(const QString& oid, const QList<MibTreeEntry>& walk, MibTrapCollector* collector);
     ~OidTreeNode();
 
     OidTreeNode(const OidTreeNode&) = delete;
@@ -25,8 +25,11 @@ public:
     int Row() const { return m_row; }
 
 private:
-    MibTrapCollector* m_collector;
-    IKernel* m_kernel;
+    // A node at `walk[*next - 1]` (or the top-level node when `entry` is null) whose
+    // descendants follow it in the walk; `*next` ends past its subtree.
+    OidTreeNode(const QString& oid, const MibTreeEntry* entry, const QList<MibTreeEntry>& walk, qsizetype* next,
+                OidTreeNode* parent, int row, MibTrapCollector* collector);
+
     QString m_oid;
     QList<OidTreeNode*> m_children;
     OidTreeNode* m_parent;

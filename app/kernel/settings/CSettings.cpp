@@ -102,6 +102,7 @@ void CSettings::Read()
     QStringList mibFolders;
     for (const char* folder : {"iana", "ietf", "irtf", "tubs", "custom"})
         mibFolders.append(mibFolder + QLatin1String(folder));
+    m_mibSearchFolders = mibFolders;
     m_mibSearchPath = mibFolders.join(QLatin1Char(';'));
     m_preloadedMIBFiles = QStringList{programFolder + QStringLiteral("/MIBs/custom/ZELVANE-SOFTWARE-MIB.mib")};
 
@@ -181,6 +182,11 @@ bool CSettings::GetLastConfigAutoSave()
 QString CSettings::GetMIBSearchPath()
 {
     return m_mibSearchPath;
+}
+
+QStringList CSettings::GetMIBSearchFolders() const
+{
+    return m_mibSearchFolders;
 }
 
 QStringList CSettings::GetPreloadedMIBFiles()

@@ -33,6 +33,8 @@ public:
     bool GetLastConfigAutoLoad() override;
     bool GetLastConfigAutoSave() override;
     QString GetMIBSearchPath() override;
+    // The same folders as a list: a folder whose path holds ";" stays whole.
+    QStringList GetMIBSearchFolders() const;
     QStringList GetPreloadedMIBFiles() override;
     int GetTrapPort() override;
     void SetTrapPort(int port) override;
@@ -64,6 +66,7 @@ private:
     bool m_lastConfigAutoLoad = true;
     bool m_lastConfigAutoSave = true;
     QString m_mibSearchPath;
+    QStringList m_mibSearchFolders;
     QStringList m_preloadedMIBFiles;
     // The SNMP service reads these three on its worker threads while building requests.
     std::atomic<int> m_trapPort = 162;

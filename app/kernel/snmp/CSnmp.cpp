@@ -79,11 +79,12 @@ void CSnmp::Init(IKernel* kernel)
     m_smi = kernel->GetSMIData();
 
     ISnmpReplyHandler* handler = this;
-    m_sessionA = std::make_unique<SnmpWorker>(handler, RequestPollMs);
+    const SnmpV3State v3{&m_engines, &m_keys, &m_users};
+    m_sessionA = std::make_unique<SnmpWorker>(handler, v3, RequestPollMs);
     m_sessionA->start();
     m_trapSession = std::make_unique<SnmpTrapListener>(handler, TrapPollMs);
     m_trapPort = kernel->GetSettings()->GetTrapPort();
-    m_sessionB = std::make_unique<SnmpWorker>(handler, RequestPollMs);
+    m_sessionB = std::make_unique<SnmpWorker>(handler, v3, RequestPollMs);
     m_sessionB->start();
     if (!m_trapSession->Listen(m_trapPort)) {
         // Recorded as closed, so that a later change to the same port tries again.
@@ -106,9 +107,19 @@ void CSnmp::Shutdown()
         return;
     m_initialised = false;
     CancelAllRequests();
+    // All three are told first, so that each one's last turn overlaps the others'.
+    m_sessionA->RequestStop();
+    m_sessionB->RequestStop();
+    m_trapSession->RequestStop();
     m_sessionA->Stop();
     m_sessionB->Stop();
     m_trapSession->Stop();
+}
+
+void CSnmp::SetWalkLimits(qint64 maxValues, int maxMs)
+{
+    m_walkMaxValues = maxValues;
+    m_walkMaxMs = maxMs;
 }
 
 SnmpWorker* CSnmp::Worker(int session) const
@@ -187,14 +198,19 @@ bool CSnmp::StartAsyncReadNext(quint64 apparatUID, QString oid, int session)
     SnmpRequest request;
     if (!Prepare(apparatUID, oid, session, false, &request))
         return false;
-    {
-        QMutexLocker lock(&m_walkMutex);
-        if (m_walks.contains(apparatUID))
-            return false;
-        m_walks.insert(apparatUID, {false, request.bindings.first().oid});
-    }
     request.kind = SnmpRequest::Walk;
     request.callbackId = RegisterCallback(apparatUID, false);
+    request.walkId = request.callbackId;
+    request.walkTimer.start();
+    {
+        QMutexLocker lock(&m_walkMutex);
+        if (m_walks.contains(apparatUID)) {
+            lock.unlock();
+            TakeCallback(request.callbackId);
+            return false;
+        }
+        m_walks.insert(apparatUID, {false, request.bindings.first().oid, request.walkId});
+    }
     Worker(session)->Post(request);
     return true;
 }
@@ -205,6 +221,9 @@ bool CSnmp::StartAsyncWrite(quint64 apparatUID, QString oid, QVariant value)
     if (!Prepare(apparatUID, oid, 0, true, &request))
         return false;
     SnmpValue binding;
+    // Refused here when the MIB cannot convert the value to the object's type. That
+    // includes every Counter64 object: SMIv2 has no writable Counter64 (RFC 2578, 7.1.10),
+    // so no agent would accept the SET.
     if (m_smi->ValueToVarbind(oid, value, &binding) != 0)
         return false;
     binding.oid = request.bindings.first().oid;
@@ -238,8 +257,11 @@ void CSnmp::SetTrapListenPort(int port)
 
 void CSnmp::CancelAllRequests()
 {
-    // Requests made before now end unanswered on their threads.
+    // Requests made before now end unanswered on their threads, and their walks no longer
+    // hold their devices.
     ++m_generation;
+    QMutexLocker lock(&m_walkMutex);
+    m_walks.clear();
 }
 
 bool CSnmp::IsCurrent(const SnmpRequest& request)
@@ -261,10 +283,12 @@ CSnmp::CallbackRecord CSnmp::TakeCallback(int callbackId)
     return m_callbacks.take(callbackId);
 }
 
-void CSnmp::EndWalk(quint64 uid)
+void CSnmp::EndWalk(quint64 uid, int walkId)
 {
     QMutexLocker lock(&m_walkMutex);
-    m_walks.remove(uid);
+    const auto walk = m_walks.constFind(uid);
+    if (walk != m_walks.constEnd() && walk->id == walkId)
+        m_walks.erase(walk);
 }
 
 bool CSnmp::Store(quint64 uid, const SnmpValue& binding)
@@ -373,7 +397,11 @@ std::optional<SnmpRequest> CSnmp::OnReadNextResponse(const SnmpRequest& request,
     {
         QMutexLocker lock(&m_walkMutex);
         auto walk = m_walks.find(uid);
-        if (walk != m_walks.end()) {
+        const bool current = walk != m_walks.end() && walk->id == request.walkId;
+        // A cancelled walk ends without a word, also when the device walks again since.
+        if (uid != 0 && !current)
+            return std::nullopt;
+        if (current) {
             if (walk->stopRequested) {
                 m_walks.erase(walk);
                 return std::nullopt;
@@ -382,32 +410,37 @@ std::optional<SnmpRequest> CSnmp::OnReadNextResponse(const SnmpRequest& request,
         }
     }
     auto end = [&](int result) {
-        EndWalk(uid);
+        EndWalk(uid, request.walkId);
         emit AsyncReadNextDone(uid, result);
         return std::nullopt;
+    };
+    auto fail = [&](const QString& text) {
+        Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextError"), {text}, uid, reply.sourceAddress);
+        return end(2);
     };
     if (reply.reason == SnmpReply::Timeout) {
         Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextTimeout"), {}, uid, reply.sourceAddress);
         return end(1);
     }
-    if (reply.reason == SnmpReply::Failure) {
-        if (uid != 0)
-            Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextError"), {reply.failureText}, uid, reply.sourceAddress);
-        return end(2);
-    }
+    if (reply.reason == SnmpReply::Failure)
+        return uid != 0 ? fail(reply.failureText) : end(2);
     if (uid == 0)
         return end(2);
     if (reply.errorStatus == SNMP_ERR_NOSUCHNAME)
         return end(0);
-    if (reply.errorStatus != 0) {
-        const QString text =
-            ErrorText(SnmpRequest::Walk, reply.errorStatus, GetErrorOid(reply.bindings, reply.errorIndex));
-        Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextError"), {text}, uid, reply.sourceAddress);
-        return end(2);
-    }
+    if (reply.errorStatus != 0)
+        return fail(ErrorText(SnmpRequest::Walk, reply.errorStatus, GetErrorOid(reply.bindings, reply.errorIndex)));
     if (!AddressMatches(uid, reply.sourceAddress))
         return end(2);
+    const int maxMs = m_walkMaxMs;
+    if (request.walkTimer.hasExpired(maxMs))
+        return fail(tr("Обход %1 остановлен: он длится дольше %2 с. Проверьте агент устройства или обходите "
+                       "поддерево поменьше.")
+                        .arg(root)
+                        .arg(maxMs / 1000.0));
 
+    const qint64 maxValues = m_walkMaxValues;
+    qint64 values = request.walkValues;
     QString previous = request.bindings.value(0).oid;
     QString last;
     for (const SnmpValue& binding : reply.bindings) {
@@ -419,18 +452,29 @@ std::optional<SnmpRequest> CSnmp::OnReadNextResponse(const SnmpRequest& request,
             continue;
         // An agent that does not move forward would keep the walk going for ever.
         if (!OidLess(previous, binding.oid))
-            return end(2);
+            return fail(tr("Обход %1 остановлен: агент вернул OID %2, который не следует за %3. Проверьте агент "
+                           "устройства.")
+                            .arg(root, binding.oid, previous));
+        // So would one that moves forward without end inside the subtree.
+        if (values >= maxValues)
+            return fail(tr("Обход %1 остановлен после %2 значений: агент выдаёт всё новые OID внутри поддерева. "
+                           "Проверьте агент устройства или обходите поддерево поменьше.")
+                            .arg(root)
+                            .arg(maxValues));
         previous = binding.oid;
+        // A value that does not convert is not stored, but the walk goes on past it.
+        last = binding.oid;
         if (!Store(uid, binding))
             continue;
+        ++values;
         emit AsyncReadNext(uid, 0);
-        last = binding.oid;
     }
     if (last.isEmpty() || last.count(QLatin1Char('.')) < 4)
         return end(0);
 
     SnmpRequest next = request;
     next.callbackId = RegisterCallback(uid, false);
+    next.walkValues = values;
     SnmpValue binding;
     binding.oid = last;
     next.bindings = {binding};
@@ -440,7 +484,7 @@ std::optional<SnmpRequest> CSnmp::OnReadNextResponse(const SnmpRequest& request,
 void CSnmp::OnContinuationRefused(const SnmpRequest& request)
 {
     const quint64 uid = TakeCallback(request.callbackId).uid;
-    EndWalk(uid);
+    EndWalk(uid, request.walkId);
     emit AsyncReadNextDone(uid, 0);
 }
 
@@ -472,28 +516,25 @@ void CSnmp::OnTrap(const SnmpTrapMessage& trap)
 {
     if (!m_initialised)
         return;
-    quint64 uid = 0;
-    QList<quint64> addressed;
-    m_items->GetAddressedUIDs(&addressed);
-    for (quint64 candidate : std::as_const(addressed)) {
-        if (m_items->GetAddressByUID(candidate).toString() == trap.sourceAddress) {
-            uid = candidate;
-            break;
-        }
-    }
-    // Nothing is raised for a sender that fails the checks.
+    // Of several items with the sender's address, the one with the lowest UID takes the
+    // trap; an address no item has belongs to the root (UID 0).
+    const quint64 uid = m_items->GetUIDByAddress(QHostAddress(trap.sourceAddress));
+    // Nothing at all is raised for a sender that fails the checks, not even the error
+    // event below: the community is all that tells a device from anyone on the network.
     if (!m_items->GetCatchTrapsByUID(uid))
         return;
     ItemParams params;
     if (!m_items->GetItemParamsByUID(uid, &params) || Text8Bit::Encode(params.trapCommunity) != trap.community)
         return;
-    if (trap.command != SNMP_MSG_TRAP)
-        return;
+    // Only SNMPv2 notifications carry an error status (an SNMPv1 Trap-PDU has no such
+    // field), so this comes before the type check that drops them.
     if (trap.errorStatus != 0) {
         Raise(QStringLiteral("zelvaneQuaxelEventSnmpTrapError"), {LibraryErrorText(trap.errorStatus)}, uid,
               trap.sourceAddress);
         return;
     }
+    if (trap.command != SNMP_MSG_TRAP)
+        return;
 
     QList<QVariant> parameters;
     for (const SnmpValue& binding : trap.bindings) {

@@ -2,6 +2,9 @@
 
 #include "ISNMP.h"
 #include "ISnmpReplyHandler.h"
+#include "SnmpEngineIds.h"
+#include "SnmpKeyCache.h"
+#include "SnmpUsmUsers.h"
 
 #include <QMap>
 #include <QMutex>
@@ -37,6 +40,13 @@ public:
     bool IsInitialised() const;
     void Shutdown();
 
+    // A walk ends as a failure once it has stored this many values and goes on, or once
+    // it has lasted this long: far beyond any real table, so that only an agent that
+    // keeps inventing OIDs inside the subtree meets them.
+    static constexpr qint64 DefaultWalkValues = 1000000;
+    static constexpr int DefaultWalkMs = 30 * 60 * 1000;
+    void SetWalkLimits(qint64 maxValues, int maxMs);
+
     // The text of an error answer for one kind of request (an SnmpRequest::Kind).
     static QString ErrorText(int kind, long errorStatus, const QString& errorOid);
     // The OID of the binding at the answer's error index (from 1), or empty.
@@ -52,6 +62,8 @@ private:
     {
         bool stopRequested = false;
         QString root;
+        // The callback id of the walk's first request: tells this walk from a later one.
+        int id = 0;
     };
 
     std::optional<SnmpRequest> OnReply(const SnmpRequest& request, const SnmpReply& reply) override;
@@ -68,7 +80,7 @@ private:
     bool Prepare(quint64 uid, const QString& oid, int session, bool write, SnmpRequest* request);
     int RegisterCallback(quint64 uid, bool quiet);
     CallbackRecord TakeCallback(int callbackId);
-    void EndWalk(quint64 uid);
+    void EndWalk(quint64 uid, int walkId);
     bool Store(quint64 uid, const SnmpValue& binding);
     bool AddressMatches(quint64 uid, const QString& source);
     void Raise(const QString& id, const QList<QVariant>& parameters, quint64 uid, const QString& address);
@@ -77,6 +89,9 @@ private:
     IKernel* m_kernel = nullptr;
     IItemsContainer* m_items = nullptr;
     ISMIData* m_smi = nullptr;
+    SnmpEngineIds m_engines;
+    SnmpKeyCache m_keys;
+    SnmpUsmUsers m_users;
     std::unique_ptr<SnmpWorker> m_sessionA;
     std::unique_ptr<SnmpWorker> m_sessionB;
     std::unique_ptr<SnmpTrapListener> m_trapSession;
@@ -87,6 +102,8 @@ private:
     QMap<int, CallbackRecord> m_callbacks;
 
     std::atomic<quint64> m_generation{0};
+    std::atomic<qint64> m_walkMaxValues{DefaultWalkValues};
+    std::atomic_int m_walkMaxMs{DefaultWalkMs};
 
     QMutex m_walkMutex;
     QMap<quint64, WalkRecord> m_walks;

@@ -1,6 +1,7 @@
 #include "SnmpLibrary.h"
 
 #include "NetSnmp.h"
+#include "SnmpLibraryLog.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -18,7 +19,7 @@ void SnmpLibrary::Init()
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_SAVE, 1);
         netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_QUICK_PRINT, 1);
         netsnmp_ds_set_int(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_OID_OUTPUT_FORMAT, NETSNMP_OID_OUTPUT_NUMERIC);
-        snmp_disable_log();
+        SnmpLibraryLog::Install();
         init_snmp("quaxel");
     });
 }

@@ -3,6 +3,7 @@
 #include "SnmpTarget.h"
 #include "SnmpValue.h"
 
+#include <QElapsedTimer>
 #include <QList>
 
 // One request on its way to an SNMP thread, and what came back for it.
@@ -22,6 +23,11 @@ struct SnmpRequest
     QList<SnmpValue> bindings;
     // Requests made before the last CancelAllRequests are dropped unanswered.
     quint64 generation = 0;
+    // Walks: the walk's entry in the walk registry, the values stored so far and the
+    // time since the walk started.
+    int walkId = 0;
+    qint64 walkValues = 0;
+    QElapsedTimer walkTimer;
 };
 
 struct SnmpReply

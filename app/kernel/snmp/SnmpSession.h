@@ -1,27 +1,36 @@
 #pragma once
 
 #include "SnmpTarget.h"
+#include "SnmpUserKeys.h"
 
 #include <QString>
 
 struct snmp_session;
 struct snmp_pdu;
 
-// Opens and closes one library session to one target. Callers hold SnmpLibrary::Mutex().
-// Each request gets a session of its own, so credentials never outlive their request.
+// Opens and closes the library's sessions of one request. Callers hold
+// SnmpLibrary::Mutex(). Nothing here waits for the network: an SNMPv3 agent's engine is
+// asked for by a probe of its own (OpenProbe), and the session of the request itself
+// is opened only once the engine and the user's keys are known.
 class SnmpSession
 {
 public:
     using Callback = int (*)(int operation, snmp_session* session, int requestId, snmp_pdu* pdu, void* magic);
 
-    // Null on failure, with the library's text in `error`; `timedOut` tells a failed
-    // SNMPv3 engine discovery (which happens here, blocking for up to the target's
-    // time-out and retries) from other failures.
-    static void* Open(const SnmpTarget& target, Callback callback, void* magic, QString* error, bool* timedOut);
-    // Closes the session and forgets the SNMPv3 user keys it made.
+    // The session of a request; for SNMPv3, with the agent's engine ID and the user's
+    // keys for it. Null on failure, with the reason in `error`.
+    static void* Open(const SnmpTarget& target, const QByteArray& engineId, const SnmpUserKeys& keys, Callback callback,
+                      void* magic, QString* error);
+    // An SNMPv3 session to the target without user and security, for the probe that asks
+    // the agent for its engine ID.
+    static void* OpenProbe(const SnmpTarget& target, Callback callback, void* magic, QString* error);
+    // Sends the probe; the agent's report carries its engine ID. False when not sent.
+    static bool SendProbe(void* session, Callback callback, void* magic);
     static void Close(void* session);
     // The session's socket, or -1.
     static int Socket(void* session);
     // The library's text for its last error on this session.
     static QString ErrorText(void* session);
+    // "address:port", by which agents are told apart.
+    static QString Peer(const SnmpTarget& target);
 };

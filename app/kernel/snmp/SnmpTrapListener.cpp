@@ -7,7 +7,9 @@
 #include "SnmpVarbinds.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,18 +42,23 @@ int Callback(int operation, snmp_session*, int, snmp_pdu* pdu, void* magic)
 SnmpTrapListener::SnmpTrapListener(ISnmpReplyHandler* handler, int intervalMs)
     : m_handler(handler)
     , m_intervalMs(intervalMs)
+    , m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 }
 
 SnmpTrapListener::~SnmpTrapListener()
 {
     Stop();
+    if (m_wake >= 0)
+        ::close(m_wake);
 }
 
 bool SnmpTrapListener::Listen(int port)
 {
     Stop();
     m_stop = false;
+    eventfd_t drained = 0;
+    eventfd_read(m_wake, &drained);
     QMutexLocker lock(&SnmpLibrary::Mutex());
     if (port < 1 || port > 65535)
         return false;
@@ -78,9 +85,15 @@ bool SnmpTrapListener::Listen(int port)
     return m_session != nullptr;
 }
 
-void SnmpTrapListener::Stop()
+void SnmpTrapListener::RequestStop()
 {
     m_stop = true;
+    eventfd_write(m_wake, 1);
+}
+
+void SnmpTrapListener::Stop()
+{
+    RequestStop();
     wait();
     CloseSession();
 }
@@ -97,26 +110,19 @@ void SnmpTrapListener::CloseSession()
 void SnmpTrapListener::run()
 {
     while (!m_stop) {
-        if (!m_session) {
-            msleep(m_intervalMs);
-            continue;
-        }
         int socket = -1;
-        {
+        if (m_session) {
             QMutexLocker lock(&SnmpLibrary::Mutex());
             netsnmp_transport* transport = snmp_sess_transport(m_session);
             socket = transport ? transport->sock : -1;
         }
-        if (socket < 0) {
-            msleep(m_intervalMs);
-            continue;
-        }
-        pollfd readable{socket, POLLIN, 0};
-        if (poll(&readable, 1, m_intervalMs) <= 0)
+        pollfd watched[] = {{m_wake, POLLIN, 0}, {socket, POLLIN, 0}};
+        if (poll(watched, socket >= 0 ? 2 : 1, m_intervalMs) <= 0 || watched[1].revents == 0 || m_stop)
             continue;
         QList<SnmpTrapMessage> received;
         {
             QMutexLocker lock(&SnmpLibrary::Mutex());
+            pollfd readable{socket, POLLIN, 0};
             for (int i = 0; i < ReadBurst; ++i) {
                 SnmpSocketRead(m_session, socket);
                 readable.revents = 0;
@@ -125,7 +131,11 @@ void SnmpTrapListener::run()
             }
             received.swap(m_received);
         }
-        for (const SnmpTrapMessage& trap : std::as_const(received))
+        // A burst may take long to handle; a stop (a new port, the end) does not wait for it.
+        for (const SnmpTrapMessage& trap : std::as_const(received)) {
+            if (m_stop)
+                break;
             m_handler->OnTrap(trap);
+        }
     }
 }

@@ -20,6 +20,8 @@ public:
     // Stops receiving and binds the port anew (all IPv4 addresses); false when it cannot
     // be opened. The thread is started again by the caller either way.
     bool Listen(int port);
+    // Asks the thread to end, without waiting for it.
+    void RequestStop();
     void Stop();
     // Called by the library's callback on this thread.
     void Received(const SnmpTrapMessage& trap) { m_received.append(trap); }
@@ -33,6 +35,8 @@ private:
     ISnmpReplyHandler* m_handler;
     int m_intervalMs;
     std::atomic_bool m_stop{false};
+    // Wakes the thread from its wait for datagrams when it is asked to end.
+    int m_wake = -1;
     void* m_session = nullptr;
     QList<SnmpTrapMessage> m_received;
 };

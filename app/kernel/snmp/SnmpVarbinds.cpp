@@ -9,6 +9,44 @@
 
 #include <arpa/inet.h>
 
+namespace {
+
+// The library unwraps Opaque-wrapped floats and 64-bit numbers into values of their own
+// types, which no conversion of ours knows; they are encoded back into the Opaque's
+// contents as they came on the wire. Empty when the value cannot be encoded.
+QByteArray OpaqueContents(const variable_list* variable)
+{
+    if (!variable->val.string)
+        return {};
+    u_char buffer[32];
+    size_t room = sizeof buffer;
+    u_char* end = nullptr;
+    switch (variable->type) {
+    case ASN_OPAQUE_FLOAT:
+        end = asn_build_float(buffer, &room, ASN_OPAQUE_FLOAT, variable->val.floatVal, sizeof(float));
+        break;
+    case ASN_OPAQUE_DOUBLE:
+        end = asn_build_double(buffer, &room, ASN_OPAQUE_DOUBLE, variable->val.doubleVal, sizeof(double));
+        break;
+    case ASN_OPAQUE_COUNTER64:
+    case ASN_OPAQUE_U64:
+        end = asn_build_unsigned_int64(buffer, &room, variable->type, variable->val.counter64, sizeof(counter64));
+        break;
+    case ASN_OPAQUE_I64:
+        end = asn_build_signed_int64(buffer, &room, ASN_OPAQUE_I64, variable->val.counter64, sizeof(counter64));
+        break;
+    default:
+        return {};
+    }
+    // What was built is a whole Opaque: its tag, a one-byte length, then the contents.
+    const auto built = end ? end - buffer : 0;
+    if (built < 2 || buffer[0] != ASN_OPAQUE || buffer[1] != built - 2)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(buffer + 2), int(built - 2));
+}
+
+} // namespace
+
 QString SnmpVarbinds::OidText(const unsigned long* name, size_t length)
 {
     QString text;
@@ -70,6 +108,15 @@ SnmpValue SnmpVarbinds::FromVariable(const variable_list* variable)
     case ASN_BIT_STR:
         if (variable->val.string)
             value.bytes = QByteArray(reinterpret_cast<const char*>(variable->val.string), int(variable->val_len));
+        break;
+    case ASN_OPAQUE_FLOAT:
+    case ASN_OPAQUE_DOUBLE:
+    case ASN_OPAQUE_COUNTER64:
+    case ASN_OPAQUE_U64:
+    case ASN_OPAQUE_I64:
+        value.bytes = OpaqueContents(variable);
+        if (!value.bytes.isEmpty())
+            value.asnType = SnmpValue::Opaque;
         break;
     default:
         break;

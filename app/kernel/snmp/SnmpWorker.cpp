@@ -2,10 +2,14 @@
 
 #include "ISnmpReplyHandler.h"
 #include "NetSnmp.h"
+#include "SnmpEngineIds.h"
+#include "SnmpKeyCache.h"
 #include "SnmpLibrary.h"
 #include "SnmpSession.h"
 #include "SnmpSocketRead.h"
+#include "SnmpUsmUsers.h"
 #include "SnmpVarbinds.h"
+#include "Text8Bit.h"
 
 #include <poll.h>
 
@@ -13,36 +17,117 @@
 
 struct SnmpWorker::Active
 {
+    enum Stage
+    {
+        Queued,
+        // SNMPv3: the probe for the agent's engine is out.
+        Discovering,
+        // SNMPv3: the engine is known; the user's keys are next.
+        Keying,
+        // SNMPv3: keys known; waiting for the library's user table.
+        WaitingForUser,
+        Sent
+    };
+
     SnmpWorker* worker = nullptr;
+    Stage stage = Queued;
     void* session = nullptr;
     SnmpRequest request;
+    // Outcomes not yet handed on, in the order they came.
     QList<SnmpReply> replies;
+    QByteArray engineId;
+    SnmpUserKeys keys;
+    bool holdsUser = false;
+    // The agent no longer knows the engine ID it was sent.
+    bool engineUnknown = false;
     bool finished = false;
 };
 
 namespace {
 
-int Callback(int operation, snmp_session*, int, snmp_pdu* pdu, void* magic)
+SnmpReply FailureReply(const SnmpRequest& request, const QString& text)
 {
-    auto* active = static_cast<SnmpWorker::Active*>(magic);
     SnmpReply reply;
-    if (operation == NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE && pdu) {
-        if (pdu->command == SNMP_MSG_REPORT) {
-            reply.reason = SnmpReply::Failure;
-            reply.failureText = QString::fromLocal8Bit(snmp_api_errstring(snmpv3_get_report_type(pdu)));
-        } else {
-            reply.command = pdu->command;
-            reply.errorStatus = pdu->errstat;
-            reply.errorIndex = pdu->errindex;
-            reply.bindings = SnmpVarbinds::FromPdu(pdu);
-        }
-        reply.sourceAddress = SnmpVarbinds::SourceAddress(pdu);
-    } else if (operation == NETSNMP_CALLBACK_OP_TIMED_OUT) {
+    reply.reason = SnmpReply::Failure;
+    reply.sourceAddress = request.target.address;
+    reply.failureText = text;
+    return reply;
+}
+
+// The library's reason for a security failure: the report the agent sent, else the
+// session's last error.
+QString SecurityErrorText(snmp_session* session, snmp_pdu* pdu)
+{
+    if (pdu && pdu->command == SNMP_MSG_REPORT)
+        return QString::fromLocal8Bit(snmp_api_errstring(snmpv3_get_report_type(pdu)));
+    return QString::fromLocal8Bit(snmp_api_errstring(session ? session->s_snmp_errno : SNMPERR_GENERR));
+}
+
+// The probe's outcomes: the engine ID from the agent's report, or how it failed. The
+// report comes both as a received message and as a security error, in either order.
+void OnProbe(SnmpWorker::Active* active, int operation, snmp_session* session, snmp_pdu* pdu)
+{
+    if (!active->engineId.isEmpty())
+        return;
+    if (pdu && pdu->command == SNMP_MSG_REPORT && pdu->securityEngineID && pdu->securityEngineIDLen > 0) {
+        active->engineId =
+            QByteArray(reinterpret_cast<const char*>(pdu->securityEngineID), int(pdu->securityEngineIDLen));
+        return;
+    }
+    switch (operation) {
+    case NETSNMP_CALLBACK_OP_TIMED_OUT: {
+        SnmpReply reply;
         reply.reason = SnmpReply::Timeout;
         reply.sourceAddress = active->request.target.address;
-    } else {
-        reply.reason = SnmpReply::Failure;
-        reply.failureText = QString::fromLocal8Bit(snmp_api_errstring(SNMPERR_ABORT));
+        active->replies.append(reply);
+        break;
+    }
+    case NETSNMP_CALLBACK_OP_SEC_ERROR:
+    case NETSNMP_CALLBACK_OP_SEND_FAILED:
+        active->replies.append(FailureReply(active->request, SecurityErrorText(session, pdu)));
+        break;
+    default:
+        break;
+    }
+}
+
+// Called by the library, under its lock, for everything that happens to a request.
+// Only an answer, a time-out, a security error and a failed send end a request; a resend
+// does not, nor a report as such: the library either answers it itself (a time window
+// to synchronise) or tells it as a security error.
+int Callback(int operation, snmp_session* session, int, snmp_pdu* pdu, void* magic)
+{
+    auto* active = static_cast<SnmpWorker::Active*>(magic);
+    if (active->stage == SnmpWorker::Active::Discovering) {
+        OnProbe(active, operation, session, pdu);
+        return 1;
+    }
+    SnmpReply reply;
+    switch (operation) {
+    case NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE:
+        if (!pdu || pdu->command == SNMP_MSG_REPORT)
+            return 1;
+        reply.command = pdu->command;
+        reply.errorStatus = pdu->errstat;
+        reply.errorIndex = pdu->errindex;
+        reply.bindings = SnmpVarbinds::FromPdu(pdu);
+        reply.sourceAddress = SnmpVarbinds::SourceAddress(pdu);
+        break;
+    case NETSNMP_CALLBACK_OP_TIMED_OUT:
+        reply.reason = SnmpReply::Timeout;
+        reply.sourceAddress = active->request.target.address;
+        break;
+    case NETSNMP_CALLBACK_OP_SEC_ERROR:
+        reply = FailureReply(active->request, SecurityErrorText(session, pdu));
+        active->engineUnknown =
+            pdu && pdu->command == SNMP_MSG_REPORT && snmpv3_get_report_type(pdu) == SNMPERR_UNKNOWN_ENG_ID;
+        break;
+    case NETSNMP_CALLBACK_OP_SEND_FAILED:
+        reply = FailureReply(active->request, QString::fromLocal8Bit(snmp_api_errstring(session ? session->s_snmp_errno
+                                                                                                : SNMPERR_BAD_SENDTO)));
+        break;
+    default:
+        return 1;
     }
     active->replies.append(reply);
     return 1;
@@ -61,7 +146,8 @@ int PduCommand(const SnmpRequest& request)
     return SNMP_MSG_GET;
 }
 
-// Sends the request on the session; false when the library refuses it. Lock held.
+// Sends the request on the active's session; false when the library did not send it,
+// with the reason in `error` unless the callback has already told it. Lock held.
 bool Send(SnmpWorker::Active* active, QString* error)
 {
     netsnmp_pdu* pdu = snmp_pdu_create(PduCommand(active->request));
@@ -86,8 +172,9 @@ bool Send(SnmpWorker::Active* active, QString* error)
 
 } // namespace
 
-SnmpWorker::SnmpWorker(ISnmpReplyHandler* handler, int intervalMs)
+SnmpWorker::SnmpWorker(ISnmpReplyHandler* handler, const SnmpV3State& v3, int intervalMs)
     : m_handler(handler)
+    , m_v3(v3)
     , m_intervalMs(intervalMs)
 {
 }
@@ -107,52 +194,118 @@ void SnmpWorker::Stop()
 {
     m_stop = true;
     wait();
-    QMutexLocker lock(&SnmpLibrary::Mutex());
-    for (Active* active : std::as_const(m_active))
-        Close(active);
+    {
+        QMutexLocker lock(&SnmpLibrary::Mutex());
+        for (Active* active : std::as_const(m_active))
+            Close(active);
+    }
     m_active.clear();
+    QMutexLocker lock(&m_queueMutex);
     m_queue.clear();
 }
 
 void SnmpWorker::run()
 {
     while (!m_stop) {
-        SendPending();
+        TakePosted();
+        Advance();
         Poll();
         Deliver();
     }
 }
 
-void SnmpWorker::SendPending()
+void SnmpWorker::TakePosted()
 {
-    QList<SnmpRequest> pending;
+    QList<SnmpRequest> posted;
     {
         QMutexLocker lock(&m_queueMutex);
-        pending.swap(m_queue);
+        posted.swap(m_queue);
     }
-    for (const SnmpRequest& request : std::as_const(pending)) {
-        if (!m_handler->IsCurrent(request))
-            continue;
+    for (const SnmpRequest& request : std::as_const(posted)) {
         auto* active = new Active;
         active->worker = this;
         active->request = request;
-        SnmpReply failure;
-        failure.reason = SnmpReply::Failure;
-        failure.sourceAddress = request.target.address;
-        {
-            QMutexLocker lock(&SnmpLibrary::Mutex());
-            bool timedOut = false;
-            active->session = SnmpSession::Open(request.target, Callback, active, &failure.failureText, &timedOut);
-            if (timedOut)
-                failure.reason = SnmpReply::Timeout;
-            if (active->session && Send(active, &failure.failureText)) {
-                m_active.append(active);
-                continue;
-            }
-        }
-        active->replies.append(failure);
         m_active.append(active);
     }
+}
+
+void SnmpWorker::Advance()
+{
+    for (Active* active : std::as_const(m_active)) {
+        if (active->finished || !active->replies.isEmpty())
+            continue;
+        // Cancelled: dropped unanswered, wherever it stands.
+        if (!m_handler->IsCurrent(active->request)) {
+            active->finished = true;
+            continue;
+        }
+        Advance(active);
+    }
+}
+
+void SnmpWorker::Advance(Active* active)
+{
+    const SnmpTarget& target = active->request.target;
+    if (active->stage == Active::Queued) {
+        if (target.version != SnmpTarget::V3) {
+            QMutexLocker lock(&SnmpLibrary::Mutex());
+            OpenAndSend(active);
+            return;
+        }
+        active->engineId = m_v3.engines->Find(SnmpSession::Peer(target));
+        if (active->engineId.isEmpty()) {
+            QMutexLocker lock(&SnmpLibrary::Mutex());
+            QString error;
+            active->stage = Active::Discovering;
+            active->session = SnmpSession::OpenProbe(target, Callback, active, &error);
+            if (!active->session)
+                active->replies.append(FailureReply(active->request, error));
+            else if (!SnmpSession::SendProbe(active->session, Callback, active) && active->replies.isEmpty())
+                active->replies.append(FailureReply(active->request, SnmpSession::ErrorText(active->session)));
+            return;
+        }
+        active->stage = Active::Keying;
+    }
+    if (active->stage == Active::Discovering) {
+        if (active->engineId.isEmpty())
+            return;
+        m_v3.engines->Store(SnmpSession::Peer(target), active->engineId);
+        QMutexLocker lock(&SnmpLibrary::Mutex());
+        SnmpSession::Close(active->session);
+        active->session = nullptr;
+        active->stage = Active::Keying;
+    }
+    if (active->stage == Active::Keying) {
+        QString error;
+        const std::optional<SnmpUserKeys> keys = m_v3.keys->Keys(active->engineId, target, &error);
+        if (!keys) {
+            active->replies.append(FailureReply(active->request, error));
+            return;
+        }
+        active->keys = *keys;
+        active->stage = Active::WaitingForUser;
+    }
+    if (active->stage == Active::WaitingForUser) {
+        QMutexLocker lock(&SnmpLibrary::Mutex());
+        if (!m_v3.users->Acquire(active->engineId, Text8Bit::Encode(target.securityName), active->keys.identity))
+            return;
+        active->holdsUser = true;
+        OpenAndSend(active);
+    }
+}
+
+void SnmpWorker::OpenAndSend(Active* active)
+{
+    QString error;
+    active->session =
+        SnmpSession::Open(active->request.target, active->engineId, active->keys, Callback, active, &error);
+    active->stage = Active::Sent;
+    if (!active->session) {
+        active->replies.append(FailureReply(active->request, error));
+        return;
+    }
+    if (!Send(active, &error) && active->replies.isEmpty())
+        active->replies.append(FailureReply(active->request, error));
 }
 
 void SnmpWorker::Poll()
@@ -163,7 +316,8 @@ void SnmpWorker::Poll()
     {
         QMutexLocker lock(&SnmpLibrary::Mutex());
         for (Active* active : std::as_const(m_active)) {
-            anyReplyWaiting = anyReplyWaiting || !active->replies.isEmpty();
+            anyReplyWaiting = anyReplyWaiting || !active->replies.isEmpty() || active->finished
+                              || (active->stage == Active::Discovering && !active->engineId.isEmpty());
             const int socket = active->session ? SnmpSession::Socket(active->session) : -1;
             if (socket >= 0 && active->replies.isEmpty()) {
                 sockets.push_back({socket, POLLIN, 0});
@@ -192,6 +346,11 @@ void SnmpWorker::Deliver()
     for (Active* active : std::as_const(m_active)) {
         while (!active->replies.isEmpty() && !active->finished) {
             const SnmpReply reply = active->replies.takeFirst();
+            if (active->engineUnknown) {
+                // Asked again by the next request.
+                m_v3.engines->Forget(SnmpSession::Peer(active->request.target));
+                active->engineUnknown = false;
+            }
             if (!m_handler->IsCurrent(active->request)) {
                 active->finished = true;
                 break;
@@ -207,6 +366,9 @@ void SnmpWorker::Deliver()
             {
                 QMutexLocker lock(&SnmpLibrary::Mutex());
                 sent = active->session && Send(active, &error);
+                // What the library said about the refused send is the refusal itself.
+                if (!sent)
+                    active->replies.clear();
             }
             if (!sent) {
                 m_handler->OnContinuationRefused(active->request);
@@ -229,5 +391,7 @@ void SnmpWorker::Close(Active* active)
 {
     if (active->session)
         SnmpSession::Close(active->session);
+    if (active->holdsUser)
+        m_v3.users->Release(active->engineId, Text8Bit::Encode(active->request.target.securityName));
     delete active;
 }

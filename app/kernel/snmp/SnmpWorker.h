@@ -9,17 +9,35 @@
 #include <atomic>
 
 class ISnmpReplyHandler;
+class SnmpEngineIds;
+class SnmpKeyCache;
+class SnmpUsmUsers;
+
+// The SNMPv3 state both request sessions share.
+struct SnmpV3State
+{
+    SnmpEngineIds* engines = nullptr;
+    SnmpKeyCache* keys = nullptr;
+    // Used under SnmpLibrary::Mutex() only.
+    SnmpUsmUsers* users = nullptr;
+};
 
 // One request session: a thread that owns the library sessions of its requests, sends
-// what is posted to it and hands every reply to the handler. It polls every `intervalMs`.
+// what is posted to it and hands every outcome to the handler. It polls every
+// `intervalMs`. The library's lock is held only for steps that do not wait: an SNMPv3
+// request first asks the agent for its engine by a probe of its own, gets its user's
+// keys (derived without the lock), waits for its turn at the library's user table, and
+// only then is sent.
 class SnmpWorker : public QThread
 {
 public:
-    SnmpWorker(ISnmpReplyHandler* handler, int intervalMs);
+    SnmpWorker(ISnmpReplyHandler* handler, const SnmpV3State& v3, int intervalMs);
     ~SnmpWorker() override;
 
     // Any thread: queues the request for sending.
     void Post(const SnmpRequest& request);
+    // Asks the thread to end, without waiting for it.
+    void RequestStop() { m_stop = true; }
     // Ends the thread; open requests are dropped unanswered.
     void Stop();
 
@@ -29,12 +47,16 @@ protected:
     void run() override;
 
 private:
-    void SendPending();
+    void TakePosted();
+    void Advance();
+    void Advance(Active* active);
+    void OpenAndSend(Active* active);
     void Poll();
     void Deliver();
     void Close(Active* active);
 
     ISnmpReplyHandler* m_handler;
+    SnmpV3State m_v3;
     int m_intervalMs;
     std::atomic_bool m_stop{false};
     QMutex m_queueMutex;

@@ -101,6 +101,7 @@ void CItemsContainer::RegisterItem(IItem* item)
 {
     QMutexLocker lock(&m_registryMutex);
     m_registry.insert(item->GetUID(), item);
+    m_addressesChanged = true;
 }
 
 void CItemsContainer::AssignNewUID(IItem* item)
@@ -112,6 +113,7 @@ void CItemsContainer::AssignNewUID(IItem* item)
         ++m_nextUID;
     static_cast<CItem*>(item)->SetUID(m_nextUID++);
     m_registry.insert(item->GetUID(), item);
+    m_addressesChanged = true;
 }
 
 void CItemsContainer::CreateItem(IItem* parent, const ItemParams* params, bool newUID, bool show)
@@ -446,6 +448,23 @@ void CItemsContainer::GetAddressedUIDs(QList<quint64>* out)
     }
 }
 
+quint64 CItemsContainer::GetUIDByAddress(const QHostAddress& address)
+{
+    QMutexLocker lock(&m_registryMutex);
+    if (m_addressesChanged) {
+        m_uidByAddress.clear();
+        for (auto it = m_registry.cbegin(); it != m_registry.cend(); ++it) {
+            if (!it.value()->HasAddress())
+                continue;
+            quint64& lowest = m_uidByAddress[it.value()->GetAddress().toString()];
+            if (lowest == 0 || it.key() < lowest)
+                lowest = it.key();
+        }
+        m_addressesChanged = false;
+    }
+    return m_uidByAddress.value(address.toString());
+}
+
 void CItemsContainer::GetSelectedUIDs(QList<quint64>* out)
 {
     out->clear();
@@ -676,6 +695,7 @@ void CItemsContainer::StoreItemEdit(const std::function<void()>& store)
 {
     QMutexLocker lock(&m_registryMutex);
     store();
+    m_addressesChanged = true;
 }
 
 QMutex* CItemsContainer::GetRegistryMutex() const
@@ -795,6 +815,7 @@ void CItemsContainer::DestroyItem(IItem* item, bool confirmEvents)
     // Another item may have taken the UID over in the registry.
     if (m_registry.value(uid) == item)
         m_registry.remove(uid);
+    m_addressesChanged = true;
     delete static_cast<CItem*>(item);
     m_modified = true;
 }

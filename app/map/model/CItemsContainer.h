@@ -64,6 +64,7 @@ public:
     bool GetItemParamsByUID(quint64 uid, ItemParams* out) override;
     void GetAllLinks(QList<ILink*>* out) override;
     void GetAddressedUIDs(QList<quint64>* out) override;
+    quint64 GetUIDByAddress(const QHostAddress& address) override;
     void GetSelectedUIDs(QList<quint64>* out) override;
     void GetSelectedLinks(QList<ILink*>* out) override;
     quint64 GetNextUID() override;
@@ -141,6 +142,10 @@ private:
     QModelIndex m_shownContainer;
     quint64 m_nextUID = 0;
     QHash<quint64, IItem*> m_registry;
+    // The lowest UID by address text, built again after the registry or an address
+    // changed (addresses change only through StoreItemEdit). Under the registry mutex.
+    QHash<QString, quint64> m_uidByAddress;
+    bool m_addressesChanged = true;
     bool m_modified = false;
     mutable QMutex m_registryMutex;
     QAtomicInt m_selectionGuard;

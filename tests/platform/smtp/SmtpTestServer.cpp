@@ -1,8 +1,8 @@
 #include "SmtpTestServer.h"
 
+#include "AnnouncedPort.h"
 #include "TestPaths.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -29,15 +29,7 @@ bool SmtpTestServer::Start(const QString& outDir, const Options& options)
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!m_process.waitForStarted(10000))
         return false;
-    QDeadlineTimer deadline(20000);
-    while (!m_process.canReadLine()) {
-        if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
-            return false;
-    }
-    const QByteArray line = m_process.readLine().trimmed();
-    if (!line.startsWith("PORT "))
-        return false;
-    m_port = line.mid(5).toUShort();
+    m_port = AnnouncedPort(&m_process);
     return m_port != 0;
 }
 

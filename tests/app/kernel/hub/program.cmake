@@ -12,5 +12,5 @@ add_dependencies(tst_program quaxel tst_kernel_module tst_program_driver)
 
 quaxel_add_qtest(tst_kernel SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_kernel.cpp LIBS quaxel_kernel_hub quaxel_kernel_settings quaxel_kernel_accounts
   ENVIRONMENT "${kernel_env}")
-add_dependencies(tst_kernel tst_kernel_module)
+add_dependencies(tst_kernel tst_kernel_module quaxel_stage)
 

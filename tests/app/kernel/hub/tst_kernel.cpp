@@ -2,11 +2,14 @@
 // its lock, shutdown, and the configuration triggers.
 #include "CBaseAction.h"
 #include "CConfigActions.h"
+#include "CEventsModel.h"
 #include "CKernel.h"
+#include "COidTreeModel.h"
 #include "CSettings.h"
 #include "FakeKernel.h"
 #include "IEventTypes.h"
 #include "ISNMPcHubnames.h"
+#include "MibTrapCollector.h"
 #include "TestPaths.h"
 #include "UserFileFixture.h"
 
@@ -193,6 +196,20 @@ private slots:
         QCOMPARE(kernel->GetParameter(0).value<quint64>(), quint64(9));
     }
 
+    // A kernel destroyed without the main window's close stops its SNMP threads before the
+    // services they call back go.
+    void destructionStopsSnmpFirst()
+    {
+        auto kernel = MakeKernel(QStringLiteral("snmpstop"));
+        auto* snmp = static_cast<CSnmp*>(kernel->GetSNMP());
+        QVERIFY(snmp->IsInitialised());
+        QVERIFY(kernel->GetEventsModel());
+        bool snmpRunning = true;
+        QObject::connect(kernel->GetEventsModel(), &QObject::destroyed, [&] { snmpRunning = snmp->IsInitialised(); });
+        kernel.reset();
+        QVERIFY(!snmpRunning);
+    }
+
     void raiseEventWaitsForTheLock()
     {
         auto kernel = MakeKernel(QStringLiteral("lock"));
@@ -351,6 +368,50 @@ private slots:
         actions.SetKernel(&kernel);
         actions.OnStartup();
         QCOMPARE(newConfig.triggers + load.triggers, triggered);
+    }
+
+    void programFolderWithSeparators_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("semicolon") << QStringLiteral("program;copy") << true;
+        QTest::newRow("colon") << QStringLiteral("program:copy") << false;
+    }
+
+    // The program's own MIB folders reach the MIB database whole, or the start says why not.
+    void programFolderWithSeparators()
+    {
+        QFETCH(QString, tag);
+        QFETCH(bool, usable);
+        const QString folder = UserFileFixture::Create(
+            tag, {QStringLiteral("root:r:5"), QStringLiteral("guest::1"), QStringLiteral("oper:o:2")});
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/Modules/Optional")));
+        for (const char* mibs : {"iana", "ietf", "custom"}) {
+            const QString from = TestPaths::StageDir() + QStringLiteral("/MIBs/") + QLatin1String(mibs);
+            const QString to = folder + QStringLiteral("/MIBs/") + QLatin1String(mibs);
+            QVERIFY(QDir().mkpath(to));
+            for (const QString& name : QDir(from).entryList(QDir::Files))
+                QVERIFY(QFile::copy(from + u'/' + name, to + u'/' + name));
+        }
+        CKernel kernel;
+        QVERIFY(kernel.Init(&m_window, nullptr, nullptr, &m_actions));
+
+        QStringList messages;
+        kernel.GetStartupMessages(&messages);
+        QCOMPARE(messages.filter(QStringLiteral("«:»")).size(), usable ? 0 : 1);
+        const QStringList paths = kernel.GetSMIData()->GetSearchPaths();
+        QCOMPARE(paths.size(), 5);
+        for (const QString& path : paths)
+            QVERIFY2(path.startsWith(folder + QStringLiteral("/MIBs/")), qPrintable(path));
+        if (!usable)
+            return;
+
+        // What a new configuration loads: the program's own module and what it imports.
+        QVERIFY(kernel.GetSMIData()->LoadModules({}, kernel.GetSettings()->GetPreloadedMIBFiles()));
+        MibTrapCollector collector(&kernel);
+        kernel.CreateOidTreeModel(&collector);
+        QCOMPARE(collector.GetTypesByGroup().value(QStringLiteral("zelvaneQuaxelEventsGroup")).size(), 12);
+        QCOMPARE(kernel.GetSMIData()->GetNumericOid(QStringLiteral("sysDescr.0")), QStringLiteral("1.3.6.1.2.1.1.1"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "SnmpOctets.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,6 +15,11 @@ namespace {
 CSMIData& Database()
 {
     static CSMIData* mib = [] {
+        // A load runs its check in a child process, which needs the application object.
+        static int argc = 1;
+        static char name[] = "fuzz_mibtext";
+        static char* argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
         auto* data = new CSMIData;
         const QString source = qEnvironmentVariable("QUAXEL_SOURCE_DIR");
         data->SetSearchPaths(source + "/resources/MIBs/ietf;" + source + "/resources/MIBs/iana");

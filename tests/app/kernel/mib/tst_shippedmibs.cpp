@@ -1,5 +1,6 @@
 #include "COidTreeModel.h"
 #include "CSMIData.h"
+#include "CSettings.h"
 #include "FakeKernel.h"
 #include "MibTrapCollector.h"
 #include "QuaxelBuildConfig.h"
@@ -10,7 +11,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-// The MIB modules of the installation, as staged beside the program.
+// The MIB modules of the installation, as staged beside the program, loaded as a fresh
+// program loads them: its own module file, and what that module imports.
 class TestShippedMibs : public QObject
 {
     Q_OBJECT
@@ -27,23 +29,39 @@ private slots:
     void genericNotificationsResolve();
     void examplesRenderAndResolve();
     void builtInEventsAreOneGroup();
+    void standardNamesOutOfTheBox();
+    void tunnelTypes();
 
 private:
     QString m_mibs;
     QStringList m_searchPaths;
+    QStringList m_preloaded;
     CSMIData* m_mib = nullptr;
     FakeKernel m_kernel;
 };
 
 void TestShippedMibs::initTestCase()
 {
-    m_mibs = TestPaths::StageDir() + "/MIBs/";
-    for (const char* folder : {"iana", "ietf", "irtf", "tubs", "custom"})
-        m_searchPaths.append(m_mibs + folder);
+    // A fresh program folder: the staged MIB folders and nothing the operator added.
+    const QString program = TestPaths::Scratch() + "/fresh";
+    for (const char* folder : {"iana", "ietf", "irtf", "tubs", "custom"}) {
+        const QString from = TestPaths::StageDir() + "/MIBs/" + folder;
+        const QString to = program + "/MIBs/" + folder;
+        QVERIFY(QDir().mkpath(to));
+        for (const QString& name : QDir(from).entryList(QDir::Files))
+            QVERIFY(QFile::copy(from + '/' + name, to + '/' + name));
+    }
+    qputenv("QUAXEL_PROGRAM_DIR", QFile::encodeName(program));
+    m_mibs = program + "/MIBs/";
+    CSettings settings;
+    m_searchPaths = settings.GetMIBSearchFolders();
+    m_preloaded = settings.GetPreloadedMIBFiles();
+    QCOMPARE(m_preloaded, QStringList{m_mibs + "custom/ZELVANE-SOFTWARE-MIB.mib"});
     m_mib = new CSMIData;
-    m_mib->SetSearchPaths(m_searchPaths.join(';'));
-    QVERIFY(m_mib->LoadModules(
-        {}, {m_mibs + "custom/ZELVANE-SOFTWARE-MIB.mib", m_mibs + "ietf/SNMPv2-MIB", m_mibs + "ietf/IF-MIB"}));
+    m_mib->SetSearchFolders(m_searchPaths);
+    // What the program loads when it starts a new configuration.
+    QVERIFY(m_mib->LoadModules({}, m_preloaded));
+    QCOMPARE(m_mib->GetFileStatuses().value(0).state, MibFileStatus::Loaded);
     m_kernel.smiData = m_mib;
 }
 
@@ -181,6 +199,51 @@ void TestShippedMibs::builtInEventsAreOneGroup()
     QCOMPARE(events.size(), 12);
     for (const QString& event : events)
         QVERIFY(event.startsWith("zelvaneQuaxelEvent"));
+}
+
+void TestShippedMibs::standardNamesOutOfTheBox()
+{
+    QCOMPARE(m_mib->GetNumericOid("sysDescr.0"), QString("1.3.6.1.2.1.1.1"));
+    QVERIFY(m_mib->IsWritable("sysContact.0"));
+    QCOMPARE(m_mib->RenderName("1.3.6.1.2.1.1.4.0", false), QString("sysContact.0"));
+    QCOMPARE(m_mib->RenderName("1.3.6.1.2.1.2.2.1.2.3", false), QString("ifDescr.3"));
+    QMap<int, QString> states;
+    m_mib->GetEnumValues("ifOperStatus", &states);
+    QCOMPARE(states.value(1), QString("up"));
+    QCOMPARE(states.value(2), QString("down"));
+    QCOMPARE(states.value(7), QString("lowerLayerDown"));
+
+    // The modules loaded by import are in the tree and give event types.
+    MibTrapCollector collector(&m_kernel);
+    COidTreeModel model(&m_kernel, "1.3.6.1", &collector);
+    QModelIndex index = model.index(0, 0);
+    for (const char* oid :
+         {"1.3.6.1.2", "1.3.6.1.2.1", "1.3.6.1.2.1.2", "1.3.6.1.2.1.2.2", "1.3.6.1.2.1.2.2.1", "1.3.6.1.2.1.2.2.1.2"}) {
+        QModelIndex child;
+        for (int row = 0; row < model.rowCount(index) && !child.isValid(); ++row) {
+            if (model.OidOfIndex(model.index(row, 0, index)) == oid)
+                child = model.index(row, 0, index);
+        }
+        QVERIFY2(child.isValid(), oid);
+        index = child;
+    }
+    QCOMPARE(model.data(index).toString(), QString("ifDescr (1.3.6.1.2.1.2.2.1.2)"));
+    QStringList types;
+    for (const QStringList& group : collector.GetTypesByGroup())
+        types += group;
+    for (const char* type : {"linkDown", "linkUp", "coldStart", "zelvaneQuaxelEventPollBad"})
+        QVERIFY2(types.contains(type), type);
+}
+
+void TestShippedMibs::tunnelTypes()
+{
+    const QString fixture = TestPaths::SourceDir() + "/tests/app/kernel/mibs/QUAXEL-TUNNEL-TEST-MIB.mib";
+    QVERIFY(m_mib->LoadModules({}, m_preloaded + QStringList{fixture}));
+    QMap<int, QString> types;
+    m_mib->GetEnumValues("testTunnelType", &types);
+    QVERIFY(m_mib->LoadModules({}, m_preloaded));
+    QCOMPARE(types.value(17), QString("dsLite"));
+    QCOMPARE(types.value(18), QString("aplusp"));
 }
 
 QTEST_MAIN(TestShippedMibs)

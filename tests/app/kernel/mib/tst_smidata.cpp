@@ -34,7 +34,7 @@ class TestSmiData : public QObject
 
 private slots:
     void init();
-    void cleanup();
+    void cleanupTestCase();
 
     void searchPaths_data();
     void searchPaths();
@@ -68,16 +68,26 @@ private slots:
     void lookupsWhileLoading();
 
 private:
+    // A test that changes the database's set or paths asks for a fresh one after it.
+    void ChangesTheDatabase() { m_fresh = false; }
+
     CSMIData* m_mib = nullptr;
+    bool m_fresh = false;
 };
 
 void TestSmiData::init()
 {
+    // Each load runs its check in a child process: the fixture set is loaded once and
+    // again only after a test that changed it.
+    if (m_fresh)
+        return;
+    delete m_mib;
     m_mib = new CSMIData;
     Load(m_mib);
+    m_fresh = true;
 }
 
-void TestSmiData::cleanup()
+void TestSmiData::cleanupTestCase()
 {
     delete m_mib;
     m_mib = nullptr;
@@ -94,6 +104,7 @@ void TestSmiData::searchPaths_data()
 
 void TestSmiData::searchPaths()
 {
+    ChangesTheDatabase();
     QFETCH(QString, text);
     QFETCH(QStringList, paths);
     m_mib->SetSearchPaths(text);
@@ -102,6 +113,7 @@ void TestSmiData::searchPaths()
 
 void TestSmiData::loadRules()
 {
+    ChangesTheDatabase();
     const QString test = FixtureFolder() + "/QUAXEL-TEST-MIB";
     const QString importing = FixtureFolder() + "/QUAXEL-TEST-IMPORT-MIB.mib";
     const QString missing = FixtureFolder() + "/NO-SUCH-MIB";
@@ -133,6 +145,7 @@ void TestSmiData::loadRules()
 
 void TestSmiData::fileFolderJoinsThePath()
 {
+    ChangesTheDatabase();
     // The imported module is found in the folder of the file that imports it.
     m_mib->SetSearchPaths(TestPaths::SourceDir() + "/resources/MIBs/ietf");
     QVERIFY(m_mib->LoadModules({}, {FixtureFolder() + "/QUAXEL-TEST-IMPORT-MIB.mib"}));
@@ -141,6 +154,7 @@ void TestSmiData::fileFolderJoinsThePath()
 
 void TestSmiData::brokenFileAddsNothing()
 {
+    ChangesTheDatabase();
     const QStringList files{FixtureFolder() + "/BROKEN-MIB.mib", FixtureFolder() + "/QUAXEL-TEST-MIB"};
     QVERIFY(m_mib->LoadModules({}, files));
     QCOMPARE(m_mib->GetUserFiles(), files);
@@ -149,6 +163,7 @@ void TestSmiData::brokenFileAddsNothing()
 
 void TestSmiData::emptyDatabase()
 {
+    ChangesTheDatabase();
     QVERIFY(m_mib->LoadModules({}, {}));
     MibNodeInfo info{"x", "y", "z"};
     m_mib->GetNodeInfo("sysDescr", &info);
@@ -587,6 +602,7 @@ void TestSmiData::notificationInfo()
 
 void TestSmiData::lookupsWhileLoading()
 {
+    ChangesTheDatabase();
     std::atomic<bool> stop = false;
     std::atomic<int> lookups = 0;
     QList<QThread*> workers;

@@ -7,10 +7,15 @@
 #include "ModalBoxAnswerer.h"
 #include "TestPaths.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -41,10 +46,11 @@ void SelectRows(QListWidget* list, const QList<int>& rows)
         list->item(row)->setSelected(true);
 }
 
-bool MakeFile(const QString& path)
+// A file of the lists: a small MIB module, or any other text.
+bool MakeFile(const QString& path, const QByteArray& text = "QUAXEL-LISTED-MIB DEFINITIONS ::= BEGIN END\n")
 {
     QFile file(path);
-    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
 }
 
 } // namespace
@@ -73,6 +79,9 @@ private slots:
     void copyAsText_data();
     void copyAsText();
     void editMibPaths();
+    void pathsHint();
+    void fileStatuses();
+    void cancelledApply();
 
 private:
     // $-names of the fixture paths in table data, replaced by the real paths.
@@ -109,12 +118,18 @@ void TestSMIPathDialog::initTestCase()
     m_files = TestPaths::Scratch() + QStringLiteral("/files");
     QVERIFY(QDir().mkpath(m_program + QStringLiteral("/MIBs/custom")));
     QVERIFY(QFile::copy(MibFixture::FixtureFolder() + QStringLiteral("/QUAXEL-TESTV1-MIB"), m_preloaded));
-    for (const char* folder : {"a", "b", "c", "new", "back\\slash"})
+    for (const char* folder : {"a", "b", "c", "new", "back\\slash", "with:colon", "old"})
         QVERIFY(QDir().mkpath(m_folders + u'/' + QLatin1String(folder)));
+    // A name in CP1251, as old archives unpack them.
+    const QByteArray oldName = QFile::encodeName(m_folders) + "/old/\xcf\xf0\xe8\xec\xe5\xf0.mib";
+    const int oldFile = ::open(oldName.constData(), O_CREAT | O_WRONLY, 0600);
+    QVERIFY(oldFile >= 0);
+    ::close(oldFile);
     for (const char* file :
          {"one/X.mib", "two/X.mib", "two/M.mib", "two/N.mib", "three/N.mib", "two/ZELVANE-SOFTWARE-MIB.mib"}) {
         QVERIFY(MakeFile(m_files + u'/' + QLatin1String(file)));
     }
+    QVERIFY(MakeFile(m_files + QStringLiteral("/two/README.txt"), "IMPORTANT: not a MIB module.\n"));
     qputenv("QUAXEL_PROGRAM_DIR", QFile::encodeName(m_program));
 }
 
@@ -338,25 +353,38 @@ void TestSMIPathDialog::addPath_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QString>("box");
 
-    QTest::newRow("new folder") << "$folders/new" << QStringList{"$folders/new"};
-    QTest::newRow("required folder") << "$ietf" << QStringList();
-    QTest::newRow("the operator's folder") << "$folders/a" << QStringList();
-    QTest::newRow("backslashes become slashes") << "$folders/back\\slash" << QStringList{"$folders/back/slash"};
-    QTest::newRow("cancelled") << QString() << QStringList();
+    QTest::newRow("new folder") << "$folders/new" << QStringList{"$folders/new"} << QString();
+    QTest::newRow("required folder") << "$ietf" << QStringList() << QString();
+    QTest::newRow("the operator's folder") << "$folders/a" << QStringList() << QString();
+    QTest::newRow("backslashes become slashes")
+        << "$folders/back\\slash" << QStringList{"$folders/back/slash"} << QString();
+    QTest::newRow("a colon would split the search path")
+        << "$folders/with:colon" << QStringList() << "Ошибка ввода|«:»";
+    QTest::newRow("file names not in UTF-8")
+        << "$folders/old" << QStringList{"$folders/old"} << "MIB-файлы|не в кодировке UTF-8: 1.";
+    QTest::newRow("cancelled") << QString() << QStringList() << QString();
 }
 
 void TestSMIPathDialog::addPath()
 {
     QFETCH(QString, chosen);
     QFETCH(QStringList, added);
+    QFETCH(QString, box);
 
     QVERIFY(m_mib->LoadModules(Expand(QStringList{"$folders/a"}), QStringList()));
     NewDialog();
     const QStringList before = Texts(m_dialog->m_List_Paths);
     ChooseInNextFileDialog(Expand(chosen));
+    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
     m_dialog->m_Button_AddPath->click();
     QCOMPARE(Texts(m_dialog->m_List_Paths), before + Expand(added));
+    QCOMPARE(m_answerer->SeenBoxes().size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty()) {
+        QCOMPARE(m_answerer->SeenBoxes().first().title, box.section(u'|', 0, 0));
+        QVERIFY(m_answerer->SeenBoxes().first().text.contains(box.section(u'|', 1)));
+    }
 }
 
 void TestSMIPathDialog::addFileNames_data()
@@ -375,6 +403,9 @@ void TestSMIPathDialog::addFileNames_data()
         << QStringList{"$files/two/N.mib", "$files/three/N.mib"}
         << QStringList{"$files/two/N.mib", "$files/three/N.mib"};
     QTest::newRow("cancelled") << QStringList() << QStringList();
+    // A README beside the MIBs is not offered as a module; the others still are.
+    QTest::newRow("a file without a MIB module")
+        << QStringList{"$files/two/README.txt", "$files/two/N.mib"} << QStringList{"$files/two/N.mib"};
     // clang-format on
 }
 
@@ -382,6 +413,7 @@ void TestSMIPathDialog::addFileNames()
 {
     QFETCH(QStringList, chosen);
     QFETCH(QStringList, added);
+    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
 
     QVERIFY(m_mib->LoadModules(QStringList(), Expand(QStringList{"$pre", "$files/one/X.mib", "/gone/M.mib"})));
     NewDialog();
@@ -393,6 +425,10 @@ void TestSMIPathDialog::addFileNames()
     ChooseInNextFileDialog(quoted.join(u' '));
     m_dialog->m_Button_AddFileNames->click();
     QCOMPARE(Texts(m_dialog->m_List_FileNames), before + Expand(added));
+    const bool readme = chosen.contains(QStringLiteral("$files/two/README.txt"));
+    QCOMPARE(m_answerer->SeenBoxes().size(), readme ? 1 : 0);
+    if (readme)
+        QVERIFY(m_answerer->SeenBoxes().first().text.contains(QStringLiteral("README.txt: в файле нет MIB-модуля")));
 }
 
 void TestSMIPathDialog::apply()
@@ -542,6 +578,75 @@ void TestSMIPathDialog::editMibPaths()
     m_mib->EditMibPaths();
     QCOMPARE(opened, 1);
     QCOMPARE(parent, &mainWindow);
+}
+
+void TestSMIPathDialog::pathsHint()
+{
+    // Folders are searched for imports only; the hint says so where they are added.
+    NewDialog();
+    QVERIFY(m_dialog->m_Label_PathsHint->text().contains(QStringLiteral("только просматриваются")));
+    QVERIFY(m_dialog->m_Label_PathsHint->text().contains(QStringLiteral("«MIB-файлы»")));
+}
+
+void TestSMIPathDialog::fileStatuses()
+{
+    RebuildTreeOnLoad();
+    NewDialog();
+    const QString broken = MibFixture::FixtureFolder() + QStringLiteral("/BROKEN-MIB.mib");
+    const QString good = MibFixture::FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB");
+    const QString gone = m_files + QStringLiteral("/gone/Y.mib");
+    for (const QString& file : {good, broken, gone})
+        m_dialog->m_List_FileNames->addItem(file);
+    m_dialog->m_Button_Apply->click();
+
+    QListWidget* list = m_dialog->m_List_FileNames;
+    const auto row = [list](const QString& text) { return list->findItems(text, Qt::MatchExactly).value(0); };
+    QVERIFY(row(good)->icon().isNull());
+    QCOMPARE(row(good)->toolTip(), QStringLiteral("Загружен: модуль QUAXEL-TEST-MIB."));
+    QVERIFY(!row(broken)->icon().isNull());
+    QVERIFY2(row(broken)->toolTip().startsWith(QStringLiteral("Модуль BROKEN-MIB загружен не полностью: строка 2:")),
+             qPrintable(row(broken)->toolTip()));
+    QVERIFY(!row(gone)->icon().isNull());
+    QCOMPARE(row(gone)->toolTip(), QStringLiteral("Не загружен: файла нет"));
+    QCOMPARE(m_dialog->m_Label_FileStatus->text(),
+             QStringLiteral("Не загружено файлов: 1 (отмечены значком; выберите файл, чтобы увидеть причину)."));
+
+    list->setCurrentItem(row(broken));
+    QCOMPARE(m_dialog->m_Label_FileStatus->text(), QStringLiteral("BROKEN-MIB.mib: ") + row(broken)->toolTip());
+    // A file added since the load has not been loaded yet.
+    const QString added = m_files + QStringLiteral("/one/X.mib");
+    list->addItem(added);
+    list->setCurrentRow(list->count() - 1);
+    QCOMPARE(m_dialog->m_Label_FileStatus->text(), QStringLiteral("X.mib: Ещё не загружался: нажмите «Применить»."));
+
+    // A new dialog shows the statuses of the database's last load.
+    const QString brokenStatus = row(broken)->toolTip();
+    NewDialog();
+    QCOMPARE(m_dialog->m_List_FileNames->findItems(broken, Qt::MatchExactly).value(0)->toolTip(), brokenStatus);
+}
+
+void TestSMIPathDialog::cancelledApply()
+{
+    QVERIFY(m_mib->LoadModules({}, Expand(QStringList{"$pre"})));
+    NewDialog();
+    QSignalSpy accepted(m_dialog.get(), &QDialog::accepted);
+    m_dialog->m_List_FileNames->addItem(MibFixture::FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB"));
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", "hang:QUAXEL-TEST-MIB");
+    m_answerer->HandleNextDialog([](QWidget* widget) {
+        if (auto* progress = qobject_cast<QProgressDialog*>(widget))
+            progress->findChild<QAbstractButton*>()->click();
+    });
+    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
+    m_dialog->m_Button_OK->click();
+    qunsetenv("QUAXEL_TEST_MIBCHECK_FAULT");
+
+    QCOMPARE(accepted.count(), 0);
+    QVERIFY(!m_mib->IsModified());
+    QCOMPARE(m_mib->GetUserFiles(), Expand(QStringList{"$pre"}));
+    QCOMPARE(m_answerer->SeenBoxes().size(), 1);
+    QVERIFY(m_answerer->SeenBoxes().first().text.startsWith(QStringLiteral("Загрузка отменена")));
+    QCOMPARE(Texts(m_dialog->m_List_FileNames).last(),
+             MibFixture::FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB"));
 }
 
 QTEST_MAIN(TestSMIPathDialog)

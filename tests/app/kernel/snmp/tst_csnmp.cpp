@@ -1,20 +1,22 @@
-#include "CSMIData.h"
-#include "CSnmp.h"
 #include "FakeItemsContainer.h"
-#include "FakeKernel.h"
 #include "ModalBoxAnswerer.h"
 #include "SnmpAgent.h"
-#include "SnmpTestServices.h"
-#include "TestPaths.h"
+#include "SnmpLibraryLog.h"
+#include "SnmpServiceFixture.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QUdpSocket>
 #include <QtTest>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +27,117 @@ const QString SystemGroup = QStringLiteral("1.3.6.1.2.1.1");
 
 constexpr quint64 Device = 7;
 constexpr int SignalWaitMs = 15000;
+
+// A subtree of the test agent whose every next OID lies one further inside it.
+const QString EndlessSubtree = QStringLiteral("1.3.6.1.4.1.32473.9");
+const char EndlessAgentScript[] = R"(import sys
+base = "." + sys.argv[1]
+def answer(*lines):
+    sys.stdout.write("\n".join(lines) + "\n")
+    sys.stdout.flush()
+for line in sys.stdin:
+    command = line.strip()
+    if command == "PING":
+        answer("PONG")
+        continue
+    oid = sys.stdin.readline().strip()
+    if command == "set":
+        sys.stdin.readline()
+        answer("not-writable")
+    elif command == "getnext":
+        n = int(oid[len(base) + 1:].split(".")[0]) + 1 if oid.startswith(base + ".") else 1
+        answer("%s.%d" % (base, n), "integer", str(n))
+    else:
+        answer("NONE")
+)";
+
+// Lists the addressed items in no particular order, as the map's own registry does.
+class UnorderedItemsContainer : public FakeItemsContainer
+{
+public:
+    void GetAddressedUIDs(QList<quint64>* out) override
+    {
+        FakeItemsContainer::GetAddressedUIDs(out);
+        std::reverse(out->begin(), out->end());
+    }
+};
+
+// SNMPv2c Trap-PDU bytes with the given error status.
+QByteArray V2TrapWithErrorStatus(const QByteArray& community, int errorStatus)
+{
+    const auto tlv = [](char tag, const QByteArray& value) {
+        return QByteArray(1, tag) + QByteArray(1, char(value.size())) + value;
+    };
+    const QByteArray upTime = tlv(0x30, tlv(0x06, QByteArray::fromHex("2b06010201010300")) + tlv(0x43, "\x2a"));
+    const QByteArray trapOid = tlv(0x30, tlv(0x06, QByteArray::fromHex("2b060106030101040100"))
+                                             + tlv(0x06, QByteArray::fromHex("2b0601060301010503")));
+    const QByteArray pdu = tlv(0x02, "\x11") + tlv(0x02, QByteArray(1, char(errorStatus))) + tlv(0x02, QByteArray(1, 0))
+                           + tlv(0x30, upTime + trapOid);
+    return tlv(0x30, tlv(0x02, QByteArray(1, 1)) + tlv(0x04, community) + tlv(char(0xA7), pdu));
+}
+
+// Messages of one logging category, collected while an instance lives.
+class CategoryMessages
+{
+public:
+    explicit CategoryMessages(const char* category)
+    {
+        s_category = category;
+        s_messages.clear();
+        s_previous = qInstallMessageHandler(&CategoryMessages::Handle);
+    }
+    ~CategoryMessages() { qInstallMessageHandler(s_previous); }
+    static QStringList Messages()
+    {
+        QMutexLocker lock(&s_mutex);
+        return s_messages;
+    }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (context.category && qstrcmp(context.category, s_category) == 0) {
+            QMutexLocker lock(&s_mutex);
+            s_messages.append(message);
+            return;
+        }
+        s_previous(type, context, message);
+    }
+    static inline const char* s_category = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_mutex;
+    static inline QStringList s_messages;
+};
+
+// What is written to standard error (by any thread) while a capture runs.
+class StandardErrorCapture
+{
+public:
+    ~StandardErrorCapture() { Stop(); }
+    bool Start()
+    {
+        if (!m_file.open())
+            return false;
+        fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        return m_saved >= 0 && dup2(m_file.handle(), STDERR_FILENO) >= 0;
+    }
+    QByteArray Stop()
+    {
+        if (m_saved < 0)
+            return {};
+        fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
 
 } // namespace
 
@@ -61,6 +174,15 @@ private slots:
     void trapDropped();
     void trapPortBusy();
     void socketsBeyondSelectLimit();
+    void trapFromSharedAddress();
+    void trapErrorStatus_data();
+    void trapErrorStatus();
+    void libraryLogIsRateLimited();
+
+    void walkMatchesNetSnmpTools_data();
+    void walkMatchesNetSnmpTools();
+    void endlessWalk_data();
+    void endlessWalk();
 
     void refusedAfterShutdown();
 
@@ -69,12 +191,10 @@ private:
     bool SendTrap(const QStringList& arguments);
     QList<FakeKernel::Raised> RaisedSince(int count) const;
 
+    QTemporaryDir m_scripts;
     SnmpAgent m_agent;
-    FakeSettings m_settings;
-    CSMIData m_smi;
-    OneTrapEventTypes m_eventTypes;
-    FakeItemsContainer m_items;
-    FakeKernel m_kernel;
+    SnmpServiceFixture m_f;
+    UnorderedItemsContainer m_items;
     CSnmp m_snmp;
 };
 
@@ -97,17 +217,19 @@ ItemParams TestCSnmp::DeviceParams(int version) const
 
 void TestCSnmp::initTestCase()
 {
-    QVERIFY2(m_agent.Start(), "snmpd did not start");
-    const QString mibs = TestPaths::StageDir() + QStringLiteral("/MIBs/");
-    m_smi.SetSearchPaths(mibs + QStringLiteral("ietf;") + mibs + QStringLiteral("iana"));
-    QVERIFY(m_smi.LoadModules({}, {mibs + QStringLiteral("ietf/SNMPv2-MIB")}));
-    m_settings.trapPort = SnmpAgent::FreeUdpPort();
-    m_kernel.settings = &m_settings;
-    m_kernel.smiData = &m_smi;
-    m_kernel.itemsContainer = &m_items;
-    m_kernel.eventTypes = &m_eventTypes;
-    m_snmp.Init(&m_kernel);
-    QVERIFY(m_snmp.IsInitialised());
+    const QString script = m_scripts.filePath(QStringLiteral("endless.py"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(EndlessAgentScript) > 0);
+    file.close();
+    // The community "opaque" sees the system group and the UCD tree, whose load averages
+    // are Opaque-wrapped floats and whose disk counters are Counter64.
+    QVERIFY2(m_agent.Start(QStringLiteral("view opaque included .1.3.6.1.2.1.1\n"
+                                          "view opaque included .1.3.6.1.4.1.2021\n"
+                                          "rocommunity opaque 127.0.0.1 -V opaque\n"
+                                          "pass_persist .%1 /usr/bin/python3 %2 %1\n")
+                               .arg(EndlessSubtree, script)),
+             "snmpd did not start");
+    QVERIFY(m_f.Start(&m_snmp, &m_items));
 }
 
 void TestCSnmp::cleanupTestCase()
@@ -119,13 +241,13 @@ void TestCSnmp::init()
 {
     m_items.AddDevice(DeviceParams());
     // Generous for a loaded machine; the time-out tests shorten it.
-    m_settings.timeoutMs = 3000;
-    m_settings.retries = 1;
+    m_f.settings.timeoutMs = 3000;
+    m_f.settings.retries = 1;
 }
 
 QList<FakeKernel::Raised> TestCSnmp::RaisedSince(int count) const
 {
-    return m_kernel.RaisedEvents().mid(count);
+    return m_f.kernel.RaisedEvents().mid(count);
 }
 
 void TestCSnmp::errorText_data()
@@ -201,7 +323,7 @@ void TestCSnmp::getStoresBeforeSignal()
 void TestCSnmp::getMissingOid()
 {
     m_items.AddDevice(DeviceParams(0));
-    const int before = m_kernel.RaisedEvents().size();
+    const int before = m_f.kernel.RaisedEvents().size();
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
     const QString missing = QStringLiteral("1.3.6.1.2.1.1.99.0");
     QVERIFY(m_snmp.StartAsyncRead(Device, missing, 0, false));
@@ -230,9 +352,9 @@ void TestCSnmp::getTimeout()
     ItemParams params = DeviceParams();
     params.snmpPort = SnmpAgent::FreeUdpPort();
     m_items.AddDevice(params);
-    m_settings.timeoutMs = 300;
-    m_settings.retries = 0;
-    const int before = m_kernel.RaisedEvents().size();
+    m_f.settings.timeoutMs = 300;
+    m_f.settings.retries = 0;
+    const int before = m_f.kernel.RaisedEvents().size();
     QStringList order;
     auto done = connect(
         &m_snmp, &ISNMP::AsyncReadDone, this, [&](quint64, int r) { order << QStringLiteral("done %1").arg(r); },
@@ -334,7 +456,7 @@ void TestCSnmp::set()
     ItemParams params = DeviceParams();
     params.writeCommunity = writeCommunity;
     m_items.AddDevice(params);
-    const int before = m_kernel.RaisedEvents().size();
+    const int before = m_f.kernel.RaisedEvents().size();
     const QString contact = QStringLiteral("noc-%1").arg(QDateTime::currentMSecsSinceEpoch());
     QSignalSpy written(&m_snmp, &ISNMP::AsyncWriteDone);
     QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, contact));
@@ -452,9 +574,9 @@ void TestCSnmp::trap()
     QFETCH(QString, generic);
     QFETCH(QString, trapOid);
     QFETCH(QString, eventId);
-    const int before = m_kernel.RaisedEvents().size();
+    const int before = m_f.kernel.RaisedEvents().size();
     QSignalSpy traps(&m_snmp, &ISNMP::Trap);
-    const QString target = QStringLiteral("127.0.0.1:%1").arg(m_settings.trapPort);
+    const QString target = QStringLiteral("127.0.0.1:%1").arg(m_f.settings.trapPort);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), target, QStringLiteral("1.3.6.1.4.1.32473.1"),
                       QStringLiteral("127.0.0.1"), generic, QStringLiteral("17"), QString(),
                       QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"), QStringLiteral("edge-1"),
@@ -498,9 +620,9 @@ void TestCSnmp::trapDropped()
         params.address = QHostAddress(QStringLiteral("192.0.2.1"));
     m_items.AddDevice(params);
     m_items.SetRootTraps(true, QStringLiteral("roottraps"));
-    const int before = m_kernel.RaisedEvents().size();
+    const int before = m_f.kernel.RaisedEvents().size();
     QSignalSpy traps(&m_snmp, &ISNMP::Trap);
-    QVERIFY(SendTrap({QStringLiteral("-c"), community, QStringLiteral("127.0.0.1:%1").arg(m_settings.trapPort),
+    QVERIFY(SendTrap({QStringLiteral("-c"), community, QStringLiteral("127.0.0.1:%1").arg(m_f.settings.trapPort),
                       QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
                       QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
                       QStringLiteral("x")}));
@@ -521,7 +643,7 @@ void TestCSnmp::trapPortBusy()
     QUdpSocket blocker;
     QVERIFY(blocker.bind(QHostAddress::AnyIPv4, 0));
     const int busy = blocker.localPort();
-    const int before = m_kernel.RaisedEvents().size();
+    const int before = m_f.kernel.RaisedEvents().size();
     m_snmp.SetTrapListenPort(busy);
     const auto raised = RaisedSince(before);
     QCOMPARE(raised.size(), 1);
@@ -532,7 +654,7 @@ void TestCSnmp::trapPortBusy()
     // The same port is tried again once it is free.
     m_snmp.SetTrapListenPort(busy);
     QCOMPARE(RaisedSince(before).size(), 1);
-    m_settings.trapPort = busy;
+    m_f.settings.trapPort = busy;
     QSignalSpy traps(&m_snmp, &ISNMP::Trap);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), QStringLiteral("127.0.0.1:%1").arg(busy),
                       QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
@@ -571,13 +693,200 @@ void TestCSnmp::socketsBeyondSelectLimit()
 
     const int port = SnmpAgent::FreeUdpPort();
     m_snmp.SetTrapListenPort(port);
-    m_settings.trapPort = port;
+    m_f.settings.trapPort = port;
     QSignalSpy traps(&m_snmp, &ISNMP::Trap);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), QStringLiteral("127.0.0.1:%1").arg(port),
                       QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
                       QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
                       QStringLiteral("x")}));
     QTRY_COMPARE_WITH_TIMEOUT(traps.size(), 1, SignalWaitMs);
+}
+
+// Several devices share the sender's address: the trap goes to the lowest UID of them,
+// whatever order the map lists its items in.
+void TestCSnmp::trapFromSharedAddress()
+{
+    const QList<quint64> sharing{40, 12, 31};
+    for (quint64 uid : sharing) {
+        ItemParams params = DeviceParams();
+        params.uid = uid;
+        m_items.AddDevice(params);
+    }
+    auto cleanup = qScopeGuard([&] {
+        for (quint64 uid : sharing)
+            m_items.RemoveDevice(uid);
+    });
+    m_items.RemoveDevice(Device);
+    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"),
+                      QStringLiteral("127.0.0.1:%1").arg(m_f.settings.trapPort), QStringLiteral("1.3.6.1.4.1.32473.1"),
+                      QStringLiteral("127.0.0.1"), QStringLiteral("0"), QStringLiteral("0"), QString(),
+                      QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"), QStringLiteral("x")}));
+    QTRY_COMPARE_WITH_TIMEOUT(traps.size(), 1, SignalWaitMs);
+    QCOMPARE(traps.first().at(0).toULongLong(), quint64(12));
+}
+
+void TestCSnmp::trapErrorStatus_data()
+{
+    QTest::addColumn<QByteArray>("community");
+    QTest::addColumn<bool>("raised");
+    QTest::newRow("the device's trap community") << QByteArray("traps") << true;
+    QTest::newRow("another community") << QByteArray("other") << false;
+}
+
+// A notification that carries an error status is reported as such, once its sender
+// passed the community check; nothing of it is stored.
+void TestCSnmp::trapErrorStatus()
+{
+    QFETCH(QByteArray, community);
+    QFETCH(bool, raised);
+    const int before = m_f.kernel.RaisedEvents().size();
+    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    QUdpSocket sender;
+    QCOMPARE(sender.writeDatagram(V2TrapWithErrorStatus(community, 5), QHostAddress::LocalHost,
+                                  quint16(m_f.settings.trapPort)),
+             qint64(V2TrapWithErrorStatus(community, 5).size()));
+    if (!raised) {
+        QTest::qWait(400);
+        QVERIFY(RaisedSince(before).isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedSince(before).size(), 1, SignalWaitMs);
+    const FakeKernel::Raised event = RaisedSince(before).first();
+    QCOMPARE(event.id, QStringLiteral("zelvaneQuaxelEventSnmpTrapError"));
+    QCOMPARE(event.parameters, QList<QVariant>{QStringLiteral("(genError) A general failure occured")});
+    QCOMPARE(event.uid, Device);
+    QCOMPARE(event.address, QHostAddress(QStringLiteral("127.0.0.1")));
+    QCOMPARE(traps.size(), 0);
+}
+
+// A sender of malformed packets makes the SNMP library complain about each; its lines go
+// to the service's logging category, a few a second, and what was left out is counted.
+void TestCSnmp::libraryLogIsRateLimited()
+{
+    constexpr int Flood = 100;
+    // A v1 message with a PDU type that does not exist.
+    const QByteArray bad =
+        QByteArray::fromHex("302902010004067075626c6963af1c06082b0601040182fd29400401020304020100020100430100300000");
+    StandardErrorCapture standardError;
+    QVERIFY(standardError.Start());
+    CategoryMessages library("quaxel.snmp");
+    QElapsedTimer timer;
+    timer.start();
+    QUdpSocket sender;
+    for (int i = 0; i < Flood; ++i)
+        sender.writeDatagram(bad, QHostAddress::LocalHost, quint16(m_f.settings.trapPort));
+    QTest::qWait(1500);
+    // The next line after a quiet second tells how many were left out.
+    sender.writeDatagram(bad, QHostAddress::LocalHost, quint16(m_f.settings.trapPort));
+    QTRY_VERIFY_WITH_TIMEOUT(CategoryMessages::Messages().size() >= 2
+                                 && CategoryMessages::Messages().last().contains(QStringLiteral("Bad PDU type")),
+                             SignalWaitMs);
+    QTest::qWait(100);
+    const QByteArray written = standardError.Stop();
+    QVERIFY2(!written.contains("Bad PDU type"), written.left(200).constData());
+
+    const QStringList lines = CategoryMessages::Messages();
+    const qint64 seconds = timer.elapsed() / 1000 + 1;
+    int shown = 0;
+    qint64 dropped = 0;
+    static const QRegularExpression droppedLine(QStringLiteral("(\\d+) further"));
+    for (const QString& line : lines) {
+        if (line.contains(QStringLiteral("Bad PDU type")))
+            ++shown;
+        const QRegularExpressionMatch match = droppedLine.match(line);
+        if (match.hasMatch())
+            dropped += match.captured(1).toLongLong();
+    }
+    QVERIFY2(shown <= SnmpLibraryLog::MaxLinesPerSecond * seconds, qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(shown + dropped, qint64(Flood + 1));
+}
+
+void TestCSnmp::walkMatchesNetSnmpTools_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("v1 get-next") << 0 << QStringLiteral("/usr/bin/snmpwalk");
+    QTest::newRow("v2c get-bulk") << 1 << QStringLiteral("/usr/bin/snmpbulkwalk");
+}
+
+// A walk of the whole tree stores what Net-SNMP's own tools find: Opaque-wrapped floats
+// included, and (for SNMPv2c) the Counter64 values an SNMPv1 walk never sees.
+void TestCSnmp::walkMatchesNetSnmpTools()
+{
+    QFETCH(int, version);
+    QFETCH(QString, tool);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MIBS"), QString());
+    process.setProcessEnvironment(environment);
+    process.start(tool, {QStringLiteral("-v"), version == 0 ? QStringLiteral("1") : QStringLiteral("2c"),
+                         QStringLiteral("-c"), QStringLiteral("opaque"), QStringLiteral("-On"),
+                         QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()), QStringLiteral(".1")});
+    QVERIFY(process.waitForFinished(SignalWaitMs) && process.exitCode() == 0);
+    // One line per value; the tools end with a line of their own at the end of the view.
+    QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    lines.removeIf([](const QByteArray& line) { return !line.startsWith('.') || line.contains("No more variables"); });
+    const bool sawFloat =
+        std::any_of(lines.begin(), lines.end(), [](const QByteArray& line) { return line.contains("Opaque: Float"); });
+    QVERIFY(sawFloat);
+
+    ItemParams params = DeviceParams(version);
+    params.readCommunity = QStringLiteral("opaque");
+    m_items.RemoveDevice(Device);
+    m_items.AddDevice(params);
+    QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
+    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
+    QVERIFY(done.wait(SignalWaitMs));
+    QCOMPARE(done.first().at(1).toInt(), 0);
+    QCOMPARE(values.size(), lines.size());
+    QCOMPARE(m_items.Properties(Device).size(), lines.size());
+    // The first load average, an Opaque-wrapped float, in the Opaque's own bytes.
+    QVERIFY2(m_items.Properties(Device)
+                 .value(QStringLiteral("1.3.6.1.4.1.2021.10.1.6.1"))
+                 .toString()
+                 .startsWith(QStringLiteral("9F 78 04 ")),
+             qPrintable(m_items.Properties(Device).value(QStringLiteral("1.3.6.1.4.1.2021.10.1.6.1")).toString()));
+}
+
+void TestCSnmp::endlessWalk_data()
+{
+    QTest::addColumn<qint64>("maxValues");
+    QTest::addColumn<int>("maxMs");
+    QTest::addColumn<QString>("mentioned");
+    QTest::newRow("too many values") << qint64(500) << 600000 << QStringLiteral("500");
+    QTest::newRow("too long") << qint64(1000000) << 300 << QStringLiteral("0.3");
+}
+
+// An agent whose next OID never leaves the subtree: the walk ends as a failure once it
+// passes the stated bound, and says why.
+void TestCSnmp::endlessWalk()
+{
+    QFETCH(qint64, maxValues);
+    QFETCH(int, maxMs);
+    QFETCH(QString, mentioned);
+    m_snmp.SetWalkLimits(maxValues, maxMs);
+    auto defaults = qScopeGuard([&] { m_snmp.SetWalkLimits(CSnmp::DefaultWalkValues, CSnmp::DefaultWalkMs); });
+    const int before = m_f.kernel.RaisedEvents().size();
+    QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
+    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    QVERIFY(m_snmp.StartAsyncReadNext(Device, EndlessSubtree, 1));
+    QVERIFY(done.wait(SignalWaitMs));
+    QCOMPARE(done.first().at(1).toInt(), 2);
+    if (maxValues < CSnmp::DefaultWalkValues)
+        QCOMPARE(values.size(), maxValues);
+    else
+        QVERIFY(values.size() > 16);
+    const auto raised = RaisedSince(before);
+    QCOMPARE(raised.size(), 1);
+    QCOMPARE(raised.first().id, QStringLiteral("zelvaneQuaxelEventSnmpGetNextError"));
+    QCOMPARE(raised.first().parameters.size(), 1);
+    const QString text = raised.first().parameters.first().toString();
+    QVERIFY2(text.contains(EndlessSubtree) && text.contains(mentioned), qPrintable(text));
+    // The device can be walked again.
+    QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
+    QVERIFY(done.wait(SignalWaitMs));
 }
 
 void TestCSnmp::refusedAfterShutdown()

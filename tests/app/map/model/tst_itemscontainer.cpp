@@ -36,6 +36,7 @@ private slots:
     void createWithOwnUid();
     void byUidDefaults_data();
     void byUidDefaults();
+    void uidByAddress();
     void zoom_data();
     void zoom();
     void uidNeverReused_data();
@@ -158,6 +159,43 @@ void TestItemsContainer::byUidDefaults()
     QCOMPARE(out.name, QStringLiteral("kept"));
     map.container->UpdateItemEventCount(uid, 3, true);
     map.container->ItemEventChanged(uid, true);
+}
+
+// The trap sender's device: the lowest UID among the items with that address, kept in
+// step with additions, address edits and removals.
+void TestItemsContainer::uidByAddress()
+{
+    MapFixture map;
+    IItem* root = map.container->GetRootItem();
+    const auto add = [&](quint64 uid, const QString& address) {
+        ItemParams params;
+        map.container->InitItemParams(&params, 1);
+        params.uid = uid;
+        params.address = QHostAddress(address);
+        map.container->CreateItem(root, &params, false, true);
+        return map.container->GetItemByUID(uid);
+    };
+    const QHostAddress shared(QStringLiteral("192.0.2.1"));
+    const QHostAddress other(QStringLiteral("192.0.2.2"));
+    const QHostAddress moved(QStringLiteral("192.0.2.3"));
+    // Enough items sharing one address that the registry's own order is not the UIDs'.
+    for (quint64 uid = 60; uid > 20; --uid)
+        add(uid, shared.toString());
+    IItem* lowest = add(5, shared.toString());
+    add(9, other.toString());
+    QCOMPARE(map.container->GetUIDByAddress(shared), quint64(5));
+    QCOMPARE(map.container->GetUIDByAddress(other), quint64(9));
+    QCOMPARE(map.container->GetUIDByAddress(moved), quint64(0));
+    QCOMPARE(map.container->GetUIDByAddress(QHostAddress(QHostAddress::AnyIPv4)), quint64(0));
+
+    map.container->StoreItemEdit([&] { lowest->SetAddress(moved); });
+    QCOMPARE(map.container->GetUIDByAddress(shared), quint64(21));
+    QCOMPARE(map.container->GetUIDByAddress(moved), quint64(5));
+
+    map.container->RemoveItemRecursive(map.container->GetItemByUID(21), true);
+    QCOMPARE(map.container->GetUIDByAddress(shared), quint64(22));
+    map.container->DeleteAll();
+    QCOMPARE(map.container->GetUIDByAddress(other), quint64(0));
 }
 
 void TestItemsContainer::zoom_data()

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The MIB database's diagnostics.
+Q_DECLARE_LOGGING_CATEGORY(lcMib)

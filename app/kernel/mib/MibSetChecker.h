@@ -1,0 +1,80 @@
+#pragma once
+
+#include "MibLoadPlan.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QTimer>
+
+// Runs a load's libsmi calls in a child process (quaxel-mibcheck) before the program
+// makes them itself. Files are accepted in load order as the child survives them; a
+// file on which the child crashes or runs out of time is left out and the check goes
+// on without it. A failure that no single file's load shows (the walk of the tree
+// after the loads) is traced to a file by halving the set.
+class MibSetChecker : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `stepLimitMs`: the longest the child may take for one file or for the walk.
+    MibSetChecker(const QString& program, const QByteArray& libsmiPath, const QList<MibLoadPlan::Entry>& entries,
+                  int stepLimitMs, QObject* parent = nullptr);
+    ~MibSetChecker() override;
+
+    void Start();
+    // Stops the child; nothing more is signalled.
+    void Cancel();
+
+signals:
+    // The entry (an index into the given entries) is safe to load after the ones
+    // accepted before it.
+    void Accepted(int entry);
+    void LeftOut(int entry, const QString& reason);
+    // What was accepted so far no longer holds: acceptance starts again from the first.
+    void Restarted();
+    // Every entry is accepted or left out.
+    void Finished();
+    // The check cannot run at all; nothing more is accepted.
+    void Unusable(const QString& reason);
+
+private:
+    enum class Mode
+    {
+        Main,
+        // One run of the halving: does the set up to `m_probeLength` fail?
+        Probe,
+    };
+
+    void DropProcess();
+    void RunMain();
+    void RunProbe();
+    void Run(qsizetype length);
+    void OnOutput();
+    void OnFinished();
+    // The run ended, by the child's word or by its exit.
+    void Conclude();
+    void OnFailure();
+    void LeaveOut(qsizetype position, const QString& reason);
+
+    QString m_program;
+    QByteArray m_libsmiPath;
+    QList<MibLoadPlan::Entry> m_entries;
+    QProcess* m_process = nullptr;
+    QTimer m_stepTimer;
+    Mode m_mode = Mode::Main;
+    // Entries not left out, in load order; the first `m_accepted` of them are accepted.
+    QList<int> m_active;
+    qsizetype m_accepted = 0;
+    // The current run's steps.
+    QByteArray m_output;
+    qsizetype m_started = -1;
+    qsizetype m_ended = -1;
+    bool m_walking = false;
+    bool m_survived = false;
+    bool m_timedOut = false;
+    // The halving: a set of `m_good` entries passes, one of `m_bad` fails.
+    qsizetype m_good = 0;
+    qsizetype m_bad = 0;
+    qsizetype m_probeLength = 0;
+    bool m_stopped = false;
+};

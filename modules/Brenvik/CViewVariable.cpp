@@ -1,0 +1,64 @@
+#include "CViewVariable.h"
+
+#include "CViewDocument.h"
+#include "IKernel.h"
+#include "ISMIData.h"
+
+#include <QMap>
+#include <QMutexLocker>
+
+CViewVariable::CViewVariable(CViewDocument* document, const QString& spec)
+    : m_document(document)
+    , m_spec(spec)
+    , m_value(tr("<Пустая переменная>"))
+{
+    QString rest = spec;
+    const qsizetype atSign = rest.indexOf(u'@');
+    if (atSign >= 0) {
+        m_atSignPart = rest.left(atSign);
+        rest = rest.mid(atSign + 1);
+    }
+    const qsizetype colon = rest.indexOf(u':');
+    if (colon >= 0) {
+        m_colonPart = rest.left(colon);
+        rest = rest.mid(colon + 1);
+    }
+    m_oid = document->ResolveName(rest);
+}
+
+QString CViewVariable::Value() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_value;
+}
+
+bool CViewVariable::IsFailed() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_failed;
+}
+
+void CViewVariable::SetFailed()
+{
+    QMutexLocker lock(&m_lock);
+    m_failed = true;
+}
+
+void CViewVariable::SetValue(const QVariant& value)
+{
+    QString text = value.toString();
+    bool isInteger = false;
+    const int number = value.toInt(&isInteger);
+    if (isInteger) {
+        IKernel* kernel = m_document->Kernel();
+        if (ISMIData* mib = kernel ? kernel->GetSMIData() : nullptr) {
+            QMap<int, QString> labels;
+            mib->GetEnumValues(m_oid, &labels);
+            text = labels.value(number, text);
+        }
+    }
+    QMutexLocker lock(&m_lock);
+    m_failed = false;
+    m_changed.store(text != m_value, std::memory_order_relaxed);
+    m_value = text;
+}

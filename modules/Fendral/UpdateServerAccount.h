@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class SecretStore;
+
+// The update server's account as the settings give it when a run starts. The password
+// lives in the secret store, never in the settings file: a clear value that an
+// installation wrote there moves into the store at first use.
+struct UpdateServerAccount
+{
+    static constexpr const char* HostKey = "Fendral/UpdateServerHost";
+    static constexpr const char* PortKey = "Fendral/UpdateServerPort";
+    static constexpr const char* UserKey = "Fendral/UpdateServerUser";
+    static constexpr const char* PasswordKey = "Fendral/UpdateServerPassword";
+    static constexpr quint16 DefaultPort = 21;
+
+    QString host;
+    quint16 port = DefaultPort;
+    QString user;
+    QString password;
+
+    // Reads the program's settings store; the password comes from secrets.
+    static UpdateServerAccount Load(SecretStore* secrets);
+};

@@ -1,0 +1,421 @@
+// Loading MIB file sets: the check in a child process, files refused before libsmi sees
+// them, import order, module names from the files, what each file's status says, and
+// a cancelled load.
+#include "COidTreeModel.h"
+#include "CSMIData.h"
+#include "FakeKernel.h"
+#include "MibFixture.h"
+#include "ModalBoxAnswerer.h"
+
+#include <QAbstractButton>
+#include <QProgressDialog>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include <memory>
+
+using namespace MibFixture;
+
+namespace {
+
+QString LoadFolder()
+{
+    return FixtureFolder() + QStringLiteral("/load");
+}
+
+QString TestMibText()
+{
+    QFile file(FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromLatin1(file.readAll());
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Files of the table below made in the scratch folder: their contents cannot live in
+// the repository (a pipe, a file above the size limit) or would be a near-copy.
+QString MakeCase(const QString& kind)
+{
+    const QString folder = TestPaths::Scratch() + QStringLiteral("/cases");
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + kind;
+    QFile::remove(path);
+    if (kind == QLatin1String("nul-run")) {
+        // A valid module padded with zeros, as old archives have them.
+        WriteFile(path, TestMibText().toLatin1() + QByteArray(2048, '\0'));
+    } else if (kind == QLatin1String("huge")) {
+        QByteArray text = TestMibText().toLatin1();
+        text += "\n-- " + QByteArray(4 * 1024 * 1024, 'x') + '\n';
+        WriteFile(path, text);
+    } else if (kind == QLatin1String("pipe")) {
+        ::mkfifo(QFile::encodeName(path).constData(), 0600);
+    } else if (kind == QLatin1String("folder")) {
+        QDir().mkpath(path);
+    }
+    return path;
+}
+
+QString StatusOf(CSMIData* mib, const QString& file, MibFileStatus* found = nullptr)
+{
+    for (const MibFileStatus& status : mib->GetFileStatuses()) {
+        if (status.file == file) {
+            if (found)
+                *found = status;
+            return QString::number(status.state);
+        }
+    }
+    return QStringLiteral("none");
+}
+
+} // namespace
+
+class TestMibLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void refused_data();
+    void refused();
+    void importOrder_data();
+    void importOrder();
+    void moduleNamesFromFiles();
+    void failuresAreNamed_data();
+    void failuresAreNamed();
+    void childCrashOrHang_data();
+    void childCrashOrHang();
+    void missingChecker();
+    void namedNodePreferred();
+    void lookupsNeverLoad();
+    void pathsAsFileSystemBytes();
+    void wideSiblingList();
+    void cancelKeepsPreviousSet();
+    void noLoadWhileLoading();
+
+private:
+    std::unique_ptr<CSMIData> m_mib;
+    std::unique_ptr<ModalBoxAnswerer> m_answerer;
+};
+
+void TestMibLoad::init()
+{
+    m_answerer = std::make_unique<ModalBoxAnswerer>();
+    m_mib = std::make_unique<CSMIData>();
+    m_mib->SetSearchPaths(SearchPaths());
+}
+
+void TestMibLoad::cleanup()
+{
+    m_mib.reset();
+    m_answerer.reset();
+    qunsetenv("QUAXEL_TEST_MIBCHECK_FAULT");
+}
+
+void TestMibLoad::refused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("NUL run") << "nul-run" << int(MibFileStatus::Refused) << "нулевые байты";
+    QTest::newRow("above the size limit") << "huge" << int(MibFileStatus::Refused) << "больше 4 МБ";
+    QTest::newRow("named pipe") << "pipe" << int(MibFileStatus::Refused) << "не обычный файл";
+    QTest::newRow("folder") << "folder" << int(MibFileStatus::Refused) << "не обычный файл";
+    QTest::newRow("no MIB module") << "README" << int(MibFileStatus::Refused) << "нет MIB-модуля";
+    QTest::newRow("missing") << "gone" << int(MibFileStatus::Missing) << "файла нет";
+}
+
+void TestMibLoad::refused()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, state);
+    QFETCH(QString, reason);
+    const QString file = kind == QLatin1String("README") ? LoadFolder() + QStringLiteral("/README") : MakeCase(kind);
+    // Refusals are told to the operator in one box after the load.
+    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(m_mib->LoadModules({}, {file, FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")}));
+    QVERIFY2(timer.elapsed() < 10000, "the load must not wait for the file");
+    MibFileStatus status;
+    QCOMPARE(StatusOf(m_mib.get(), file, &status), QString::number(state));
+    QVERIFY2(status.detail.contains(reason), qPrintable(status.detail));
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("testSigned")), TestOid(QStringLiteral("1.1")));
+    QStringList modules;
+    m_mib->GetLoadedModules(&modules);
+    QVERIFY(!modules.contains(QStringLiteral("IMPORTANT")));
+    if (state == MibFileStatus::Refused) {
+        QCOMPARE(m_answerer->SeenBoxes().size(), 1);
+        QVERIFY(m_answerer->SeenBoxes().first().text.contains(file));
+    } else {
+        QVERIFY(m_answerer->SeenBoxes().isEmpty());
+    }
+}
+
+void TestMibLoad::importOrder_data()
+{
+    // clang-format off
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("oid");
+    const QString top = LoadFolder() + "/QUAXEL-ORDER-TOP-MIB.mib";
+    const QString base = LoadFolder() + "/base/QUAXEL-ORDER-BASE-MIB.mib";
+    // Chosen before the module it imports, from a folder that is not searched.
+    QTest::newRow("importer chosen first") << QStringList{top, base} << "orderTopValue" << "1.3.6.1.4.1.99994.1";
+    QTest::newRow("importer chosen last") << QStringList{base, top} << "orderTopValue" << "1.3.6.1.4.1.99994.1";
+    // No order satisfies a cycle: the load ends, and what does not depend on it is there.
+    QTest::newRow("import cycle") << QStringList{LoadFolder() + "/QUAXEL-CYCLE-A-MIB.mib",
+                                                 LoadFolder() + "/QUAXEL-CYCLE-B-MIB.mib"}
+                                  << "cycleA" << "1.3.6.1.4.1.99995";
+    // clang-format on
+}
+
+void TestMibLoad::importOrder()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, name);
+    QFETCH(QString, oid);
+    QVERIFY(m_mib->LoadModules({}, files));
+    QCOMPARE(m_mib->ResolveOid(name, QString()), oid);
+    for (const QString& file : files)
+        QVERIFY2(StatusOf(m_mib.get(), file) != QString::number(MibFileStatus::Failed), qPrintable(file));
+
+    // The node hangs in the tree, not beside it.
+    FakeKernel kernel;
+    kernel.smiData = m_mib.get();
+    COidTreeModel model(&kernel, QStringLiteral("1.3.6.1"), nullptr);
+    QModelIndex index = model.index(0, 0);
+    const QStringList subids = oid.split(u'.').mid(4);
+    QString path = QStringLiteral("1.3.6.1");
+    for (const QString& subid : subids) {
+        path += u'.' + subid;
+        QModelIndex child;
+        for (int row = 0; row < model.rowCount(index) && !child.isValid(); ++row) {
+            if (model.OidOfIndex(model.index(row, 0, index)) == path)
+                child = model.index(row, 0, index);
+        }
+        QVERIFY2(child.isValid(), qPrintable(path));
+        index = child;
+    }
+}
+
+void TestMibLoad::moduleNamesFromFiles()
+{
+    const QString renamed = LoadFolder() + QStringLiteral("/vendor-renamed.txt");
+    // Named like a module on the search path, holding another one.
+    const QString shadow = LoadFolder() + QStringLiteral("/other/QUAXEL-TEST-MIB");
+    m_mib->SetSearchPaths(SearchPaths() + u';' + FixtureFolder());
+    QVERIFY(m_mib->LoadModules({}, {renamed, shadow}));
+
+    MibFileStatus status;
+    StatusOf(m_mib.get(), renamed, &status);
+    QCOMPARE(status.state, MibFileStatus::Loaded);
+    QCOMPARE(status.module, QStringLiteral("QUAXEL-RENAMED-MIB"));
+    StatusOf(m_mib.get(), shadow, &status);
+    QCOMPARE(status.state, MibFileStatus::Loaded);
+    QCOMPARE(status.module, QStringLiteral("QUAXEL-SHADOW-MIB"));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("shadowNode"), QString()), QStringLiteral("1.3.6.1.4.1.99997"));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("renamedNode"), QString()), QStringLiteral("1.3.6.1.4.1.99996"));
+    QStringList modules;
+    m_mib->GetLoadedModules(&modules);
+    QVERIFY(!modules.contains(QStringLiteral("QUAXEL-TEST-MIB")));
+}
+
+void TestMibLoad::failuresAreNamed_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("syntax") << FixtureFolder() + "/BROKEN-MIB.mib" << int(MibFileStatus::LoadedWithErrors)
+                            << "строка 2:";
+    QTest::newRow("missing import") << LoadFolder() + "/QUAXEL-MISSING-IMPORT-MIB.mib"
+                                    << int(MibFileStatus::LoadedWithErrors) << "QUAXEL-NOWHERE-MIB";
+    QTest::newRow("loaded twice") << FixtureFolder() + "/QUAXEL-TEST-MIB" << int(MibFileStatus::AlreadyLoaded)
+                                  << "QUAXEL-TEST-MIB";
+}
+
+void TestMibLoad::failuresAreNamed()
+{
+    QFETCH(QString, file);
+    QFETCH(int, state);
+    QFETCH(QString, detail);
+    const QString good = FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB");
+    QVERIFY(m_mib->LoadModules({}, {good, file}));
+    const QList<MibFileStatus> statuses = m_mib->GetFileStatuses();
+    QCOMPARE(statuses.size(), 2);
+    QCOMPARE(statuses.first().state, MibFileStatus::Loaded);
+    QCOMPARE(int(statuses.last().state), state);
+    QVERIFY2(statuses.last().detail.contains(detail), qPrintable(statuses.last().detail));
+}
+
+void TestMibLoad::childCrashOrHang_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("crash") << "abort"
+                           << "аварийно";
+    QTest::newRow("hang") << "hang"
+                          << "не закончил";
+}
+
+void TestMibLoad::childCrashOrHang()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    const QString offending = LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib");
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", (fault + QStringLiteral(":QUAXEL-NAMED-MIB.mib")).toLatin1());
+    m_mib->SetCheckStepLimit(1000);
+    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
+    const QStringList files{LoadFolder() + QStringLiteral("/base/QUAXEL-ORDER-BASE-MIB.mib"), offending,
+                            LoadFolder() + QStringLiteral("/QUAXEL-ORDER-TOP-MIB.mib"),
+                            FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")};
+    QVERIFY(m_mib->LoadModules({}, files));
+
+    MibFileStatus status;
+    QCOMPARE(StatusOf(m_mib.get(), offending, &status), QString::number(MibFileStatus::LeftOut));
+    QVERIFY2(status.detail.contains(reason), qPrintable(status.detail));
+    for (const QString& file : files) {
+        if (file != offending)
+            QCOMPARE(StatusOf(m_mib.get(), file), QString::number(MibFileStatus::Loaded));
+    }
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("quaxelNamedNode"), QString()), QString());
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("orderTopValue"), QString()), QStringLiteral("1.3.6.1.4.1.99994.1"));
+    QCOMPARE(m_answerer->SeenBoxes().size(), 1);
+    QVERIFY(m_answerer->SeenBoxes().first().text.contains(offending));
+}
+
+void TestMibLoad::missingChecker()
+{
+    const QByteArray checker = qgetenv("QUAXEL_MIB_CHECKER");
+    qputenv("QUAXEL_MIB_CHECKER", "/nonexistent/quaxel-mibcheck");
+    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
+    const bool loaded = m_mib->LoadModules({}, {FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")});
+    qputenv("QUAXEL_MIB_CHECKER", checker);
+    QVERIFY(loaded);
+    MibFileStatus status = m_mib->GetFileStatuses().value(0);
+    QCOMPARE(status.state, MibFileStatus::LeftOut);
+    QVERIFY2(status.detail.contains(QStringLiteral("не запускается")), qPrintable(status.detail));
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("testSigned")), QString());
+}
+
+void TestMibLoad::namedNodePreferred()
+{
+    // The textual-convention module comes first and leaves an unnamed node at the OID
+    // that the other module names.
+    QVERIFY(m_mib->LoadModules({}, {LoadFolder() + QStringLiteral("/QUAXEL-UNNAMED-TC-MIB.mib"),
+                                    LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib")}));
+    const QString oid = QStringLiteral("1.3.6.1.4.1.99993.1");
+    MibNodeInfo info;
+    m_mib->GetNodeInfo(oid, &info);
+    QCOMPARE(info.name, QStringLiteral("quaxelNamedNode"));
+    QCOMPARE(m_mib->RenderName(oid + QStringLiteral(".7"), true),
+             QStringLiteral("QUAXEL-NAMED-MIB::quaxelNamedNode.7"));
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("quaxelUnnamedTc")), QStringLiteral("1.3.6.1.4.1.99993.1.2"));
+}
+
+void TestMibLoad::lookupsNeverLoad()
+{
+    // QUAXEL-TEST-IMPORT-MIB is on the search path but was not loaded.
+    m_mib->SetSearchPaths(SearchPaths() + u';' + FixtureFolder());
+    QVERIFY(m_mib->LoadModules({}, {FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")}));
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("QUAXEL-TEST-IMPORT-MIB::testImported")), QString());
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("testSigned"), QStringLiteral("QUAXEL-TEST-IMPORT-MIB")),
+             TestOid(QStringLiteral("1.1")));
+    QStringList modules;
+    m_mib->GetLoadedModules(&modules);
+    QVERIFY(!modules.contains(QStringLiteral("QUAXEL-TEST-IMPORT-MIB")));
+}
+
+void TestMibLoad::pathsAsFileSystemBytes()
+{
+    // A folder named in Cyrillic with ";" in it, as a file's folder and as a search folder.
+    const QString folder = TestPaths::Scratch() + QStringLiteral("/МИБы; копия");
+    QVERIFY(QDir().mkpath(folder));
+    QFile::remove(folder + QStringLiteral("/QUAXEL-TEST-IMPORT-MIB.mib"));
+    QFile::remove(folder + QStringLiteral("/QUAXEL-TEST-MIB"));
+    QVERIFY(QFile::copy(FixtureFolder() + QStringLiteral("/QUAXEL-TEST-IMPORT-MIB.mib"),
+                        folder + QStringLiteral("/QUAXEL-TEST-IMPORT-MIB.mib")));
+    QVERIFY(
+        QFile::copy(FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB"), folder + QStringLiteral("/QUAXEL-TEST-MIB")));
+    m_mib->SetSearchFolders({TestPaths::SourceDir() + QStringLiteral("/resources/MIBs/ietf"), folder});
+    QVERIFY(m_mib->LoadModules({}, {folder + QStringLiteral("/QUAXEL-TEST-IMPORT-MIB.mib")}));
+    QCOMPARE(StatusOf(m_mib.get(), folder + QStringLiteral("/QUAXEL-TEST-IMPORT-MIB.mib")),
+             QString::number(MibFileStatus::Loaded));
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("testImported")), TestOid(QStringLiteral("1.30")));
+}
+
+void TestMibLoad::wideSiblingList()
+{
+    // 3,000 objects under one node: the tree takes them all, in order.
+    QByteArray text = "QUAXEL-WIDE-MIB DEFINITIONS ::= BEGIN\nIMPORTS enterprises FROM SNMPv2-SMI;\n"
+                      "wideRoot OBJECT IDENTIFIER ::= { enterprises 99999 }\n";
+    const int count = 3000;
+    for (int i = 1; i <= count; ++i)
+        text += "wide" + QByteArray::number(i) + " OBJECT IDENTIFIER ::= { wideRoot " + QByteArray::number(i) + " }\n";
+    text += "END\n";
+    const QString file = TestPaths::Scratch() + QStringLiteral("/QUAXEL-WIDE-MIB");
+    QVERIFY(WriteFile(file, text));
+    QVERIFY(m_mib->LoadModules({}, {file}));
+
+    FakeKernel kernel;
+    kernel.smiData = m_mib.get();
+    COidTreeModel model(&kernel, QStringLiteral("1.3.6.1.4.1.99999"), nullptr);
+    const QModelIndex top = model.index(0, 0);
+    QCOMPARE(model.rowCount(top), count);
+    QCOMPARE(model.OidOfIndex(model.index(count - 1, 0, top)), QStringLiteral("1.3.6.1.4.1.99999.%1").arg(count));
+    QCOMPARE(model.data(model.index(41, 0, top)).toString(), QStringLiteral("wide42 (1.3.6.1.4.1.99999.42)"));
+}
+
+void TestMibLoad::cancelKeepsPreviousSet()
+{
+    const QString previous = FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB");
+    QVERIFY(m_mib->LoadModules({}, {previous}));
+
+    // The check hangs on the second file; the operator cancels from the progress dialog.
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", "hang:QUAXEL-NAMED-MIB.mib");
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(20);
+    QElapsedTimer shown;
+    m_answerer->HandleNextDialog([&shown](QWidget* widget) {
+        auto* progress = qobject_cast<QProgressDialog*>(widget);
+        QVERIFY(progress);
+        shown.start();
+        progress->findChild<QAbstractButton*>()->click();
+    });
+    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
+    QVERIFY(m_mib->LoadModules({}, {LoadFolder() + QStringLiteral("/vendor-renamed.txt"),
+                                    LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib")}));
+    ticker.stop();
+
+    QVERIFY(shown.isValid());
+    QVERIFY(m_mib->WasLastLoadCancelled());
+    // The event loop ran all along: the GUI was never frozen.
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    QCOMPARE(m_mib->GetUserFiles(), QStringList{previous});
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("testSigned")), TestOid(QStringLiteral("1.1")));
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("quaxelNamedNode")), QString());
+    QCOMPARE(StatusOf(m_mib.get(), previous), QString::number(MibFileStatus::Loaded));
+}
+
+void TestMibLoad::noLoadWhileLoading()
+{
+    bool nested = true;
+    connect(m_mib.get(), &ISMIData::BeforeDataChanged, this,
+            [this, &nested] { QTimer::singleShot(0, this, [this, &nested] { nested = m_mib->LoadModules({}, {}); }); });
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", "hang:QUAXEL-TEST-MIB");
+    m_mib->SetCheckStepLimit(500);
+    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
+    QVERIFY(m_mib->LoadModules({}, {FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")}));
+    QVERIFY(!nested);
+}
+
+QTEST_MAIN(TestMibLoad)
+#include "tst_mibload.moc"

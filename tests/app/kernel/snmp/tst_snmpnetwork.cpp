@@ -1,0 +1,527 @@
+// The SNMP service under the conditions of a real network: datagrams lost on the way
+// (through a relay of ours), several SNMPv3 requests in flight on both request sessions,
+// an SNMPv3 device that does not answer while others are asked, and cancels mid-walk.
+#include "FakeItemsContainer.h"
+#include "SnmpAgent.h"
+#include "SnmpServiceFixture.h"
+#include "UdpProxy.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+struct Credentials
+{
+    QString user;
+    int auth = 0;
+    int priv = 0;
+    QString authPassword = QStringLiteral("authpass1");
+    QString privPassword = QStringLiteral("privpass1");
+};
+Q_DECLARE_METATYPE(Credentials)
+
+namespace {
+
+const QString SysDescr = QStringLiteral("1.3.6.1.2.1.1.1.0");
+const QString SysContact = QStringLiteral("1.3.6.1.2.1.1.4.0");
+const QString SystemGroup = QStringLiteral("1.3.6.1.2.1.1");
+
+constexpr quint64 Device = 7;
+constexpr int SignalWaitMs = 15000;
+// Short, so that lost datagrams cost little; the relay and the agent run on loopback.
+constexpr int LossTimeoutMs = 250;
+// Longest a call on the GUI thread, or an answer beyond its normal time, may take.
+constexpr qint64 LockWaitBudgetMs = 100;
+
+const Credentials ShaAes{QStringLiteral("shaaes"), 2, 4};
+
+// Collects the results of one signal by device, from any thread, and when the last one
+// came (in milliseconds of Clock()).
+class Results : public QObject
+{
+public:
+    template <typename Signal>
+    Results(ISNMP* snmp, Signal signal)
+    {
+        m_clock.start();
+        connect(
+            snmp, signal, this,
+            [this](quint64 uid, int result) {
+                QMutexLocker lock(&m_mutex);
+                m_results[uid].append(result);
+                m_arrived[uid] = m_clock.elapsed();
+            },
+            Qt::DirectConnection);
+    }
+    qint64 Clock() const { return m_clock.elapsed(); }
+    qint64 ArrivedAt(quint64 uid)
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_arrived.value(uid, -1);
+    }
+    QList<int> Of(quint64 uid)
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_results.value(uid);
+    }
+    int Count()
+    {
+        QMutexLocker lock(&m_mutex);
+        int count = 0;
+        for (const QList<int>& results : std::as_const(m_results))
+            count += int(results.size());
+        return count;
+    }
+    void Clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_results.clear();
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QMutex m_mutex;
+    QMap<quint64, QList<int>> m_results;
+    QMap<quint64, qint64> m_arrived;
+};
+
+qint64 Elapsed(const std::function<void()>& call)
+{
+    QElapsedTimer timer;
+    timer.start();
+    call();
+    return timer.elapsed();
+}
+
+} // namespace
+
+class TestSnmpNetwork : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void lostDatagrams_data();
+    void lostDatagrams();
+    void requestsInFlightSurviveLoss();
+    void concurrentV3SameCredentials();
+    void concurrentV3OtherCredentials_data();
+    void concurrentV3OtherCredentials();
+    void v3SecurityFailureText_data();
+    void v3SecurityFailureText();
+    void libraryLockWaits_data();
+    void libraryLockWaits();
+    void shutdownDuringDeadV3Request();
+    void walkAfterCancel();
+
+private:
+    ItemParams Params(quint64 uid, int version, int port, const Credentials& credentials = ShaAes) const;
+    QList<FakeKernel::Raised> RaisedSince(int count) const { return m_f.kernel.RaisedEvents().mid(count); }
+    qint64 HealthyGetMs(quint64 uid);
+
+    SnmpAgent m_agent;
+    std::unique_ptr<UdpProxy> m_proxy;
+    SnmpServiceFixture m_f;
+    FakeItemsContainer m_items;
+    CSnmp m_snmp;
+};
+
+ItemParams TestSnmpNetwork::Params(quint64 uid, int version, int port, const Credentials& credentials) const
+{
+    ItemParams params;
+    params.type = 1;
+    params.uid = uid;
+    params.name = QStringLiteral("agent");
+    params.address = QHostAddress(QStringLiteral("127.0.0.1"));
+    params.snmpPort = port;
+    params.readVersion = version;
+    params.writeVersion = version;
+    params.readCommunity = QStringLiteral("public");
+    params.writeCommunity = QStringLiteral("private");
+    params.authSecurityName = credentials.user;
+    params.noAuthSecurityName = credentials.user;
+    params.authProtocol = credentials.auth;
+    params.privProtocol = credentials.priv;
+    params.authPassword = credentials.authPassword;
+    params.privPassword = credentials.privPassword;
+    return params;
+}
+
+void TestSnmpNetwork::initTestCase()
+{
+    QVERIFY2(m_agent.Start(QStringLiteral("createUser authonly SHA authpass1\n"
+                                          "rwuser authonly auth\n")),
+             "snmpd did not start");
+    m_proxy = std::make_unique<UdpProxy>(m_agent.Port());
+    QVERIFY(m_proxy->Start());
+    QVERIFY(m_f.Start(&m_snmp, &m_items));
+}
+
+void TestSnmpNetwork::cleanupTestCase()
+{
+    m_snmp.Shutdown();
+}
+
+void TestSnmpNetwork::init()
+{
+    m_f.settings.timeoutMs = 3000;
+    m_f.settings.retries = 1;
+    m_proxy->DropAll(false);
+    m_proxy->DropNext(0);
+    m_proxy->ResetCount();
+}
+
+void TestSnmpNetwork::lostDatagrams_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("dropAll");
+    const QStringList versions{QStringLiteral("v1"), QStringLiteral("v2c"), QStringLiteral("v3")};
+    for (const QString& kind : {QStringLiteral("get"), QStringLiteral("walk"), QStringLiteral("set")}) {
+        for (int version = 0; version < 3; ++version) {
+            QTest::addRow("%s %s, first datagram lost", qPrintable(kind), qPrintable(versions.at(version)))
+                << kind << version << false;
+            QTest::addRow("%s %s, every datagram lost", qPrintable(kind), qPrintable(versions.at(version)))
+                << kind << version << true;
+        }
+    }
+}
+
+// With one retry, a lost first datagram costs a resend and nothing else; a device that
+// never answers gets exactly one resend and then one time-out.
+void TestSnmpNetwork::lostDatagrams()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, version);
+    QFETCH(bool, dropAll);
+    m_f.settings.timeoutMs = LossTimeoutMs;
+    m_f.settings.retries = 1;
+    m_items.RemoveDevice(Device);
+    m_items.AddDevice(Params(Device, version, m_proxy->Port()));
+    if (kind == QStringLiteral("set")) {
+        // Written first without loss, so that what the lossy SET writes can be told apart.
+        QSignalSpy written(&m_snmp, &ISNMP::AsyncWriteDone);
+        QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, QStringLiteral("before")));
+        QVERIFY(written.wait(SignalWaitMs));
+        QCOMPARE(written.first().at(1).toInt(), 0);
+    }
+    m_proxy->ResetCount();
+    if (dropAll)
+        m_proxy->DropAll(true);
+    else
+        m_proxy->DropNext(1);
+    const int before = m_f.kernel.RaisedEvents().size();
+
+    const QString contact = QStringLiteral("noc-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    QString timeoutEvent;
+    std::unique_ptr<QSignalSpy> done;
+    if (kind == QStringLiteral("get")) {
+        done = std::make_unique<QSignalSpy>(&m_snmp, &ISNMP::AsyncReadDone);
+        timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpGetTimeout");
+        QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
+    } else if (kind == QStringLiteral("walk")) {
+        done = std::make_unique<QSignalSpy>(&m_snmp, &ISNMP::AsyncReadNextDone);
+        timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpGetNextTimeout");
+        QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
+    } else {
+        done = std::make_unique<QSignalSpy>(&m_snmp, &ISNMP::AsyncWriteDone);
+        timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpSetTimeout");
+        QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, contact));
+    }
+    QVERIFY(done->wait(SignalWaitMs));
+    // Long enough for any further resend or signal to show.
+    QTest::qWait(2 * LossTimeoutMs);
+    m_proxy->DropAll(false);
+    QCOMPARE(done->size(), 1);
+    const auto raised = RaisedSince(before);
+
+    if (dropAll) {
+        QCOMPARE(done->first().at(1).toInt(), 1);
+        QCOMPARE(m_proxy->Received(), 2);
+        QCOMPARE(raised.size(), 1);
+        QCOMPARE(raised.first().id, timeoutEvent);
+        QCOMPARE(raised.first().uid, Device);
+        return;
+    }
+    QCOMPARE(done->first().at(1).toInt(), 0);
+    QVERIFY2(raised.isEmpty(), raised.isEmpty() ? "" : qPrintable(raised.first().id));
+    if (kind == QStringLiteral("get")) {
+        QVERIFY(m_items.Properties(Device).contains(SysDescr));
+    } else if (kind == QStringLiteral("walk")) {
+        QVERIFY(m_items.Properties(Device).size() >= 7);
+    } else {
+        // The agent applied what the resend carried, and the service said so.
+        QSignalSpy read(&m_snmp, &ISNMP::AsyncReadDone);
+        QVERIFY(m_snmp.StartAsyncRead(Device, SysContact, 0, false));
+        QVERIFY(read.wait(SignalWaitMs));
+        QCOMPARE(m_items.Properties(Device).value(SysContact).toString(), contact);
+    }
+}
+
+// Several requests on both sessions, the first datagrams of some of them lost.
+void TestSnmpNetwork::requestsInFlightSurviveLoss()
+{
+    m_f.settings.timeoutMs = LossTimeoutMs;
+    m_f.settings.retries = 1;
+    constexpr int Devices = 6;
+    for (int i = 0; i < Devices; ++i)
+        m_items.AddDevice(Params(100 + quint64(i), i % 3, m_proxy->Port()));
+    Results reads(&m_snmp, &ISNMP::AsyncReadDone);
+    m_proxy->DropNext(3);
+    for (int i = 0; i < Devices; ++i)
+        QVERIFY(m_snmp.StartAsyncRead(100 + quint64(i), SysDescr, i % 2, false));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Count(), Devices, SignalWaitMs);
+    for (int i = 0; i < Devices; ++i)
+        QCOMPARE(reads.Of(100 + quint64(i)), QList<int>{0});
+}
+
+// Requests for one user of one engine, all with the right keys, at once on both sessions.
+void TestSnmpNetwork::concurrentV3SameCredentials()
+{
+    constexpr int Devices = 8;
+    constexpr int Rounds = 30;
+    for (int i = 0; i < Devices; ++i)
+        m_items.AddDevice(Params(200 + quint64(i), 2, m_agent.Port()));
+    Results reads(&m_snmp, &ISNMP::AsyncReadDone);
+    for (int round = 0; round < Rounds; ++round) {
+        reads.Clear();
+        for (int i = 0; i < Devices; ++i)
+            QVERIFY(m_snmp.StartAsyncRead(200 + quint64(i), SysDescr, i % 2, true));
+        QTRY_COMPARE_WITH_TIMEOUT(reads.Count(), Devices, SignalWaitMs);
+        for (int i = 0; i < Devices; ++i)
+            QVERIFY2(reads.Of(200 + quint64(i)) == QList<int>{0},
+                     qPrintable(QStringLiteral("round %1, device %2: %3")
+                                    .arg(round)
+                                    .arg(i)
+                                    .arg(reads.Of(200 + quint64(i)).value(0))));
+    }
+}
+
+void TestSnmpNetwork::concurrentV3OtherCredentials_data()
+{
+    QTest::addColumn<Credentials>("wrong");
+    QTest::addColumn<int>("wrongResult");
+    Credentials wrongAuth = ShaAes;
+    wrongAuth.authPassword = QStringLiteral("wrongpass1");
+    Credentials wrongPriv = ShaAes;
+    wrongPriv.privPassword = QStringLiteral("wrongpass1");
+    // The agent cannot read what is enciphered with another key, and stays silent.
+    QTest::newRow("wrong authentication password") << wrongAuth << 2;
+    QTest::newRow("wrong privacy password") << wrongPriv << 1;
+}
+
+// Right and wrong passwords for the same user of the same engine in flight together:
+// neither borrows the other's keys.
+void TestSnmpNetwork::concurrentV3OtherCredentials()
+{
+    QFETCH(Credentials, wrong);
+    QFETCH(int, wrongResult);
+    constexpr int Rounds = 20;
+    m_f.settings.timeoutMs = LossTimeoutMs;
+    m_f.settings.retries = 0;
+    const QList<quint64> right{300, 301};
+    const QList<quint64> wrongOnes{302, 303};
+    for (quint64 uid : right)
+        m_items.AddDevice(Params(uid, 2, m_agent.Port()));
+    for (quint64 uid : wrongOnes)
+        m_items.AddDevice(Params(uid, 2, m_agent.Port(), wrong));
+    Results reads(&m_snmp, &ISNMP::AsyncReadDone);
+    for (int round = 0; round < Rounds; ++round) {
+        reads.Clear();
+        QVERIFY(m_snmp.StartAsyncRead(right.at(0), SysDescr, 0, true));
+        QVERIFY(m_snmp.StartAsyncRead(wrongOnes.at(0), SysDescr, 1, true));
+        QVERIFY(m_snmp.StartAsyncRead(right.at(1), SysDescr, 1, true));
+        QVERIFY(m_snmp.StartAsyncRead(wrongOnes.at(1), SysDescr, 0, true));
+        QTRY_COMPARE_WITH_TIMEOUT(reads.Count(), 4, SignalWaitMs);
+        for (quint64 uid : right)
+            QVERIFY2(reads.Of(uid) == QList<int>{0},
+                     qPrintable(QStringLiteral("round %1: right keys gave %2").arg(round).arg(reads.Of(uid).value(0))));
+        for (quint64 uid : wrongOnes)
+            QVERIFY2(reads.Of(uid) == QList<int>{wrongResult},
+                     qPrintable(QStringLiteral("round %1: wrong keys gave %2").arg(round).arg(reads.Of(uid).value(0))));
+    }
+}
+
+void TestSnmpNetwork::v3SecurityFailureText_data()
+{
+    QTest::addColumn<Credentials>("credentials");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QList<QVariant>>("parameters");
+    Credentials wrongAuth = ShaAes;
+    wrongAuth.authPassword = QStringLiteral("wrongpass1");
+    Credentials wrongPriv = ShaAes;
+    wrongPriv.privPassword = QStringLiteral("wrongpass1");
+    Credentials unknown = ShaAes;
+    unknown.user = QStringLiteral("nosuchuser");
+    const Credentials authOnlyAskedForPrivacy{QStringLiteral("authonly"), 2, 4};
+    const QString error = QStringLiteral("zelvaneQuaxelEventSnmpGetError");
+    // clang-format off
+    QTest::newRow("wrong authentication password")
+        << wrongAuth << 2 << error
+        << QList<QVariant>{QStringLiteral("Authentication failure (incorrect password, community or key)")};
+    QTest::newRow("unknown user") << unknown << 2 << error << QList<QVariant>{QStringLiteral("Unknown user name")};
+    QTest::newRow("security level the user lacks")
+        << authOnlyAskedForPrivacy << 2 << error << QList<QVariant>{QStringLiteral("Unsupported security level")};
+    Credentials shortPassword = ShaAes;
+    shortPassword.authPassword = QStringLiteral("short");
+    QTest::newRow("password too short for keys")
+        << shortPassword << 2 << error
+        << QList<QVariant>{QStringLiteral("Пароль SNMPv3 пользователя shaaes короче 8 символов: задайте в параметрах "
+                                          "устройства пароль не короче 8 символов.")};
+    // What the agent cannot decipher it drops without a report: a time-out, not an error.
+    QTest::newRow("wrong privacy password")
+        << wrongPriv << 1 << QStringLiteral("zelvaneQuaxelEventSnmpGetTimeout") << QList<QVariant>{};
+    // clang-format on
+}
+
+// The operator reads the library's own reason for an SNMPv3 security failure.
+void TestSnmpNetwork::v3SecurityFailureText()
+{
+    QFETCH(Credentials, credentials);
+    QFETCH(int, result);
+    QFETCH(QString, event);
+    QFETCH(QList<QVariant>, parameters);
+    m_f.settings.timeoutMs = LossTimeoutMs;
+    m_f.settings.retries = 0;
+    m_items.AddDevice(Params(Device, 2, m_agent.Port(), credentials));
+    const int before = m_f.kernel.RaisedEvents().size();
+    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 1, false));
+    QVERIFY(done.wait(SignalWaitMs));
+    QCOMPARE(done.first().at(1).toInt(), result);
+    const auto raised = RaisedSince(before);
+    QCOMPARE(raised.size(), 1);
+    QCOMPARE(raised.first().id, event);
+    QCOMPARE(raised.first().parameters, parameters);
+}
+
+qint64 TestSnmpNetwork::HealthyGetMs(quint64 uid)
+{
+    Results reads(&m_snmp, &ISNMP::AsyncReadDone);
+    const qint64 start = reads.Clock();
+    if (!m_snmp.StartAsyncRead(uid, SysDescr, 1, false))
+        return -1;
+    if (!QTest::qWaitFor([&] { return reads.Count() > 0; }, SignalWaitMs))
+        return -1;
+    return reads.Of(uid) == QList<int>{0} ? reads.ArrivedAt(uid) - start : -1;
+}
+
+void TestSnmpNetwork::libraryLockWaits_data()
+{
+    QTest::addColumn<int>("v3Requests");
+    QTest::addColumn<bool>("deviceDead");
+    QTest::newRow("an SNMPv3 device that does not answer") << 1 << true;
+    QTest::newRow("40 SNMPv3 requests queued") << 40 << false;
+}
+
+// SNMPv3 work on session 0 (engine discovery, key derivation) neither delays a GET on
+// session 1 nor the calls made on the GUI thread.
+void TestSnmpNetwork::libraryLockWaits()
+{
+    QFETCH(int, v3Requests);
+    QFETCH(bool, deviceDead);
+    m_f.settings.timeoutMs = 1000;
+    m_f.settings.retries = 1;
+    constexpr quint64 Healthy = 400;
+    m_items.AddDevice(Params(Healthy, 1, m_agent.Port()));
+    // Passwords of their own, so that no keys are known from earlier tests.
+    Credentials credentials = ShaAes;
+    credentials.user = QStringLiteral("shades");
+    credentials.priv = 1;
+    for (int i = 0; i < v3Requests; ++i)
+        m_items.AddDevice(Params(500 + quint64(i), 2, deviceDead ? m_proxy->Port() : m_agent.Port(), credentials));
+    m_proxy->DropAll(deviceDead);
+
+    qint64 normal = 0;
+    for (int i = 0; i < 3; ++i) {
+        const qint64 ms = HealthyGetMs(Healthy);
+        QVERIFY(ms >= 0);
+        normal = std::max(normal, ms);
+    }
+
+    Results reads(&m_snmp, &ISNMP::AsyncReadDone);
+    qint64 longestCall = 0;
+    for (int i = 0; i < v3Requests; ++i)
+        longestCall =
+            std::max(longestCall, Elapsed([&] { m_snmp.StartAsyncRead(500 + quint64(i), SysDescr, 0, true); }));
+    QTest::qWait(100);
+    const qint64 healthyStart = reads.Clock();
+    QVERIFY(m_snmp.StartAsyncRead(Healthy, SysDescr, 1, false));
+    const int port = SnmpAgent::FreeUdpPort();
+    const qint64 trapPortCall = Elapsed([&] { m_snmp.SetTrapListenPort(port); });
+    longestCall = std::max(longestCall, trapPortCall);
+    longestCall = std::max(longestCall, Elapsed([&] { m_snmp.StopAsyncReadNext(Healthy); }));
+    QTRY_VERIFY_WITH_TIMEOUT(!reads.Of(Healthy).isEmpty(), SignalWaitMs);
+    const qint64 healthy = reads.Of(Healthy) == QList<int>{0} ? reads.ArrivedAt(Healthy) - healthyStart : -1;
+    qInfo("GET on the other session: %lld ms (normally %lld ms); SetTrapListenPort: %lld ms; "
+          "longest GUI-thread call: %lld ms",
+          healthy, normal, trapPortCall, longestCall);
+
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Count(), v3Requests + 1, SignalWaitMs);
+    m_snmp.SetTrapListenPort(m_f.settings.trapPort);
+    m_proxy->DropAll(false);
+    QVERIFY(healthy >= 0);
+    QVERIFY2(healthy <= normal + LockWaitBudgetMs, qPrintable(QString::number(healthy)));
+    QVERIFY2(longestCall <= LockWaitBudgetMs, qPrintable(QString::number(longestCall)));
+    for (int i = 0; i < v3Requests; ++i)
+        QCOMPARE(reads.Of(500 + quint64(i)), QList<int>{deviceDead ? 1 : 0});
+}
+
+// Shutting the service down while an SNMPv3 device is being discovered does not wait for
+// its time-outs.
+void TestSnmpNetwork::shutdownDuringDeadV3Request()
+{
+    SnmpServiceFixture other;
+    other.settings.timeoutMs = 1000;
+    other.settings.retries = 1;
+    Credentials credentials = ShaAes;
+    credentials.user = QStringLiteral("md5des");
+    credentials.auth = 1;
+    credentials.priv = 1;
+    m_items.AddDevice(Params(Device, 2, m_proxy->Port(), credentials));
+    m_proxy->DropAll(true);
+    auto snmp = std::make_unique<CSnmp>();
+    QVERIFY(other.Start(snmp.get(), &m_items));
+    QVERIFY(snmp->StartAsyncRead(Device, SysDescr, 0, false));
+    QTest::qWait(100);
+    const qint64 shutdown = Elapsed([&] { snmp->Shutdown(); });
+    const qint64 destruction = Elapsed([&] { snmp.reset(); });
+    qInfo("Shutdown: %lld ms; destruction: %lld ms", shutdown, destruction);
+    m_proxy->DropAll(false);
+    QVERIFY2(shutdown <= LockWaitBudgetMs, qPrintable(QString::number(shutdown)));
+    QVERIFY2(destruction <= LockWaitBudgetMs, qPrintable(QString::number(destruction)));
+}
+
+// A cancel in the middle of a walk releases the device: it can be walked again.
+void TestSnmpNetwork::walkAfterCancel()
+{
+    m_items.RemoveDevice(Device);
+    m_items.AddDevice(Params(Device, 0, m_agent.Port()));
+    Results walks(&m_snmp, &ISNMP::AsyncReadNextDone);
+    QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
+    QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1.3.6.1"), 0));
+    QTRY_VERIFY_WITH_TIMEOUT(!values.isEmpty(), SignalWaitMs);
+    m_snmp.CancelAllRequests();
+    QTest::qWait(100);
+    const qsizetype afterCancel = values.size();
+    QVERIFY(walks.Of(Device).isEmpty());
+
+    m_items.RemoveDevice(Device);
+    m_items.AddDevice(Params(Device, 0, m_agent.Port()));
+    QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
+    QTRY_COMPARE_WITH_TIMEOUT(walks.Count(), 1, SignalWaitMs);
+    QCOMPARE(walks.Of(Device), QList<int>{0});
+    const QMap<QString, QVariant> stored = m_items.Properties(Device);
+    QCOMPARE(values.size() - afterCancel, stored.size());
+    for (const QString& oid : stored.keys())
+        QVERIFY2(oid.startsWith(SystemGroup + QLatin1Char('.')), qPrintable(oid));
+}
+
+QTEST_MAIN(TestSnmpNetwork)
+#include "tst_snmpnetwork.moc"

@@ -1,0 +1,465 @@
+// The update dialog against a real FTP server on loopback: what each run downloads, what
+// the operator is told when a run fails or is stopped, and where the server's password
+// is kept.
+#include "CUpdateDlg.h"
+#include "FtpTestServer.h"
+#include "ModalBoxAnswerer.h"
+#include "OutputCapture.h"
+#include "SecretStore.h"
+#include "SigningTool.h"
+#include "SilentTcpServer.h"
+#include "SuspendedProcess.h"
+#include "UpdateServerAccount.h"
+#include "UpdateServerTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/wait.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QString User = QStringLiteral("quaxel");
+const QString Password = QStringLiteral("Upd4te-S3cret");
+const QString Patch = QStringLiteral("from_0.8.4.0_to_0.9.0.0.7z");
+const QString Installer = QStringLiteral("quaxel-0.9.0.0-setup.exe");
+
+QByteArray Bytes(int size, int seed)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * seed + (i >> 7));
+    return bytes;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+enum class Setup
+{
+    WrongPassword,
+    RefusedConnection,
+    NoDownloadFolder,
+    NoReleaseList,
+    HugeReleaseList,
+    UnsignedList,
+    OversizedFile,
+    ShortFile,
+    AlteredFile,
+    NoKey,
+};
+
+} // namespace
+
+class TestFendralDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startsIdle();
+    void noUpdate();
+    void downloads_data();
+    void downloads();
+    void failures_data();
+    void failures();
+    void stopWhileServerIsSilent();
+    void closingWhileReceivingKeepsTheDialog();
+    void serverDiesWhileReceiving();
+    void passwordStaysOutOfFilesAndOutput();
+    void clearPasswordMovesToTheKeyring();
+
+private:
+    std::unique_ptr<CUpdateDlg> OpenDialog(const QByteArray& key = SigningTool::TestPublicKey());
+    void UseServer(quint16 port);
+    // A dialog receiving a large patch from a slow server, its first bytes already in.
+    std::unique_ptr<CUpdateDlg> StartSlowDownload(FtpTestServer* slow);
+    QString Download(const QString& name) const;
+
+    std::unique_ptr<QTemporaryDir> m_program;
+    std::unique_ptr<QTemporaryDir> m_serverRoot;
+    std::unique_ptr<UpdateServerTree> m_tree;
+    std::unique_ptr<FtpTestServer> m_server;
+    std::unique_ptr<SuspendedProcess> m_script;
+    ModalBoxAnswerer m_boxes;
+};
+
+void TestFendralDialog::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
+    QCOMPARE(qEnvironmentVariable("QUAXEL_TEST_KEYRING"), QStringLiteral("1"));
+}
+
+void TestFendralDialog::init()
+{
+    m_program = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir(m_program->path()).mkpath(QStringLiteral("Updates/Download")));
+    QVERIFY(QDir(m_program->path()).mkpath(QStringLiteral("Updates/Backups")));
+    qputenv("QUAXEL_PROGRAM_DIR", m_program->path().toUtf8());
+    m_serverRoot = std::make_unique<QTemporaryDir>();
+    m_tree = std::make_unique<UpdateServerTree>(m_serverRoot->path());
+    m_server = std::make_unique<FtpTestServer>();
+    QVERIFY(m_server->Start(m_serverRoot->path(), User, Password));
+    UseServer(m_server->Port());
+    SecretStore secrets;
+    QVERIFY(secrets.Write(QLatin1String(UpdateServerAccount::PasswordKey), Password.toUtf8()));
+    m_boxes.Clear();
+}
+
+void TestFendralDialog::cleanup()
+{
+    if (m_script) {
+        kill(m_script->Pid(), SIGKILL);
+        waitpid(m_script->Pid(), nullptr, 0);
+        m_script.reset();
+    }
+    m_server.reset();
+    QSettings().clear();
+    SecretStore().Remove(QLatin1String(UpdateServerAccount::PasswordKey));
+    qunsetenv("QUAXEL_PROGRAM_DIR");
+}
+
+std::unique_ptr<CUpdateDlg> TestFendralDialog::OpenDialog(const QByteArray& key)
+{
+    auto dialog = std::make_unique<CUpdateDlg>(key, &m_script, nullptr);
+    dialog->show();
+    return dialog;
+}
+
+void TestFendralDialog::UseServer(quint16 port)
+{
+    QSettings settings;
+    settings.setValue(QLatin1String(UpdateServerAccount::HostKey), QStringLiteral("127.0.0.1"));
+    settings.setValue(QLatin1String(UpdateServerAccount::PortKey), port);
+    settings.setValue(QLatin1String(UpdateServerAccount::UserKey), User);
+}
+
+QString TestFendralDialog::Download(const QString& name) const
+{
+    return m_program->filePath(QStringLiteral("Updates/Download/") + name);
+}
+
+void TestFendralDialog::startsIdle()
+{
+    auto dialog = OpenDialog();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Обновление"));
+    QVERIFY(!(dialog->windowFlags() & Qt::WindowContextHelpButtonHint));
+    QCOMPARE(dialog->m_StatusBar->text(), QStringLiteral("Текущая версия: 0.8.4.0"));
+    QCOMPARE(dialog->m_Button_StartStop->text(), QStringLiteral("Старт"));
+    QVERIFY(dialog->m_Check_StartAppAfterUpdate->isChecked());
+    QVERIFY(!dialog->m_ProgressBar_Total->isVisible());
+    // Idle, the dialog closes at once.
+    dialog->reject();
+    QVERIFY(!dialog->isVisible());
+}
+
+void TestFendralDialog::noUpdate()
+{
+    m_tree->Offer(QStringLiteral("0.8.4.0"), Installer, Bytes(5000, 3));
+    auto dialog = OpenDialog();
+    m_boxes.AnswerBoxes(QMessageBox::Ok);
+    dialog->m_Button_StartStop->click();
+    QCOMPARE(dialog->m_Button_StartStop->text(), QStringLiteral("Стоп"));
+    QTRY_COMPARE(dialog->m_StatusBar->text(), QStringLiteral("Для программы нет обновлений."));
+    QCOMPARE(m_boxes.SeenBoxes().size(), 1);
+    QCOMPARE(m_boxes.SeenBoxes()[0].title, QStringLiteral("Обновление"));
+    QCOMPARE(m_boxes.SeenBoxes()[0].text, QStringLiteral("Для программы нет обновлений."));
+    QCOMPARE(dialog->m_Button_StartStop->text(), QStringLiteral("Старт"));
+    QVERIFY(dialog->m_Button_StartStop->isEnabled());
+    QCOMPARE(QDir(m_program->filePath(QStringLiteral("Updates/Download"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("patches.ini")});
+}
+
+void TestFendralDialog::downloads_data()
+{
+    QTest::addColumn<bool>("withPatch");
+    QTest::addColumn<int>("patchSize");
+    QTest::addColumn<QString>("expected");
+    // A verified patch is unpacked next, which these bytes do not allow; a verified
+    // release has its update script started, stopped until the program ends.
+    QTest::newRow("patch") << true << 150000 << Patch;
+    QTest::newRow("release, patch too large") << true << 400000 << Installer;
+    QTest::newRow("release, no patch") << false << 0 << Installer;
+}
+
+void TestFendralDialog::downloads()
+{
+    QFETCH(bool, withPatch);
+    QFETCH(int, patchSize);
+    QFETCH(QString, expected);
+    const QByteArray installer = Bytes(400000, 7);
+    const QByteArray patch = Bytes(patchSize, 11);
+    m_tree->Offer(QStringLiteral("0.9.0.0"), Installer, installer, withPatch ? Patch : QString(), patch);
+    const QByteArray expectedBytes = expected == Patch ? patch : installer;
+
+    auto dialog = OpenDialog();
+    QList<int> values;
+    connect(dialog->m_ProgressBar_Total, &QProgressBar::valueChanged, this, [&](int value) {
+        if (dialog->m_ProgressBar_Total->isVisible())
+            values.append(value);
+    });
+    m_boxes.AnswerBoxes(QMessageBox::Ok);
+    dialog->m_Button_StartStop->click();
+    QTRY_COMPARE(dialog->m_StatusBar->text(), QStringLiteral("Загрузка файлов завершена."));
+    if (expected == Patch) {
+        QTRY_COMPARE(m_boxes.SeenBoxes().size(), 1);
+        QCOMPARE(m_boxes.SeenBoxes()[0].text, QStringLiteral("Не удается приступить к применению обновления."));
+        QVERIFY(!m_script);
+        QVERIFY(dialog->isVisible());
+    } else {
+        QTRY_VERIFY(m_script);
+        QVERIFY(m_boxes.SeenBoxes().isEmpty());
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(QFile::exists(m_program->filePath(QStringLiteral("update.sh"))));
+    }
+    QVERIFY(ReadAll(Download(expected)) == expectedBytes);
+    QStringList files{expected, QStringLiteral("patches.ini")};
+    files.sort();
+    QCOMPARE(QDir(m_program->filePath(QStringLiteral("Updates/Download"))).entryList(QDir::Files, QDir::Name), files);
+    QCOMPARE(ReadAll(Download(QStringLiteral("patches.ini"))),
+             ReadAll(m_serverRoot->filePath(QStringLiteral("Quaxel/Windows/Patches.ini"))));
+
+    QVERIFY(values.size() >= 2);
+    QCOMPARE(values.first(), 0);
+    QCOMPARE(values.last(), int(expectedBytes.size()));
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    QVERIFY(!dialog->m_ProgressBar_Total->isVisible());
+    QCOMPARE(dialog->m_Button_StartStop->text(), QStringLiteral("Старт"));
+}
+
+void TestFendralDialog::failures_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("box"); // critical box titled "Обновление"; empty: none
+    QTest::addColumn<QStringList>("downloaded");
+
+    const QStringList listOnly{QStringLiteral("patches.ini")};
+    const QString badList = QStringLiteral("Неверный формат списка релизов на сервере.");
+    QTest::newRow("wrong password") << Setup::WrongPassword << "Не удается зарегистрироваться на сервере"
+                                    << "" << QStringList();
+    QTest::newRow("refused connection") << Setup::RefusedConnection << "Не удается соединиться с сервером"
+                                        << "" << QStringList();
+    QTest::newRow("no download folder") << Setup::NoDownloadFolder << "Список файлов получен с сервера." << badList
+                                        << QStringList();
+    QTest::newRow("no release list") << Setup::NoReleaseList << "Не удается получить список файлов"
+                                     << "" << QStringList();
+    QTest::newRow("release list above 1 MiB") << Setup::HugeReleaseList << "Не удается получить список файлов"
+                                              << "" << QStringList();
+    QTest::newRow("unsigned list") << Setup::UnsignedList << "Список файлов получен с сервера." << badList << listOnly;
+    QTest::newRow("file larger than listed") << Setup::OversizedFile << "Не удается загрузить файл \"" + Patch + "\""
+                                             << "" << listOnly;
+    QTest::newRow("file shorter than listed")
+        << Setup::ShortFile << "Загрузка файлов завершена."
+        << "Размер файла \"" + Patch + "\" не совпадает со списком релизов." << (QStringList{Patch} + listOnly);
+    QTest::newRow("altered file") << Setup::AlteredFile << "Загрузка файлов завершена."
+                                  << "Подпись файла \"" + Patch + "\" неверна." << (QStringList{Patch} + listOnly);
+    QTest::newRow("no key in the build") << Setup::NoKey << "Обновление невозможно: в сборке нет ключа проверки."
+                                         << "" << QStringList();
+}
+
+void TestFendralDialog::failures()
+{
+    QFETCH(Setup, setup);
+    QFETCH(QString, status);
+    QFETCH(QString, box);
+    QFETCH(QStringList, downloaded);
+
+    const QByteArray patch = Bytes(20000, 5);
+    m_tree->Offer(QStringLiteral("0.9.0.0"), Installer, Bytes(90000, 3), Patch, patch);
+    QByteArray key = SigningTool::TestPublicKey();
+    switch (setup) {
+    case Setup::WrongPassword:
+        QVERIFY(SecretStore().Write(QLatin1String(UpdateServerAccount::PasswordKey), "wrong"));
+        break;
+    case Setup::RefusedConnection: {
+        // A port that was free a moment ago.
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        UseServer(port);
+        break;
+    }
+    case Setup::NoDownloadFolder:
+        QVERIFY(QDir(m_program->filePath(QStringLiteral("Updates/Download"))).removeRecursively());
+        break;
+    case Setup::NoReleaseList:
+        QVERIFY(QFile::remove(m_serverRoot->filePath(QStringLiteral("Quaxel/Windows/Patches.ini"))));
+        break;
+    case Setup::HugeReleaseList:
+        m_tree->WriteList(ReadAll(m_serverRoot->filePath(QStringLiteral("Quaxel/Windows/Patches.ini"))) + "\n; "
+                          + QByteArray(1024 * 1024, 'x') + "\n");
+        break;
+    case Setup::UnsignedList: {
+        QByteArray list = ReadAll(m_serverRoot->filePath(QStringLiteral("Quaxel/Windows/Patches.ini")));
+        list.replace("1\\signature=", "1\\nosignature=");
+        m_tree->WriteList(list);
+        break;
+    }
+    case Setup::OversizedFile:
+        m_tree->AddPatch(Patch, patch + "x");
+        break;
+    case Setup::ShortFile:
+        m_tree->AddPatch(Patch, patch.chopped(1));
+        break;
+    case Setup::AlteredFile: {
+        QByteArray altered = patch;
+        altered[100] = char(altered[100] + 1);
+        m_tree->AddPatch(Patch, altered);
+        break;
+    }
+    case Setup::NoKey:
+        key.clear();
+        break;
+    }
+
+    auto dialog = OpenDialog(key);
+    m_boxes.AnswerBoxes(QMessageBox::Ok);
+    dialog->m_Button_StartStop->click();
+    QTRY_COMPARE(dialog->m_StatusBar->text(), status);
+    QTRY_COMPARE(dialog->m_Button_StartStop->text(), QStringLiteral("Старт"));
+    QVERIFY(dialog->m_Button_StartStop->isEnabled());
+    if (box.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY(m_boxes.SeenBoxes().isEmpty());
+    } else {
+        QTRY_COMPARE(m_boxes.SeenBoxes().size(), 1);
+        QCOMPARE(m_boxes.SeenBoxes()[0].title, QStringLiteral("Обновление"));
+        QCOMPARE(m_boxes.SeenBoxes()[0].text, box);
+    }
+    QCOMPARE(QDir(m_program->filePath(QStringLiteral("Updates/Download"))).entryList(QDir::Files, QDir::Name),
+             downloaded);
+}
+
+void TestFendralDialog::stopWhileServerIsSilent()
+{
+    SilentTcpServer silent;
+    QVERIFY(silent.Listen());
+    UseServer(silent.serverPort());
+    auto dialog = OpenDialog();
+    dialog->m_Button_StartStop->click();
+    QCOMPARE(dialog->m_StatusBar->text(), QStringLiteral("Установка соединения с сервером..."));
+    QTRY_COMPARE(silent.Accepted(), 1);
+    dialog->m_Button_StartStop->click();
+    // The stop takes effect at once, not at the server's next word.
+    QCOMPARE(dialog->m_StatusBar->text(), QStringLiteral("Операция отменена пользователем."));
+    QCOMPARE(dialog->m_Button_StartStop->text(), QStringLiteral("Старт"));
+    QVERIFY(dialog->m_Button_StartStop->isEnabled());
+    QTRY_COMPARE(silent.ClosedByPeer(), 1);
+    QVERIFY(dialog->isVisible());
+
+    // The next status is the run's own again.
+    dialog->m_Button_StartStop->click();
+    QCOMPARE(dialog->m_StatusBar->text(), QStringLiteral("Установка соединения с сервером..."));
+    dialog->m_Button_StartStop->click();
+}
+
+std::unique_ptr<CUpdateDlg> TestFendralDialog::StartSlowDownload(FtpTestServer* slow)
+{
+    if (!slow->Start(m_serverRoot->path(), User, Password, 100000))
+        return nullptr;
+    UseServer(slow->Port());
+    m_tree->Offer(QStringLiteral("0.9.0.0"), Installer, Bytes(3000000, 3), Patch, Bytes(2000000, 5));
+    auto dialog = OpenDialog();
+    dialog->m_Button_StartStop->click();
+    if (!QTest::qWaitFor([&] { return dialog->m_ProgressBar_Total->value() > 0; }))
+        return nullptr;
+    return dialog;
+}
+
+void TestFendralDialog::closingWhileReceivingKeepsTheDialog()
+{
+    FtpTestServer slow;
+    auto dialog = StartSlowDownload(&slow);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->m_StatusBar->text(), QStringLiteral("Загрузка файла \"%1\"...").arg(Patch));
+
+    dialog->close();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->m_StatusBar->text(), QStringLiteral("Операция отменена пользователем."));
+    QCOMPARE(dialog->m_Button_StartStop->text(), QStringLiteral("Старт"));
+    QVERIFY(!dialog->m_ProgressBar_Total->isVisible());
+    QVERIFY(!QFileInfo::exists(Download(Patch)));
+
+    // Idle again, a close closes.
+    dialog->close();
+    QVERIFY(!dialog->isVisible());
+}
+
+void TestFendralDialog::serverDiesWhileReceiving()
+{
+    FtpTestServer slow;
+    auto dialog = StartSlowDownload(&slow);
+    QVERIFY(dialog);
+    slow.Kill();
+    QTRY_COMPARE(dialog->m_StatusBar->text(), QStringLiteral("Не удается загрузить файл \"%1\"").arg(Patch));
+    QVERIFY(!QFileInfo::exists(Download(Patch)));
+}
+
+void TestFendralDialog::passwordStaysOutOfFilesAndOutput()
+{
+    m_tree->Offer(QStringLiteral("0.9.0.0"), Installer, Bytes(50000, 3), Patch, Bytes(20000, 5));
+    QByteArray output;
+    {
+        OutputCapture capture;
+        auto dialog = OpenDialog();
+        // The patch's bytes do not unpack.
+        m_boxes.AnswerBoxes(QMessageBox::Ok);
+        dialog->m_Button_StartStop->click();
+        QTRY_COMPARE(dialog->m_StatusBar->text(), QStringLiteral("Загрузка файлов завершена."));
+        output = capture.Finish();
+    }
+    QVERIFY(!output.contains(Password.toUtf8()));
+    QVERIFY(!output.contains("PASS"));
+    QSettings().sync();
+    const QString settingsFile = QSettings().fileName();
+    QVERIFY(QFileInfo::exists(settingsFile));
+    QVERIFY(!ReadAll(settingsFile).contains(Password.toUtf8()));
+    QVERIFY(!QSettings().contains(QLatin1String(UpdateServerAccount::PasswordKey)));
+    const QDir download(m_program->filePath(QStringLiteral("Updates/Download")));
+    for (const QString& name : download.entryList(QDir::Files))
+        QVERIFY(!ReadAll(download.filePath(name)).contains(Password.toUtf8()));
+}
+
+void TestFendralDialog::clearPasswordMovesToTheKeyring()
+{
+    m_tree->Offer(QStringLiteral("0.8.4.0"), Installer, Bytes(5000, 3));
+    QVERIFY(SecretStore().Remove(QLatin1String(UpdateServerAccount::PasswordKey)));
+    {
+        QSettings settings;
+        settings.setValue(QLatin1String(UpdateServerAccount::PasswordKey), Password);
+    }
+    QVERIFY(ReadAll(QSettings().fileName()).contains(Password.toUtf8()));
+
+    auto dialog = OpenDialog();
+    m_boxes.AnswerBoxes(QMessageBox::Ok);
+    dialog->m_Button_StartStop->click();
+    // The login with the moved password succeeds.
+    QTRY_COMPARE(dialog->m_StatusBar->text(), QStringLiteral("Для программы нет обновлений."));
+    QVERIFY(!ReadAll(QSettings().fileName()).contains(Password.toUtf8()));
+    QVERIFY(!QSettings().contains(QLatin1String(UpdateServerAccount::PasswordKey)));
+    QCOMPARE(SecretStore().Read(QLatin1String(UpdateServerAccount::PasswordKey)).value_or(QByteArray()),
+             Password.toUtf8());
+
+    // The next run reads it from the keyring.
+    m_boxes.AnswerBoxes(QMessageBox::Ok);
+    dialog->m_Button_StartStop->click();
+    QCOMPARE(dialog->m_StatusBar->text(), QStringLiteral("Установка соединения с сервером..."));
+    QTRY_COMPARE(dialog->m_StatusBar->text(), QStringLiteral("Для программы нет обновлений."));
+    QCOMPARE(m_boxes.SeenBoxes().size(), 2);
+}
+
+QTEST_MAIN(TestFendralDialog)
+#include "tst_fendraldialog.moc"

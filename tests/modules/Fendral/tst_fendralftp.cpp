@@ -1,0 +1,220 @@
+// Our FTP connection against a real server on loopback: login, binary transfers, the
+// limits on what a server may send, time-outs, and an abort that acts at once.
+#include "FtpConnection.h"
+#include "FtpTestServer.h"
+#include "SilentTcpServer.h"
+#include "TestPaths.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString User = QStringLiteral("updates");
+const QString Password = QStringLiteral("s3cret pass");
+
+QByteArray Binary(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char("\r\n\0\x1a\xff"[i % 5] + i / 5);
+    return bytes;
+}
+
+// Logs in; false when the login did not succeed.
+bool LogIn(FtpConnection* ftp, quint16 port)
+{
+    QSignalSpy finished(ftp, &FtpConnection::commandFinished);
+    ftp->Login(QStringLiteral("127.0.0.1"), port, User, Password);
+    return finished.wait(10000) && !finished[0][1].toBool();
+}
+
+// A refused port on loopback: one that was free a moment ago.
+quint16 ClosedPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+} // namespace
+
+class TestFendralFtp : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void getsFilesInBinary();
+    void loginFailures_data();
+    void loginFailures();
+    void silentServerTimesOut();
+    void abortActsAtOnce();
+    void transferFailures_data();
+    void transferFailures();
+    void serverDiesDuringTransfer();
+
+private:
+    QTemporaryDir m_root;
+    FtpTestServer m_server;
+    QByteArray m_file;
+};
+
+void TestFendralFtp::initTestCase()
+{
+    m_file = Binary(300000);
+    QVERIFY(QDir().mkpath(m_root.filePath(QStringLiteral("Quaxel/Windows"))));
+    QFile file(m_root.filePath(QStringLiteral("Quaxel/Windows/data.bin")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(m_file);
+    file.close();
+    QVERIFY(m_server.Start(m_root.path(), User, Password));
+}
+
+void TestFendralFtp::getsFilesInBinary()
+{
+    FtpConnection ftp;
+    QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
+    QSignalSpy progress(&ftp, &FtpConnection::dataTransferProgress);
+    const int login = ftp.Login(QStringLiteral("127.0.0.1"), m_server.Port(), User, Password);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished[0], (QVariantList{login, false}));
+    QVERIFY(progress.isEmpty());
+
+    // Two transfers on the one login.
+    for (int round = 0; round < 2; ++round) {
+        QByteArray received;
+        QBuffer buffer(&received);
+        buffer.open(QIODevice::WriteOnly);
+        progress.clear();
+        const int get = ftp.Get(QStringLiteral("Quaxel/Windows/data.bin"), &buffer, m_file.size());
+        QTRY_COMPARE(finished.size(), 2 + round);
+        QCOMPARE(finished.last(), (QVariantList{get, false}));
+        QCOMPARE(ftp.LastFailure(), FtpConnection::Failure::None);
+        QCOMPARE(received.size(), m_file.size());
+        QVERIFY(received == m_file);
+        QVERIFY(!progress.isEmpty());
+        qint64 last = 0;
+        for (const QVariantList& report : std::as_const(progress)) {
+            QVERIFY(report[0].toLongLong() > last);
+            last = report[0].toLongLong();
+            QCOMPARE(report[1].toLongLong(), qint64(m_file.size()));
+        }
+        QCOMPARE(last, qint64(m_file.size()));
+    }
+}
+
+void TestFendralFtp::loginFailures_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("closedPort");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<FtpConnection::Failure>("failure");
+    QTest::newRow("wrong password") << "127.0.0.1" << false << "wrong" << FtpConnection::Failure::Login;
+    QTest::newRow("refused connection") << "127.0.0.1" << true << Password << FtpConnection::Failure::Connect;
+    QTest::newRow("host with a blank") << "bad host" << false << Password << FtpConnection::Failure::Connect;
+    QTest::newRow("no host set") << "" << false << Password << FtpConnection::Failure::Connect;
+}
+
+void TestFendralFtp::loginFailures()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, closedPort);
+    QFETCH(QString, password);
+    QFETCH(FtpConnection::Failure, failure);
+    FtpConnection ftp;
+    QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
+    const int id = ftp.Login(host, closedPort ? ClosedPort() : m_server.Port(), User, password);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished[0], (QVariantList{id, true}));
+    QCOMPARE(ftp.LastFailure(), failure);
+}
+
+void TestFendralFtp::silentServerTimesOut()
+{
+    SilentTcpServer silent;
+    QVERIFY(silent.Listen());
+    FtpConnection ftp;
+    ftp.SetTimeouts(1, 1);
+    QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
+    ftp.Login(QStringLiteral("127.0.0.1"), silent.serverPort(), User, Password);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    QCOMPARE(finished[0][1].toBool(), true);
+    QCOMPARE(ftp.LastFailure(), FtpConnection::Failure::Connect);
+    QCOMPARE(silent.Accepted(), 1);
+}
+
+void TestFendralFtp::abortActsAtOnce()
+{
+    SilentTcpServer silent;
+    QVERIFY(silent.Listen());
+    FtpConnection ftp;
+    QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
+    ftp.Login(QStringLiteral("127.0.0.1"), silent.serverPort(), User, Password);
+    QTRY_COMPARE(silent.Accepted(), 1);
+    ftp.Abort();
+    // The server sees the connection closed; no answer to the aborted command follows.
+    QTRY_COMPARE(silent.ClosedByPeer(), 1);
+    QTest::qWait(200);
+    QVERIFY(finished.isEmpty());
+
+    // The object can log in again afterwards.
+    const int id = ftp.Login(QStringLiteral("127.0.0.1"), m_server.Port(), User, Password);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished[0], (QVariantList{id, false}));
+}
+
+void TestFendralFtp::transferFailures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<FtpConnection::Failure>("failure");
+    QTest::newRow("missing file") << "Quaxel/Windows/none.bin" << qint64(1000) << FtpConnection::Failure::Transfer;
+    QTest::newRow("one byte more than allowed")
+        << "Quaxel/Windows/data.bin" << qint64(m_file.size() - 1) << FtpConnection::Failure::TooLarge;
+    QTest::newRow("nothing allowed") << "Quaxel/Windows/data.bin" << qint64(0) << FtpConnection::Failure::TooLarge;
+}
+
+void TestFendralFtp::transferFailures()
+{
+    QFETCH(QString, path);
+    QFETCH(qint64, limit);
+    QFETCH(FtpConnection::Failure, failure);
+    FtpConnection ftp;
+    QVERIFY(LogIn(&ftp, m_server.Port()));
+    QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
+    QByteArray received;
+    QBuffer buffer(&received);
+    buffer.open(QIODevice::WriteOnly);
+    const int id = ftp.Get(path, &buffer, limit);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished[0], (QVariantList{id, true}));
+    QCOMPARE(ftp.LastFailure(), failure);
+    QVERIFY(received.size() <= limit);
+}
+
+void TestFendralFtp::serverDiesDuringTransfer()
+{
+    FtpTestServer slow;
+    QVERIFY(slow.Start(m_root.path(), User, Password, 50000));
+    FtpConnection ftp;
+    QVERIFY(LogIn(&ftp, slow.Port()));
+    QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
+    QSignalSpy progress(&ftp, &FtpConnection::dataTransferProgress);
+    QByteArray received;
+    QBuffer buffer(&received);
+    buffer.open(QIODevice::WriteOnly);
+    ftp.Get(QStringLiteral("Quaxel/Windows/data.bin"), &buffer, m_file.size());
+    QTRY_VERIFY(!progress.isEmpty());
+    slow.Kill();
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished[0][1].toBool(), true);
+    QCOMPARE(ftp.LastFailure(), FtpConnection::Failure::Transfer);
+    QVERIFY(received.size() < m_file.size());
+}
+
+QTEST_GUILESS_MAIN(TestFendralFtp)
+#include "tst_fendralftp.moc"
