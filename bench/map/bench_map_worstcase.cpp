@@ -24,15 +24,21 @@ double Milliseconds(const QElapsedTimer& timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// A network under the root, and `params` set for a device on it.
+IItem* AddNetwork(MapFixture& map, ItemParams* params)
+{
+    IItem* root = map.container->GetRootItem();
+    map.container->InitItemParams(params, 0);
+    map.container->CreateItem(root, params, true, false);
+    map.container->InitItemParams(params, 1);
+    return root->GetChild(0);
+}
+
 double PilePlacement(int count)
 {
     MapFixture map;
-    IItem* root = map.container->GetRootItem();
     ItemParams params;
-    map.container->InitItemParams(&params, 0);
-    map.container->CreateItem(root, &params, true, false);
-    IItem* net = root->GetChild(0);
-    map.container->InitItemParams(&params, 1);
+    IItem* net = AddNetwork(map, &params);
     params.position = QPointF(100, 100);
     for (int i = 0; i < count; ++i)
         map.container->CreateItem(net, &params, true, false);
@@ -67,12 +73,8 @@ double ChainTeardown(int depth, bool byDeleteAll)
 double FlatTeardown(int count)
 {
     MapFixture map;
-    IItem* root = map.container->GetRootItem();
     ItemParams params;
-    map.container->InitItemParams(&params, 0);
-    map.container->CreateItem(root, &params, true, false);
-    IItem* net = root->GetChild(0);
-    map.container->InitItemParams(&params, 1);
+    IItem* net = AddNetwork(map, &params);
     for (int i = 0; i < count; ++i) {
         params.position = QPointF((i % 100) * 150.0, (i / 100) * 150.0);
         map.container->CreateItem(net, &params, true, true);
