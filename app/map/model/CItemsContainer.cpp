@@ -128,8 +128,11 @@ void CItemsContainer::CreateItem(IItem* parent, const ItemParams* params, bool n
     m_treeModel->AddItem(parent, item);
     if (CItemsTreeView* view = m_host->GetTreeView())
         view->expand(m_treeModel->IndexOf(parent));
-    if (show)
-        item->ShowOnScene(m_scene);
+    if (!show)
+        return;
+    // A map being restored (its items created without showing them) keeps the map it
+    // starts at and leaves no history behind.
+    item->ShowOnScene(m_scene);
     if (parent == m_root)
         ShowContainer(item, false);
 }
@@ -238,6 +241,9 @@ void CItemsContainer::DeleteAll()
 {
     RemoveAllBelowRoot(true);
     m_shownContainer = m_treeModel->IndexOf(m_root);
+    // A new map: the earlier one's history names items that are gone, or, worse, items of
+    // the next map that take the same UIDs.
+    m_host->ClearHistory();
 }
 
 void CItemsContainer::RemoveAllBelowRoot(bool confirmEvents)
