@@ -28,6 +28,10 @@ public:
     virtual void SetRequestTimeout(int milliseconds) = 0;
     // Runs the settings dialog modally.
     virtual void EditSettings() = 0;
+    // Command lines this user typed or agreed to run on events, remembered by a digest
+    // of the exact line; a configuration file brings others only with the user's consent.
+    virtual bool IsCommandLineAccepted(QString commandLine) = 0;
+    virtual void AcceptCommandLine(QString commandLine) = 0;
 
 protected:
     ~ISettings() = default;

@@ -1,6 +1,7 @@
 // Saves and loads a configuration of N devices on one map with one link per device
 // (each with a bend point) through the configuration plug-in in the real main window;
-// prints the time per device for 1,000 and 10,000 devices and each run's peak memory.
+// prints the time per device for 1,000 and 10,000 devices, the load's ratio to the save
+// against its goal, and each run's peak memory.
 // Each size runs in a process of its own, on a private program folder and settings
 // folder; with no session bus the secrets go to the fallback file there.
 #include "CMainWindow.h"
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr double Spacing = 150.0;
+// A load takes at most this many times the save of the same map.
+constexpr double LoadGoal = 1.1;
 
 bool PrepareFolder(const QString& folder)
 {
@@ -114,9 +117,10 @@ int RunSize(int count)
     if (saveNs < 0 || loadNs < 0 || items->GetRootItem()->GetChild(0)->GetChildCount() != count)
         return 1;
     std::printf("%6d devices, %6lld links, file %8.1f KiB: save %8.1f ms (%6.1f us/device), "
-                "load %8.1f ms (%6.1f us/device), peak memory %ld KiB\n",
+                "load %8.1f ms (%6.1f us/device), load/save %.2f (goal <= %.2f), peak memory %ld KiB\n",
                 count, qlonglong(links.size()), QFileInfo(path).size() / 1024.0, saveNs / 1e6, saveNs / 1e3 / count,
-                loadNs / 1e6, loadNs / 1e3 / count, SizeRuns::PeakKilobytes());
+                loadNs / 1e6, loadNs / 1e3 / count, double(loadNs) / double(saveNs), LoadGoal,
+                SizeRuns::PeakKilobytes());
     window->GetKernel()->ClearModified();
     window->close();
     return 0;

@@ -1,6 +1,7 @@
 #include "CConfigModule.h"
 
 #include "CConfigAction.h"
+#include "CommandLineConsent.h"
 #include "ConfigBuilder.h"
 #include "ConfigCapture.h"
 #include "ConfigDocument.h"
@@ -205,6 +206,7 @@ bool CConfigModule::LoadConfiguration(const QString& path)
                              tr("Не удается загрузить конфигурацию из файла \"%1\".\n%2").arg(path, error));
         return false;
     }
+    CommandLineConsent::Ask(m_kernel->GetSettings(), Window(), path, &document.eventTypes);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ConfigBuilder::Build(m_kernel, document);
     LoadMibSet(document.mibFolders, document.mibFiles);

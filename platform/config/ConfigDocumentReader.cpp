@@ -12,6 +12,8 @@ constexpr qint64 IntMax = std::numeric_limits<int>::max();
 constexpr qint64 IntMin = std::numeric_limits<int>::min();
 // Bend point ids and link ends travel through JSON numbers: exact up to 2^53.
 constexpr qint64 ExactMax = qint64(1) << 53;
+// The counter must still grow after handing out the UID it stands on.
+constexpr quint64 UidMax = std::numeric_limits<quint64>::max() - 1;
 
 } // namespace
 
@@ -22,8 +24,15 @@ bool ConfigDocumentReader::Read(const QJsonObject& root, ConfigDocument* out)
     if (!m_fields.Failed() && out->secretsId.isNull())
         m_fields.Fail(QStringLiteral("secretsId"), tr("ожидается UUID"));
     out->nextUid = m_fields.Uid(root, QStringLiteral("nextUid"), QString());
-    ReadItems(m_fields.Array(root, QStringLiteral("items"), QString()), out);
-    ReadLinks(m_fields.Array(root, QStringLiteral("links"), QString()), out);
+    if (!m_fields.Failed() && out->nextUid > UidMax)
+        m_fields.Fail(QStringLiteral("nextUid"), tr("счётчик UID исчерпан: новым элементам не хватит UID"));
+    // Counted before anything is read, so an oversized file costs no more than its parse.
+    const QJsonArray items = m_fields.Array(root, QStringLiteral("items"), QString());
+    const QJsonArray links = m_fields.Array(root, QStringLiteral("links"), QString());
+    if (!WithinLimit(items, QStringLiteral("items"), MaxItems) || !WithinLimit(links, QStringLiteral("links"), MaxLinks))
+        return false;
+    ReadItems(items, out);
+    ReadLinks(links, out);
     ReadPlaceholders(m_fields.Array(root, QStringLiteral("placeholders"), QString()), out);
     const QJsonObject mib = m_fields.Object(root, QStringLiteral("mib"), QString());
     out->mibFolders = m_fields.Strings(mib, QStringLiteral("folders"), QStringLiteral("mib"));
@@ -38,6 +47,16 @@ bool ConfigDocumentReader::Read(const QJsonObject& root, ConfigDocument* out)
     for (const StoredItem& item : std::as_const(out->items))
         out->nextUid = qMax(out->nextUid, item.params.uid + 1);
     return true;
+}
+
+bool ConfigDocumentReader::WithinLimit(const QJsonArray& array, const QString& where, qsizetype limit)
+{
+    if (!m_fields.Failed() && array.size() > limit) {
+        m_fields.Fail(where, tr("%1 элементов, допускается не более %2; файл следует разделить на несколько")
+                                 .arg(array.size())
+                                 .arg(limit));
+    }
+    return !m_fields.Failed();
 }
 
 void ConfigDocumentReader::ReadItems(const QJsonArray& items, ConfigDocument* out)
@@ -84,19 +103,33 @@ void ConfigDocumentReader::ReadItems(const QJsonArray& items, ConfigDocument* ou
             m_fields.Fail(where + QStringLiteral(".scale"), tr("масштаб должен быть больше нуля"));
         else if (p.uid == 0)
             m_fields.Fail(where + QStringLiteral(".uid"), tr("UID 0 принадлежит корню карты"));
+        else if (p.uid >= UidMax)
+            m_fields.Fail(where + QStringLiteral(".uid"),
+                          tr("UID %1 слишком велик: новым элементам не хватит UID").arg(p.uid));
         else if (m_items.contains(p.uid))
             m_fields.Fail(where + QStringLiteral(".uid"), tr("UID %1 встречается дважды").arg(p.uid));
         else if (p.type == 0 && !p.isContainer)
             m_fields.Fail(where + QStringLiteral(".container"), tr("сеть всегда является контейнером"));
-        else if (item.parentUid != 0 && !m_items.contains(item.parentUid))
-            m_fields.Fail(where + QStringLiteral(".parent"),
-                          tr("родительский элемент %1 не описан раньше").arg(item.parentUid));
-        else if (item.parentUid != 0 && !m_items.value(item.parentUid))
-            m_fields.Fail(where + QStringLiteral(".parent"),
-                          tr("элемент %1 не является контейнером").arg(item.parentUid));
         if (m_fields.Failed())
             return;
-        m_items.insert(p.uid, p.isContainer);
+        ReadItem read{p.isContainer, 1};
+        if (item.parentUid != 0) {
+            const auto parent = m_items.constFind(item.parentUid);
+            if (parent == m_items.cend())
+                m_fields.Fail(where + QStringLiteral(".parent"),
+                              tr("родительский элемент %1 не описан раньше").arg(item.parentUid));
+            else if (!parent->isContainer)
+                m_fields.Fail(where + QStringLiteral(".parent"),
+                              tr("элемент %1 не является контейнером").arg(item.parentUid));
+            else if (parent->depth >= MaxDepth)
+                m_fields.Fail(where + QStringLiteral(".parent"),
+                              tr("вложенность карт глубже %1 уровней").arg(MaxDepth));
+            else
+                read.depth = parent->depth + 1;
+        }
+        if (m_fields.Failed())
+            return;
+        m_items.insert(p.uid, read);
         out->items.append(item);
     }
 }
@@ -171,7 +204,7 @@ void ConfigDocumentReader::ReadPlaceholders(const QJsonArray& placeholders, Conf
             position.schemeUID = m_fields.Uid(po, QStringLiteral("map"), at);
             position.position.setX(m_fields.Number(po, QStringLiteral("x"), at));
             position.position.setY(m_fields.Number(po, QStringLiteral("y"), at));
-            if (!m_fields.Failed() && position.schemeUID != 0 && !m_items.value(position.schemeUID))
+            if (!m_fields.Failed() && position.schemeUID != 0 && !m_items.value(position.schemeUID).isContainer)
                 m_fields.Fail(at + QStringLiteral(".map"), tr("элемент %1 не является картой").arg(position.schemeUID));
             list.append(position);
         }

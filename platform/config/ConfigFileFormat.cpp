@@ -169,8 +169,18 @@ QByteArray ConfigFileFormat::Write(const ConfigDocument& document)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+QString ConfigFileFormat::TooLarge(qint64 size)
+{
+    constexpr qint64 MiB = 1024 * 1024;
+    return tr("Файл слишком велик: %1 МБ, допускается не более %2 МБ.").arg((size + MiB - 1) / MiB).arg(MaxBytes / MiB);
+}
+
 bool ConfigFileFormat::Read(const QByteArray& bytes, ConfigDocument* document, QString* error)
 {
+    if (bytes.size() > MaxBytes) {
+        *error = TooLarge(bytes.size());
+        return false;
+    }
     QJsonParseError parseError;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &parseError);
     if (json.isNull()) {

@@ -13,6 +13,11 @@ class ConfigFileFormat
     Q_DECLARE_TR_FUNCTIONS(ConfigFileFormat)
 public:
     static constexpr int Version = 1;
+    // Larger files are refused unread: parsed, they would take several times this in memory.
+    static constexpr qint64 MaxBytes = qint64(256) * 1024 * 1024;
+
+    // The refusal of a file of `size` bytes above MaxBytes.
+    static QString TooLarge(qint64 size);
 
     static QByteArray Write(const ConfigDocument& document);
     // The whole file is read and checked before *document changes; on a fault

@@ -13,6 +13,17 @@ ConfigStorage::ConfigStorage(SecretStore* secrets)
 {
 }
 
+QString ConfigStorage::LostSecretsWarning(const QStringList& lost)
+{
+    constexpr qsizetype Shown = 10;
+    QString names = lost.mid(0, Shown).join(QStringLiteral(", "));
+    if (lost.size() > Shown)
+        names += tr(" и ещё %1").arg(lost.size() - Shown);
+    return tr("Сообщества и пароли не применены там, где адрес или порт отличается от тех, с которыми они были "
+              "сохранены: %1. Проверьте адреса и введите сообщества и пароли заново.")
+        .arg(names);
+}
+
 QString ConfigStorage::SecretKey(const QUuid& id)
 {
     return QStringLiteral("configuration/") + id.toString(QUuid::WithoutBraces);
@@ -47,7 +58,12 @@ bool ConfigStorage::Load(const QString& path, ConfigDocument* document, QString*
         *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    if (file.size() > ConfigFileFormat::MaxBytes) {
+        *error = ConfigFileFormat::TooLarge(file.size());
+        return false;
+    }
+    // A device without a size (a pipe, /dev/zero) is read no further than the limit.
+    const QByteArray bytes = file.isSequential() ? file.read(ConfigFileFormat::MaxBytes + 1) : file.readAll();
     if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();
         return false;
@@ -58,8 +74,15 @@ bool ConfigStorage::Load(const QString& path, ConfigDocument* document, QString*
     QString reason;
     const std::optional<QByteArray> secrets = m_secrets->Read(SecretKey(read.secretsId), &reason);
     if (secrets) {
-        if (!ConfigSecrets::Restore(*secrets, &read, error))
+        QStringList lost;
+        if (!ConfigSecrets::Restore(*secrets, &read, &lost, error))
             return false;
+        if (!lost.isEmpty()) {
+            *warning = LostSecretsWarning(lost);
+            // Another file's entry, or one the file has moved away from: a save must not
+            // write over it.
+            read.secretsId = QUuid::createUuid();
+        }
     } else if (!reason.isEmpty()) {
         // Loading without them would lose them at the next save.
         *error = tr("Не удается прочитать сообщества и пароли: %1").arg(reason);

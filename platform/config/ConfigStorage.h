@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 class SecretStore;
@@ -19,11 +20,14 @@ public:
     bool Save(const QString& path, const ConfigDocument& document, QString* error);
     // Reads and checks the whole file and fetches its secrets; *document changes only on
     // success. *warning tells of secrets that this user's store does not have (a file
-    // from another machine): the configuration loads without them.
+    // from another machine), or that were saved for another address or port: the
+    // configuration loads without them, and then with an entry of its own.
     bool Load(const QString& path, ConfigDocument* document, QString* error, QString* warning);
 
     static QString SecretKey(const QUuid& id);
 
 private:
+    static QString LostSecretsWarning(const QStringList& lost);
+
     SecretStore* m_secrets;
 };

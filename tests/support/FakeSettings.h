@@ -2,6 +2,8 @@
 
 #include "ISettings.h"
 
+#include <QSet>
+
 // Settings with the values a test chooses; nothing is stored.
 class FakeSettings final : public ISettings
 {
@@ -27,4 +29,8 @@ public:
     int GetRequestTimeout() override { return timeoutMs; }
     void SetRequestTimeout(int milliseconds) override { timeoutMs = milliseconds; }
     void EditSettings() override {}
+    bool IsCommandLineAccepted(QString commandLine) override { return acceptedCommandLines.contains(commandLine); }
+    void AcceptCommandLine(QString commandLine) override { acceptedCommandLines.insert(commandLine); }
+
+    QSet<QString> acceptedCommandLines;
 };

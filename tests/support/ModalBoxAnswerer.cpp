@@ -17,6 +17,11 @@ void ModalBoxAnswerer::AnswerBoxes(QMessageBox::StandardButton button, int count
         m_answers.append(button);
 }
 
+void ModalBoxAnswerer::AnswerNextBox(QMessageBox::StandardButton button)
+{
+    m_answers.prepend(button);
+}
+
 void ModalBoxAnswerer::HandleNextDialog(std::function<void(QWidget*)> handler)
 {
     m_handlers.append(std::move(handler));

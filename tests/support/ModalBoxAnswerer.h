@@ -30,6 +30,8 @@ public:
 
     // The next `count` message boxes are answered with `button`.
     void AnswerBoxes(QMessageBox::StandardButton button, int count = 1);
+    // The very next message box is answered with `button`, before any answers queued earlier.
+    void AnswerNextBox(QMessageBox::StandardButton button);
     // The next modal widget that is not a message box goes to `handler`, which must close it.
     void HandleNextDialog(std::function<void(QWidget*)> handler);
 

@@ -8,6 +8,7 @@
 #include "EventTypeEntry.h"
 #include "IEventTypes.h"
 #include "IKernel.h"
+#include "ISettings.h"
 #include "LogLineSample.h"
 #include "NotificationActions.h"
 #include "ProgramFolder.h"
@@ -132,6 +133,11 @@ void CEventTypePropertiesDlg::accept()
     record.soundFile = m_Edit_SoundFileName->text();
     record.mailingGroup = m_Combo_MailingParams->currentText();
     entry->SetProperties(&record, true);
+    // A line the operator stored here to run is theirs: a configuration file that brings
+    // it again is not asked about.
+    ISettings* settings = m_kernel ? m_kernel->GetSettings() : nullptr;
+    if (settings && record.runCommandLine && !record.commandLine.trimmed().isEmpty())
+        settings->AcceptCommandLine(record.commandLine);
     QDialog::accept();
 }
 

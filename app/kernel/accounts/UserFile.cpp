@@ -2,6 +2,7 @@
 
 #include "BlowfishEcb.h"
 #include "Text8Bit.h"
+#include "UserRole.h"
 
 #include <QSaveFile>
 #include <QStringList>
@@ -74,9 +75,15 @@ bool UserFile::RecordToAccount(const QString& record, AccountParams* account)
     const QStringList fields = record.split(QLatin1Char(':'));
     if (fields.size() != 3 || fields[0].isEmpty() || fields[2].isEmpty())
         return false;
+    // Text that is no number reads as role 0; a number outside the roles is damage,
+    // since a role beyond root's would pass every role check.
+    bool isNumber = false;
+    const int role = fields[2].toInt(&isNumber);
+    if (isNumber && (role < UserRoleNobody || role > UserRoleRoot))
+        return false;
     account->SetName(fields[0]);
     account->SetPassword(fields[1]);
-    account->role = fields[2].toInt();
+    account->role = isNumber ? role : UserRoleNobody;
     return true;
 }
 

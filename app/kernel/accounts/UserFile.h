@@ -20,7 +20,8 @@ public:
     static QString StretchKey(const QString& passphrase);
 
     static QString AccountToRecord(const AccountParams& account);
-    // False for a record that is not exactly three fields with a name and a role.
+    // False for a record that is not exactly three fields with a name and a role, or whose
+    // role is a number outside 0 to 5.
     static bool RecordToAccount(const QString& record, AccountParams* account);
 
     // The file's bytes for the accounts in the given order; empty when the joined text

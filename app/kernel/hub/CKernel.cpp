@@ -80,8 +80,11 @@ bool CKernel::Init(QWidget* mainWindow, UiParams* tabs, IItemsContainerHost* hos
             AddStartupMessage(1, error);
     }
     if (mainWindow && moduleActions) {
+        QStringList refused;
         m_modules->InsertModuleActions(mainWindow, mainWindow->findChild<QToolBar*>(QStringLiteral("commonToolbar")),
-                                       moduleActions);
+                                       moduleActions, &refused);
+        for (const QString& error : std::as_const(refused))
+            AddStartupMessage(1, error);
     }
     if (tabs)
         m_modules->CreateModulePages(tabs);

@@ -123,6 +123,7 @@ bool CModuleManager::LoadModules(IKernel* kernel, QStringList* errors)
             continue;
         }
         m_modules.append(module);
+        m_modulePaths.append(path);
         BindExports(path);
     }
     return result;
@@ -138,13 +139,25 @@ void CModuleManager::BindExports(const QString& libraryPath)
     }
 }
 
-void CModuleManager::InsertModuleActions(QWidget* mainWindow, QWidget* fallback, QList<CBaseAction*>* moduleActions)
+void CModuleManager::InsertModuleActions(QWidget* mainWindow, QWidget* fallback, QList<CBaseAction*>* moduleActions,
+                                         QStringList* errors)
 {
-    for (IModule* module : std::as_const(m_modules)) {
+    for (qsizetype m = 0; m < m_modules.size(); ++m) {
         QList<ActionDesc> descs;
-        module->GetActions(&descs);
+        m_modules.at(m)->GetActions(&descs);
         for (const ActionDesc& desc : std::as_const(descs)) {
-            QAction* action = desc.action;
+            // The module has its own copy of CBaseAction's meta-object, so the class is
+            // recognised by name; the window calls every listed action as a CBaseAction.
+            CBaseAction* baseAction =
+                desc.action ? static_cast<CBaseAction*>(desc.action->qt_metacast("CBaseAction")) : nullptr;
+            if (!baseAction) {
+                errors->append(UnusableMessage(
+                    m_modulePaths.at(m),
+                    QT_TRANSLATE_NOOP("QObject", "\" передал действие неизвестного типа; действие не добавлено. "
+                                                 "Обновите модуль или удалите его из папки Modules/Optional.")));
+                continue;
+            }
+            QAction* action = baseAction;
             // The module connected its own OnExecute first, so the window's hook runs after it.
             // The slot is found by name: the window is above the kernel, which cannot name its class.
             QObject::connect(action, SIGNAL(triggered()), mainWindow, SLOT(OnUpdateActionUserProperties()));
@@ -164,9 +177,7 @@ void CModuleManager::InsertModuleActions(QWidget* mainWindow, QWidget* fallback,
                     fallback->addAction(action);
                 m_order.insert(action->objectName(), desc.order);
             }
-            // Every entry is a CBaseAction by contract; the type information of the module's
-            // copy of the class is not ours to check against.
-            moduleActions->append(static_cast<CBaseAction*>(action));
+            moduleActions->append(baseAction);
         }
     }
 
@@ -309,6 +320,7 @@ void CModuleManager::DeleteModules()
     for (IModule* module : std::as_const(m_modules))
         delete module;
     m_modules.clear();
+    m_modulePaths.clear();
 }
 
 void CModuleManager::LogEvent(const EventTypeProperties* type, QList<QVariant> parameters, quint64 apparatUID,

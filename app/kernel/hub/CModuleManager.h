@@ -30,7 +30,9 @@ public:
     // unusable file adds a message to `errors`.
     bool LoadModules(IKernel* kernel, QStringList* errors);
     // `fallback` receives the actions none of whose places exist; it is kept even when empty.
-    void InsertModuleActions(QWidget* mainWindow, QWidget* fallback, QList<CBaseAction*>* moduleActions);
+    // An action that is not a CBaseAction is left out and adds a message to `errors`.
+    void InsertModuleActions(QWidget* mainWindow, QWidget* fallback, QList<CBaseAction*>* moduleActions,
+                             QStringList* errors);
     void CreateModulePages(UiParams* tabs);
     void ShutdownModules();
     void DeleteModules();
@@ -49,6 +51,8 @@ private:
 
     QMap<QString, int> m_order;
     QList<IModule*> m_modules;
+    // The library each module came from, in the same order.
+    QStringList m_modulePaths;
     LogEventFn m_logEvent = nullptr;
     ConfirmAllApparatEventsFn m_confirmAllApparatEvents = nullptr;
 };

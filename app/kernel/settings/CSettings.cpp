@@ -5,6 +5,7 @@
 #include "ISNMP.h"
 #include "ProgramFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLoggingCategory>
 #include <QMutexLocker>
@@ -29,6 +30,8 @@ const char* const keyRequestTimeout = "SNMP/RequestTimeout";
 const char* const keySyslogUse = "Syslog_Use";
 const char* const keySyslogServerAddress = "Syslog_ServerAddress";
 const char* const keySyslogPort = "Syslog_Port";
+// One key per accepted command line, named by the digest of the line.
+const char* const groupAcceptedCommandLines = "AcceptedCommandLines";
 
 // Text that is no number reads as 0; numbers beyond int still clamp to the nearer end.
 int ReadClamped(const QSettings& store, const char* key, int defaultValue, int low, int high)
@@ -45,6 +48,11 @@ bool ReadSwitch(const QSettings& store, const char* key)
 QString WithForwardSlashes(QString path)
 {
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString CommandLineDigest(const QString& commandLine)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(commandLine.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 QString BaseName(const QString& path)
@@ -104,6 +112,13 @@ void CSettings::Read()
     m_syslogUse = store.value(QLatin1String(keySyslogUse), false).toBool();
     m_syslogServerAddress = store.value(QLatin1String(keySyslogServerAddress), QString()).toString();
     m_syslogPort = quint16(ReadClamped(store, keySyslogPort, 514, 1, 65535));
+
+    store.beginGroup(QLatin1String(groupAcceptedCommandLines));
+    for (const QString& digest : store.childKeys()) {
+        if (store.value(digest).toBool())
+            m_acceptedCommandLines.insert(digest);
+    }
+    store.endGroup();
 }
 
 // No other thread runs any more when this is called, so the syslog lock is not taken.
@@ -121,6 +136,11 @@ void CSettings::Write()
     store.setValue(QLatin1String(keySyslogUse), m_syslogUse);
     store.setValue(QLatin1String(keySyslogServerAddress), m_syslogServerAddress);
     store.setValue(QLatin1String(keySyslogPort), int(m_syslogPort));
+    // Only ever added to: lines accepted meanwhile in another run of the program stay.
+    store.beginGroup(QLatin1String(groupAcceptedCommandLines));
+    for (const QString& digest : std::as_const(m_acceptedCommandLines))
+        store.setValue(digest, true);
+    store.endGroup();
     store.sync();
     if (store.status() == QSettings::AccessError)
         qCWarning(lcSettings, "Settings could not be written to %s", qPrintable(store.fileName()));
@@ -211,6 +231,16 @@ void CSettings::EditSettings()
 {
     CSettingsDialog dialog(this, m_kernel ? m_kernel->GetMainWindow() : nullptr);
     dialog.exec();
+}
+
+bool CSettings::IsCommandLineAccepted(QString commandLine)
+{
+    return m_acceptedCommandLines.contains(CommandLineDigest(commandLine));
+}
+
+void CSettings::AcceptCommandLine(QString commandLine)
+{
+    m_acceptedCommandLines.insert(CommandLineDigest(commandLine));
 }
 
 SyslogParams CSettings::GetSyslogParams()

@@ -4,6 +4,7 @@
 #include "SyslogParams.h"
 
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,8 @@ public:
     int GetRequestTimeout() override;
     void SetRequestTimeout(int milliseconds) override;
     void EditSettings() override;
+    bool IsCommandLineAccepted(QString commandLine) override;
+    void AcceptCommandLine(QString commandLine) override;
 
     // Any thread: the event dispatch reads these while events are raised.
     SyslogParams GetSyslogParams();
@@ -73,4 +76,6 @@ private:
     QString m_syslogServerAddress;
     quint16 m_syslogPort = 514;
     QMutex m_syslogMutex;
+    // Hex SHA-256 digests of the accepted command lines.
+    QSet<QString> m_acceptedCommandLines;
 };

@@ -7,6 +7,7 @@
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "MarkerShape.h"
+#include "OverlapFreeStep.h"
 
 #include <QBitmap>
 #include <QGraphicsView>
@@ -531,8 +532,17 @@ void CItem::AvoidOverlap(const std::function<bool(const QGraphicsItem*)>& counts
                    && (!counts || counts(other)) && m_picture.collidesWithItem(other, Qt::IntersectsItemShape);
         });
     };
-    while (overlapping())
-        m_picture.moveBy(20.0, 15.0);
+    // The picture moves by whole steps until it overlaps no other picture. The step is
+    // worked out from the pictures on its way, then confirmed by the scene's own test.
+    const QPointF start = m_picture.pos();
+    qint64 steps = 0;
+    while (true) {
+        steps = OverlapFreeStep::Find(&m_picture, background, steps);
+        m_picture.setPos(start + OverlapFreeStep::Step * double(steps));
+        if (!overlapping())
+            return;
+        ++steps;
+    }
 }
 
 void CItem::UpdateLinks()
@@ -546,7 +556,16 @@ void CItem::UpdateLinks()
 QPixmap CItem::LoadPicture() const
 {
     const QString path = GetPicturePath();
-    QPixmap picture(path);
+    QPixmap picture;
+    if (path.startsWith(QLatin1String(":/"))) {
+        // The program's own pictures never change while it runs: found by their name alone,
+        // without the file lookup that a picture from a file takes for each item.
+        const QString key = QStringLiteral("CItem:resource:") + path;
+        if (!QPixmapCache::find(key, &picture) && picture.load(path))
+            QPixmapCache::insert(key, picture);
+    } else {
+        picture.load(path);
+    }
     if (picture.isNull() && m_kernel) {
         if (const QPixmap* named = m_kernel->GetPixmap(path))
             picture = *named;

@@ -199,10 +199,23 @@ void CItemTreeModel::RemoveItem(IItem* item)
     if (!item || !item->GetParent())
         return;
     IItem* parentItem = item->GetParent();
+    if (m_resetting) {
+        parentItem->RemoveChild(item);
+        return;
+    }
     const int row = item->GetRow();
     beginRemoveRows(ParentIndexFor(parentItem), row, row);
     parentItem->RemoveChild(item);
     endRemoveRows();
+}
+
+void CItemTreeModel::RemoveWithReset(const std::function<void()>& removal)
+{
+    beginResetModel();
+    m_resetting = true;
+    removal();
+    m_resetting = false;
+    endResetModel();
 }
 
 void CItemTreeModel::SetBold(IItem* item, bool bold)

@@ -4,6 +4,8 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
+
 class IItem;
 class IItemsContainerHost;
 
@@ -34,6 +36,9 @@ public:
     QModelIndex IndexOf(IItem* item) const;
     void AddItem(IItem* parent, IItem* child);
     void RemoveItem(IItem* item);
+    // Runs `removal`, whose RemoveItem calls take rows out without a signal each: the views
+    // start afresh once it is done instead of following every removal.
+    void RemoveWithReset(const std::function<void()>& removal);
     void SetBold(IItem* item, bool bold);
 
 private:
@@ -43,4 +48,5 @@ private:
 
     IItemsContainerHost* m_host;
     IItem* m_root;
+    bool m_resetting = false;
 };

@@ -107,8 +107,14 @@ void CItemsContainer::RegisterItem(IItem* item)
 
 void CItemsContainer::AssignNewUID(IItem* item)
 {
+    QMutexLocker lock(&m_registryMutex);
+    // A counter set from outside may stand on a UID in use, or wrap past the end of the
+    // range onto the root's UID 0: such UIDs are passed over.
+    while (m_registry.contains(m_nextUID))
+        ++m_nextUID;
     static_cast<CItem*>(item)->SetUID(m_nextUID++);
-    RegisterItem(item);
+    m_registry.insert(item->GetUID(), item);
+    m_addressesChanged = true;
 }
 
 void CItemsContainer::CreateItem(IItem* parent, const ItemParams* params, bool newUID, bool show)
@@ -237,12 +243,21 @@ void CItemsContainer::DeleteAll()
     // Everything goes: the map's graphics leave the scene at once, in the order the scene
     // holds them, instead of one by one as their items die.
     m_scene->RemoveItems(CShownMap::ItemsInOrder(LastShownContainer()));
-    while (m_root->GetChildCount() > 0)
-        RemoveItemRecursive(m_root->GetChild(0), true);
+    RemoveAllBelowRoot(true);
     m_shownContainer = m_treeModel->IndexOf(m_root);
     // A new map: the earlier one's history names items that are gone, or, worse, items of
     // the next map that take the same UIDs.
     m_host->ClearHistory();
+}
+
+void CItemsContainer::RemoveAllBelowRoot(bool confirmEvents)
+{
+    // The tree view keeps an index of every expanded row up to date on each removal, at a
+    // cost that grows with the rows' depth: when everything goes it starts afresh instead.
+    m_treeModel->RemoveWithReset([this, confirmEvents] {
+        while (m_root->GetChildCount() > 0)
+            RemoveSubtree(m_root->GetChild(0), confirmEvents);
+    });
 }
 
 void CItemsContainer::InitItemParams(ItemParams* out, int type)
@@ -779,31 +794,77 @@ void CItemsContainer::RemoveItemRecursive(IItem* item, bool confirmEvents)
 {
     if (!item)
         return;
-    while (item->GetChildCount() > 0)
-        RemoveItemRecursive(item->GetChild(0), confirmEvents);
-    if (item == GetShownContainer())
-        ShowContainer(item->GetParent(), false);
-    auto* doomed = static_cast<CItem*>(item);
-    m_treeModel->RemoveItem(item);
-    // Off the scene only now: the selection change of the row removal may
-    // have shown the item's map again. Its pictures must leave outside the
-    // registry mutex, since a selected picture reports its deselection.
-    QList<QGraphicsItem*> pictures{doomed->GetPictureItem()};
-    if (CVirtualObject* copy = doomed->FindVirtualObject())
-        pictures.append(copy->GetPicture());
-    for (QGraphicsItem* picture : std::as_const(pictures)) {
-        if (QGraphicsScene* scene = picture->scene())
-            scene->removeItem(picture);
+    if (item == m_root) {
+        RemoveAllBelowRoot(confirmEvents);
+        DestroyItem(m_root, confirmEvents);
+        return;
     }
+    RemoveSubtree(item, confirmEvents);
+}
+
+void CItemsContainer::RemoveSubtree(IItem* top, bool confirmEvents)
+{
+    const QList<IItem*> doomed = ChildrenFirst(top);
+    // Removing the shown map one level after the other would show each parent in turn;
+    // the one that stays is the subtree's parent.
+    for (IItem* shown = GetShownContainer(); shown; shown = shown->GetParent()) {
+        if (shown == top) {
+            ShowContainer(top->GetParent(), false);
+            break;
+        }
+    }
+    // One row for the whole subtree.
+    m_treeModel->RemoveItem(top);
+    // Off the scene only now: the selection change of the row removal may
+    // have shown the item's map again. The pictures must leave outside the
+    // registry mutex, since a selected picture reports its deselection.
+    for (IItem* item : doomed) {
+        auto* removed = static_cast<CItem*>(item);
+        QList<QGraphicsItem*> pictures{removed->GetPictureItem()};
+        if (CVirtualObject* copy = removed->FindVirtualObject())
+            pictures.append(copy->GetPicture());
+        for (QGraphicsItem* picture : std::as_const(pictures)) {
+            if (QGraphicsScene* scene = picture->scene())
+                scene->removeItem(picture);
+        }
+    }
+    for (IItem* item : doomed) {
+        // Its earlier siblings are gone, so it is its parent's first child.
+        if (item != top)
+            item->GetParent()->RemoveChild(item);
+        DestroyItem(item, confirmEvents);
+    }
+}
+
+QList<IItem*> CItemsContainer::ChildrenFirst(IItem* top)
+{
+    // Without recursion: a map may be nested deeper than the stack allows.
+    QList<IItem*> order;
+    QList<std::pair<IItem*, int>> path{{top, 0}};
+    while (!path.isEmpty()) {
+        auto& [item, next] = path.last();
+        if (next < item->GetChildCount()) {
+            IItem* child = item->GetChild(next++);
+            path.append({child, 0});
+        } else {
+            order.append(item);
+            path.removeLast();
+        }
+    }
+    return order;
+}
+
+void CItemsContainer::DestroyItem(IItem* item, bool confirmEvents)
+{
     QMutexLocker lock(&m_registryMutex);
-    const quint64 uid = doomed->GetUID();
+    const quint64 uid = item->GetUID();
     if (confirmEvents)
         m_kernel->ConfirmAllApparatEvents(uid, false);
     // Another item may have taken the UID over in the registry.
     if (m_registry.value(uid) == item)
         m_registry.remove(uid);
     m_addressesChanged = true;
-    delete doomed;
+    delete static_cast<CItem*>(item);
     m_modified = true;
 }
 

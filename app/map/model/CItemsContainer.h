@@ -113,6 +113,14 @@ public slots:
 private:
     void RegisterItem(IItem* item);
     void AssignNewUID(IItem* item);
+    // Takes the item and everything below it out of the tree, off the scene and out of the
+    // registry, and destroys them; linear in the subtree's size.
+    void RemoveSubtree(IItem* top, bool confirmEvents);
+    void RemoveAllBelowRoot(bool confirmEvents);
+    // The item and its descendants, every child before its parent, siblings in row order.
+    static QList<IItem*> ChildrenFirst(IItem* top);
+    // Unregisters and destroys one item whose children are gone.
+    void DestroyItem(IItem* item, bool confirmEvents);
     void ApplyZoom();
     void StoreZoom(double scale);
     // The menu of an item of that type; null for a type other than 0 and 1.

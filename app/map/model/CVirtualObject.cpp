@@ -13,7 +13,8 @@
 
 #include <cstdlib>
 
-QList<CVirtualObject*> CVirtualObject::s_objects;
+QSet<CVirtualObject*> CVirtualObject::s_objects;
+QHash<IItem*, QSet<CVirtualObject*>> CVirtualObject::s_holders;
 IItem* CVirtualObject::s_currentScheme = nullptr;
 
 CVirtualObject::CVirtualObject(CItem* owner, IKernel* kernel)
@@ -31,14 +32,32 @@ CVirtualObject::CVirtualObject(CItem* owner, IKernel* kernel)
     m_label.SetVirtual(true);
     m_label.setFlag(QGraphicsItem::ItemIsSelectable);
     Refresh();
-    s_objects.append(this);
+    s_objects.insert(this);
 }
 
 CVirtualObject::~CVirtualObject()
 {
     CScene::NoteContentChanged();
-    s_objects.removeOne(this);
+    s_objects.remove(this);
+    ClearPositions();
     m_label.setParentItem(nullptr);
+}
+
+void CVirtualObject::StorePosition(IItem* scheme, const QPointF& position)
+{
+    m_positions.insert(scheme, position);
+    s_holders[scheme].insert(this);
+}
+
+void CVirtualObject::ClearPositions()
+{
+    for (auto it = m_positions.cbegin(); it != m_positions.cend(); ++it) {
+        const auto holders = s_holders.find(it.key());
+        holders->remove(this);
+        if (holders->isEmpty())
+            s_holders.erase(holders);
+    }
+    m_positions.clear();
 }
 
 void CVirtualObject::Refresh()
@@ -136,7 +155,7 @@ void CVirtualObject::SavePositions(QGraphicsScene* scene)
     // scene would sort all its items to list them.
     for (CVirtualObject* object : std::as_const(s_objects)) {
         if (object->m_picture.scene() == scene)
-            object->m_positions.insert(s_currentScheme, object->m_picture.pos());
+            object->StorePosition(s_currentScheme, object->m_picture.pos());
     }
 }
 
@@ -220,10 +239,10 @@ void CVirtualObject::SetAllPositions(const QMap<quint64, QList<SchemePosition>>&
         CVirtualObject* object = item ? static_cast<CItem*>(item)->GetVirtualObject() : nullptr;
         if (!object)
             continue;
-        object->m_positions.clear();
+        object->ClearPositions();
         for (const SchemePosition& position : it.value()) {
             if (IItem* scheme = container->GetItemByUID(position.schemeUID))
-                object->m_positions.insert(scheme, position.position);
+                object->StorePosition(scheme, position.position);
         }
     }
 }
@@ -232,6 +251,6 @@ void CVirtualObject::ForgetScheme(IItem* scheme)
 {
     if (s_currentScheme == scheme)
         s_currentScheme = nullptr;
-    for (CVirtualObject* object : std::as_const(s_objects))
+    for (CVirtualObject* object : s_holders.take(scheme))
         object->m_positions.remove(scheme);
 }

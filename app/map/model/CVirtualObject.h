@@ -4,8 +4,10 @@
 #include "MyGraphicsTextItem.h"
 #include "SchemePosition.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QPointF>
 
 class CItem;
@@ -52,12 +54,18 @@ public:
     static void ForgetScheme(IItem* scheme);
 
 private:
+    void StorePosition(IItem* scheme, const QPointF& position);
+    void ClearPositions();
+
     CItem* m_owner;
     IKernel* m_kernel;
     QMap<IItem*, QPointF> m_positions;
     MyGraphicsPixmapItem m_picture;
     MyGraphicsTextItem m_label;
 
-    static QList<CVirtualObject*> s_objects;
+    static QSet<CVirtualObject*> s_objects;
+    // Scheme to the objects that keep a position on it, so that forgetting a scheme
+    // costs what it touches, not the number of objects.
+    static QHash<IItem*, QSet<CVirtualObject*>> s_holders;
     static IItem* s_currentScheme;
 };

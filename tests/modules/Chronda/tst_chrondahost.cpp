@@ -45,8 +45,9 @@ void TestChrondaHost::hostDrivesTheModule()
     QWidget mainWindow;
     QWidget fallback;
     QList<CBaseAction*> actions;
-    host.InsertModuleActions(&mainWindow, &fallback, &actions);
+    host.InsertModuleActions(&mainWindow, &fallback, &actions, &errors);
     QVERIFY(actions.isEmpty());
+    QVERIFY(errors.isEmpty());
     QTabWidget left, right, bottom;
     UiParams tabs{&left, &right, &bottom};
     host.CreateModulePages(&tabs);

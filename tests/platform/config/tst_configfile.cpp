@@ -1,8 +1,12 @@
 // The configuration file on its own: every field survives a write and a read, secrets
 // never reach the bytes, and a damaged file is refused whole with a clear message.
+#include "ConfigDocumentReader.h"
 #include "ConfigFileFormat.h"
 #include "ConfigSamples.h"
 #include "ConfigSecrets.h"
+#include "ConfigStorage.h"
+#include "SecretStore.h"
+#include "TestPaths.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,7 +47,35 @@ Edit SetIn(const QString& array, int index, const QString& key, const QJsonValue
     };
 }
 
+// Appends `count` networks, each inside the one before, the first inside item 2 (level 2).
+Edit NestedChain(int count)
+{
+    return [count](QJsonObject& root) {
+        QJsonArray items = root["items"].toArray();
+        QJsonObject network = items[1].toObject();
+        for (int i = 0; i < count; ++i) {
+            network["uid"] = QString::number(100 + i);
+            network["parent"] = QString::number(i == 0 ? 2 : 99 + i);
+            items.append(network);
+        }
+        root["items"] = items;
+    };
+}
+
+// Replaces the array with `count` empty elements: the count alone must refuse the file.
+Edit Filled(const QString& array, qsizetype count)
+{
+    return [array, count](QJsonObject& root) {
+        QJsonArray list;
+        for (qsizetype i = 0; i < count; ++i)
+            list.append(QJsonObject());
+        root[array] = list;
+    };
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Edit)
 
 class TestConfigFile : public QObject
 {
@@ -54,7 +86,12 @@ private slots:
     void refused_data();
     void refused();
     void nextUidAboveEveryItem();
+    void deepestNestingReads();
+    void oversizedFileUnread();
     void secretsEntry();
+    void secretsBoundToTheirPlace_data();
+    void secretsBoundToTheirPlace();
+    void secretsOfAnOlderEntryNotApplied();
 };
 
 void TestConfigFile::roundTrip()
@@ -64,7 +101,9 @@ void TestConfigFile::roundTrip()
     ConfigDocument read;
     QString error;
     QVERIFY2(ConfigFileFormat::Read(bytes, &read, &error), qPrintable(error));
-    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(written), &read, &error));
+    QStringList lost;
+    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(written), &read, &lost, &error));
+    QCOMPARE(lost, QStringList());
     QCOMPARE(ConfigSamples::Difference(written, read), QString());
     // A second pass writes the very same bytes.
     QCOMPARE(ConfigFileFormat::Write(read), bytes);
@@ -142,6 +181,25 @@ void TestConfigFile::refused_data()
     }) << "группа «noc» встречается дважды";
     QTest::newRow("secrets id") << Edited([](QJsonObject& r) { r["secretsId"] = "plant"; })
                                 << "secretsId: ожидается UUID";
+    // A counter that cannot grow past the UIDs in the file would hand out UID 0 and UIDs in use.
+    QTest::newRow("last UID") << Edited(SetIn("items", 3, "uid", "18446744073709551615"))
+                              << "items[3].uid: UID 18446744073709551615 слишком велик";
+    QTest::newRow("UID before the last") << Edited(SetIn("items", 3, "uid", "18446744073709551614"))
+                                         << "items[3].uid: UID 18446744073709551614 слишком велик";
+    QTest::newRow("counter at the end") << Edited([](QJsonObject& r) { r["nextUid"] = "18446744073709551615"; })
+                                        << "nextUid: счётчик UID исчерпан";
+    // The chain starts on level 3, so its last network stands one level too deep.
+    const int depth = ConfigDocumentReader::MaxDepth;
+    QTest::newRow("nesting too deep") << Edited(NestedChain(depth - 1))
+                                      << QStringLiteral("items[%1].parent: вложенность карт глубже %2 уровней")
+                                             .arg(4 + depth - 2).arg(depth);
+    QTest::newRow("too many items")
+        << Edited(Filled("items", ConfigDocumentReader::MaxItems + 1))
+        << QStringLiteral("items: %1 элементов, допускается не более %2")
+               .arg(ConfigDocumentReader::MaxItems + 1).arg(ConfigDocumentReader::MaxItems);
+    QTest::newRow("too many links")
+        << Edited(Filled("links", ConfigDocumentReader::MaxLinks + 1))
+        << QStringLiteral("links: %1 элементов").arg(ConfigDocumentReader::MaxLinks + 1);
     // clang-format on
 }
 
@@ -165,22 +223,112 @@ void TestConfigFile::nextUidAboveEveryItem()
     QCOMPARE(document.nextUid, quint64(5));
 }
 
+void TestConfigFile::deepestNestingReads()
+{
+    ConfigDocument document;
+    QString error;
+    QVERIFY2(ConfigFileFormat::Read(Edited(NestedChain(ConfigDocumentReader::MaxDepth - 2)), &document, &error),
+             qPrintable(error));
+    QCOMPARE(document.items.size(), 4 + ConfigDocumentReader::MaxDepth - 2);
+}
+
+void TestConfigFile::oversizedFileUnread()
+{
+    // Sparse: as large as refused, without the disk or memory it would take.
+    const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("huge.qxc"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(ConfigFileFormat::MaxBytes + 1));
+    file.close();
+    SecretStore secrets;
+    ConfigStorage storage(&secrets);
+    ConfigDocument document = ConfigSamples::Full();
+    QString error;
+    QString warning;
+    QVERIFY(!storage.Load(path, &document, &error, &warning));
+    QCOMPARE(error, QStringLiteral("Файл слишком велик: 257 МБ, допускается не более 256 МБ."));
+    QCOMPARE(ConfigSamples::Difference(ConfigSamples::Full(), document), QString());
+}
+
 void TestConfigFile::secretsEntry()
 {
     const ConfigDocument full = ConfigSamples::Full();
     ConfigDocument document = full;
     QString error;
-    QVERIFY(!ConfigSecrets::Restore("not json", &document, &error));
+    QStringList lost;
+    QVERIFY(!ConfigSecrets::Restore("not json", &document, &lost, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(ConfigSamples::Difference(full, document), QString());
 
     // Entries of items the file no longer has are ignored; items without entries get no secret.
     document.items.removeAt(3);
-    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(full), &document, &error));
+    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(full), &document, &lost, &error));
     QCOMPARE(document.items.at(2).params.privPassword, QStringLiteral("pp-a1b2"));
     document.items[2].params.uid = 8;
-    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(full), &document, &error));
+    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(full), &document, &lost, &error));
     QCOMPARE(document.items.at(2).params.privPassword, QString());
+    QCOMPARE(lost, QStringList());
+}
+
+void TestConfigFile::secretsBoundToTheirPlace_data()
+{
+    // clang-format off
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<QStringList>("lost");
+    QTest::addColumn<QStringList>("kept");
+
+    const QStringList all = ConfigSamples::Secrets();
+    const QStringList second = all.filter(QStringLiteral("c3d4")) << QStringLiteral("mail-e5f6");
+    const QStringList devices = all.mid(0, all.size() - 1);
+    QTest::newRow("nothing moved") << Edit() << QStringList() << all;
+    QTest::newRow("device address") << SetIn("items", 2, "address", "127.0.0.2")
+                                    << QStringList{"«sw-1» (127.0.0.2, порт 1161)"} << second;
+    QTest::newRow("device port") << SetIn("items", 2, "snmpPort", 10161)
+                                 << QStringList{"«sw-1» (10.1.2.3, порт 10161)"} << second;
+    QTest::newRow("device without address") << SetIn("items", 2, "address", "")
+                                            << QStringList{"«sw-1» (без адреса, порт 1161)"} << second;
+    QTest::newRow("mail server") << SetIn("mailingGroups", 0, "server", "127.0.0.2")
+                                 << QStringList{"группа рассылки «noc» (127.0.0.2, порт 587)"} << devices;
+    QTest::newRow("mail port") << SetIn("mailingGroups", 0, "port", 2525)
+                               << QStringList{"группа рассылки «noc» (smtp.example.net, порт 2525)"} << devices;
+    // clang-format on
+}
+
+void TestConfigFile::secretsBoundToTheirPlace()
+{
+    // A file that names the sample's entry but sends its devices and mail elsewhere.
+    QFETCH(Edit, edit);
+    QFETCH(QStringList, lost);
+    QFETCH(QStringList, kept);
+    ConfigDocument document;
+    QString error;
+    QVERIFY2(ConfigFileFormat::Read(edit ? Edited(edit) : ConfigFileFormat::Write(ConfigSamples::Full()), &document,
+                                    &error),
+             qPrintable(error));
+    QStringList found;
+    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(ConfigSamples::Full()), &document, &found, &error));
+    QCOMPARE(found, lost);
+
+    QStringList present;
+    for (const StoredItem& item : std::as_const(document.items))
+        present << item.params.readCommunity << item.params.writeCommunity << item.params.trapCommunity
+                << item.params.authPassword << item.params.privPassword;
+    present << document.mailingGroups.value(QStringLiteral("noc")).password;
+    present.removeAll(QString());
+    QCOMPARE(QSet<QString>(present.cbegin(), present.cend()), QSet<QString>(kept.cbegin(), kept.cend()));
+}
+
+void TestConfigFile::secretsOfAnOlderEntryNotApplied()
+{
+    // An entry that names no address cannot show where its secrets belong.
+    ConfigDocument document = ConfigSamples::Full();
+    const QByteArray unbound = R"({"items": {"3": {"readCommunity": "rd-a1b2"}}, "mail": {"noc": "mail-e5f6"}})";
+    QStringList lost;
+    QString error;
+    QVERIFY(ConfigSecrets::Restore(unbound, &document, &lost, &error));
+    QCOMPARE(lost, QStringList({"«sw-1» (10.1.2.3, порт 1161)", "группа рассылки «noc» (smtp.example.net, порт 587)"}));
+    QCOMPARE(document.items.at(2).params.readCommunity, QString());
+    QCOMPARE(document.mailingGroups.value(QStringLiteral("noc")).password, QString());
 }
 
 QTEST_GUILESS_MAIN(TestConfigFile)

@@ -114,6 +114,8 @@ private slots:
     void autoSaveAtExit();
     void eventSettingsSurviveMibReload();
     void restartKeepsTheMap();
+    void commandLinesFromFile_data();
+    void commandLinesFromFile();
     void toolbarFits_data();
     void toolbarFits();
     void freshMapStartsAtTheRoot_data();
@@ -467,6 +469,73 @@ void TestConfigModule::restartKeepsTheMap()
         program.Close();
         QVERIFY(!QFile::exists(path));
     }
+}
+
+void TestConfigModule::commandLinesFromFile_data()
+{
+    QTest::addColumn<bool>("allow");
+    QTest::newRow("allowed") << true;
+    QTest::newRow("refused") << false;
+}
+
+void TestConfigModule::commandLinesFromFile()
+{
+    QFETCH(bool, allow);
+    const QString marker = ScratchFile(QStringLiteral("ran-%1").arg(allow));
+    const QString line = QStringLiteral("/usr/bin/touch ") + marker;
+    const QString path = ScratchFile(QStringLiteral("brought-%1.qxc").arg(allow));
+    {
+        // Made elsewhere: the line never went through this user's event type dialog.
+        ConfigProgram program;
+        program.Login(QStringLiteral("root"));
+        IEventTypes* types = program.Kernel()->GetEventTypes();
+        EventTypeProperties bad{QString(), QString()};
+        QVERIFY(types->GetEventTypeProperties(PollBad, &bad));
+        bad.runCommandLine = true;
+        bad.commandLine = line;
+        types->SetEventTypeProperties(PollBad, &bad);
+        program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+        program.Kernel()->GetSettings()->SetLastConfigFileName(QString());
+        program.Close();
+    }
+
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    IKernel* kernel = program.Kernel();
+    const auto consentAsked = [&program] {
+        return program.BoxTexts().contains(QStringLiteral("Командные строки из файла конфигурации"));
+    };
+    program.Boxes().Clear();
+    program.Boxes().AnswerNextBox(allow ? QMessageBox::Yes : QMessageBox::No);
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
+    QVERIFY2(consentAsked(), qPrintable(program.BoxTexts()));
+    QVERIFY(program.BoxTexts().contains(PollBad + QStringLiteral(": ") + line));
+    EventTypeProperties loaded{QString(), QString()};
+    QVERIFY(kernel->GetEventTypes()->GetEventTypeProperties(PollBad, &loaded));
+    QCOMPARE(loaded.runCommandLine, allow);
+    QCOMPARE(loaded.commandLine, line);
+
+    kernel->RaiseEvent(PollBad, {QStringLiteral("sw")}, 0, QHostAddress(), false);
+    if (allow) {
+        QTRY_VERIFY(QFile::exists(marker));
+    } else {
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(marker));
+    }
+
+    // Loaded again, an allowed line is not asked about; a refused one is.
+    program.Boxes().Clear();
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
+    QCOMPARE(consentAsked(), !allow);
+    program.Close();
+    if (!allow)
+        return;
+    // Remembered for this user across a restart, which loads the file at start.
+    ConfigProgram restarted;
+    QVERIFY2(!restarted.BoxTexts().contains(QStringLiteral("Командные строки")), qPrintable(restarted.BoxTexts()));
+    QVERIFY(restarted.Kernel()->GetEventTypes()->GetEventTypeProperties(PollBad, &loaded));
+    QVERIFY(loaded.runCommandLine);
+    restarted.Close();
 }
 
 void TestConfigModule::freshMapStartsAtTheRoot_data()

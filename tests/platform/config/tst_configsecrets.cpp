@@ -6,14 +6,18 @@
 #include "IItem.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
+#include "ISNMP.h"
 #include "ISettings.h"
 #include "ItemParams.h"
 #include "SecretStore.h"
 #include "TestPaths.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkDatagram>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -58,6 +62,8 @@ private slots:
     void init();
     void keptOutOfTheFile();
     void fileFromAnotherMachine();
+    void crossedFileSendsNoSecret_data();
+    void crossedFileSendsNoSecret();
 };
 
 void TestConfigSecrets::init()
@@ -136,6 +142,85 @@ void TestConfigSecrets::fileFromAnotherMachine()
     QCOMPARE(params.readCommunity, QString());
     QCOMPARE(kernel->GetMailingGroups().value(QStringLiteral("noc")).password, QString());
     QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
+    program.Close();
+}
+
+void TestConfigSecrets::crossedFileSendsNoSecret_data()
+{
+    QTest::addColumn<bool>("moveAddress");
+    QTest::addColumn<bool>("movePort");
+    QTest::newRow("same place") << false << false;
+    QTest::newRow("address moved") << true << false;
+    QTest::newRow("port moved") << false << true;
+}
+
+void TestConfigSecrets::crossedFileSendsNoSecret()
+{
+    // A file that carries another file's secrets id (every file shows its own) and points
+    // that file's device at a listener of the crafter's choosing.
+    QFETCH(bool, moveAddress);
+    QFETCH(bool, movePort);
+    QUdpSocket listener;
+    QVERIFY(listener.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    QUdpSocket closed;
+    QVERIFY(closed.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    const QString deviceAddress = moveAddress ? QStringLiteral("127.0.0.1") : QStringLiteral("127.0.0.2");
+    const int devicePort = movePort ? closed.localPort() : listener.localPort();
+    const QStringList secrets{QStringLiteral("victim-read-5e1"), QStringLiteral("victim-write-5e1")};
+
+    const QString victim = QDir(TestPaths::Scratch()).filePath(QStringLiteral("victim.qxc"));
+    const QString crafted = QDir(TestPaths::Scratch()).filePath(QStringLiteral("crafted.qxc"));
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    IKernel* kernel = program.Kernel();
+    IItemsContainer* items = kernel->GetItemsContainer();
+    ItemParams params;
+    items->InitItemParams(&params, 1);
+    params.name = QStringLiteral("core-sw");
+    params.address = QHostAddress(deviceAddress);
+    params.snmpPort = devicePort;
+    params.readVersion = 1;
+    params.readCommunity = secrets.at(0);
+    params.writeCommunity = secrets.at(1);
+    items->CreateItem(items->GetRootItem(), &params, true, true);
+    AddMailGroup(kernel);
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), victim);
+
+    QJsonObject root = QJsonDocument::fromJson(Contents(victim)).object();
+    QJsonArray stored = root[QStringLiteral("items")].toArray();
+    QJsonObject device = stored[0].toObject();
+    device[QStringLiteral("address")] = QStringLiteral("127.0.0.2");
+    device[QStringLiteral("snmpPort")] = listener.localPort();
+    stored[0] = device;
+    root[QStringLiteral("items")] = stored;
+    {
+        QFile file(crafted);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(root).toJson());
+    }
+    program.Boxes().Clear();
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), crafted);
+    const bool moved = moveAddress || movePort;
+    const quint64 uid = items->GetRootItem()->GetChild(0)->GetUID();
+    QVERIFY(kernel->GetSNMP()->StartAsyncRead(uid, QStringLiteral("1.3.6.1.2.1.1.1.0"), 0, true));
+    QTRY_VERIFY(listener.hasPendingDatagrams());
+    QByteArray received;
+    while (listener.hasPendingDatagrams())
+        received += listener.receiveDatagram().data();
+    // Where nothing moved the listener is the device itself: the request does carry its community.
+    QCOMPARE(received.contains(secrets.at(0).toUtf8()), !moved);
+    QVERIFY(!received.contains(secrets.at(1).toUtf8()));
+    kernel->GetSNMP()->CancelAllRequests();
+    // The operator hears which device lost its secrets.
+    QCOMPARE(program.BoxTexts().contains(QStringLiteral("«core-sw» (127.0.0.2, порт %1)").arg(listener.localPort())),
+             moved);
+
+    // Saved, the crafted file gets an entry of its own: the victim's file keeps its secrets.
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), crafted);
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), victim);
+    QVERIFY(items->GetItemParamsByUID(items->GetRootItem()->GetChild(0)->GetUID(), &params));
+    QCOMPARE(params.readCommunity, secrets.at(0));
+    QCOMPARE(params.writeCommunity, secrets.at(1));
     program.Close();
 }
 

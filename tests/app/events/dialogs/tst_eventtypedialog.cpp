@@ -4,6 +4,7 @@
 #include "CSelectNamesDlg.h"
 #include "EventTypeEntry.h"
 #include "FakeKernel.h"
+#include "FakeSettings.h"
 #include "FakeSMIData.h"
 #include "ModalBoxAnswerer.h"
 #include "NotificationActions.h"
@@ -91,6 +92,8 @@ private slots:
     void emptyPriorityKeepsStored_data();
     void emptyPriorityKeepsStored();
     void cancelWritesNothing();
+    void storedCommandLineAccepted_data();
+    void storedCommandLineAccepted();
     void typesRebuiltWhileOpen();
     void unresolvedTypeIsFoundAgain();
     void twoNamesOfOneOid_data();
@@ -486,6 +489,35 @@ void TestEventTypeDialog::cancelWritesNothing()
     QCOMPARE(Stored(kEdited).priority, Record().priority);
     QCOMPARE(Stored(kEdited).commandLine, Record().commandLine);
     QVERIFY(!m_model->IsModified());
+}
+
+void TestEventTypeDialog::storedCommandLineAccepted_data()
+{
+    QTest::addColumn<bool>("run");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("run, OK") << true << " /bin/echo x " << true << true;
+    QTest::newRow("kept but not run") << false << "/bin/echo x" << true << false;
+    QTest::newRow("blank") << true << "  " << true << false;
+    QTest::newRow("cancelled") << true << "/bin/echo x" << false << false;
+}
+
+void TestEventTypeDialog::storedCommandLineAccepted()
+{
+    // A line the operator stores to run here is not asked about when a file brings it.
+    QFETCH(bool, run);
+    QFETCH(QString, line);
+    QFETCH(bool, ok);
+    FakeSettings settings;
+    m_kernel->settings = &settings;
+    auto dialog = Open();
+    dialog->m_Group_CmdLine->setChecked(run);
+    dialog->m_Edit_CmdLine->setText(line);
+    (ok ? dialog->m_Button_OK : dialog->m_Button_Cancel)->click();
+    QTEST(settings.IsCommandLineAccepted(line), "accepted");
+    QCOMPARE(settings.acceptedCommandLines.size(), settings.IsCommandLineAccepted(line) ? 1 : 0);
+    m_kernel->settings = nullptr;
 }
 
 void TestEventTypeDialog::typesRebuiltWhileOpen()

@@ -61,6 +61,7 @@ void TestAuthorise::initBranches_data()
     QTest::newRow("with an operator") << QStringList{"root:r:5", "guest::1", "op:o:2"} << none << none << true << false;
     QTest::newRow("no guest") << QStringList{"root::5", "op::2"} << none << none << false << false;
     QTest::newRow("no root") << QStringList{"guest::1", "op::2"} << none << none << false << false;
+    QTest::newRow("root above root") << QStringList{"root::6", "guest::1"} << none << none << false << false;
     static const char garbage[] = "\x13\x99garbage that is no user file\r\n\x01";
     QTest::newRow("corrupted") << QStringList() << QByteArray(garbage, sizeof garbage - 1) << none << false << false;
     QTest::newRow("truncated") << QStringList() << UserFileFixture::Encode({"guest::1", "root::5"}).left(9) << none

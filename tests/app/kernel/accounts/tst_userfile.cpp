@@ -207,6 +207,11 @@ void TestUserFile::records_data()
     QTest::newRow("empty name") << ":pw:4" << false << "" << "" << 0;
     QTest::newRow("empty role") << "admin:pw:" << false << "" << "" << 0;
     QTest::newRow("empty") << "" << false << "" << "" << 0;
+    // A role beyond root's would open everything; a damaged record, not an account.
+    QTest::newRow("root role") << "admin:pw:5" << true << "admin" << "pw" << 5;
+    QTest::newRow("role above root") << "admin:pw:6" << false << "" << "" << 0;
+    QTest::newRow("huge role") << "admin:pw:2147483647" << false << "" << "" << 0;
+    QTest::newRow("negative role") << "admin:pw:-1" << false << "" << "" << 0;
     // clang-format on
 }
 

@@ -75,7 +75,7 @@ struct Host
     void Insert()
     {
         manager->InsertModuleActions(&window, window.findChild<QToolBar*>(QStringLiteral("commonToolbar")),
-                                     &window.moduleActions);
+                                     &window.moduleActions, &errors);
     }
     QStringList Journal() const { return kernel.property("journal").toStringList(); }
 
@@ -138,6 +138,7 @@ private slots:
     void emptyContainers();
     void pages();
     void actionHookThroughWindow();
+    void foreignActionsRefused();
 
 private:
     QString m_full;   // every kind of library
@@ -433,6 +434,28 @@ void TestModuleManager::actionHookThroughWindow()
     QVERIFY(answerer.SeenBoxes().at(0).text.startsWith(QStringLiteral("Нет действий с изменившимся состоянием.")));
     QCOMPARE(one->property("contextChanged").toInt(), 1);
     QCOMPARE(two->property("contextChanged").toInt(), 2);
+}
+
+void TestModuleManager::foreignActionsRefused()
+{
+    // A plain QAction and a null entry would be called as CBaseActions by the window.
+    qputenv("QUAXEL_PROGRAM_DIR", m_single.toUtf8());
+    Host host({QStringLiteral("plain|toolsMenu|2|plain"), QStringLiteral("good|toolsMenu|1"),
+               QStringLiteral("|toolsMenu|3|null")});
+    host.Load();
+    QVERIFY(host.errors.isEmpty());
+    host.Insert();
+
+    const QString refused = QStringLiteral("Модуль \"") + m_single + QStringLiteral(
+        "/Modules/Optional/alpha.so\" передал действие неизвестного типа; действие не добавлено. "
+        "Обновите модуль или удалите его из папки Modules/Optional.");
+    QCOMPARE(host.errors, QStringList({refused, refused}));
+    QCOMPARE(host.window.moduleActions.size(), 1);
+    QCOMPARE(host.window.moduleActions.at(0)->objectName(), QStringLiteral("good"));
+    QCOMPARE(Contents(host.window.findChild<QMenu*>(QStringLiteral("toolsMenu"))), QStringList{"good"});
+    // The hook still runs over the accepted action alone.
+    host.window.moduleActions.at(0)->trigger();
+    QCOMPARE(host.window.moduleActions.at(0)->property("executed").toInt(), 1);
 }
 
 QTEST_MAIN(TestModuleManager)

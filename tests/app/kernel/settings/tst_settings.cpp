@@ -67,6 +67,7 @@ private slots:
     void writtenOnlyWhenDestroyed();
     void damagedFileKeepsOtherKeys();
     void syslogParamsNeverTorn();
+    void acceptedCommandLinesRemembered();
 
 private:
     QString m_programFolder;
@@ -372,6 +373,40 @@ void TestSettings::syslogParamsNeverTorn()
     stop = true;
     reader->wait();
     QCOMPARE(torn.load(), 0);
+}
+
+void TestSettings::acceptedCommandLinesRemembered()
+{
+    const QString line = QStringLiteral("/usr/bin/logger -t quaxel \"link down\"");
+    {
+        CSettings settings;
+        QVERIFY(!settings.IsCommandLineAccepted(line));
+        settings.AcceptCommandLine(line);
+        QVERIFY(settings.IsCommandLineAccepted(line));
+        // The exact line: spacing is part of what runs.
+        QVERIFY(!settings.IsCommandLineAccepted(line + QLatin1Char(' ')));
+    }
+    // Kept by a digest: the settings file does not hold the line itself.
+    QFile file(QSettings().fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    QVERIFY(stored.contains("[AcceptedCommandLines]"));
+    QVERIFY(!stored.contains("logger"));
+
+    // Another run of the program that accepted a line meanwhile keeps its line too.
+    const QString other = QStringLiteral("/usr/bin/true");
+    {
+        CSettings first;
+        {
+            CSettings second;
+            second.AcceptCommandLine(other);
+        }
+        QVERIFY(first.IsCommandLineAccepted(line));
+    }
+    CSettings reread;
+    QVERIFY(reread.IsCommandLineAccepted(line));
+    QVERIFY(reread.IsCommandLineAccepted(other));
+    QVERIFY(!reread.IsCommandLineAccepted(QStringLiteral("/usr/bin/false")));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

@@ -37,6 +37,8 @@ public:
     int GetRequestTimeout() override { return timeout; }
     void SetRequestTimeout(int milliseconds) override { Record("SetRequestTimeout", timeout = milliseconds); }
     void EditSettings() override {}
+    bool IsCommandLineAccepted(QString) override { return false; }
+    void AcceptCommandLine(QString) override {}
 
 private:
     void Record(const char* setter, int value) { calls.append(QStringLiteral("%1(%2)").arg(setter).arg(value)); }

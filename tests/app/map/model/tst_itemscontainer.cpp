@@ -7,7 +7,10 @@
 #include <QAction>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -36,7 +39,11 @@ private slots:
     void uidByAddress();
     void zoom_data();
     void zoom();
+    void uidNeverReused_data();
+    void uidNeverReused();
     void recursiveDeletionConfirmsEveryUid();
+    void deepNestingTornDown_data();
+    void deepNestingTornDown();
     void deletingShownContainerShowsParent();
     void deleteSelectedFromTreeAndScene();
     void boldRule();
@@ -74,6 +81,43 @@ void TestItemsContainer::createWithOwnUid()
     QCOMPARE(map.container->GetItemByUID(7)->GetUID(), quint64(7));
     QCOMPARE(map.container->GetNextUID(), quint64(1));
     QVERIFY(!map.container->IsModified());
+}
+
+void TestItemsContainer::uidNeverReused_data()
+{
+    // Items restored with UIDs of their own, then a counter set from outside.
+    QTest::addColumn<QList<quint64>>("restored");
+    QTest::addColumn<quint64>("counter");
+    QTest::addColumn<QList<quint64>>("handedOut");
+    constexpr quint64 last = std::numeric_limits<quint64>::max();
+    QTest::newRow("counter ahead") << QList<quint64>{5} << quint64(9) << QList<quint64>{9, 10};
+    QTest::newRow("counter on UIDs in use") << QList<quint64>{5, 6, 8} << quint64(5) << QList<quint64>{7, 9};
+    // Past the end it wraps, never onto the root's 0 nor an item's UID.
+    QTest::newRow("counter at the end") << QList<quint64>{1} << last << QList<quint64>{last, 2};
+    QTest::newRow("counter wrapped to 0") << QList<quint64>{} << quint64(0) << QList<quint64>{1, 2};
+}
+
+void TestItemsContainer::uidNeverReused()
+{
+    QFETCH(QList<quint64>, restored);
+    QFETCH(quint64, counter);
+    QFETCH(QList<quint64>, handedOut);
+    MapFixture map;
+    IItem* root = map.container->GetRootItem();
+    ItemParams params;
+    map.container->InitItemParams(&params, 0);
+    for (quint64 uid : std::as_const(restored)) {
+        params.uid = uid;
+        map.container->CreateItem(root, &params, false, false);
+    }
+    map.container->SetNextUID(counter);
+    QList<quint64> uids;
+    for (int i = 0; i < handedOut.size(); ++i)
+        uids.append(map.Add(root, 1, QStringLiteral("new"))->GetUID());
+    QCOMPARE(uids, handedOut);
+    QCOMPARE(map.container->GetItemByUID(0), root);
+    for (quint64 uid : std::as_const(restored))
+        QCOMPARE(map.container->GetItemByUID(uid)->GetUID(), uid);
 }
 
 void TestItemsContainer::byUidDefaults_data()
@@ -220,6 +264,58 @@ void TestItemsContainer::recursiveDeletionConfirmsEveryUid()
     QCOMPARE(map.container->GetItemTreeModel()->rowCount(), 0);
     QVERIFY(map.container->GetMapScene()->items().isEmpty());
     QVERIFY(map.container->IsModified());
+}
+
+void TestItemsContainer::deepNestingTornDown_data()
+{
+    QTest::addColumn<bool>("byDeleteAll");
+    QTest::newRow("new configuration") << true;
+    QTest::newRow("program closes") << false;
+}
+
+void TestItemsContainer::deepNestingTornDown()
+{
+    // With the stack held to 384 KiB, far deeper than one call per level allows, with the
+    // deepest map shown.
+    QFETCH(bool, byDeleteAll);
+    constexpr int Depth = 2000;
+    rlimit previous{};
+    QCOMPARE(getrlimit(RLIMIT_STACK, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 384 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_STACK, &small), 0);
+    const auto restore = qScopeGuard([&previous] { setrlimit(RLIMIT_STACK, &previous); });
+    MapFixture map;
+    IItem* parent = map.container->GetRootItem();
+    ItemParams params;
+    map.container->InitItemParams(&params, 0);
+    // Built without the tree view, which follows each new expanded row at a cost growing
+    // with its depth, and lays out a tree by recursion when it is shown.
+    map.host.tree->setModel(nullptr);
+    for (int level = 0; level < Depth; ++level) {
+        map.container->CreateItem(parent, &params, true, false);
+        parent = parent->GetChild(0);
+    }
+    map.host.tree->setModel(map.container->GetItemTreeModel());
+    map.container->ShowContainer(parent, true);
+    const quint64 deepest = parent->GetUID();
+    map.Add(parent, 1, QStringLiteral("D"));
+
+    if (byDeleteAll) {
+        map.container->DeleteAll();
+        QCOMPARE(map.container->GetShownContainer(), map.container->GetRootItem());
+        QCOMPARE(map.container->GetItemTreeModel()->rowCount(), 0);
+        QVERIFY(!map.container->GetItemByUID(deepest));
+    } else {
+        map.container.reset();
+    }
+    // Children before their parents, every one of them.
+    const auto confirmations = map.kernel.Confirmations();
+    QCOMPARE(confirmations.size(), byDeleteAll ? Depth + 1 : 0);
+    if (byDeleteAll) {
+        QCOMPARE(confirmations.at(1).first, deepest);
+        QCOMPARE(confirmations.constLast().first, quint64(1));
+    }
 }
 
 void TestItemsContainer::deletingShownContainerShowsParent()

@@ -6,6 +6,21 @@
 #include <QGraphicsTextItem>
 #include <QtTest>
 
+namespace {
+
+const QPointF Step(20.0, 15.0);
+
+bool OverlapsAnotherPicture(QGraphicsItem* picture)
+{
+    const QList<QGraphicsItem*> colliding = picture->collidingItems(Qt::IntersectsItemShape);
+    return std::any_of(colliding.cbegin(), colliding.cend(),
+                       [](QGraphicsItem* other) { return other->type() == QGraphicsItem::UserType + 2; });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<QPointF>)
+
 // Map items: the tree operations, OIDs, properties, parameters, the label and
 // the overlap rule.
 class TestMapItem : public QObject
@@ -23,6 +38,8 @@ private slots:
     void addressChangeWaitsForSetName();
     void labelPlacedBelowPicture();
     void avoidOverlapSteps();
+    void firstFreeStep_data();
+    void firstFreeStep();
     void backgroundNeverOverlaps();
     void getParamsReportsDraggedPosition();
 };
@@ -254,6 +271,52 @@ void TestMapItem::avoidOverlapSteps()
     // One step less would still overlap: the loop stops at the first free place.
     second->GetPictureItem()->moveBy(-20.0, -15.0);
     QVERIFY(second->GetPictureItem()->collidesWithItem(first->GetPictureItem()));
+}
+
+void TestMapItem::firstFreeStep_data()
+{
+    // Pictures already on the map (default device pictures), then where a new one is put.
+    QTest::addColumn<QList<QPointF>>("standing");
+    QTest::addColumn<QPointF>("put");
+    const QPointF at(100, 100);
+    QTest::newRow("free place") << QList<QPointF>{QPointF(400, 400)} << at;
+    QTest::newRow("one in the way") << QList<QPointF>{at} << at;
+    QTest::newRow("gap between two") << QList<QPointF>{at, at + Step * 4} << at;
+    QTest::newRow("no gap between two") << QList<QPointF>{at, at + Step * 3} << at;
+    QTest::newRow("beside the way") << QList<QPointF>{at + QPointF(0, 80), at + QPointF(80, 0), at} << at;
+    QTest::newRow("fractional places") << QList<QPointF>{QPointF(10.5, 7.25), QPointF(52.5, 38.75)}
+                                       << QPointF(10.5, 7.25);
+    QList<QPointF> pile;
+    for (int i = 0; i < 70; ++i)
+        pile.append(at);
+    QTest::newRow("pile at one place") << pile << at;
+    QList<QPointF> stretch;
+    for (int i = 0; i < 70; ++i)
+        stretch.append(at + Step * i);
+    stretch.append(at + Step * 80);
+    QTest::newRow("long way with a gap") << stretch << at;
+}
+
+void TestMapItem::firstFreeStep()
+{
+    // The new picture moves by (20, 15) until it overlaps no other: the first free step.
+    QFETCH(QList<QPointF>, standing);
+    QFETCH(QPointF, put);
+    MapFixture map;
+    CItem* net = map.Add(map.container->GetRootItem(), 0, QStringLiteral("N"));
+    for (const QPointF& at : std::as_const(standing))
+        map.Add(net, 1, QStringLiteral("S"), at);
+    QGraphicsItem* picture = map.Add(net, 1, QStringLiteral("new"), put)->GetPictureItem();
+
+    const QPointF moved = picture->pos() - put;
+    const int steps = qRound(moved.x() / Step.x());
+    QVERIFY(steps >= 0);
+    QCOMPARE(moved, Step * steps);
+    QVERIFY(!OverlapsAnotherPicture(picture));
+    for (int earlier = 0; earlier < steps; ++earlier) {
+        picture->setPos(put + Step * earlier);
+        QVERIFY2(OverlapsAnotherPicture(picture), qPrintable(QString::number(earlier)));
+    }
 }
 
 void TestMapItem::backgroundNeverOverlaps()

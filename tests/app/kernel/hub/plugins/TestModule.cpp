@@ -5,7 +5,8 @@
 //   TEST_LOG_EVENT, TEST_CONFIRM  1: exports LogEvent / ConfirmAllApparatEvents
 // Every call is appended to the kernel's property "journal" as "<name>:<call>".
 // An action spec is "objectName|place,place|order", with "|noflag" for an action whose
-// OnExecute forgets to set its flag.
+// OnExecute forgets to set its flag, "|plain" for a QAction that is no CBaseAction and
+// "|null" for an entry without an action.
 #include "CBaseAction.h"
 #include "EventTypeProperties.h"
 #include "IKernel.h"
@@ -75,7 +76,13 @@ public:
         for (const QString& spec : specs) {
             const QStringList fields = spec.split(QLatin1Char('|'));
             ActionDesc desc;
-            desc.action = new TestAction(g_kernel, fields.value(0), fields.value(3) != QLatin1String("noflag"));
+            const QString kind = fields.value(3);
+            if (kind == QLatin1String("plain")) {
+                desc.action = new QAction(fields.value(0), window);
+                desc.action->setObjectName(fields.value(0));
+            } else if (kind != QLatin1String("null")) {
+                desc.action = new TestAction(g_kernel, fields.value(0), kind != QLatin1String("noflag"));
+            }
             desc.places = fields.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
             desc.order = fields.value(2).toInt();
             actions->append(desc);
