@@ -3,6 +3,7 @@
 #include "COidDelegate.h"
 #include "COidTableModel.h"
 #include "COidVectorModel.h"
+#include "FileDialogFolder.h"
 #include "IKernel.h"
 #include "ISMIData.h"
 #include "ISNMP.h"
@@ -11,15 +12,19 @@
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
 namespace {
 
 constexpr int WaitStepMs = 50;
+// A refresh shows its progress, and so its cancel button, only once it has taken this
+// long: a periodic refresh of a device that answers never flashes a window.
+constexpr int RefreshProgressDelayMs = 1000;
 // How often an open dialog checks that its device is still on the map.
 constexpr int DeviceWatchMs = 500;
 
@@ -83,6 +88,15 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
     exportComboBox->setCurrentIndex(0);
     slotExportType(0);
     writeBtn->setEnabled(m_writable);
+    if (!m_tableModel) {
+        // Every name of the list sizes the name column, not only those near the view, and
+        // the values take the width that is left: a long value cannot push the column and
+        // its title out of sight.
+        QHeaderView* header = oidTableView->horizontalHeader();
+        header->setResizeContentsPrecision(-1);
+        header->setStretchLastSection(true);
+        oidTableView->setTextElideMode(Qt::ElideMiddle);
+    }
 
     ItemParams params;
     m_device.Params(&params);
@@ -117,8 +131,7 @@ void CApparatureDialog::ShowAndRead()
     if (FinishIfClosed())
         return;
     BuildModel();
-    if (m_refreshSeconds > 0)
-        m_refreshTimer->start(m_refreshSeconds * 1000);
+    RestartRefreshTimer();
 }
 
 void CApparatureDialog::ReadValues(bool showProgress)
@@ -130,28 +143,26 @@ void CApparatureDialog::ReadValues(bool showProgress)
     if (!snmp)
         return;
 
-    // A refresh shows no progress and cannot be cancelled, so it needs no progress
-    // dialog (which would show itself after a few seconds).
-    QProgressDialog* progress = nullptr;
-    if (showProgress) {
-        progress =
-            new QProgressDialog(tr("Выполняется чтение ") + roots.first(), tr("Прервать"), 0, int(roots.size()), this);
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setWindowTitle(tr("Чтение данных"));
-        progress->setMaximum(0);
-        RemoveContextHelpButton(progress);
-        if (m_mibWalk)
-            progress->setLabelText(tr("Читаются все SNMP-переменные устройства"));
+    auto* progress =
+        new QProgressDialog(tr("Выполняется чтение ") + roots.first(), tr("Прервать"), 0, int(roots.size()), this);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setWindowTitle(tr("Чтение данных"));
+    progress->setMaximum(0);
+    RemoveContextHelpButton(progress);
+    if (m_mibWalk)
+        progress->setLabelText(tr("Читаются все SNMP-переменные устройства"));
+    if (showProgress)
         progress->show();
-    }
+    else
+        QTimer::singleShot(RefreshProgressDelayMs, progress, &QProgressDialog::show);
 
     for (qsizetype i = 0; i < roots.size(); ++i) {
-        if (!m_mibWalk && progress) {
+        if (!m_mibWalk) {
             progress->setValue(int(i));
             progress->setLabelText(tr("Выполняется чтение ") + roots[i]);
         }
         QCoreApplication::processEvents();
-        if (m_closed || m_deviceGone)
+        if (m_closed || m_deviceGone || m_kernel->IsClosing())
             break;
         {
             QMutexLocker locker(&m_readMutex);
@@ -166,13 +177,11 @@ void CApparatureDialog::ReadValues(bool showProgress)
         }
     }
 
-    if (progress) {
-        if (m_mibWalk)
-            progress->close();
-        else
-            progress->setValue(int(roots.size()));
-        delete progress;
-    }
+    if (m_mibWalk)
+        progress->close();
+    else
+        progress->setValue(int(roots.size()));
+    delete progress;
 }
 
 int CApparatureDialog::WaitForResult(QMutex* mutex, const int* result, QProgressDialog* progress)
@@ -181,7 +190,8 @@ int CApparatureDialog::WaitForResult(QMutex* mutex, const int* result, QProgress
     for (;;) {
         QThread::msleep(WaitStepMs);
         QCoreApplication::processEvents();
-        if ((progress && progress->wasCanceled()) || m_closed || m_deviceGone)
+        // The service drops its requests when the program closes: no answer comes then.
+        if (progress->wasCanceled() || m_closed || m_deviceGone || m_kernel->IsClosing())
             break;
         QMutexLocker locker(mutex);
         value = *result;
@@ -217,8 +227,34 @@ void CApparatureDialog::BuildModel()
         m_delegate = new COidDelegate(m_kernel, m_device.Uid());
         oidTableView->setItemDelegate(m_delegate);
     }
-    oidTableView->resizeColumnsToContents();
+    if (m_tableModel)
+        oidTableView->resizeColumnsToContents();
+    else
+        FitListColumns();
     oidTableView->resizeRowsToContents();
+}
+
+void CApparatureDialog::FitListColumns()
+{
+    QHeaderView* header = oidTableView->horizontalHeader();
+    oidTableView->resizeColumnToContents(0);
+    const int names = header->sectionSize(0);
+    // The values keep room for their title and a short text beside the names.
+    const int valueRoom = qMax(header->sectionSizeHint(1), fontMetrics().horizontalAdvance(QLatin1Char('x')) * 24);
+    const int shortBy = names + valueRoom - oidTableView->viewport()->width();
+    if (shortBy <= 0)
+        return;
+    // Wider, within most of the screen and kept on it; names that still do not fit lose
+    // their middle.
+    const QScreen* display = screen();
+    const QRect available = display ? display->availableGeometry() : geometry();
+    const int wider = qBound(width(), width() + shortBy, qMax(width(), available.width() * 4 / 5));
+    // The table takes all of the dialog's extra width.
+    const int viewportWidth = oidTableView->viewport()->width() + wider - width();
+    resize(wider, height());
+    if (frameGeometry().right() > available.right())
+        move(qMax(available.left(), available.right() - frameGeometry().width()), y());
+    header->resizeSection(0, qMin(names, viewportWidth - valueRoom));
 }
 
 void CApparatureDialog::slotRefresh()
@@ -247,7 +283,12 @@ void CApparatureDialog::slotRefresh()
     m_idle.storeRelease(1);
     if (FinishIfClosed())
         return;
-    if (m_refreshSeconds > 0)
+    RestartRefreshTimer();
+}
+
+void CApparatureDialog::RestartRefreshTimer()
+{
+    if (m_refreshSeconds > 0 && !m_kernel->IsClosing())
         m_refreshTimer->start(m_refreshSeconds * 1000);
 }
 
@@ -275,7 +316,7 @@ void CApparatureDialog::slotWrite()
     if (FinishIfClosed())
         return;
     if (timerWasActive)
-        m_refreshTimer->start(m_refreshSeconds * 1000);
+        RestartRefreshTimer();
 }
 
 void CApparatureDialog::WriteChanged(const QStringList& changed)
@@ -311,7 +352,7 @@ void CApparatureDialog::slotExport()
     if (!Model())
         return;
     const QString fileName =
-        QFileDialog::getSaveFileName(this, tr("Сохранить данные как..."), QString(), m_export.fileFilter);
+        FileDialogFolder::GetSaveFileName(this, tr("Сохранить данные как..."), m_export.fileFilter);
     if (fileName.isEmpty())
         return;
     ExportToFile(fileName);
@@ -384,6 +425,13 @@ void CApparatureDialog::OnCheckDevice()
         return;
     m_deviceGone = true;
     m_deviceWatch->stop();
+    close();
+}
+
+void CApparatureDialog::reject()
+{
+    // Escape takes the close button's way: QDialog's own reject only hides the dialog.
+    setResult(QDialog::Rejected);
     close();
 }
 

@@ -42,6 +42,8 @@ public slots:
     void slotTrap(quint64 ApparatUID, QString oid);
     void slotExportType(int index);
 
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -49,12 +51,19 @@ private slots:
     void OnCheckDevice();
 
 private:
+    // Walks every root; the progress dialog, whose cancel ends the read, shows at once
+    // with showProgress, else only once the read takes long.
     void ReadValues(bool showProgress);
+    // Starts the next refresh period, unless there is none or the program is closing.
+    void RestartRefreshTimer();
     void BuildModel();
+    // Sizes the flat list: the names whole where the screen allows, the values beside them
+    // in the rest of the width.
+    void FitListColumns();
     // Sends every changed OID in turn; the loop of slotWrite.
     void WriteChanged(const QStringList& changed);
     // Waits for a result field to leave -1; -1 when the wait was cancelled, the dialog
-    // closed or the device deleted.
+    // closed, the device deleted or the program is closing.
     int WaitForResult(QMutex* mutex, const int* result, QProgressDialog* progress);
     // Deletes the dialog when it was closed during a wait that has now ended.
     bool FinishIfClosed();

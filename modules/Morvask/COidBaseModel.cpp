@@ -5,6 +5,8 @@
 
 #include <QRegExp>
 
+#include <algorithm>
+
 COidBaseModel::COidBaseModel(IKernel* kernel, quint64 uid, bool writable)
     : m_kernel(kernel)
     , m_device(kernel, uid)
@@ -62,19 +64,37 @@ QStringList COidBaseModel::SelectOids(const QStringList& keys, bool restrict, co
     return oids;
 }
 
+QList<qulonglong> COidBaseModel::OidNumbers(const QString& oid)
+{
+    QList<qulonglong> numbers;
+    for (const QStringView part : QStringView(oid).split(QLatin1Char('.')))
+        numbers.append(part.toULongLong(nullptr, 10));
+    return numbers;
+}
+
+bool COidBaseModel::NumbersLess(const QList<qulonglong>& a, const QList<qulonglong>& b)
+{
+    return std::lexicographical_compare(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+}
+
 bool COidBaseModel::OidLess(const QString& a, const QString& b)
 {
-    const QStringList left = a.split(QLatin1Char('.'));
-    const QStringList right = b.split(QLatin1Char('.'));
-    const qsizetype common = qMin(left.size(), right.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        // A part that is no number counts as 0.
-        const qulonglong l = left[i].toULongLong(nullptr, 10);
-        const qulonglong r = right[i].toULongLong(nullptr, 10);
-        if (l != r)
-            return l < r;
-    }
-    return left.size() <= right.size();
+    return NumbersLess(OidNumbers(a), OidNumbers(b));
+}
+
+void COidBaseModel::SetOids(const QStringList& oids)
+{
+    m_oids = oids;
+    m_positions.clear();
+    m_positions.reserve(m_oids.size());
+    // Backwards, so that a key that several patterns select keeps its first position.
+    for (qsizetype i = m_oids.size() - 1; i >= 0; --i)
+        m_positions.insert(m_oids[i], i);
+}
+
+qsizetype COidBaseModel::PositionOf(const QString& oid) const
+{
+    return m_positions.value(oid, -1);
 }
 
 QModelIndex COidBaseModel::parent(const QModelIndex&) const

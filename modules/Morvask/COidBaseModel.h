@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
+#include <QList>
 #include <QStringList>
 
 class IKernel;
@@ -32,7 +34,9 @@ public:
     // dot occurs (wildcards allowed), so a key appears once per pattern it matches.
     static QStringList SelectOids(const QStringList& keys, bool restrict, const QStringList& patterns,
                                   bool skipEmptyPatterns);
-    // Dotted OIDs compared part by part as numbers.
+    // Dotted OIDs compared part by part as numbers (a part that is no number counts as 0);
+    // of two OIDs equal as far as the shorter goes, the shorter comes first. A strict order:
+    // an OID is never less than itself.
     static bool OidLess(const QString& a, const QString& b);
 
     QModelIndex parent(const QModelIndex& index) const override;
@@ -43,6 +47,14 @@ public:
 protected:
     // A cell's index that carries no entry of the OID list.
     static constexpr quintptr NoEntry = ~quintptr(0);
+
+    // The parts of a dotted OID as numbers, the key OidLess compares with NumbersLess.
+    static QList<qulonglong> OidNumbers(const QString& oid);
+    static bool NumbersLess(const QList<qulonglong>& a, const QList<qulonglong>& b);
+    // Sets the OID list and indexes each OID's first position in it.
+    void SetOids(const QStringList& oids);
+    // The first position of oid in the OID list; -1 when it is not there.
+    qsizetype PositionOf(const QString& oid) const;
 
     ISMIData* Smi() const;
     bool IsOidWritable(const QString& oid) const;
@@ -56,6 +68,7 @@ protected:
     DeviceRef m_device;
     bool m_writable;
     QStringList m_oids;
+    QHash<QString, qsizetype> m_positions;
     QStringList m_changed;
     const QColor m_changedColour = Qt::red;
     const QColor m_writableColour = Qt::blue;

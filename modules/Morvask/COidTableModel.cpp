@@ -2,24 +2,47 @@
 
 #include "ISMIData.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <utility>
 
 COidTableModel::COidTableModel(IKernel* kernel, quint64 uid, bool writable, bool restrict, const QStringList* patterns)
     : COidBaseModel(kernel, uid, writable)
 {
-    m_oids = SelectOids(m_device.Properties().keys(), restrict, patterns ? *patterns : QStringList(), true);
+    SetOids(SelectOids(m_device.Properties().keys(), restrict, patterns ? *patterns : QStringList(), true));
+    QSet<QString> instances;
     for (const QString& oid : std::as_const(m_oids)) {
         QString object;
         QString instance;
         SplitOid(oid, &object, &instance);
         if (instance.isEmpty())
             continue;
-        if (!m_columns.contains(object))
+        if (!m_columnPositions.contains(object)) {
+            m_columnPositions.insert(object, m_columns.size());
             m_columns.append(object);
-        if (!m_rows.contains(instance))
+        }
+        if (!instances.contains(instance)) {
+            instances.insert(instance);
             m_rows.append(instance);
+        }
     }
-    std::sort(m_rows.begin(), m_rows.end(), &COidBaseModel::OidLess);
+    SortRows();
+}
+
+void COidTableModel::SortRows()
+{
+    // Each row's numbers are taken once, not at every comparison.
+    QList<std::pair<QList<qulonglong>, QString>> keyed;
+    keyed.reserve(m_rows.size());
+    for (const QString& row : std::as_const(m_rows))
+        keyed.append({OidNumbers(row), row});
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return NumbersLess(a.first, b.first); });
+    m_rowPositions.reserve(keyed.size());
+    for (qsizetype i = 0; i < keyed.size(); ++i) {
+        m_rows[i] = keyed[i].second;
+        m_rowPositions.insert(m_rows[i], i);
+    }
 }
 
 void COidTableModel::SplitOid(const QString& oid, QString* object, QString* instance) const
@@ -37,9 +60,9 @@ QModelIndex COidTableModel::IndexOfOid(const QString& oid) const
     QString object;
     QString instance;
     SplitOid(oid, &object, &instance);
-    const qsizetype column = m_columns.indexOf(object);
-    const qsizetype row = m_rows.indexOf(instance);
-    const qsizetype entry = m_oids.indexOf(oid);
+    const qsizetype column = m_columnPositions.value(object, -1);
+    const qsizetype row = m_rowPositions.value(instance, -1);
+    const qsizetype entry = PositionOf(oid);
     if (entry < 0 || row < 0 || column < 0 || instance.isEmpty())
         return {};
     return createIndex(int(row), int(column), quintptr(entry));
@@ -51,7 +74,7 @@ QModelIndex COidTableModel::index(int row, int column, const QModelIndex& parent
         return {};
     // A cell whose instance was never stored still has an index, without an entry: it
     // shows nothing and cannot be edited.
-    const qsizetype entry = m_oids.indexOf(m_columns[column] + QLatin1Char('.') + m_rows[row]);
+    const qsizetype entry = PositionOf(m_columns[column] + QLatin1Char('.') + m_rows[row]);
     return createIndex(row, column, entry < 0 ? NoEntry : quintptr(entry));
 }
 

@@ -24,7 +24,11 @@ private:
     bool IsValueColumn(int column) const override;
     // The object's numeric OID and the instance suffix (empty when there is none).
     void SplitOid(const QString& oid, QString* object, QString* instance) const;
+    // Sorts the rows by OidLess and indexes their positions.
+    void SortRows();
 
     QStringList m_columns;
+    QHash<QString, qsizetype> m_columnPositions;
     QStringList m_rows;
+    QHash<QString, qsizetype> m_rowPositions;
 };

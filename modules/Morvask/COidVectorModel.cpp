@@ -7,12 +7,12 @@ COidVectorModel::COidVectorModel(IKernel* kernel, quint64 uid, bool writable, bo
     : COidBaseModel(kernel, uid, writable)
 {
     const QStringList selection = patterns && !patterns->isEmpty() ? *patterns : m_device.Oids();
-    m_oids = SelectOids(m_device.Properties().keys(), restrict, selection, false);
+    SetOids(SelectOids(m_device.Properties().keys(), restrict, selection, false));
 }
 
 QModelIndex COidVectorModel::IndexOfOid(const QString& oid, int column) const
 {
-    const qsizetype entry = m_oids.indexOf(oid);
+    const qsizetype entry = PositionOf(oid);
     if (entry < 0)
         return {};
     return index(int(entry), column);

@@ -2,11 +2,14 @@
 
 #include "UserRole.h"
 
-CConfigAction::CConfigAction(IKernel* kernel, const QString& objectName, const QString& text)
+#include <QIcon>
+
+CConfigAction::CConfigAction(IKernel* kernel, const QString& objectName, const QString& text, const QString& picture)
     : CBaseAction(kernel)
 {
     setObjectName(objectName);
     setText(text);
+    setIcon(QIcon(picture));
     setStatusTip(text);
     connect(this, &QAction::triggered, this, &CConfigAction::OnExecute);
 }

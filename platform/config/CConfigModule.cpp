@@ -5,6 +5,7 @@
 #include "ConfigCapture.h"
 #include "ConfigDocument.h"
 #include "EventSettingsKeeper.h"
+#include "FileDialogFolder.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "ISMIData.h"
@@ -12,7 +13,6 @@
 #include "ISettings.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -28,10 +28,14 @@ CConfigModule::CConfigModule(IKernel* kernel)
     AddTriggeredAction(QStringLiteral("Action_LoadConfig_Silent"), &CConfigModule::OnLoadSilent);
     AddTriggeredAction(QStringLiteral("Action_SaveConfig_Silent"), &CConfigModule::OnSaveSilent);
     AddTriggeredAction(QStringLiteral("Action_SaveConfig_GUI"), &CConfigModule::OnSaveGui);
-    AddCommand(QStringLiteral("NewConfigAction"), tr("Новая конфигурация"), &CConfigModule::OnNew);
-    AddCommand(QStringLiteral("OpenConfigAction"), tr("Открыть конфигурацию..."), &CConfigModule::OnOpen);
-    AddCommand(QStringLiteral("SaveConfigAction"), tr("Сохранить конфигурацию"), &CConfigModule::OnSave);
-    AddCommand(QStringLiteral("SaveConfigAsAction"), tr("Сохранить конфигурацию как..."), &CConfigModule::OnSaveAs);
+    AddCommand(QStringLiteral("NewConfigAction"), tr("Новая конфигурация"), QStringLiteral(":/config_new.png"),
+               &CConfigModule::OnNew);
+    AddCommand(QStringLiteral("OpenConfigAction"), tr("Открыть конфигурацию..."), QStringLiteral(":/config_open.png"),
+               &CConfigModule::OnOpen);
+    AddCommand(QStringLiteral("SaveConfigAction"), tr("Сохранить конфигурацию"), QStringLiteral(":/config_save.png"),
+               &CConfigModule::OnSave);
+    AddCommand(QStringLiteral("SaveConfigAsAction"), tr("Сохранить конфигурацию как..."),
+               QStringLiteral(":/config_saveas.png"), &CConfigModule::OnSaveAs);
 }
 
 CConfigModule::~CConfigModule()
@@ -68,9 +72,10 @@ void CConfigModule::AddTriggeredAction(const QString& objectName, void (CConfigM
     m_triggered.append(action);
 }
 
-void CConfigModule::AddCommand(const QString& objectName, const QString& text, void (CConfigModule::*slot)())
+void CConfigModule::AddCommand(const QString& objectName, const QString& text, const QString& picture,
+                               void (CConfigModule::*slot)())
 {
-    auto* command = new CConfigAction(m_kernel, objectName, text);
+    auto* command = new CConfigAction(m_kernel, objectName, text, picture);
     connect(command, &QAction::triggered, this, slot);
     m_commands.append(command);
 }
@@ -118,9 +123,8 @@ void CConfigModule::OnOpen()
 {
     if (!ConfirmDiscard())
         return;
-    const QString path = QFileDialog::getOpenFileName(
-        Window(), tr("Открыть конфигурацию"), QFileInfo(m_kernel->GetSettings()->GetLastConfigFileName()).path(),
-        tr("Конфигурации сети (*.qxc);;Все файлы (*)"));
+    const QString path = FileDialogFolder::GetOpenFileName(
+        Window(), tr("Открыть конфигурацию"), tr("Конфигурации сети (*.qxc);;Все файлы (*)"), LastConfigFolder());
     if (!path.isEmpty())
         LoadConfiguration(path);
 }
@@ -143,10 +147,16 @@ bool CConfigModule::SaveCurrentFile()
 
 bool CConfigModule::SaveAsChosenFile()
 {
-    const QString path = QFileDialog::getSaveFileName(
-        Window(), tr("Сохранить конфигурацию как"), QFileInfo(m_kernel->GetSettings()->GetLastConfigFileName()).path(),
-        tr("Конфигурации сети (*.qxc);;Все файлы (*)"));
+    const QString path =
+        FileDialogFolder::GetSaveFileName(Window(), tr("Сохранить конфигурацию как"),
+                                          tr("Конфигурации сети (*.qxc);;Все файлы (*)"), {}, LastConfigFolder());
     return !path.isEmpty() && SaveConfiguration(path);
+}
+
+QString CConfigModule::LastConfigFolder() const
+{
+    const QString last = m_kernel->GetSettings()->GetLastConfigFileName();
+    return last.isEmpty() ? QString() : QFileInfo(last).absolutePath();
 }
 
 bool CConfigModule::ConfirmDiscard()

@@ -39,8 +39,12 @@ private slots:
 
 private:
     QWidget* Window() const;
+    // The folder of the configuration in use, where its file dialogs open; empty without one
+    // (they then open where the operator's files go, never in the working folder).
+    QString LastConfigFolder() const;
     void AddTriggeredAction(const QString& objectName, void (CConfigModule::*slot)());
-    void AddCommand(const QString& objectName, const QString& text, void (CConfigModule::*slot)());
+    void AddCommand(const QString& objectName, const QString& text, const QString& picture,
+                    void (CConfigModule::*slot)());
 
     void NewConfiguration();
     bool LoadConfiguration(const QString& path);

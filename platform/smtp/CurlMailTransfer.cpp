@@ -81,7 +81,10 @@ QString CurlMailTransfer::Send(const SendMailParams& params, const QByteArray& m
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(implicitTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    // A login never goes out in clear text: with one, a server that offers no STARTTLS (or
+    // whose offer was taken out on the way) gets nothing, not even the message.
+    const bool tlsRequired = implicitTls || params.useLoginAndPassword;
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!extraCa.isEmpty()) {
@@ -104,6 +107,10 @@ QString CurlMailTransfer::Send(const SendMailParams& params, const QByteArray& m
     const CURLcode result = curl_easy_perform(curl);
     if (result == CURLE_OK)
         return QString();
+    if (result == CURLE_USE_SSL_FAILED && !implicitTls)
+        return QStringLiteral("Сервер не предлагает шифрование (STARTTLS), поэтому логин и пароль не отправлены и "
+                              "письмо не отправлено. Включите STARTTLS на сервере, используйте порт 465 (SMTPS) "
+                              "или отключите аутентификацию.");
     QString detail = QString::fromUtf8(curl_easy_strerror(result));
     const QString reported = QString::fromUtf8(errorBuffer).trimmed();
     if (!reported.isEmpty() && reported != detail)

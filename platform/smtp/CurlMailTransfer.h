@@ -6,8 +6,9 @@
 #include <QString>
 
 // One SMTP delivery over libcurl: STARTTLS whenever the server offers it (implicit TLS on
-// port 465), certificates checked against the system's store, AUTH only when asked for,
-// and time limits so that a dead or silent server cannot hold the caller for long.
+// port 465) and required with a login, certificates checked against the system's store,
+// AUTH only when asked for, and time limits so that a dead or silent server cannot hold
+// the caller for long.
 class CurlMailTransfer
 {
 public:

@@ -33,8 +33,9 @@ CEventTypePropertiesDlg::CEventTypePropertiesDlg(QModelIndex index, IKernel* ker
     const EventTypeEntry* entry = CEventsModel::EntryFromIndex(index);
     if (!entry)
         return;
-    // The entry is only read here; accept finds the type again by its identifier.
+    // The entry is only read here; accept finds this very entry again in the tree.
     m_model = qobject_cast<const CEventsModel*>(index.model());
+    m_entry = entry;
     EventTypeProperties record{QString(), QString()};
     entry->GetProperties(&record);
     m_identifier = record.identifier;
@@ -314,16 +315,21 @@ EventTypeEntry* CEventTypePropertiesDlg::FindEditedEntry() const
 {
     if (!m_model)
         return nullptr;
-    if (EventTypeEntry* entry = m_model->FindEntry(m_identifier))
-        return entry;
-    // A type the MIB cannot resolve is in the tree but not in the model's index.
+    // By the tree, never by OID: two names that resolve to one OID are two entries.
+    EventTypeEntry* sameName = nullptr;
     for (int group = 0; group < m_model->rowCount(); ++group) {
         const QModelIndex groupIndex = m_model->index(group, 0);
         for (int row = 0; row < m_model->rowCount(groupIndex); ++row) {
             const QModelIndex typeIndex = m_model->index(row, 0, groupIndex);
-            if (typeIndex.data(Qt::DisplayRole).toString() == m_identifier)
-                return CEventsModel::EntryFromIndex(typeIndex);
+            if (typeIndex.data(Qt::DisplayRole).toString() != m_identifier)
+                continue;
+            EventTypeEntry* entry = CEventsModel::EntryFromIndex(typeIndex);
+            if (entry == m_entry)
+                return entry;
+            if (!sameName)
+                sameName = entry;
         }
     }
-    return nullptr;
+    // The types were rebuilt (a MIB reload) while the dialog was open.
+    return sameName;
 }

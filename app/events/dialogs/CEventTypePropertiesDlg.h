@@ -46,12 +46,15 @@ private:
     void ShowUserRules();
     void StoreUserRules();
     QStringList ConfirmListNames() const;
-    // The edited type's entry as the model holds it now: the model may have rebuilt its
-    // types (a MIB reload) since the dialog opened. Null when the type is gone.
+    // The edited type's entry as the model holds it now: the entry the dialog opened on,
+    // or, when the model has rebuilt its types (a MIB reload) since, the entry of the same
+    // identifier. Null when the type is gone.
     EventTypeEntry* FindEditedEntry() const;
 
     IKernel* m_kernel;
     QPointer<const CEventsModel> m_model;
+    // The entry the dialog opened on; compared, never dereferenced.
+    const EventTypeEntry* m_entry = nullptr;
     // Empty when the index carried no type.
     QString m_identifier;
     EventLoggingRules m_UserRules{0, false, 0, true};

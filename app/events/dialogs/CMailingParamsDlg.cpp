@@ -1,10 +1,10 @@
 #include "CMailingParamsDlg.h"
 
 #include "CMailingTestDlg.h"
+#include "IsEmailAddress.h"
 #include "RemoveContextHelpButton.h"
 
 #include <QMessageBox>
-#include <QRegularExpression>
 
 CMailingParamsDlg::CMailingParamsDlg(MailingParams* params, QString* groupName, const QStringList* takenNames,
                                      QWidget* parent, Qt::WindowFlags flags)
@@ -74,14 +74,6 @@ void CMailingParamsDlg::ReadParams(MailingParams* params)
     params->password = m_Edit_Password->text();
     params->fromAddress = m_Edit_FromAddress->text();
     params->toAddress = m_Edit_ToAddress->text();
-}
-
-bool CMailingParamsDlg::IsEmailAddress(const QString& text)
-{
-    // Anchored as a whole: PCRE's own "$" would also match before a final line break.
-    static const QRegularExpression expression(QRegularExpression::anchoredPattern(QStringLiteral(
-        "^([-_a-zA-Z0-9])+(\\.?([-_a-zA-Z0-9])+)*@([-_a-zA-Z0-9])+(\\.?([-_a-zA-Z0-9])+)*\\.([-_a-zA-Z0-9])*$")));
-    return expression.match(text).hasMatch();
 }
 
 void CMailingParamsDlg::OnTestButtonClicked()

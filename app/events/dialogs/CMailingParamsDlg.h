@@ -26,9 +26,6 @@ public:
     // The form's values as typed, not trimmed.
     void ReadParams(MailingParams* params);
 
-    // Whole-text match of the e-mail address expression.
-    static bool IsEmailAddress(const QString& text);
-
 public slots:
     void OnTestButtonClicked();
 

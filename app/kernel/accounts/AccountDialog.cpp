@@ -2,7 +2,6 @@
 
 #include "AccountParams.h"
 #include "CAuthorise.h"
-#include "PrefixParentlessTitle.h"
 #include "RemoveContextHelpButton.h"
 
 #include <QMessageBox>
@@ -26,7 +25,6 @@ AccountDialog::AccountDialog(QWidget* parent, CAuthorise* authorise, AccountPara
 {
     setupUi(this);
     RemoveContextHelpButton(this);
-    PrefixParentlessTitle(this);
     FillRoles();
     loginEdit->setText(account->GetName());
     passwordEdit->setText(account->GetPassword());

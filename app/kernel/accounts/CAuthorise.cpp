@@ -70,6 +70,7 @@ bool CAuthorise::RunFirstStart()
     rootDialog.RequirePassword();
     if (rootDialog.exec() != QDialog::Accepted) {
         m_current = nullptr;
+        m_firstRunCancelled = true;
         return false;
     }
 

@@ -24,6 +24,8 @@ public:
     // Reads the user file; false when it is missing or unusable, or the first run was
     // cancelled. Runs the first-run path when the file carries its marker account.
     bool Init();
+    // Whether Init failed because the operator set no password for root on the first run.
+    bool FirstRunCancelled() const { return m_firstRunCancelled; }
     // Runs the login dialog; a cancelled login keeps the current user.
     bool Login();
 
@@ -59,4 +61,5 @@ private:
     AccountParams* m_current = nullptr;
     // The file is never written unless it was read successfully.
     bool m_initialised = false;
+    bool m_firstRunCancelled = false;
 };

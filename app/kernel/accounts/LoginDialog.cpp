@@ -1,7 +1,6 @@
 #include "LoginDialog.h"
 
 #include "CAuthorise.h"
-#include "PrefixParentlessTitle.h"
 #include "RemoveCloseButton.h"
 #include "RemoveContextHelpButton.h"
 
@@ -22,7 +21,6 @@ LoginDialog::LoginDialog(QWidget* parent, const QStringList& names, QString* cho
     setupUi(this);
     RemoveContextHelpButton(this);
     RemoveCloseButton(this);
-    PrefixParentlessTitle(this);
     loginCombo->addItems(names);
     rootLoginButton->hide();
     connect(okButton, &QPushButton::clicked, this, &LoginDialog::slotOK);

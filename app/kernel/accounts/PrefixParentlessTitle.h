@@ -2,5 +2,6 @@
 
 class QWidget;
 
-// A window shown without a parent carries the program's name in front of its title.
+// The account manager shown without a parent (the first run) carries the program's name in
+// front of its title; no other window does.
 void PrefixParentlessTitle(QWidget* window);

@@ -57,7 +57,10 @@ bool CKernel::Init(QWidget* mainWindow, UiParams* tabs, IItemsContainerHost* hos
 
     m_authorise = new CAuthorise(mainWindow);
     if (!m_authorise->Init()) {
-        AddStartupMessage(2, tr("Не удается инициализировать подсистему авторизации."));
+        AddStartupMessage(2, m_authorise->FirstRunCancelled()
+                                 ? tr("Пароль пользователя root не задан, поэтому программа завершает работу. "
+                                      "При следующем запуске она снова попросит задать этот пароль.")
+                                 : tr("Не удается инициализировать подсистему авторизации."));
         return false;
     }
 

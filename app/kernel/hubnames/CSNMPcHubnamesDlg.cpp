@@ -2,6 +2,7 @@
 
 #include "CSNMPcHubnames.h"
 #include "CSNMPcHubnamesDelegate.h"
+#include "FileDialogFolder.h"
 #include "HubnameEntry.h"
 #include "IKernel.h"
 #include "ProgramFolder.h"
@@ -120,8 +121,8 @@ void CSNMPcHubnamesDlg::slotImportTable()
 void CSNMPcHubnamesDlg::slotExportTable()
 {
     const QString text = Table()->ToText();
-    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить в файл..."), QString(),
-                                                      tr("Текстовый файл (*.txt);;Все файлы (*.*)"));
+    const QString path = FileDialogFolder::GetSaveFileName(this, tr("Сохранить в файл..."),
+                                                           tr("Текстовый файл (*.txt);;Все файлы (*.*)"));
     if (path.isEmpty())
         return;
     if (!CSNMPcHubnames::WriteText(path, text))

@@ -1,10 +1,10 @@
 #include "CSettingsDialog.h"
 
 #include "CSettings.h"
-#include "ProgramFolder.h"
+#include "FileDialogFolder.h"
 #include "RemoveContextHelpButton.h"
 
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 CSettingsDialog::CSettingsDialog(CSettings* settings, QWidget* parent)
@@ -39,9 +39,11 @@ void CSettingsDialog::OnOK()
 
 void CSettingsDialog::OnPickEventLogFileName()
 {
-    const QString name =
-        QFileDialog::getSaveFileName(this, tr("Файл журнала событий"), ProgramFolder::Path(), tr("Все файлы (*.*)"),
-                                     nullptr, QFileDialog::DontConfirmOverwrite);
+    // The folder of the file named now, if there is one.
+    const QString current = editEventLogFileName->text().trimmed();
+    const QString name = FileDialogFolder::GetSaveFileName(
+        this, tr("Файл журнала событий"), tr("Все файлы (*.*)"), QFileDialog::DontConfirmOverwrite,
+        current.isEmpty() ? QString() : QFileInfo(current).absolutePath());
     if (!name.isEmpty())
         editEventLogFileName->setText(name);
 }

@@ -13,6 +13,7 @@
 #include "SnmpWorker.h"
 #include "Text8Bit.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace {
@@ -87,13 +88,30 @@ void CSnmp::Init(IKernel* kernel)
     m_sessionB = std::make_unique<SnmpWorker>(handler, v3, RequestPollMs);
     m_sessionB->start();
     if (!m_trapSession->Listen(m_trapPort)) {
+        const int port = m_trapPort;
         // Recorded as closed, so that a later change to the same port tries again.
         m_trapPort = -1;
-        QMessageBox::warning(nullptr, QStringLiteral("Quaxel"),
-                             tr("Не удается захватить порт для получения уведомлений."), QMessageBox::Ok);
+        QMessageBox::warning(nullptr, QStringLiteral("Quaxel"), TrapPortProblem(port), QMessageBox::Ok);
     }
     m_trapSession->start();
     m_initialised = true;
+}
+
+QString CSnmp::TrapPortProblem(int port)
+{
+    QString text = tr("Не удается открыть UDP-порт %1 для приема уведомлений (SNMP-ловушек).").arg(port);
+    if (port > 0 && port < 1024) {
+        text += QLatin1Char('\n')
+                + tr("Порты ниже 1024 открываются только с особым правом. Выберите в настройках SNMP порт 1024 "
+                     "или выше либо дайте программе это право командой:\n"
+                     "sudo setcap cap_net_bind_service+ep \"%1\"")
+                      .arg(QCoreApplication::applicationFilePath());
+    } else {
+        text += QLatin1Char('\n')
+                + tr("Вероятно, его занимает другая программа. Освободите порт или выберите "
+                     "другой в настройках SNMP.");
+    }
+    return text;
 }
 
 bool CSnmp::IsInitialised() const

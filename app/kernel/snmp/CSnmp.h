@@ -85,6 +85,8 @@ private:
     bool AddressMatches(quint64 uid, const QString& source);
     void Raise(const QString& id, const QList<QVariant>& parameters, quint64 uid, const QString& address);
     SnmpWorker* Worker(int session) const;
+    // What the operator is told when the trap port cannot be opened, with the ways out.
+    static QString TrapPortProblem(int port);
 
     IKernel* m_kernel = nullptr;
     IItemsContainer* m_items = nullptr;

@@ -122,8 +122,11 @@ void CItemsContainer::CreateItem(IItem* parent, const ItemParams* params, bool n
     m_treeModel->AddItem(parent, item);
     if (CItemsTreeView* view = m_host->GetTreeView())
         view->expand(m_treeModel->IndexOf(parent));
-    if (show)
-        item->ShowOnScene(m_scene);
+    if (!show)
+        return;
+    // A map being restored (its items created without showing them) keeps the map it
+    // starts at and leaves no history behind.
+    item->ShowOnScene(m_scene);
     if (parent == m_root)
         ShowContainer(item, false);
 }
@@ -233,6 +236,9 @@ void CItemsContainer::DeleteAll()
     while (m_root->GetChildCount() > 0)
         RemoveItemRecursive(m_root->GetChild(0), true);
     m_shownContainer = m_treeModel->IndexOf(m_root);
+    // A new map: the earlier one's history names items that are gone, or, worse, items of
+    // the next map that take the same UIDs.
+    m_host->ClearHistory();
 }
 
 void CItemsContainer::InitItemParams(ItemParams* out, int type)

@@ -30,6 +30,8 @@ public:
     virtual void PushHistory(quint64 uid) = 0;
     // Drops history entries whose UID names no item any more.
     virtual void PurgeHistory() = 0;
+    // Forgets the whole history: the map starts again at the root.
+    virtual void ClearHistory() = 0;
     // Selects the zoom entry of scale; the choice comes back as SetZoom.
     virtual void SelectZoomEntry(double scale) = 0;
     // Runs the item dialog modally on item; true when accepted.

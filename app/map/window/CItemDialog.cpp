@@ -110,6 +110,8 @@ CItemDialog::CItemDialog(QWidget* parent, IItem* item, IItemStore* store)
         for (const QString& name : names)
             standartPicturesCombo->addItem(QIcon(*m_kernel->GetPixmap(name)), name.mid(5), name);
     }
+    // The layout may not squeeze it below its longest entry, icon included.
+    standartPicturesCombo->setMinimumWidth(standartPicturesCombo->sizeHint().width());
 
     const QString itemPicture = m_item->GetPicturePath();
     const int pictureEntry = standartPicturesCombo->findData(itemPicture);

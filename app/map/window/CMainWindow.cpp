@@ -41,11 +41,22 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QUrl>
 
 namespace {
 
 constexpr int ToolbarStateVersion = 1;
+
+// The width a tab widget needs to show every tab's title whole, without scroll buttons.
+int TabTitlesWidth(QTabWidget* tabs)
+{
+    const bool scrolls = tabs->usesScrollButtons();
+    tabs->setUsesScrollButtons(false);
+    const int width = tabs->minimumSizeHint().width();
+    tabs->setUsesScrollButtons(scrolls);
+    return width;
+}
 const char* const ToolbarStateFileName = "ToolbarsState.bin";
 
 } // namespace
@@ -87,7 +98,7 @@ CMainWindow::CMainWindow(QWidget* parent, Qt::WindowFlags flags)
     connect(eventsTreeView, &QTreeView::activated, this, &CMainWindow::OnEditEventType);
     connect(eventsTreeView, &QTreeView::customContextMenuRequested, this, &CMainWindow::OnEventTypesContextMenu);
 
-    leftTabWidget->resize(300, leftTabWidget->height());
+    leftTabWidget->resize(qMax(300, TabTitlesWidth(leftTabWidget)), leftTabWidget->height());
 
     m_kernel.GetConfigActions()->OnStartup();
     RestoreToolbarState();
@@ -296,6 +307,11 @@ void CMainWindow::PushHistory(quint64 uid)
 void CMainWindow::PurgeHistory()
 {
     m_navigation.Purge();
+}
+
+void CMainWindow::ClearHistory()
+{
+    m_navigation.Clear();
 }
 
 void CMainWindow::SelectZoomEntry(double scale)

@@ -45,6 +45,7 @@ public:
     QMenu* GetContextMenu(const QString& objectName) override;
     void PushHistory(quint64 uid) override;
     void PurgeHistory() override;
+    void ClearHistory() override;
     // Does nothing before the zoom box exists or once the window is being destroyed.
     void SelectZoomEntry(double scale) override;
     bool ExecItemDialog(CItem* item) override;

@@ -86,6 +86,14 @@ void CNavigation::Purge()
     UpdateActions();
 }
 
+void CNavigation::Clear()
+{
+    m_back.clear();
+    m_forward.clear();
+    m_current = 0;
+    UpdateActions();
+}
+
 void CNavigation::Show(quint64 uid)
 {
     auto* items = static_cast<CItemsContainer*>(m_kernel ? m_kernel->GetItemsContainer() : nullptr);

@@ -25,6 +25,8 @@ public:
     void Push(quint64 uid);
     // Drops every UID that names no item any more.
     void Purge();
+    // Forgets everything: a new map is shown from its root.
+    void Clear();
 
     QList<quint64> GetBackList() const { return m_back; }
     QList<quint64> GetForwardList() const { return m_forward; }

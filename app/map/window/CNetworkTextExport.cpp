@@ -1,12 +1,12 @@
 #include "CNetworkTextExport.h"
 
+#include "FileDialogFolder.h"
 #include "IItem.h"
 #include "IItemsContainer.h"
 #include "ILink.h"
 #include "ItemParams.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QSaveFile>
 
@@ -88,7 +88,7 @@ void CNetworkTextExport::Run(QWidget* parent) const
 {
     const QString title = Tr("Экспорт конфигурации сети");
     const QString path =
-        QFileDialog::getSaveFileName(parent, title, QString(), Tr("Текстовые файлы (*.txt);;Все файлы (*.*)"));
+        FileDialogFolder::GetSaveFileName(parent, title, Tr("Текстовые файлы (*.txt);;Все файлы (*.*)"));
     if (path.isEmpty())
         return;
     QString error;

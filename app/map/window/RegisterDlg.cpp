@@ -1,20 +1,14 @@
 #include "RegisterDlg.h"
 
+#include "IsEmailAddress.h"
 #include "QuaxelBuildConfig.h"
 #include "RemoveContextHelpButton.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
-
-// Words of letters, digits, "-" and "_" joined by single dots, "@", the same again, then a
-// dot and a last part that may be empty. Written without nested repeats so that a long
-// near-miss cannot make the matcher backtrack for ages.
-const QRegularExpression EmailExpression(
-    QStringLiteral("^[-_a-zA-Z0-9]+(\\.[-_a-zA-Z0-9]+)*@[-_a-zA-Z0-9]+(\\.[-_a-zA-Z0-9]+)*\\.[-_a-zA-Z0-9]*$"));
 
 // Every value goes into the link percent-encoded: no typed "&", "#", "%" or "?" can add
 // a header or cut the message short.
@@ -48,7 +42,7 @@ void RegisterDlg::slotRegister()
         return;
     }
     const QString email = emailEdit->text().trimmed();
-    if (!EmailExpression.match(email).hasMatch()) {
+    if (!IsEmailAddress(email)) {
         Reject(emailEdit, tr("Ошибка в адресе электронной почты."));
         return;
     }

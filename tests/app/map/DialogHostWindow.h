@@ -20,6 +20,7 @@ public:
     QMenu* GetContextMenu(const QString&) override { return nullptr; }
     void PushHistory(quint64) override {}
     void PurgeHistory() override {}
+    void ClearHistory() override {}
     void SelectZoomEntry(double) override {}
     bool ExecItemDialog(CItem*) override { return false; }
     bool ExecLinkDialog(ILink*) override { return false; }

@@ -28,6 +28,7 @@ public:
     QMenu* GetContextMenu(const QString& objectName) override { return menus.value(objectName); }
     void PushHistory(quint64 uid) override { history.append(uid); }
     void PurgeHistory() override { ++purges; }
+    void ClearHistory() override { history.clear(); }
     void SelectZoomEntry(double scale) override { zoomEntries.append(scale); }
     bool ExecItemDialog(CItem* item) override { return itemDialog ? itemDialog(item) : false; }
     bool ExecLinkDialog(ILink* link) override { return linkDialog ? linkDialog(link) : false; }

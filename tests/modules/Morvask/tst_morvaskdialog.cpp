@@ -3,6 +3,7 @@
 #include "FakeSnmp.h"
 #include "MorvaskFixture.h"
 
+#include <QHeaderView>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QProgressDialog>
@@ -97,9 +98,21 @@ private slots:
     void deviceDeletedWhileOpen();
     void deviceDeletedDuringRead();
     void closeDuringWaitDeletesAfterLoop();
+    void escapeCloses_data();
+    void escapeCloses();
+    void escapeIgnoredDuringRefresh();
+    void escapeCancelsFirstRead();
+    void refreshCancelled();
+    void programClosingEndsRefresh();
+    void listColumnsFit();
 
 private:
     CApparatureDialog* Open(bool tableModel, int refreshSeconds, const QStringList& roots = Roots);
+    // A read dialog, a walk dialog or a refreshing dialog, as the module's actions open them.
+    CApparatureDialog* OpenKind(const QString& kind);
+    // Runs the refresh and, when the wait does not end by itself within a few seconds,
+    // answers the walk so that a fault cannot hang the test; true when it had to.
+    bool RefreshNeedingRescue(CApparatureDialog* dialog);
     COidBaseModel* ModelOf(CApparatureDialog* dialog);
 
     MorvaskFixture* m_f = nullptr;
@@ -316,6 +329,163 @@ void TestMorvaskDialog::closeDuringWaitDeletesAfterLoop()
     flusher.stop();
     QTRY_VERIFY(!m_dialog);
     QVERIFY(!deletedInsideLoop);
+}
+
+CApparatureDialog* TestMorvaskDialog::OpenKind(const QString& kind)
+{
+    const bool walk = kind == QLatin1String("walk");
+    const bool refreshing = kind == QLatin1String("refreshing");
+    m_f->AddDevice(Roots);
+    m_dialog = new CApparatureDialog(&m_f->kernel, MorvaskFixture::Device, nullptr, !refreshing, refreshing, walk,
+                                     !refreshing, refreshing ? Roots : QStringList(), true, refreshing ? 1 : 0);
+    return m_dialog;
+}
+
+bool TestMorvaskDialog::RefreshNeedingRescue(CApparatureDialog* dialog)
+{
+    bool rescued = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    connect(&rescue, &QTimer::timeout, this, [&] {
+        rescued = true;
+        m_snmp->OnWorker([this] { emit m_snmp->AsyncReadNextDone(MorvaskFixture::Device, 0); });
+    });
+    rescue.start(5000);
+    dialog->slotRefresh();
+    return rescued;
+}
+
+void TestMorvaskDialog::escapeCloses_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("read") << QStringLiteral("read");
+    QTest::newRow("walk") << QStringLiteral("walk");
+    QTest::newRow("refreshing") << QStringLiteral("refreshing");
+}
+
+void TestMorvaskDialog::escapeCloses()
+{
+    QFETCH(QString, kind);
+    CApparatureDialog* dialog = OpenKind(kind);
+    dialog->ShowAndRead();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const qsizetype walks = m_snmp->CallsOf("StartAsyncReadNext").size();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
+    QTRY_VERIFY(!m_dialog);
+    // Gone for good: a refreshing dialog walks the device no more.
+    QTest::qWait(1500);
+    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), walks);
+}
+
+void TestMorvaskDialog::escapeIgnoredDuringRefresh()
+{
+    CApparatureDialog* dialog = OpenKind(QStringLiteral("refreshing"));
+    dialog->ShowAndRead();
+    m_snmp->walkResults = {Silent};
+    bool visibleAfterEscape = false;
+    QTimer::singleShot(100, dialog, [&] {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        visibleAfterEscape = dialog->isVisible();
+        m_snmp->OnWorker([this] { emit m_snmp->AsyncReadNextDone(MorvaskFixture::Device, 1); });
+    });
+    dialog->slotRefresh();
+    QVERIFY(visibleAfterEscape);
+    QVERIFY(m_dialog);
+    QVERIFY(dialog->isVisible());
+}
+
+void TestMorvaskDialog::escapeCancelsFirstRead()
+{
+    m_snmp->walkResults = {0, Silent, 0};
+    CApparatureDialog* dialog = Open(false, 0);
+    QTimer escaper;
+    connect(&escaper, &QTimer::timeout, this, [&] {
+        auto* progress = dialog->findChild<QProgressDialog*>();
+        if (progress && progress->isVisible() && m_snmp->CallsOf("StartAsyncReadNext").size() == 2) {
+            escaper.stop();
+            QTest::keyClick(progress, Qt::Key_Escape);
+        }
+    });
+    escaper.start(20);
+    QTimer rescue;
+    bool rescued = false;
+    connect(&rescue, &QTimer::timeout, this, [&] {
+        rescued = true;
+        m_snmp->OnWorker([this] { emit m_snmp->AsyncReadNextDone(MorvaskFixture::Device, 0); });
+    });
+    rescue.start(5000);
+    dialog->ShowAndRead();
+    QVERIFY(!rescued);
+    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 2);
+    QCOMPARE(m_snmp->CallsOf("StopAsyncReadNext").size(), 1);
+    QVERIFY(dialog->isVisible());
+}
+
+void TestMorvaskDialog::refreshCancelled()
+{
+    CApparatureDialog* dialog = OpenKind(QStringLiteral("refreshing"));
+    dialog->ShowAndRead();
+    m_snmp->walkResults = {0, Silent, 0};
+    // A refresh that takes long offers the same cancel as the first read.
+    QTimer canceller;
+    connect(&canceller, &QTimer::timeout, this, [&] {
+        auto* progress = dialog->findChild<QProgressDialog*>();
+        if (progress && progress->isVisible()) {
+            canceller.stop();
+            QCOMPARE(progress->windowTitle(), QStringLiteral("Чтение данных"));
+            progress->cancel();
+        }
+    });
+    canceller.start(20);
+    QVERIFY(!RefreshNeedingRescue(dialog));
+    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 5);
+    QCOMPARE(m_snmp->CallsOf("StopAsyncReadNext").size(), 1);
+    QVERIFY(dialog->closeBtn->isEnabled());
+    QVERIFY(dialog->refreshBtn->isEnabled());
+    QVERIFY(!dialog->findChild<QProgressDialog*>());
+    // Cancelled, not closed: the dialog stays and keeps its period.
+    QTRY_COMPARE_WITH_TIMEOUT(m_snmp->CallsOf("StartAsyncReadNext").size(), 8, 3000);
+}
+
+void TestMorvaskDialog::programClosingEndsRefresh()
+{
+    CApparatureDialog* dialog = OpenKind(QStringLiteral("refreshing"));
+    dialog->ShowAndRead();
+    m_snmp->walkResults = {Silent};
+    // The service drops the walk when the program closes: no answer ever comes.
+    QTimer::singleShot(200, this, [this] { m_f->kernel.closing = true; });
+    QVERIFY(!RefreshNeedingRescue(dialog));
+    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 4);
+    QVERIFY(dialog->close());
+    QTest::qWait(1500);
+    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 4);
+}
+
+void TestMorvaskDialog::listColumnsFit()
+{
+    // A long list whose longest name comes last, far from the rows in view, and a value
+    // far wider than the dialog.
+    const QString column = QStringLiteral("1.3.6.1.2.1.2.2.1.2");
+    QMap<QString, QVariant> values;
+    for (int i = 1; i <= 1200; ++i)
+        values.insert(column + QLatin1Char('.') + QString::number(i), QStringLiteral("port %1").arg(i));
+    const QString last = column + QStringLiteral(".999999999.999999999.999999999");
+    values.insert(last, QStringLiteral("last"));
+    values.insert(column + QStringLiteral(".1"), QString(400, QLatin1Char('x')));
+    m_f->Store(values);
+    CApparatureDialog* dialog = Open(false, 0, {column});
+    dialog->ShowAndRead();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTableView* view = dialog->oidTableView;
+    const QAbstractItemModel* model = view->model();
+    const QString lastName = model->index(model->rowCount() - 1, 0).data().toString();
+    QVERIFY(lastName.endsWith(QStringLiteral(".999999999.999999999.999999999")));
+    QVERIFY2(view->fontMetrics().horizontalAdvance(lastName) < view->columnWidth(0), qPrintable(lastName));
+    // The value column and its title stay in view.
+    const QHeaderView* header = view->horizontalHeader();
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Значение"));
+    QVERIFY(header->sectionViewportPosition(1) + header->sectionSize(1) <= header->viewport()->width());
 }
 
 QTEST_MAIN(TestMorvaskDialog)

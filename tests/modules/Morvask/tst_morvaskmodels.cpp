@@ -25,6 +25,7 @@ private slots:
     void vectorUsesDeviceOidsWithoutPatterns();
     void tableLayout();
     void tableWithoutMib();
+    void tableRowsEqualInOrder();
     void tableCellNeverStored();
     void emptyDevice();
     void flagsAndColours_data();
@@ -46,9 +47,14 @@ void TestMorvaskModels::oidLess_data()
     QTest::newRow("1.5 < 2") << "1.5" << "2" << true;
     QTest::newRow("2 < 10") << "2" << "10" << true;
     QTest::newRow("10 > 2") << "10" << "2" << false;
-    QTest::newRow("equal comes first") << "3.1" << "3.1" << true;
+    QTest::newRow("equal is not less") << "3.1" << "3.1" << false;
+    QTest::newRow("prefix first") << "3.1" << "3.1.1" << true;
     QTest::newRow("longer after prefix") << "3.1.1" << "3.1" << false;
     QTest::newRow("no number counts 0") << "x" << "1" << true;
+    QTest::newRow("no number equals 0") << "x" << "0" << false;
+    QTest::newRow("0 equals no number") << "0" << "x" << false;
+    QTest::newRow("leading zeros equal") << "1.01" << "1.1" << false;
+    QTest::newRow("equal the other way") << "1.1" << "1.01" << false;
     QTest::newRow("beyond int") << "4294967295" << "4294967294" << false;
     // clang-format on
 }
@@ -149,6 +155,31 @@ void TestMorvaskModels::tableWithoutMib()
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), SysDescr0.mid(1));
     QVERIFY(!model.data(model.index(0, 0), Qt::DisplayRole).isValid());
+}
+
+void TestMorvaskModels::tableRowsEqualInOrder()
+{
+    // Instances that are distinct texts but equal numbers ("7", "07", "007" ...), more of
+    // them than a sort handles by insertion alone, and nothing else to stop a scan.
+    MorvaskFixture f;
+    QStringList instances;
+    for (int zeros = 0; zeros < 40; ++zeros) {
+        instances.append(QString(zeros, QLatin1Char('0')) + QStringLiteral("7"));
+        f.Store({{IfDescr + QLatin1Char('.') + instances.last(), zeros}});
+    }
+    COidTableModel model(&f.kernel, f.Device, true, false, nullptr);
+    QCOMPARE(model.rowCount(), instances.size());
+    QStringList middle;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        middle.append(model.headerData(row, Qt::Vertical, Qt::DisplayRole).toString());
+        // Every cell still finds its own value.
+        const QModelIndex cell = model.index(row, 0);
+        QCOMPARE(model.OidOf(cell), IfDescr + QLatin1Char('.') + middle.last());
+        QCOMPARE(model.IndexOfOid(model.OidOf(cell)), cell);
+    }
+    std::sort(middle.begin(), middle.end());
+    std::sort(instances.begin(), instances.end());
+    QCOMPARE(middle, instances);
 }
 
 void TestMorvaskModels::tableCellNeverStored()

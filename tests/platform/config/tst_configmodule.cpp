@@ -1,6 +1,7 @@
 // The configuration plug-in in the real program: save, new and load give back the same
 // map and settings; a bad file or a failed write leaves everything as it was; the
 // program's own start-up and exit triggers load and save it for every role.
+#include "CItemsContainer.h"
 #include "CMainWindow.h"
 #include "ConfigProgram.h"
 #include "IEventTypes.h"
@@ -113,6 +114,11 @@ private slots:
     void autoSaveAtExit();
     void eventSettingsSurviveMibReload();
     void restartKeepsTheMap();
+    void toolbarFits_data();
+    void toolbarFits();
+    void freshMapStartsAtTheRoot_data();
+    void freshMapStartsAtTheRoot();
+    void fileDialogsStartFolder();
 };
 
 void TestConfigModule::init()
@@ -461,6 +467,133 @@ void TestConfigModule::restartKeepsTheMap()
         program.Close();
         QVERIFY(!QFile::exists(path));
     }
+}
+
+void TestConfigModule::freshMapStartsAtTheRoot_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("new") << QStringLiteral("Action_NewConfig");
+    QTest::newRow("loaded") << QStringLiteral("Action_LoadConfig_Silent");
+}
+
+void TestConfigModule::freshMapStartsAtTheRoot()
+{
+    QFETCH(QString, command);
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    auto* items = static_cast<CItemsContainer*>(program.Kernel()->GetItemsContainer());
+    // Two top-level maps, so that a load that showed each of them would leave a history.
+    program.BuildSampleMap();
+    ItemParams second;
+    items->InitItemParams(&second, 0);
+    second.name = QStringLiteral("Склад");
+    items->CreateItem(items->GetRootItem(), &second, true, true);
+    const QString path = ScratchFile(QStringLiteral("fresh.qxc"));
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+    QVERIFY2(QFile::exists(path), qPrintable(program.BoxTexts()));
+
+    // A history with somewhere to go back and forward to.
+    IItem* core = items->GetRootItem()->GetChild(0);
+    items->ShowContainer(core->GetChild(0), false);
+    items->ShowContainer(core, false);
+    QAction* back = nullptr;
+    QAction* forward = nullptr;
+    for (QAction* action : program.Window()->viewToolbar->actions()) {
+        if (action->text() == QStringLiteral("Назад"))
+            back = action;
+        else if (action->text() == QStringLiteral("Вперед"))
+            forward = action;
+    }
+    QVERIFY(back && forward);
+    back->trigger();
+    QVERIFY(back->isEnabled());
+    QVERIFY(forward->isEnabled());
+
+    program.Trigger(command, command == QLatin1String("Action_NewConfig") ? QString() : path);
+    QCOMPARE(items->GetShownContainer(), items->GetRootItem());
+    QVERIFY(!back->isEnabled());
+    QVERIFY(!forward->isEnabled());
+    // The first map opened is the first the history holds.
+    if (items->GetRootItem()->GetChildCount() > 0) {
+        items->ShowContainer(items->GetRootItem()->GetChild(0), false);
+        QVERIFY(!back->isEnabled());
+    }
+    program.Close();
+}
+
+void TestConfigModule::toolbarFits_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1280 x 800") << QSize(1280, 800);
+    QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+}
+
+void TestConfigModule::toolbarFits()
+{
+    QFETCH(QSize, screen);
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    CMainWindow* window = program.Window();
+    for (const QString& name : {QStringLiteral("NewConfigAction"), QStringLiteral("OpenConfigAction"),
+                                QStringLiteral("SaveConfigAction"), QStringLiteral("SaveConfigAsAction")}) {
+        auto* command = window->findChild<QAction*>(name);
+        QVERIFY2(command && !command->icon().isNull(), qPrintable(name));
+        QVERIFY(window->filesToolbar->actions().contains(command));
+    }
+    window->resize(screen);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // Every command on the toolbars shows: none is pushed into an overflow menu.
+    for (QToolBar* toolbar : window->findChildren<QToolBar*>()) {
+        if (!toolbar->isVisible())
+            continue;
+        for (QAction* action : toolbar->actions()) {
+            if (action->isVisible() && !action->isSeparator())
+                QVERIFY2(toolbar->widgetForAction(action) && toolbar->widgetForAction(action)->isVisible(),
+                         qPrintable(toolbar->objectName() + QLatin1Char('/') + action->text()));
+        }
+    }
+    program.Close();
+}
+
+void TestConfigModule::fileDialogsStartFolder()
+{
+    // The working folder (the program's own, when started from there) is never offered.
+    const QString home = ScratchFile(QStringLiteral("home"));
+    const QString documents = home + QStringLiteral("/Documents");
+    const QString elsewhere = ScratchFile(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(documents) && QDir().mkpath(elsewhere));
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home));
+    const auto restore = qScopeGuard([&realHome] { qputenv("HOME", realHome); });
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    program.BuildSampleMap();
+    QStringList opened;
+    const auto answer = [&](const QString& file) {
+        program.Boxes().HandleNextDialog([&opened, file](QWidget* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            opened.append(QDir(files->directory()).canonicalPath());
+            if (file.isEmpty()) {
+                files->reject();
+                return;
+            }
+            files->selectFile(file);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+    };
+    // No configuration yet: the documents folder; then the folder of the one in use.
+    answer(elsewhere + QStringLiteral("/kept.qxc"));
+    program.Trigger(QStringLiteral("SaveConfigAsAction"));
+    QVERIFY(QFile::exists(elsewhere + QStringLiteral("/kept.qxc")));
+    answer(QString());
+    program.Trigger(QStringLiteral("OpenConfigAction"));
+    answer(QString());
+    program.Trigger(QStringLiteral("SaveConfigAsAction"));
+    QCOMPARE(opened, (QStringList{QDir(documents).canonicalPath(), QDir(elsewhere).canonicalPath(),
+                                  QDir(elsewhere).canonicalPath()}));
+    program.Close();
 }
 
 int main(int argc, char** argv)

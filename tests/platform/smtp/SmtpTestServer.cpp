@@ -44,3 +44,11 @@ QList<QJsonObject> SmtpTestServer::Messages() const
     }
     return messages;
 }
+
+QStringList SmtpTestServer::AuthAttempts() const
+{
+    QFile file(m_outDir + QStringLiteral("/auth-attempts.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 // A real SMTP server on 127.0.0.1 (Debian's aiosmtpd, run by smtp_server.py) that records
 // every message it accepts.
@@ -26,6 +27,8 @@ public:
     // Accepted messages in arrival order: mail_from, rcpt_tos, subject and body as decoded
     // by Python's e-mail package, raw, authenticated, tls.
     QList<QJsonObject> Messages() const;
+    // Every AUTH command received, in order: "tls" or "plain" for how it came.
+    QStringList AuthAttempts() const;
 
 private:
     QProcess m_process;

@@ -4,6 +4,8 @@
 Listens on 127.0.0.1 at a free port, prints "PORT <n>" once it accepts connections, and
 writes each delivered message to <outdir>/<n>.json: the envelope, the subject and body as
 Python's e-mail package decodes them, the raw message, and whether AUTH and TLS were used.
+Every AUTH command, accepted or not, adds a line to <outdir>/auth-attempts.txt, saying
+whether it came over TLS.
 """
 import argparse
 import asyncio
@@ -15,7 +17,19 @@ import ssl
 import warnings
 from email import policy
 
-from aiosmtpd.smtp import SMTP, AuthResult
+from aiosmtpd.smtp import SMTP, AuthResult, syntax
+
+
+class RecordingSMTP(SMTP):
+    def __init__(self, handler, outdir, **kwargs):
+        super().__init__(handler, **kwargs)
+        self.outdir = outdir
+
+    @syntax("AUTH <mechanism>")
+    async def smtp_AUTH(self, arg):
+        with open(os.path.join(self.outdir, "auth-attempts.txt"), "a", encoding="utf-8") as out:
+            out.write("tls\n" if self._tls_protocol else "plain\n")
+        return await super().smtp_AUTH(arg)
 
 
 class Recorder:
@@ -67,7 +81,7 @@ def main():
     logging.getLogger("mail.log").setLevel(logging.CRITICAL)
 
     def factory():
-        return SMTP(recorder, hostname="localhost", decode_data=False, tls_context=tls_context,
+        return RecordingSMTP(recorder, args.outdir, hostname="localhost", decode_data=False, tls_context=tls_context,
                     require_starttls=False, auth_required=bool(args.user), auth_require_tls=False,
                     authenticator=authenticator if args.user else None)
 

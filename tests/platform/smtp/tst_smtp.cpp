@@ -28,6 +28,8 @@ private slots:
     void delivery();
     void authentication_data();
     void authentication();
+    void loginNeedsTls_data();
+    void loginNeedsTls();
     void unreachablePort();
     void silentServer();
     void startTls_data();
@@ -298,22 +300,52 @@ void TestSmtp::authentication()
     QFETCH(bool, useLogin);
     QFETCH(QString, password);
     QFETCH(bool, delivered);
-    SendMailParams params = Params(m_auth.Port());
+    qputenv(CurlMailTransfer::ExtraCaVariable, m_caFile.toLocal8Bit());
+    const auto unset = qScopeGuard([] { qunsetenv(CurlMailTransfer::ExtraCaVariable); });
+    SendMailParams params = Params(m_tlsAuth.Port());
     params.useLoginAndPassword = useLogin;
     params.login = User;
     params.password = password;
-    const qsizetype before = m_auth.Messages().size();
+    const qsizetype before = m_tlsAuth.Messages().size();
     const QString error = Send(params);
     QCOMPARE(error.isEmpty(), delivered);
-    QCOMPARE(m_auth.Messages().size(), before + (delivered ? 1 : 0));
+    QCOMPARE(m_tlsAuth.Messages().size(), before + (delivered ? 1 : 0));
+    for (const QString& attempt : m_tlsAuth.AuthAttempts())
+        QCOMPARE(attempt, QStringLiteral("tls"));
     if (delivered) {
-        QVERIFY(m_auth.Messages().last().value("authenticated").toBool());
+        QVERIFY(m_tlsAuth.Messages().last().value("authenticated").toBool());
         return;
     }
     if (!password.isEmpty()) {
         QVERIFY(!error.contains(password));
         QVERIFY(!error.contains(QString::fromLatin1(password.toUtf8().toBase64())));
     }
+}
+
+void TestSmtp::loginNeedsTls_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::newRow("server asks for a login") << QStringLiteral("auth");
+    QTest::newRow("server without login") << QStringLiteral("plain");
+}
+
+void TestSmtp::loginNeedsTls()
+{
+    // Neither server offers STARTTLS (or an attacker took it out of the answer): the
+    // login must not go out in clear text, so nothing is sent at all.
+    QFETCH(QString, server);
+    SmtpTestServer& peer = server == QLatin1String("auth") ? m_auth : m_plain;
+    SendMailParams params = Params(peer.Port());
+    params.useLoginAndPassword = true;
+    params.login = User;
+    params.password = Password;
+    const qsizetype before = peer.Messages().size();
+    const QString error = Send(params);
+    QVERIFY(error.contains(QStringLiteral("STARTTLS")));
+    QVERIFY2(error.contains(QStringLiteral("логин и пароль не отправлены")), qPrintable(error));
+    QVERIFY(!error.contains(Password));
+    QCOMPARE(peer.AuthAttempts(), QStringList());
+    QCOMPARE(peer.Messages().size(), before);
 }
 
 void TestSmtp::unreachablePort()

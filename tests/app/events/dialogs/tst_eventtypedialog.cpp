@@ -93,6 +93,8 @@ private slots:
     void cancelWritesNothing();
     void typesRebuiltWhileOpen();
     void unresolvedTypeIsFoundAgain();
+    void twoNamesOfOneOid_data();
+    void twoNamesOfOneOid();
 
     void confirmListThroughPicker();
     void deleteSelectedRows();
@@ -516,6 +518,38 @@ void TestEventTypeDialog::unresolvedTypeIsFoundAgain()
     dialog.m_Combo_Priority->setCurrentIndex(3);
     dialog.accept();
     QCOMPARE(Stored(unresolved).priority, 3);
+}
+
+void TestEventTypeDialog::twoNamesOfOneOid_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("other");
+    const QString qualified = QStringLiteral("IF-MIB::linkDown");
+    QTest::newRow("short name") << kEdited << qualified;
+    QTest::newRow("qualified name") << qualified << kEdited;
+}
+
+void TestEventTypeDialog::twoNamesOfOneOid()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, other);
+    m_smi->SetResolveTable({{kEdited, QStringLiteral("1.3.6.1.6.3.1.1.5.3")},
+                            {QStringLiteral("IF-MIB::linkDown"), QStringLiteral("1.3.6.1.6.3.1.1.5.3")}});
+    m_model->RebuildTree({{kGroup, {kEdited, QStringLiteral("IF-MIB::linkDown")}}});
+    for (const QString& name : {opened, other}) {
+        EventTypeProperties record(QStringLiteral("1.3.6.1.6.3.1.1.5.3"), name);
+        record.priority = 1;
+        record.commandLine = name;
+        Store(record);
+    }
+    m_kernel->userRole = 5;
+    CEventTypePropertiesDlg dialog(IndexOf(opened), m_kernel, nullptr);
+    dialog.m_Combo_Priority->setCurrentIndex(6);
+    dialog.accept();
+    QCOMPARE(Stored(opened).priority, 6);
+    QCOMPARE(Stored(opened).commandLine, opened);
+    QCOMPARE(Stored(other).priority, 1);
+    QCOMPARE(Stored(other).commandLine, other);
 }
 
 void TestEventTypeDialog::confirmListThroughPicker()

@@ -131,8 +131,6 @@ private slots:
     void initTestCase();
     void init();
 
-    void emailExpression_data();
-    void emailExpression();
     void validationOrder_data();
     void validationOrder();
     void acceptance_data();
@@ -176,38 +174,6 @@ void TestMailingDialogs::init()
     m_kernel.SetMailingGroups({});
 }
 
-void TestMailingDialogs::emailExpression_data()
-{
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("plain") << QStringLiteral("a@b.c") << true;
-    QTest::newRow("dotted local part") << QStringLiteral("first.last@example.org") << true;
-    QTest::newRow("hyphens and underscores") << QStringLiteral("a-b_c@d-e_f.g-h_i") << true;
-    QTest::newRow("domain ends in a bare dot") << QStringLiteral("a@b.") << true;
-    QTest::newRow("digits and capitals") << QStringLiteral("A1@B2.C3") << true;
-    QTest::newRow("domain without dot") << QStringLiteral("a@b") << false;
-    QTest::newRow("two dots in local part") << QStringLiteral("a..b@c.d") << false;
-    QTest::newRow("two dots in domain") << QStringLiteral("a@b..c") << false;
-    QTest::newRow("leading dot") << QStringLiteral(".a@b.c") << false;
-    QTest::newRow("dot before at") << QStringLiteral("a.@b.c") << false;
-    QTest::newRow("trailing space") << QStringLiteral("a@b.c ") << false;
-    QTest::newRow("leading space") << QStringLiteral(" a@b.c") << false;
-    QTest::newRow("plus sign") << QStringLiteral("a+b@c.d") << false;
-    QTest::newRow("cyrillic") << QStringLiteral("почта@b.c") << false;
-    QTest::newRow("final line break") << QStringLiteral("a@b.c\n") << false;
-    QTest::newRow("two addresses") << QStringLiteral("a@b.c,d@e.f") << false;
-    QTest::newRow("empty") << QString() << false;
-    QTest::newRow("no local part") << QStringLiteral("@b.c") << false;
-    QTest::newRow("long refused") << (QString(400, QLatin1Char('a')) + QStringLiteral("@b.c!")) << false;
-}
-
-void TestMailingDialogs::emailExpression()
-{
-    QFETCH(QString, address);
-    QFETCH(bool, accepted);
-    QCOMPARE(CMailingParamsDlg::IsEmailAddress(address), accepted);
-}
-
 void TestMailingDialogs::validationOrder_data()
 {
     // clang-format off
@@ -228,6 +194,8 @@ void TestMailingDialogs::validationOrder_data()
     QTest::newRow("recipient last") << "mail" << true << "user" << ok << "a@b" << BadEmail << "m_Edit_ToAddress";
     QTest::newRow("server with blanks around") << " mail " << false << "" << ok << ok << QString() << QString();
     QTest::newRow("auth with empty password") << "mail" << true << "user" << ok << ok << QString() << QString();
+    QTest::newRow("long last label") << "mail" << false << "" << ok << "operator@example." + QString(40, 'x')
+                                     << QString() << QString();
     // clang-format on
 }
 

@@ -104,6 +104,8 @@ void TestAccountDialogs::loginDialog()
     QWidget parent;
     LoginDialog dialog(&parent, names, &chosen, authorise.get());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Авторизация"));
+    LoginDialog parentless(nullptr, names, &chosen, authorise.get());
+    QCOMPARE(parentless.windowTitle(), QStringLiteral("Авторизация"));
     QVERIFY(dialog.rootLoginButton->isHidden());
     QVERIFY(!(dialog.windowFlags() & (Qt::WindowContextHelpButtonHint | Qt::WindowSystemMenuHint)));
     QVERIFY(dialog.windowFlags() & Qt::WindowTitleHint);
@@ -230,7 +232,8 @@ void TestAccountDialogs::roleEntries()
     AccountParams fresh;
     AccountDialog ofNew(nullptr, root.get(), &fresh, false);
     QCOMPARE(ofNew.roleCombo->currentText(), QStringLiteral("Гость"));
-    QCOMPARE(ofNew.windowTitle(), QStringLiteral("Quaxel - Параметры учетной записи"));
+    // Only the account manager carries the program's name without a parent.
+    QCOMPARE(ofNew.windowTitle(), QStringLiteral("Параметры учетной записи"));
 
     auto admin = LoggedIn("entriesAdmin", "admin");
     QVERIFY(admin);

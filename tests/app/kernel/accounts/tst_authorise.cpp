@@ -129,10 +129,12 @@ void TestAuthorise::firstRun()
     connect(registerAction, &QAction::triggered, this, [&steps] { steps << "register"; });
 
     ModalBoxAnswerer answerer;
-    answerer.HandleNextDialog([&steps](QWidget* widget) {
+    QString rootDialogTitle;
+    answerer.HandleNextDialog([&steps, &rootDialogTitle](QWidget* widget) {
         steps << "root password";
         auto* dialog = qobject_cast<AccountDialog*>(widget);
         QVERIFY(dialog);
+        rootDialogTitle = dialog->windowTitle();
         QCOMPARE(dialog->parentWidget(), nullptr);
         QCOMPARE(dialog->loginEdit->text(), QString("root"));
         QVERIFY(!dialog->loginEdit->isEnabled());
@@ -156,6 +158,8 @@ void TestAuthorise::firstRun()
     auto* authorise = new CAuthorise(&owner);
     QVERIFY(authorise->Init());
     QCOMPARE(steps, (QStringList{"register", "root password", "manager"}));
+    // Of the first run's windows only the account manager carries the program's name.
+    QCOMPARE(rootDialogTitle, QStringLiteral("Параметры учетной записи"));
     QCOMPARE(answerer.SeenBoxes().first().text, Warning);
     QCOMPARE(authorise->GetUserRole(), 0);
     QCOMPARE(authorise->GetUserName(), QString());

@@ -10,10 +10,12 @@
 #include "IEventTypes.h"
 #include "ISNMPcHubnames.h"
 #include "MibTrapCollector.h"
+#include "ModalBoxAnswerer.h"
 #include "TestPaths.h"
 #include "UserFileFixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLibrary>
 #include <QSettings>
 #include <QSignalSpy>
@@ -140,9 +142,32 @@ private slots:
         QCOMPARE(got, lines);
     }
 
-    void noUserFileStopsAtTheAccounts()
+    void accountsStopTheStart_data()
     {
-        UserFileFixture::ProgramFolder(QStringLiteral("nousers"));
+        QTest::addColumn<bool>("firstRun");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no user file") << false << QStringLiteral("Не удается инициализировать подсистему авторизации.");
+        // The operator closes the first run's root password dialog: the program stops and
+        // says why, and that it will ask again.
+        QTest::newRow("first run without root password")
+            << true
+            << QStringLiteral("Пароль пользователя root не задан, поэтому программа завершает работу. При следующем "
+                              "запуске она снова попросит задать этот пароль.");
+    }
+
+    void accountsStopTheStart()
+    {
+        QFETCH(bool, firstRun);
+        QFETCH(QString, message);
+        if (firstRun) {
+            UserFileFixture::Create(
+                QStringLiteral("firstRunCancelled"),
+                {QStringLiteral("InitialAdmin/%=!::0"), QStringLiteral("guest::1"), QStringLiteral("root::5")});
+        } else {
+            UserFileFixture::ProgramFolder(QStringLiteral("nousers"));
+        }
+        ModalBoxAnswerer answerer;
+        answerer.HandleNextDialog([](QWidget* widget) { qobject_cast<QDialog*>(widget)->reject(); });
         CKernel kernel;
         QWidget window;
         QList<CBaseAction*> actions;
@@ -150,7 +175,7 @@ private slots:
         QCOMPARE(kernel.GetStartupLevel(), 2);
         QStringList lines;
         kernel.GetStartupMessages(&lines);
-        QCOMPARE(lines, QStringList{QStringLiteral("[Критично] Не удается инициализировать подсистему авторизации.")});
+        QCOMPARE(lines, QStringList{QStringLiteral("[Критично] ") + message});
         QVERIFY(!kernel.GetEventsModel());
         QVERIFY(!kernel.GetSNMPcHubnames());
         QVERIFY(!kernel.GetEventTypes());

@@ -87,6 +87,7 @@ private slots:
 
 private:
     QString m_programFolder;
+    QString m_documents;
 };
 
 void TestSettingsDialog::initTestCase()
@@ -98,6 +99,11 @@ void TestSettingsDialog::initTestCase()
     m_programFolder = TestPaths::Scratch() + QStringLiteral("/program");
     QVERIFY(QDir().mkpath(m_programFolder));
     qputenv("QUAXEL_PROGRAM_DIR", m_programFolder.toUtf8());
+    // A home of the test's own, with a documents folder.
+    const QString home = TestPaths::Scratch() + QStringLiteral("/home");
+    m_documents = home + QStringLiteral("/Documents");
+    QVERIFY(QDir().mkpath(m_documents));
+    qputenv("HOME", home.toUtf8());
 }
 
 void TestSettingsDialog::init()
@@ -192,34 +198,45 @@ void TestSettingsDialog::cancelStoresNothing()
 
 void TestSettingsDialog::pickFileName_data()
 {
+    // The file named in the field when the picker opens.
+    QTest::addColumn<QString>("named");
     QTest::addColumn<bool>("choose");
-
-    QTest::newRow("chosen") << true;
-    QTest::newRow("cancelled") << false;
+    QTest::newRow("chosen") << QStringLiteral("existing") << true;
+    QTest::newRow("cancelled") << QStringLiteral("existing") << false;
+    QTest::newRow("named folder missing") << QStringLiteral("missing") << true;
 }
 
 void TestSettingsDialog::pickFileName()
 {
+    QFETCH(QString, named);
     QFETCH(bool, choose);
     const QString stored = QStringLiteral("/var/log/quaxel/events.log");
-    const QString chosen = m_programFolder + QStringLiteral("/picked.log");
+    const QString logs = TestPaths::Scratch() + QStringLiteral("/logs");
+    QVERIFY(QDir().mkpath(logs));
+    const bool existing = named == QLatin1String("existing");
+    const QString typed = existing ? logs + QStringLiteral("/events.log") : stored;
+    // Never the program's folder: the named file's own folder, else the documents folder.
+    const QString expectedFolder = existing ? logs : m_documents;
+    const QString chosen = m_documents + QStringLiteral("/picked.log");
 
     CSettings settings;
     CSettingsDialog dialog(&settings, nullptr);
     dialog.show();
     const Form form(&dialog);
+    form.fileName->setText(typed);
 
     ModalBoxAnswerer answerer;
     bool asExpected = false;
+    QString opened;
     answerer.HandleNextDialog([&](QWidget* widget) {
         auto* picker = qobject_cast<QFileDialog*>(widget);
         if (!picker) {
             widget->close();
             return;
         }
+        opened = picker->directory().absolutePath();
         asExpected =
             picker->parentWidget() == &dialog && picker->windowTitle() == QStringLiteral("Файл журнала событий")
-            && QDir(picker->directory()) == QDir(m_programFolder)
             && picker->nameFilters() == QStringList{QStringLiteral("Все файлы (*.*)")}
             && picker->acceptMode() == QFileDialog::AcceptSave && picker->testOption(QFileDialog::DontConfirmOverwrite);
         if (choose) {
@@ -232,7 +249,8 @@ void TestSettingsDialog::pickFileName()
     form.pick->click();
 
     QVERIFY(asExpected);
-    QCOMPARE(form.fileName->text(), choose ? chosen : stored);
+    QCOMPARE(QDir(opened), QDir(expectedFolder));
+    QCOMPARE(form.fileName->text(), choose ? chosen : typed);
     QCOMPARE(settings.GetEventLogFileName(), stored);
 }
 

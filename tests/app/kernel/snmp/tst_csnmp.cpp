@@ -173,6 +173,8 @@ private slots:
     void trapDropped_data();
     void trapDropped();
     void trapPortBusy();
+    void trapPortWarning_data();
+    void trapPortWarning();
     void socketsBeyondSelectLimit();
     void trapFromSharedAddress();
     void trapErrorStatus_data();
@@ -700,6 +702,40 @@ void TestCSnmp::socketsBeyondSelectLimit()
                       QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
                       QStringLiteral("x")}));
     QTRY_COMPARE_WITH_TIMEOUT(traps.size(), 1, SignalWaitMs);
+}
+
+void TestCSnmp::trapPortWarning_data()
+{
+    QTest::addColumn<bool>("privileged");
+    QTest::newRow("port taken") << false;
+    QTest::newRow("port below 1024") << true;
+}
+
+void TestCSnmp::trapPortWarning()
+{
+    QFETCH(bool, privileged);
+    // Held here, so that it cannot be opened whether or not this user may open low ports.
+    QUdpSocket blocker;
+    const quint16 port = privileged ? 162 : quint16(SnmpAgent::FreeUdpPort());
+    blocker.bind(QHostAddress::AnyIPv4, port);
+    FakeSettings settings;
+    settings.trapPort = port;
+    FakeKernel kernel;
+    kernel.settings = &settings;
+    kernel.smiData = &m_f.smi;
+    kernel.eventTypes = &m_f.eventTypes;
+    kernel.itemsContainer = &m_items;
+    ModalBoxAnswerer answerer;
+    answerer.AnswerBoxes(QMessageBox::Ok);
+    CSnmp snmp;
+    snmp.Init(&kernel);
+    snmp.Shutdown();
+    QCOMPARE(answerer.SeenBoxes().size(), 1);
+    const QString text = answerer.SeenBoxes().first().text;
+    QVERIFY2(text.contains(QString::number(port)), qPrintable(text));
+    // Below 1024 the two ways out: another port, or the right to open low ones.
+    QCOMPARE(text.contains(QStringLiteral("Порты ниже 1024")), privileged);
+    QCOMPARE(text.contains(QStringLiteral("setcap cap_net_bind_service+ep")), privileged);
 }
 
 // Several devices share the sender's address: the trap goes to the lowest UID of them,

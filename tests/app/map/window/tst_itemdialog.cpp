@@ -10,6 +10,7 @@
 #include "TestMapHost.h"
 #include "TestPaths.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QMutex>
 #include <QtTest>
@@ -77,6 +78,7 @@ private slots:
 
     void fillsDevice();
     void fillsNetwork();
+    void pictureNamesWhole();
     void lockedWithChildren();
     void typeSwitchRules();
     void containerCheckTabs();
@@ -162,6 +164,19 @@ QStringList TestItemDialog::PressOK(CItemDialog* dialog)
         texts.append(seen.text);
     }
     return texts;
+}
+
+void TestItemDialog::pictureNamesWhole()
+{
+    CItem* item = AddItem(1, QStringLiteral("router"));
+    auto dialog = Open(item);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QComboBox* pictures = dialog->standartPicturesCombo;
+    QCOMPARE(pictures->itemText(0), QStringLiteral("Устройство по умолчанию"));
+    // As wide as its longest entry needs (icon, text and arrow), so no name is cut.
+    QVERIFY2(pictures->width() >= pictures->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(pictures->width()).arg(pictures->sizeHint().width())));
 }
 
 void TestItemDialog::fillsDevice()

@@ -11,8 +11,10 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -143,6 +145,31 @@ private slots:
         QCOMPARE(window->commonToolbar->actions().count(window->TestAction), role == 5 ? 1 : 0);
         QCOMPARE(window->commonToolbar->isHidden(), role < 5);
         QCOMPARE(window->commonToolbar->isEnabled(), role == 5);
+    }
+
+    void leftTabTitlesWhole_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+    }
+
+    void leftTabTitlesWhole()
+    {
+        QFETCH(QSize, screen);
+        auto window = MakeWindow(QStringLiteral("tabs"));
+        window->resize(screen);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTabBar* tabs = window->leftTabWidget->tabBar();
+        QCOMPARE(tabs->tabText(2), QStringLiteral("Типы событий"));
+        for (int i = 0; i < tabs->count(); ++i) {
+            QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(tabs->tabText(i)));
+            QVERIFY2(tabs->tabRect(i).width() >= tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)),
+                     qPrintable(tabs->tabText(i)));
+        }
+        for (const QToolButton* scroll : tabs->findChildren<QToolButton*>())
+            QVERIFY(!scroll->isVisible());
     }
 
     void rootTwiceThenAdministrator()

@@ -22,6 +22,11 @@ public:
         if (navigation)
             navigation->Purge();
     }
+    void ClearHistory() override
+    {
+        if (navigation)
+            navigation->Clear();
+    }
     CNavigation* navigation = nullptr;
 };
 

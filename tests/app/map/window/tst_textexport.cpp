@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSettings>
 #include <QtTest>
 
 #include <memory>
@@ -105,6 +106,7 @@ private slots:
     void exactBytes();
     void commandReportsSuccess();
     void commandReportsFailedOpen();
+    void commandStartsInDocuments();
 };
 
 void TestTextExport::exactBytes_data()
@@ -164,6 +166,31 @@ void TestTextExport::commandReportsFailedOpen()
              qPrintable(answerer.SeenBoxes().at(0).text));
     QVERIFY2(answerer.SeenBoxes().at(0).text.contains(target), qPrintable(answerer.SeenBoxes().at(0).text));
     QVERIFY(!QFile::exists(target));
+}
+
+void TestTextExport::commandStartsInDocuments()
+{
+    // Not the program's folder, nor wherever another file dialog was last.
+    const QString home = TestPaths::Scratch() + QStringLiteral("/home");
+    const QString documents = home + QStringLiteral("/Documents");
+    QVERIFY(QDir().mkpath(documents));
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.toUtf8());
+    const auto restore = qScopeGuard([&realHome] { qputenv("HOME", realHome); });
+    // Forget the folders the other tests chose (this run's private store).
+    QVERIFY(!qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"));
+    QSettings().clear();
+    SmallMap small;
+    ModalBoxAnswerer answerer;
+    QString opened;
+    answerer.HandleNextDialog([&opened](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        opened = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    CNetworkTextExport(small.map.container.get()).Run(&small.map.host.window);
+    QCOMPARE(QDir(opened), QDir(documents));
 }
 
 QTEST_MAIN(TestTextExport)
