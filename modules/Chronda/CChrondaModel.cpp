@@ -12,7 +12,9 @@
 
 #include <QBrush>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -32,11 +34,15 @@ CChrondaModel::CChrondaModel(IKernel* kernel, QObject* parent)
     , m_kernel(kernel)
     , m_store(kernel)
 {
+    m_batchTimer.setSingleShot(true);
+    connect(&m_batchTimer, &QTimer::timeout, this, &CChrondaModel::OnBatchTimer);
 }
+
+CChrondaModel::~CChrondaModel() = default;
 
 int CChrondaModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_store.RowCount();
+    return parent.isValid() ? 0 : m_shownRows;
 }
 
 int CChrondaModel::columnCount(const QModelIndex& parent) const
@@ -100,8 +106,42 @@ Qt::ItemFlags CChrondaModel::flags(const QModelIndex& index) const
 
 void CChrondaModel::LogEventSlot(void* pending)
 {
-    const std::unique_ptr<PendingLogEvent> event(static_cast<PendingLogEvent*>(pending));
-    ApplyLoggingRules(*event);
+    m_batch.emplace_back(static_cast<PendingLogEvent*>(pending));
+    if (m_batchTimer.isActive())
+        return;
+    const qint64 since = m_sinceBatch.isValid() ? m_sinceBatch.elapsed() : kMinBatchIntervalMs;
+    m_batchTimer.start(int(std::max<qint64>(0, kMinBatchIntervalMs - since)));
+}
+
+void CChrondaModel::OnBatchTimer()
+{
+    m_sinceBatch.start();
+    ApplyBatch();
+}
+
+void CChrondaModel::ApplyBatch()
+{
+    if (m_batch.empty())
+        return;
+    m_batchTimer.stop();
+    const std::vector<std::unique_ptr<PendingLogEvent>> batch = std::exchange(m_batch, {});
+    // Each event's rules see the rows of the events before it, shown yet or not.
+    for (const std::unique_ptr<PendingLogEvent>& event : batch)
+        ApplyLoggingRules(*event);
+    ShowAddedRows();
+}
+
+void CChrondaModel::ShowAddedRows()
+{
+    const int first = m_shownRows;
+    const int last = m_store.RowCount() - 1;
+    if (last < first)
+        return;
+    beginInsertRows(QModelIndex(), first, last);
+    m_shownRows = last + 1;
+    endInsertRows();
+    for (int row = first; row <= last; ++row)
+        emit RowAdded(index(row, 0));
 }
 
 void CChrondaModel::ApplyLoggingRules(const PendingLogEvent& event)
@@ -137,6 +177,10 @@ void CChrondaModel::ApplyLoggingRules(const PendingLogEvent& event)
     const std::optional<quint64> source =
         rules.sameSourceOnly ? std::optional<quint64>(event.apparatUID) : std::nullopt;
     const QList<LogRecord*> rows = m_store.Unconfirmed(identifiers, source);
+    // A row is shown unconfirmed before it is confirmed, so that it passes through the
+    // current events like any other; this ends the batch's insertion early.
+    if (std::any_of(rows.cbegin(), rows.cend(), [this](const LogRecord* record) { return record->row >= m_shownRows; }))
+        ShowAddedRows();
     for (LogRecord* record : rows) {
         m_store.Confirm(record, false);
         AnnounceChanged(record);
@@ -153,15 +197,11 @@ void CChrondaModel::InsertRecord(const PendingLogEvent& event)
     record->apparatUID = event.apparatUID;
     record->sourceText = GetEventSourceText(m_kernel, event.apparatUID, event.address);
 
-    const int row = m_store.RowCount();
-    beginInsertRows(QModelIndex(), row, row);
+    // The views learn of the row when the batch ends.
     m_store.Add(record);
-    endInsertRows();
-
     // The container ignores UID 0.
     if (IItemsContainer* items = m_kernel->GetItemsContainer())
         items->UpdateItemEventCount(record->apparatUID, record->priority, true);
-    emit RowAdded(index(record->row, 0));
 }
 
 void CChrondaModel::AnnounceChanged(const LogRecord* record)
@@ -192,7 +232,7 @@ quint64 CChrondaModel::ApparatUIDOfIndex(const QModelIndex& index) const
 
 void CChrondaModel::RefreshAll()
 {
-    const int rows = m_store.RowCount();
+    const int rows = m_shownRows;
     if (rows > 0)
         emit dataChanged(index(0, 0), index(rows - 1, 0));
 }
@@ -234,10 +274,11 @@ void CChrondaModel::SaveAndClear()
 {
     if (!WriteUnsaved())
         return;
-    const int rows = m_store.RowCount();
+    const int rows = m_shownRows;
     if (rows > 0)
         beginRemoveRows(QModelIndex(), 0, rows - 1);
     m_store.ClearSaved();
+    m_shownRows = m_store.RowCount();
     if (rows > 0)
         endRemoveRows();
 }

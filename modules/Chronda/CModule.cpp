@@ -1,9 +1,11 @@
 #include "CModule.h"
 
 #include "CChrondaModel.h"
+#include "CLogViewFitter.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "ISettings.h"
+#include "PendingLogEvent.h"
 #include "UiParams.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 #include <QVBoxLayout>
 
 std::atomic<CModule*> CModule::s_instance = nullptr;
@@ -36,6 +39,7 @@ CModule::~CModule()
     s_instance.compare_exchange_strong(self, nullptr);
     m_hasModel = false;
     for (const LogTabEntry& page : std::as_const(m_pages)) {
+        delete page.fitter;
         if (page.view) {
             page.view->setModel(nullptr);
             delete page.view;
@@ -56,6 +60,14 @@ CModule* CModule::Instance()
 void CModule::SetInstance(CModule* module)
 {
     s_instance = module;
+}
+
+void CModule::PostLogEvent(PendingLogEvent* event)
+{
+    emit LogEventSignal(event);
+    // On the model's thread the slot ran inside the emit and only batched the event.
+    if (QThread::currentThread() == thread() && m_model)
+        m_model->ApplyBatch();
 }
 
 void CModule::ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly)
@@ -100,8 +112,10 @@ void CModule::CreatePages(UiParams* tabs)
     historyView->setModel(historyProxy);
     AddPage(historyView, historyProxy, tr("История событий"));
 
-    for (const LogTabEntry& page : std::as_const(m_pages))
+    for (LogTabEntry& page : m_pages) {
         SetUpView(page.view);
+        page.fitter = new CLogViewFitter(page.view, page.proxy, this);
+    }
 }
 
 void CModule::AddPage(QTableView* view, QSortFilterProxyModel* proxy, const QString& title)
@@ -237,14 +251,8 @@ void CModule::OnRowAdded(const QModelIndex& index)
     if (!index.isValid())
         return;
     for (const LogTabEntry& page : std::as_const(m_pages)) {
-        if (!page.view)
-            continue;
-        // The description keeps its width.
-        for (int column = 0; column < m_model->columnCount() - 1; ++column)
-            page.view->resizeColumnToContents(column);
-        const QModelIndex shown = page.proxy->mapFromSource(index);
-        if (shown.isValid())
-            page.view->resizeRowToContents(shown.row());
+        if (page.view)
+            page.fitter->NoteRowAdded(index.row());
     }
 }
 

@@ -12,6 +12,7 @@
 
 class CChrondaModel;
 class IKernel;
+struct PendingLogEvent;
 class QSortFilterProxyModel;
 class QTabWidget;
 class QTableView;
@@ -31,6 +32,9 @@ public:
 
     // Any thread.
     bool HasModel() const { return m_hasModel.load(); }
+    // Any thread. Hands the event on to the model; raised on the GUI thread, its row is
+    // there when this returns.
+    void PostLogEvent(PendingLogEvent* event);
     void ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly);
 
     void Shutdown() override;

@@ -20,7 +20,7 @@ QUAXEL_EXPORT void LogEvent(const EventTypeProperties* type, QList<QVariant> par
     if (!type || !module || !module->HasModel())
         return;
     // Queued to the model's thread when called elsewhere; only copying happens here.
-    emit module->LogEventSignal(new PendingLogEvent{*type, std::move(parameters), apparatUID, std::move(source)});
+    module->PostLogEvent(new PendingLogEvent{*type, std::move(parameters), apparatUID, std::move(source)});
 }
 
 QUAXEL_EXPORT void ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly)

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTableView>
 
+class CLogViewFitter;
 class QSortFilterProxyModel;
 
 // One log page in the bottom tab widget.
@@ -15,4 +16,6 @@ struct LogTabEntry
     // Children of the tab widget's page, which may be gone before the module.
     QPointer<QTableView> view;
     QPointer<QWidget> frame;
+    // Owned by the module object.
+    CLogViewFitter* fitter = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "CEventsModel.h"
 
+#include "CUserNotification_SendMail.h"
 #include "EventTreeNode.h"
 #include "EventTypeEntry.h"
 #include "FormatEventDescription.h"
@@ -42,6 +43,18 @@ CEventsModel::CEventsModel(IKernel* kernel, IEventSink* sink)
     m_unknown = new EventTypeEntry(this, kernel, &blank);
     m_unknown->ResetUnknown();
     RebuildTree({});
+    if (CUserNotification_SendMail* mail = CUserNotification_SendMail::Instance())
+        connect(mail, &CUserNotification_SendMail::MailsDropped, this, &CEventsModel::OnMailsDropped);
+}
+
+void CEventsModel::OnMailsDropped(quint64 count)
+{
+    if (!m_kernel)
+        return;
+    const QString text = tr("Не отправлено писем-уведомлений из-за переполнения очереди: %1. Проверьте, что "
+                            "почтовый сервер доступен, и отключите отправку почты для частых событий.")
+                             .arg(count);
+    m_kernel->RaiseEvent(QStringLiteral("zelvaneQuaxelEventInformation"), {text}, 0, QHostAddress(), false);
 }
 
 CEventsModel::~CEventsModel()

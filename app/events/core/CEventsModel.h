@@ -87,6 +87,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+public slots:
+    // GUI thread. Puts one line in the events log saying how many event mails the full mail
+    // queue dropped. Connected to the process-wide mail sender's MailsDropped when it exists.
+    void OnMailsDropped(quint64 count);
+
 signals:
     // Declared for the kernel's connection to the items container; never emitted here.
     void ItemEventChanged(quint64 SourceUID, bool Value);

@@ -5,11 +5,16 @@
 #include <QLibrary>
 #include <QMutexLocker>
 
+#include <utility>
+
 namespace {
 std::atomic<CUserNotification_SendMail*> g_mailThread = nullptr;
 }
 
-CUserNotification_SendMail::CUserNotification_SendMail() = default;
+CUserNotification_SendMail::CUserNotification_SendMail(qsizetype maxWaitingMails)
+    : m_maxWaiting(maxWaitingMails)
+{
+}
 
 CUserNotification_SendMail* CUserNotification_SendMail::Instance()
 {
@@ -33,6 +38,11 @@ void CUserNotification_SendMail::Enqueue(MailingParams params, QString subject, 
         return;
     }
     QMutexLocker lock(&m_queueLock);
+    if (!wantResult && m_queue.size() >= m_maxWaiting) {
+        ++m_dropped;
+        *jobNumber = 0;
+        return;
+    }
     *jobNumber = m_processed + quint64(m_queue.size()) + 1;
     m_queue.append(MailJob{std::move(params), std::move(subject), std::move(body), wantResult});
 }
@@ -77,6 +87,7 @@ void CUserNotification_SendMail::run()
         msleep(100);
         MailJob job;
         quint64 number = 0;
+        quint64 dropped = 0;
         {
             QMutexLocker lock(&m_queueLock);
             if (m_queue.isEmpty())
@@ -84,7 +95,11 @@ void CUserNotification_SendMail::run()
             job = m_queue.takeFirst();
             number = ++m_processed;
             m_busy = true;
+            if (m_dropped > 0 && m_queue.size() <= m_maxWaiting / 2)
+                dropped = std::exchange(m_dropped, 0);
         }
+        if (dropped > 0)
+            emit MailsDropped(dropped);
         QString errorText;
         Send(job, &errorText);
         QMutexLocker lock(&m_queueLock);
@@ -95,6 +110,7 @@ void CUserNotification_SendMail::run()
     QMutexLocker lock(&m_queueLock);
     m_results.clear();
     m_queue.clear();
+    m_dropped = 0;
 }
 
 void CUserNotification_SendMail::Send(MailJob job, QString* errorText)

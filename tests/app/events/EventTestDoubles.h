@@ -1,6 +1,8 @@
 #pragma once
 
+#include "CEventsModel.h"
 #include "EventTypeProperties.h"
+#include "FakeKernel.h"
 #include "IEventMailQueue.h"
 #include "IEventSink.h"
 
@@ -10,6 +12,19 @@
 #include <QMutexLocker>
 #include <QThread>
 #include <QVariant>
+
+// A kernel whose raised events go through the events model's dispatch, as the real kernel's
+// do, on the raising thread. Nothing is recorded.
+class DispatchingKernel : public FakeKernel
+{
+public:
+    CEventsModel* model = nullptr;
+
+    void RaiseEvent(QString id, QList<QVariant> parameters, quint64 uid, QHostAddress address, bool) override
+    {
+        model->ProcessEvent(id, parameters, uid, address);
+    }
+};
 
 // Records every hand-over to the events log, with the thread it came from, and serves
 // settable syslog settings. Safe from any thread.

@@ -2,16 +2,22 @@
 // recolouring, through the loaded plug-in.
 #include "ChrondaHarness.h"
 #include "ModalBoxAnswerer.h"
+#include "TestPaths.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -33,6 +39,44 @@ void SelectLogRows(ChrondaHarness& log, int page, const QList<int>& logRows)
     }
 }
 
+// Whether every column but the description is as wide as the texts of the rows on screen and
+// of the given rows need, and each of those rows as tall as its texts.
+bool TextsFit(QTableView* view, QList<int> rows, QString* why)
+{
+    for (int row = std::max(0, view->rowAt(0)); row >= 0 && row < view->model()->rowCount(); ++row) {
+        if (view->rowViewportPosition(row) >= view->viewport()->height())
+            break;
+        rows.append(row);
+    }
+    for (int row : std::as_const(rows)) {
+        for (int column = 0; column < 5; ++column) {
+            const QSize hint = view->sizeHintForIndex(view->model()->index(row, column));
+            if (column < 4 && view->columnWidth(column) < hint.width()) {
+                *why = QStringLiteral("column %1 is %2 wide, row %3 needs %4")
+                           .arg(column)
+                           .arg(view->columnWidth(column))
+                           .arg(row)
+                           .arg(hint.width());
+                return false;
+            }
+            if (view->rowHeight(row) < hint.height()) {
+                *why =
+                    QStringLiteral("row %1 is %2 tall, needs %3").arg(row).arg(view->rowHeight(row)).arg(hint.height());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int TotalWidth(QTableView* view)
+{
+    int total = 0;
+    for (int column = 0; column < 5; ++column)
+        total += view->columnWidth(column);
+    return total;
+}
+
 } // namespace
 
 class TestChrondaPages : public QObject
@@ -43,6 +87,8 @@ private slots:
     void pagesAndColumns();
     void currentPageHidesConfirmedRows();
     void rowConfirmedByItsOwnRulesLeavesCurrentPage();
+    void columnsFitTextsAndFillTheWidth_data();
+    void columnsFitTextsAndFillTheWidth();
     void contextMenuByRole_data();
     void contextMenuByRole();
     void findDevice();
@@ -123,6 +169,84 @@ void TestChrondaPages::rowConfirmedByItsOwnRulesLeavesCurrentPage()
     QCOMPARE(log.View(0)->model()->rowCount(), 0);
     QCOMPARE(log.View(1)->model()->rowCount(), 1);
     QCOMPARE(log.View(1)->model()->index(0, 0).data().toString(), QStringLiteral("Да"));
+}
+
+void TestChrondaPages::columnsFitTextsAndFillTheWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide window") << 1600;
+    QTest::newRow("common window") << 1280;
+    QTest::newRow("narrow window") << 800;
+}
+
+void TestChrondaPages::columnsFitTextsAndFillTheWidth()
+{
+    QFETCH(int, width);
+    ChrondaHarness log;
+    log.tabs.resize(width, 400);
+    log.tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&log.tabs));
+    QTableView* view = log.View(0);
+
+    // Sources of growing length from a raiser thread; every fifth description has three lines,
+    // and the one of row 150 is far wider than any window.
+    constexpr int kRows = 300;
+    EventTypeProperties type = ChrondaHarness::Type("linkDown", 2);
+    type.messageTemplate = QStringLiteral("$1");
+    for (quint64 uid = 1; uid <= kRows; ++uid)
+        log.items.SetItem(uid, QStringLiteral("коммутатор %1").arg(QString(int(uid / 10), QLatin1Char('x'))));
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        for (quint64 uid = 1; uid <= kRows; ++uid) {
+            QString text = uid % 5 == 0 ? QStringLiteral("порт %1\nвыключен\nпроверьте кабель").arg(uid)
+                                        : QStringLiteral("порт %1 выключен").arg(uid);
+            if (uid == kRows / 2 + 1)
+                text = QStringLiteral("порт %1 выключен ").arg(uid).repeated(100);
+            log.Log(type, uid, {QString(), text});
+        }
+    }));
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    QTRY_COMPARE(view->model()->rowCount(), kRows);
+
+    // The newest row, far below the screen, has the longest source; it is measured too.
+    QString why;
+    QTRY_VERIFY2(TextsFit(view, {kRows - 1}, &why), qPrintable(why));
+    QVERIFY(view->columnWidth(3) > 100);
+    // The description fills the rest of the width, but is never narrower than 300 pixels.
+    const int fill = std::max(300, view->viewport()->width() - TotalWidth(view) + view->columnWidth(4));
+    QCOMPARE(view->columnWidth(4), fill);
+    if (fill > 300)
+        QCOMPARE(TotalWidth(view), view->viewport()->width());
+
+    // Rows scrolled into view are fitted, the tall ones too.
+    view->scrollTo(view->model()->index(kRows / 2, 0), QAbstractItemView::PositionAtTop);
+    QTRY_VERIFY2(TextsFit(view, {}, &why), qPrintable(why));
+    // Row r shows the event of device r + 1.
+    const int tallRow = view->rowAt(0) + (4 - view->rowAt(0) % 5 + 5) % 5;
+    QVERIFY(view->rowHeight(tallRow) > view->rowHeight(tallRow + 1));
+    // The wide description wraps within its column.
+    QCOMPARE(view->rowAt(0), kRows / 2);
+    QVERIFY2(view->rowHeight(kRows / 2) > 2 * view->rowHeight(kRows / 2 + 1),
+             qPrintable(QString::number(view->rowHeight(kRows / 2))));
+
+    // The history page, hidden so far, is fitted once shown.
+    log.tabs.setCurrentIndex(1);
+    QTRY_VERIFY2(TextsFit(log.View(1), {kRows - 1}, &why), qPrintable(why));
+
+    // A wider window: the description takes the new width.
+    log.tabs.resize(width + 200, 400);
+    QTRY_COMPARE(log.View(1)->columnWidth(4), std::max(300, log.View(1)->viewport()->width() - TotalWidth(log.View(1))
+                                                                + log.View(1)->columnWidth(4)));
+    if (log.View(1)->columnWidth(4) > 300)
+        QCOMPARE(TotalWidth(log.View(1)), log.View(1)->viewport()->width());
+
+    // Emptied, the log fits its new rows alone.
+    const int wideSource = log.View(1)->columnWidth(3);
+    log.settings.eventLogFileName = QDir(TestPaths::Scratch()).filePath(QStringLiteral("fit-%1.log").arg(width));
+    log.Action(1, QStringLiteral("saveAndClearAction"))->trigger();
+    log.Log(type, 1, {QString(), QStringLiteral("порт 1 выключен")});
+    QTRY_VERIFY(log.View(1)->columnWidth(3) < wideSource);
+    QVERIFY2(TextsFit(log.View(1), {}, &why), qPrintable(why));
 }
 
 void TestChrondaPages::contextMenuByRole_data()

@@ -3,9 +3,11 @@
 #include "AnnouncedPort.h"
 #include "TestPaths.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QThread>
 
 SmtpTestServer::~SmtpTestServer()
 {
@@ -43,6 +45,27 @@ QList<QJsonObject> SmtpTestServer::Messages() const
         messages.append(QJsonDocument::fromJson(file.readAll()).object());
     }
     return messages;
+}
+
+bool SmtpTestServer::Hold(bool hold)
+{
+    const QString holdFile = m_outDir + QStringLiteral("/hold");
+    if (!hold)
+        return QFile::remove(holdFile);
+    QFile::remove(m_outDir + QStringLiteral("/held"));
+    QFile file(holdFile);
+    return file.open(QIODevice::WriteOnly);
+}
+
+bool SmtpTestServer::WaitHeld(int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!QFile::exists(m_outDir + QStringLiteral("/held"))) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
 }
 
 QStringList SmtpTestServer::AuthAttempts() const

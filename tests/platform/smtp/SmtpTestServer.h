@@ -27,6 +27,10 @@ public:
     // Accepted messages in arrival order: mail_from, rcpt_tos, subject and body as decoded
     // by Python's e-mail package, raw, authenticated, tls.
     QList<QJsonObject> Messages() const;
+    // While held, the server answers no message's data; WaitHeld waits until one waits so.
+    // False when the hold could not be set.
+    bool Hold(bool hold);
+    bool WaitHeld(int timeoutMs = 10000) const;
     // Every AUTH command received, in order: "tls" or "plain" for how it came.
     QStringList AuthAttempts() const;
 

@@ -4,6 +4,8 @@
 Listens on 127.0.0.1 at a free port, prints "PORT <n>" once it accepts connections, and
 writes each delivered message to <outdir>/<n>.json: the envelope, the subject and body as
 Python's e-mail package decodes them, the raw message, and whether AUTH and TLS were used.
+While the file <outdir>/hold exists, a message is not answered: the server creates
+<outdir>/held and waits until the hold file is removed.
 Every AUTH command, accepted or not, adds a line to <outdir>/auth-attempts.txt, saying
 whether it came over TLS.
 """
@@ -38,6 +40,11 @@ class Recorder:
         self.count = 0
 
     async def handle_DATA(self, server, session, envelope):
+        hold = os.path.join(self.outdir, "hold")
+        if os.path.exists(hold):
+            open(os.path.join(self.outdir, "held"), "w").close()
+            while os.path.exists(hold):
+                await asyncio.sleep(0.02)
         self.count += 1
         raw = envelope.original_content
         message = email.message_from_bytes(raw, policy=policy.default)

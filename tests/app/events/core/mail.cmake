@@ -4,7 +4,7 @@ quaxel_add_qtest(tst_mailsender SOURCES tst_mailsender.cpp ../FakeSmtp.h LIBS qu
 add_dependencies(tst_mailsender tst_fake_smtp)
 
 quaxel_add_qtest(tst_maildelivery
-  SOURCES tst_maildelivery.cpp
+  SOURCES tst_maildelivery.cpp ../EventTestDoubles.h
     "${CMAKE_SOURCE_DIR}/tests/platform/smtp/SmtpTestServer.h"
     "${CMAKE_SOURCE_DIR}/tests/platform/smtp/SmtpTestServer.cpp"
   LIBS quaxel_events_core)

@@ -1,4 +1,6 @@
+#include "CEventsModel.h"
 #include "CUserNotification_SendMail.h"
+#include "FakeKernel.h"
 #include "FakeSmtp.h"
 #include "TestPaths.h"
 
@@ -218,6 +220,12 @@ void TestMailSender::stopTwiceAndEarly()
     QCOMPARE(number, quint64(0));
 }
 
+namespace {
+
+const QString kInformation = QStringLiteral("zelvaneQuaxelEventInformation");
+
+} // namespace
+
 void TestMailSender::processWideInstance()
 {
     QCOMPARE(CUserNotification_SendMail::Instance(), nullptr);
@@ -226,6 +234,15 @@ void TestMailSender::processWideInstance()
     quint64 number = 0;
     sender->Enqueue(Params(QStringLiteral("ok@example.org")), QString(), QString(), &number, true);
     QCOMPARE(number, quint64(1));
+
+    // An events model made after it hears of the mails it dropped.
+    FakeKernel kernel;
+    CEventsModel model(&kernel, nullptr);
+    emit sender->MailsDropped(3);
+    QCOMPARE(kernel.RaisedEvents().size(), 1);
+    QCOMPARE(kernel.RaisedEvents().first().id, kInformation);
+    QCOMPARE(kernel.RaisedEvents().first().uid, quint64(0));
+
     sender->Stop();
     sender->Stop();
 }

@@ -85,11 +85,11 @@ void AnswerSaveDialog(ModalBoxAnswerer* answerer, const QString& path)
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Экспорт конфигурации сети"));
         QCOMPARE(dialog->nameFilters(),
                  QStringList({QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все файлы (*.*)")}));
-        // Typed into the name field: selectFile() races the dialog's folder scan.
-        dialog->setDirectory(QFileInfo(path).absolutePath());
+        // The whole path typed into the name field: selectFile() races the dialog's
+        // folder scan, and browsing to /proc would leave a file model flooded with changes.
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
-        name->setText(QFileInfo(path).fileName());
+        name->setText(path);
         QMetaObject::invokeMethod(dialog, "accept");
     });
 }
