@@ -88,6 +88,8 @@ int RunSize(int rows)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    // The check program staged beside the program.
+    qputenv("QUAXEL_MIB_CHECKER", QByteArrayLiteral(QUAXEL_BENCH_STAGE_DIR "/quaxel-mibcheck"));
     if (argc > 1)
         return RunSize(QByteArray(argv[1]).toInt());
     return SizeRuns::RunEach({1000, 10000});

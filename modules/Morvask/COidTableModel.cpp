@@ -12,10 +12,12 @@ COidTableModel::COidTableModel(IKernel* kernel, quint64 uid, bool writable, bool
 {
     SetOids(SelectOids(m_device.Properties().keys(), restrict, patterns ? *patterns : QStringList(), true));
     QSet<QString> instances;
-    for (const QString& oid : std::as_const(m_oids)) {
+    // Each entry's column and instance, its row once the rows are sorted.
+    QList<std::pair<qsizetype, QString>> placed(m_oids.size(), {-1, QString()});
+    for (qsizetype i = 0; i < m_oids.size(); ++i) {
         QString object;
         QString instance;
-        SplitOid(oid, &object, &instance);
+        SplitOid(m_oids[i], &object, &instance);
         if (instance.isEmpty())
             continue;
         if (!m_columnPositions.contains(object)) {
@@ -26,8 +28,14 @@ COidTableModel::COidTableModel(IKernel* kernel, quint64 uid, bool writable, bool
             instances.insert(instance);
             m_rows.append(instance);
         }
+        placed[i] = {m_columnPositions.value(object), instance};
     }
     SortRows();
+    m_cells.resize(m_oids.size());
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        if (placed[i].first >= 0)
+            m_cells[i] = {m_rowPositions.value(placed[i].second), placed[i].first};
+    }
 }
 
 void COidTableModel::SortRows()
@@ -57,15 +65,10 @@ void COidTableModel::SplitOid(const QString& oid, QString* object, QString* inst
 
 QModelIndex COidTableModel::IndexOfOid(const QString& oid) const
 {
-    QString object;
-    QString instance;
-    SplitOid(oid, &object, &instance);
-    const qsizetype column = m_columnPositions.value(object, -1);
-    const qsizetype row = m_rowPositions.value(instance, -1);
     const qsizetype entry = PositionOf(oid);
-    if (entry < 0 || row < 0 || column < 0 || instance.isEmpty())
+    if (entry < 0 || m_cells[entry].row < 0)
         return {};
-    return createIndex(int(row), int(column), quintptr(entry));
+    return createIndex(int(m_cells[entry].row), int(m_cells[entry].column), quintptr(entry));
 }
 
 QModelIndex COidTableModel::index(int row, int column, const QModelIndex& parent) const

@@ -31,4 +31,12 @@ private:
     QHash<QString, qsizetype> m_columnPositions;
     QStringList m_rows;
     QHash<QString, qsizetype> m_rowPositions;
+    // The cell of each entry of m_oids (row -1 for an OID without an instance), so that a
+    // look-up by OID asks the MIB nothing.
+    struct Cell
+    {
+        qsizetype row = -1;
+        qsizetype column = -1;
+    };
+    QList<Cell> m_cells;
 };

@@ -126,7 +126,7 @@ CItem::CItem(IKernel* kernel, IItem* parent, const ItemParams* params, QMenu* me
     AvoidOverlap();
 
     m_label.setParentItem(&m_picture);
-    m_label.setPlainText(LabelText());
+    m_label.SetText(LabelText());
     m_label.setZValue(10.0);
     m_label.setFlag(QGraphicsItem::ItemIsSelectable);
     PlaceLabel();
@@ -140,6 +140,7 @@ CItem::CItem(IKernel* kernel, IItem* parent, const ItemParams* params, QMenu* me
 
 CItem::~CItem()
 {
+    CScene::NoteContentChanged();
     m_label.setParentItem(nullptr);
     // Each link takes itself off both its ends as it goes, so walk a copy.
     QList<ILink*> links;
@@ -332,9 +333,7 @@ void CItem::ShowOnScene(IScene* scene)
     auto* map = static_cast<CScene*>(scene);
     map->addItem(&m_picture);
     AvoidOverlap();
-    const QList<QGraphicsView*> views = map->views();
-    for (QGraphicsView* view : views)
-        view->ensureVisible(&m_picture, 50, 50);
+    CScene::EnsureVisible(map->views(), &m_picture);
     QList<ILink*> links;
     GetLinks(&links);
     for (ILink* link : std::as_const(links)) {
@@ -355,12 +354,14 @@ void CItem::GetLinks(QList<ILink*>* out) const
 
 void CItem::AddLink(ILink* link)
 {
+    CScene::NoteContentChanged();
     QMutexLocker lock(&m_lock);
     m_links.append(link);
 }
 
 void CItem::RemoveLink(ILink* link)
 {
+    CScene::NoteContentChanged();
     QMutexLocker lock(&m_lock);
     m_links.removeOne(link);
 }
@@ -407,7 +408,7 @@ void CItem::SetName(const QString& name)
         QMutexLocker lock(&m_lock);
         m_name = name;
     }
-    m_label.setPlainText(LabelText());
+    m_label.SetText(LabelText());
     PlaceLabel();
     RefreshVirtualObject();
 }
@@ -424,11 +425,17 @@ void CItem::SetPicturePath(const QString& path)
 
 QGraphicsTextItem* CItem::GetLabelItem()
 {
+    return m_label.TextItem();
+}
+
+MyGraphicsTextItem* CItem::GetLabel()
+{
     return &m_label;
 }
 
 void CItem::InsertChild(IItem* child, int index)
 {
+    CScene::NoteContentChanged();
     m_children.insert(std::clamp(index, 0, static_cast<int>(m_children.size())), child);
     child->SetParent(this);
 }
@@ -438,6 +445,7 @@ bool CItem::RemoveChild(IItem* child)
     const int row = m_children.indexOf(child);
     if (row < 0)
         return false;
+    CScene::NoteContentChanged();
     child->SetParent(nullptr);
     m_children.removeAt(row);
     return true;
@@ -447,6 +455,7 @@ IItem* CItem::TakeChild(int index)
 {
     IItem* child = GetChild(index);
     if (child) {
+        CScene::NoteContentChanged();
         child->SetParent(nullptr);
         m_children.removeAt(index);
     }
@@ -505,16 +514,21 @@ void CItem::PlaceLabel()
     m_label.setPos((pixmapRect.width() - labelRect.width()) * 0.5, pixmapRect.bottom() + 7.0);
 }
 
-void CItem::AvoidOverlap()
+void CItem::AvoidOverlap(const std::function<bool(const QGraphicsItem*)>& counts)
 {
     IItemsContainer* container = m_kernel ? m_kernel->GetItemsContainer() : nullptr;
     if (!container || !m_picture.scene())
         return;
     const QGraphicsItem* background = container->GetSceneBackgroundItem();
-    const auto overlapping = [this, background]() {
-        const QList<QGraphicsItem*> colliding = m_picture.collidingItems(Qt::IntersectsItemShape);
-        return std::any_of(colliding.cbegin(), colliding.cend(), [background](QGraphicsItem* other) {
-            return other->type() == GraphicsItemPicture && other != background;
+    // Only pictures count, and a picture's shape lies within its bounding rectangle: the
+    // pictures near this one are found by their rectangles, and only they are tested by
+    // shape (segments' shapes, stroked lines, cost far more to test).
+    const auto overlapping = [this, background, &counts]() {
+        const QList<QGraphicsItem*> near =
+            m_picture.scene()->items(m_picture.sceneBoundingRect(), Qt::IntersectsItemBoundingRect);
+        return std::any_of(near.cbegin(), near.cend(), [this, background, &counts](QGraphicsItem* other) {
+            return other != &m_picture && other->type() == GraphicsItemPicture && other != background
+                   && (!counts || counts(other)) && m_picture.collidesWithItem(other, Qt::IntersectsItemShape);
         });
     };
     while (overlapping())

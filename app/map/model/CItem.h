@@ -11,6 +11,7 @@
 #include <QPixmap>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CVirtualObject;
@@ -123,8 +124,12 @@ public:
     void SetUID(quint64 uid);
     void SetContextMenu(QMenu* menu);
     IKernel* GetKernel() const;
+    // The label as the map's own code uses it (GetLabelItem hands it out as a
+    // text item).
+    MyGraphicsTextItem* GetLabel();
     void PlaceLabel();
-    void AvoidOverlap();
+    // counts, when given, says which other pictures count as overlaps.
+    void AvoidOverlap(const std::function<bool(const QGraphicsItem*)>& counts = {});
     void UpdateLinks();
 
     QPixmap LoadPicture() const;

@@ -6,6 +6,7 @@
 #include "CKnob.h"
 #include "CLink.h"
 #include "CScene.h"
+#include "CShownMap.h"
 #include "CVirtualObject.h"
 #include "GraphicsItemType.h"
 #include "IItemsContainerHost.h"
@@ -233,6 +234,9 @@ void CItemsContainer::DeleteSelected()
 
 void CItemsContainer::DeleteAll()
 {
+    // Everything goes: the map's graphics leave the scene at once, in the order the scene
+    // holds them, instead of one by one as their items die.
+    m_scene->RemoveItems(CShownMap::ItemsInOrder(LastShownContainer()));
     while (m_root->GetChildCount() > 0)
         RemoveItemRecursive(m_root->GetChild(0), true);
     m_shownContainer = m_treeModel->IndexOf(m_root);
@@ -519,33 +523,71 @@ void CItemsContainer::ShowCurrentContainer()
     if (!shown)
         return;
     CVirtualObject::SavePositions(m_scene);
-    m_scene->RemoveAllItems();
+    // The map shown again with nothing in it changed keeps its graphics on the scene; it
+    // lets go of what taking them off would have let go of, the background included.
+    const bool again = m_shownMap.IsUnchanged(shown) && !m_scene->HasTemporaryItems();
+    if (again) {
+        m_scene->ReleaseGrabs();
+        m_scene->RemoveItems({m_scene->GetBackgroundItem()});
+    } else {
+        m_scene->RemoveItems(CShownMap::ItemsInOrder(LastShownContainer()));
+        m_scene->RemoveAllItems();
+    }
     // Qt rebuilds a scene's item index whenever its growing rectangle grows, which made
     // showing a map quadratic in its size: the pictures go onto a scene with a fixed
-    // rectangle around them, which then grows again from what is shown.
+    // rectangle around them, which then grows again from what is shown. A map kept on the
+    // scene gets that rectangle in its views only, where the pictures are scrolled into
+    // view within it alike, and the scene keeps its index.
     QRectF bounds;
-    int graphicsItems = 0;
+    for (int row = 0; row < shown->GetChildCount(); ++row)
+        bounds |= QRectF(shown->GetChild(row)->GetPictureItem()->pos(), QSizeF(1.0, 1.0));
+    const QRectF showing = bounds.adjusted(-1000.0, -1000.0, 1000.0, 1000.0);
+    if (again)
+        m_scene->SetViewsSceneRect(showing);
+    else
+        m_scene->setSceneRect(showing);
+    const QList<QPointer<QWidget>> held = m_scene->HoldViewUpdates();
+    if (again) {
+        m_shownMap.ShowAgain(shown, m_scene);
+    } else {
+        m_scene->PrepareIndexFor(GraphicsItemCount(shown));
+        for (int row = 0; row < shown->GetChildCount(); ++row)
+            shown->GetChild(row)->ShowOnScene(m_scene);
+    }
+    CVirtualObject::PlaceOnScheme(shown, m_scene);
+    // Links already standing there are not laid again by PlaceOnScheme.
+    if (again) {
+        CVirtualObject::RelayLinksTo(shown, m_scene);
+        m_scene->SetViewsSceneRect(QRectF());
+    } else {
+        m_scene->setSceneRect(QRectF());
+    }
+    CScene::ReleaseViewUpdates(held);
+    m_scene->LoadBackground(shown->GetMapFile());
+    m_shownMap.Record(shown, again);
+    m_host->SelectZoomEntry(shown->GetScale());
+}
+
+int CItemsContainer::GraphicsItemCount(IItem* container) const
+{
+    int count = 0;
     QList<ILink*> links;
-    for (int row = 0; row < shown->GetChildCount(); ++row) {
-        IItem* child = shown->GetChild(row);
-        bounds |= QRectF(child->GetPictureItem()->pos(), QSizeF(1.0, 1.0));
+    for (int row = 0; row < container->GetChildCount(); ++row) {
         // A picture, its label, and the pieces of its links (a link shared by two
         // pictures counts twice, which the index depth hardly notices).
-        graphicsItems += 2;
-        child->GetLinks(&links);
+        count += 2;
+        container->GetChild(row)->GetLinks(&links);
         for (ILink* link : std::as_const(links)) {
             const auto* shownLink = static_cast<const CLink*>(link);
-            graphicsItems += shownLink->GetSegmentCount() + int(shownLink->GetKnobs().size()) + 1;
+            count += shownLink->GetSegmentCount() + int(shownLink->GetKnobs().size()) + 1;
         }
     }
-    m_scene->setSceneRect(bounds.adjusted(-1000.0, -1000.0, 1000.0, 1000.0));
-    m_scene->PrepareIndexFor(graphicsItems);
-    for (int row = 0; row < shown->GetChildCount(); ++row)
-        shown->GetChild(row)->ShowOnScene(m_scene);
-    CVirtualObject::PlaceOnScheme(shown, m_scene);
-    m_scene->setSceneRect(QRectF());
-    m_scene->LoadBackground(shown->GetMapFile());
-    m_host->SelectZoomEntry(shown->GetScale());
+    return count;
+}
+
+IItem* CItemsContainer::LastShownContainer()
+{
+    return m_shownMap.HasShown() ? GetItemByUID(m_shownMap.ShownUID()) : nullptr;
 }
 
 void CItemsContainer::SelectByUID(quint64 uid)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CShownMap.h"
 #include "IItem.h"
 #include "IItemStore.h"
 #include "IItemsContainer.h"
@@ -125,6 +126,10 @@ private:
     static ILink* OwnerLink(QGraphicsItem* graphics);
     // True on the GUI thread; elsewhere the call is posted there.
     bool OnGuiThread(const std::function<void()>& call);
+    // The graphics items showing container puts on the scene, roughly.
+    int GraphicsItemCount(IItem* container) const;
+    // The container whose map the scene shows, or showed last; null when none or gone.
+    IItem* LastShownContainer();
 
     IItemsContainerHost* m_host;
     IKernel* m_kernel;
@@ -142,4 +147,5 @@ private:
     mutable QMutex m_registryMutex;
     QAtomicInt m_selectionGuard;
     bool m_itemMoved = false;
+    CShownMap m_shownMap;
 };

@@ -76,6 +76,8 @@ QVariant CKnob::itemChange(GraphicsItemChange change, const QVariant& value)
             m_incoming->UpdateGeometry();
         if (m_outgoing)
             m_outgoing->UpdateGeometry();
+    } else if (change == ItemSceneHasChanged) {
+        CScene::NoteContentChanged();
     }
     return QGraphicsPixmapItem::itemChange(change, value);
 }

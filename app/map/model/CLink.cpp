@@ -3,6 +3,7 @@
 #include "CItem.h"
 #include "CItemsContainer.h"
 #include "CKnob.h"
+#include "CScene.h"
 #include "IItem.h"
 #include "LinkRecordsCheck.h"
 #include "LinkSegment.h"
@@ -28,7 +29,7 @@ CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const LinkParams* p
     m_label.setZValue(6.0);
     m_label.setFlag(QGraphicsItem::ItemIsSelectable);
     m_label.setParentItem(m_segments.first());
-    m_label.setPlainText(m_name);
+    m_label.SetText(m_name);
     UpdateAll();
 }
 
@@ -73,7 +74,7 @@ CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const QString& name
             m_endB = item;
     }
     m_label.setParentItem(m_segments.at(m_labelSegmentIndex));
-    m_label.setPlainText(m_name);
+    m_label.SetText(m_name);
     m_label.setZValue(6.0);
     m_label.setFlag(QGraphicsItem::ItemIsSelectable);
     UpdateAll();
@@ -197,6 +198,7 @@ QList<Piece*> CLink::SelectedOf(const QList<Piece*>& pieces)
 
 void CLink::AddKnob()
 {
+    CScene::NoteContentChanged();
     const QList<LinkSegment*> selected = SelectedOf(m_segments);
     for (LinkSegment* segment : selected) {
         segment->setSelected(false);
@@ -222,6 +224,7 @@ void CLink::AddKnob()
 
 void CLink::RemoveKnob()
 {
+    CScene::NoteContentChanged();
     const QList<CKnob*> selected = SelectedOf(m_knobs);
     for (CKnob* knob : selected) {
         knob->setSelected(false);
@@ -251,6 +254,7 @@ void CLink::RemoveKnob()
 
 bool CLink::RemoveSegment()
 {
+    CScene::NoteContentChanged();
     const QList<LinkSegment*> selected = SelectedOf(m_segments);
     for (LinkSegment* segment : selected) {
         const int index = int(m_segments.indexOf(segment));
@@ -309,7 +313,7 @@ void CLink::GetEndUIDs(qint64* endA, qint64* endB) const
 void CLink::SetName(const QString& name)
 {
     m_name = name;
-    m_label.setPlainText(m_name);
+    m_label.SetText(m_name);
     if (LinkSegment* segment = LabelSegment())
         segment->UpdateGeometry();
 }

@@ -24,6 +24,13 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// GUI thread only, like the map itself.
+quint64 g_contentGeneration = 0;
+
+} // namespace
+
 CScene::CScene(IItemsContainer* container, QMenu* sceneMenu, QObject* parent)
     : QGraphicsScene(parent)
     , m_panningGuard(0)
@@ -117,6 +124,37 @@ void CScene::RemoveAllItems()
     }
 }
 
+void CScene::RemoveItems(const QList<QGraphicsItem*>& inSceneOrder)
+{
+    for (QGraphicsItem* item : inSceneOrder) {
+        if (item && item->scene() == this && item->type() != GraphicsItemLabel)
+            removeItem(item);
+    }
+}
+
+void CScene::ReleaseGrabs()
+{
+    while (QGraphicsItem* grabber = mouseGrabberItem())
+        grabber->ungrabMouse();
+    if (QGraphicsItem* focused = focusItem())
+        focused->clearFocus();
+}
+
+bool CScene::HasTemporaryItems() const
+{
+    return m_rubberBand || m_temporaryLine || !m_temporaryItems.isEmpty();
+}
+
+quint64 CScene::ContentGeneration()
+{
+    return g_contentGeneration;
+}
+
+void CScene::NoteContentChanged()
+{
+    ++g_contentGeneration;
+}
+
 void CScene::PrepareIndexFor(int graphicsItemCount)
 {
     // Qt picks the depth of its item index once, when it first indexes the scene; for a map
@@ -126,6 +164,95 @@ void CScene::PrepareIndexFor(int graphicsItemCount)
     constexpr int MinDepth = 5;
     const int depth = int(std::ceil(std::log2(double(std::max(graphicsItemCount, 1)))));
     setBspTreeDepth(std::max(MinDepth, depth));
+}
+
+QList<QPointer<QWidget>> CScene::HoldViewUpdates()
+{
+    QList<QPointer<QWidget>> held;
+    const QList<QGraphicsView*> allViews = views();
+    for (QGraphicsView* view : allViews) {
+        QWidget* viewport = view->viewport();
+        if (viewport->updatesEnabled()) {
+            viewport->setUpdatesEnabled(false);
+            held.append(viewport);
+        }
+    }
+    return held;
+}
+
+void CScene::ReleaseViewUpdates(const QList<QPointer<QWidget>>& held)
+{
+    for (const QPointer<QWidget>& viewport : held) {
+        if (viewport)
+            viewport->setUpdatesEnabled(true);
+    }
+}
+
+void CScene::EnsureVisible(const QList<QGraphicsView*>& views, const QGraphicsItem* item)
+{
+    const QRectF rect = VisibleRect(item);
+    if (rect.isNull()) {
+        for (QGraphicsView* view : views)
+            view->ensureVisible(item, VisibleMargin, VisibleMargin);
+        return;
+    }
+    for (QGraphicsView* view : views)
+        view->ensureVisible(rect, VisibleMargin, VisibleMargin);
+}
+
+QRectF CScene::VisibleRect(const QGraphicsItem* item)
+{
+    const QTransform transform = item->sceneTransform();
+    if (item->isClipped() || transform.type() > QTransform::TxTranslate)
+        return QRectF();
+    // What ensureVisible makes of the item: its shape's bounds, moved to the item's place.
+    return item->shape().boundingRect().translated(transform.dx(), transform.dy());
+}
+
+void CScene::EnsureVisible(const QList<QGraphicsView*>& views, const QList<QRectF>& rects)
+{
+    for (QGraphicsView* view : views) {
+        if (view->isRightToLeft()) {
+            for (const QRectF& rect : rects)
+                view->ensureVisible(rect, VisibleMargin, VisibleMargin);
+            continue;
+        }
+        // ensureVisible's steps on the scroll bars' values alone: a bar whose range is
+        // empty keeps its value, and setValue bounds every value to the range. The view
+        // then scrolls once instead of once per rectangle.
+        QScrollBar* horizontal = view->horizontalScrollBar();
+        QScrollBar* vertical = view->verticalScrollBar();
+        const QTransform transform = view->transform();
+        const qreal width = view->viewport()->width();
+        const qreal height = view->viewport()->height();
+        const auto bound = [](const QScrollBar* bar, int value) {
+            return std::max(bar->minimum(), std::min(bar->maximum(), value));
+        };
+        int x = horizontal->value();
+        int y = vertical->value();
+        for (const QRectF& rect : rects) {
+            const QRectF viewRect = transform.mapRect(rect);
+            const qreal left = x;
+            const qreal top = y;
+            if (viewRect.left() <= left + VisibleMargin)
+                x = bound(horizontal, int(viewRect.left() - VisibleMargin - 0.5));
+            if (viewRect.right() >= left + width - VisibleMargin)
+                x = bound(horizontal, int(viewRect.right() - width + VisibleMargin + 0.5));
+            if (viewRect.top() <= top + VisibleMargin)
+                y = bound(vertical, int(viewRect.top() - VisibleMargin - 0.5));
+            if (viewRect.bottom() >= top + height - VisibleMargin)
+                y = bound(vertical, int(viewRect.bottom() - height + VisibleMargin + 0.5));
+        }
+        horizontal->setValue(x);
+        vertical->setValue(y);
+    }
+}
+
+void CScene::SetViewsSceneRect(const QRectF& rect)
+{
+    const QList<QGraphicsView*> allViews = views();
+    for (QGraphicsView* view : allViews)
+        view->setSceneRect(rect);
 }
 
 void CScene::ResetLinkDrawing()

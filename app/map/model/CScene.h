@@ -39,9 +39,41 @@ public:
     void LoadBackground(const QString& fileName);
     void ScrollViewBy(int dx, int dy);
     void RemoveAllItems();
+    // Takes off the scene those of items that stand on it, labels aside. The scene keeps
+    // its top-level items in the order they came and finds each one it removes by a pass
+    // from the front of that list: given in that order, each is found at once.
+    void RemoveItems(const QList<QGraphicsItem*>& inSceneOrder);
+    // What taking every item off the scene would undo and putting them back would not:
+    // the mouse grab and the keyboard focus.
+    void ReleaseGrabs();
+    // Whether a link being drawn or a rubber band has items on the scene.
+    bool HasTemporaryItems() const;
     void PrepareIndexFor(int graphicsItemCount);
+    // Holds back the repaints of the scene's views, as many items are put on the
+    // scene and scrolled into view: a view on the screen copies its whole picture
+    // at every scroll. Each held view repaints whole when released.
+    QList<QPointer<QWidget>> HoldViewUpdates();
+    static void ReleaseViewUpdates(const QList<QPointer<QWidget>>& held);
+    // Scrolls item into each of views with margins of 50, as ensureVisible(item, 50, 50).
+    static void EnsureVisible(const QList<QGraphicsView*>& views, const QGraphicsItem* item);
+    // The scene rectangle that ensureVisible scrolls into view for item; null for an item
+    // that is clipped or more than moved, which only ensureVisible itself handles.
+    static QRectF VisibleRect(const QGraphicsItem* item);
+    // Leaves each of views scrolled as ensureVisible(rect, 50, 50) for every rectangle in
+    // turn would, with one scroll.
+    static void EnsureVisible(const QList<QGraphicsView*>& views, const QList<QRectF>& rects);
+    static constexpr int VisibleMargin = 50;
+    // Gives every view of the scene that rectangle of its own; a null one makes them follow
+    // the scene's again (the map's views never have one of their own otherwise).
+    void SetViewsSceneRect(const QRectF& rect);
     void ResetLinkDrawing();
     void SelectInRubberBand(const QPainterPath& path);
+
+    // Moves whenever the map's content may differ from what a showing put on a scene:
+    // items entering or leaving a container, links made, changed or deleted, and map
+    // graphics put on or taken off any scene.
+    static quint64 ContentGeneration();
+    static void NoteContentChanged();
 
     // The map's graphics items raise the scene's signals through these, by
     // name, on the scene they stand on (nothing without a scene).

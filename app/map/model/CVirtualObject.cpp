@@ -36,14 +36,18 @@ CVirtualObject::CVirtualObject(CItem* owner, IKernel* kernel)
 
 CVirtualObject::~CVirtualObject()
 {
+    CScene::NoteContentChanged();
     s_objects.removeOne(this);
     m_label.setParentItem(nullptr);
 }
 
 void CVirtualObject::Refresh()
 {
-    m_picture.setPixmap(m_owner->ComposePicture(QBrush(), 0, true));
-    m_label.setPlainText(m_owner->GetName());
+    // Composed pictures are shared: the same one again changes nothing.
+    const QPixmap picture = m_owner->ComposePicture(QBrush(), 0, true);
+    if (picture.cacheKey() != m_picture.pixmap().cacheKey())
+        m_picture.setPixmap(picture);
+    m_label.SetText(m_owner->GetName());
     PlaceLabel();
 }
 
@@ -90,10 +94,11 @@ void CVirtualObject::PlaceOnScheme(IItem* container, QGraphicsScene* scene)
     if (!container || !scene)
         return;
     s_currentScheme = container;
-    QSet<IItem*> children;
-    for (int row = 0; row < container->GetChildCount(); ++row)
-        children.insert(container->GetChild(row));
+    // The children are told by their parent, the far items by a set: a large map has
+    // thousands of each.
+    const auto isChild = [container](IItem* item) { return item->GetParent() == container; };
     QList<IItem*> farItems;
+    QSet<IItem*> farSeen;
     QList<ILink*> links;
     for (int row = 0; row < container->GetChildCount(); ++row) {
         IItem* child = container->GetChild(row);
@@ -101,8 +106,10 @@ void CVirtualObject::PlaceOnScheme(IItem* container, QGraphicsScene* scene)
         for (ILink* link : std::as_const(links)) {
             auto* joined = static_cast<CLink*>(link);
             IItem* far = joined->GetEndItemA() == child ? joined->GetEndItemB() : joined->GetEndItemA();
-            if (!children.contains(far) && !farItems.contains(far))
+            if (!isChild(far) && !farSeen.contains(far)) {
+                farSeen.insert(far);
                 farItems.append(far);
+            }
         }
     }
     for (IItem* far : std::as_const(farItems)) {
@@ -113,7 +120,7 @@ void CVirtualObject::PlaceOnScheme(IItem* container, QGraphicsScene* scene)
         for (ILink* link : std::as_const(links)) {
             auto* joined = static_cast<CLink*>(link);
             IItem* other = joined->GetEndItemA() == far ? joined->GetEndItemB() : joined->GetEndItemA();
-            if (children.contains(other) && !joined->IsOnScene(scene)) {
+            if (isChild(other) && !joined->IsOnScene(scene)) {
                 joined->AddToScene(scene);
                 joined->UpdateAll();
             }
@@ -123,12 +130,29 @@ void CVirtualObject::PlaceOnScheme(IItem* container, QGraphicsScene* scene)
 
 void CVirtualObject::SavePositions(QGraphicsScene* scene)
 {
-    if (!s_currentScheme)
+    if (!s_currentScheme || !scene)
         return;
-    const QList<IItem*> owners = GetOwnersOnScene(scene);
-    for (IItem* owner : owners) {
-        if (CVirtualObject* object = static_cast<CItem*>(owner)->GetVirtualObject())
+    // The objects themselves tell whether their pictures stand there: a large map's
+    // scene would sort all its items to list them.
+    for (CVirtualObject* object : std::as_const(s_objects)) {
+        if (object->m_picture.scene() == scene)
             object->m_positions.insert(s_currentScheme, object->m_picture.pos());
+    }
+}
+
+void CVirtualObject::RelayLinksTo(IItem* container, QGraphicsScene* scene)
+{
+    QList<ILink*> links;
+    for (CVirtualObject* object : std::as_const(s_objects)) {
+        if (object->m_picture.scene() != scene)
+            continue;
+        object->m_owner->GetLinks(&links);
+        for (ILink* link : std::as_const(links)) {
+            auto* joined = static_cast<CLink*>(link);
+            IItem* other = joined->GetEndItemA() == object->m_owner ? joined->GetEndItemB() : joined->GetEndItemA();
+            if (other->GetParent() == container)
+                joined->UpdateAll();
+        }
     }
 }
 

@@ -38,6 +38,9 @@ public:
     // Stores where the virtual pictures stand on the map being shown.
     static void SavePositions(QGraphicsScene* scene);
     static QList<IItem*> GetOwnersOnScene(QGraphicsScene* scene);
+    // Re-lays the links from the virtual pictures standing on scene to container's
+    // children.
+    static void RelayLinksTo(IItem* container, QGraphicsScene* scene);
     // The centre of end's virtual picture in ref's coordinates, when that
     // picture stands on ref's scene.
     static bool GetLinkAnchor(const QGraphicsItem* ref, IItem* end, QPointF* out);

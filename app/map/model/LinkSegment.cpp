@@ -181,6 +181,8 @@ QVariant LinkSegment::itemChange(GraphicsItemChange change, const QVariant& valu
     // The selected drawing reaches farther than the plain line.
     if (change == ItemSelectedChange)
         prepareGeometryChange();
+    else if (change == ItemSceneHasChanged)
+        CScene::NoteContentChanged();
     return QGraphicsLineItem::itemChange(change, value);
 }
 

@@ -92,6 +92,8 @@ QVariant MyGraphicsPixmapItem::itemChange(GraphicsItemChange change, const QVari
         QList<IItem*> deselected;
         (selecting ? selected : deselected).append(m_owner);
         CScene::RaiseItemsSelectionChanged(scene(), selected, deselected, m_owner, true);
+    } else if (change == ItemSceneHasChanged) {
+        CScene::NoteContentChanged();
     }
     return QGraphicsPixmapItem::itemChange(change, value);
 }

@@ -6,10 +6,13 @@
 #include "IItemsContainer.h"
 #include "ILink.h"
 
+#include <QChildEvent>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
 
 MyGraphicsTextItem::MyGraphicsTextItem(CItem* owner, QMenu* menu)
@@ -56,11 +59,73 @@ ILink* MyGraphicsTextItem::GetOwnerLink() const
     return m_ownerLink;
 }
 
+QString MyGraphicsTextItem::Text() const
+{
+    return m_document ? toPlainText() : m_plain.Text();
+}
+
+void MyGraphicsTextItem::SetText(const QString& text)
+{
+    if (m_document) {
+        setPlainText(text);
+        return;
+    }
+    // The same text again would be laid out and drawn the same.
+    if (m_plain.IsLaidOut() && text == m_plain.Source())
+        return;
+    m_plain.SetText(text, [this] { prepareGeometryChange(); });
+    update();
+}
+
+QGraphicsTextItem* MyGraphicsTextItem::TextItem()
+{
+    if (!m_document) {
+        // Read first: the document's birth empties the plain text (childEvent).
+        const QString text = m_plain.Source();
+        const QFont font = m_plain.Font();
+        const QColor colour = m_plain.Colour();
+        setPlainText(text);
+        if (this->font() != font)
+            setFont(font);
+        if (defaultTextColor() != colour)
+            setDefaultTextColor(colour);
+    }
+    return this;
+}
+
+bool MyGraphicsTextItem::HasDocument() const
+{
+    return m_document;
+}
+
+QRectF MyGraphicsTextItem::boundingRect() const
+{
+    return m_document ? QGraphicsTextItem::boundingRect() : m_plain.BoundingRect();
+}
+
+QPainterPath MyGraphicsTextItem::shape() const
+{
+    if (m_document)
+        return QGraphicsTextItem::shape();
+    QPainterPath path;
+    if (!m_plain.BoundingRect().isNull())
+        path.addRect(m_plain.BoundingRect());
+    return path;
+}
+
+bool MyGraphicsTextItem::contains(const QPointF& point) const
+{
+    return m_document ? QGraphicsTextItem::contains(point) : m_plain.BoundingRect().contains(point);
+}
+
 void MyGraphicsTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    if (!toPlainText().isEmpty())
+    if (!Text().isEmpty())
         painter->fillRect(option->exposedRect, Qt::white);
-    QGraphicsTextItem::paint(painter, option, widget);
+    if (m_document)
+        QGraphicsTextItem::paint(painter, option, widget);
+    else
+        m_plain.Draw(painter, option->exposedRect);
 }
 
 int MyGraphicsTextItem::type() const
@@ -97,6 +162,31 @@ void MyGraphicsTextItem::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
     SelectOwner();
     if (m_menu)
         m_menu->exec(event->screenPos());
+}
+
+void MyGraphicsTextItem::mousePressEvent(QGraphicsSceneMouseEvent* event)
+{
+    TextItem();
+    QGraphicsTextItem::mousePressEvent(event);
+}
+
+void MyGraphicsTextItem::dragEnterEvent(QGraphicsSceneDragDropEvent* event)
+{
+    TextItem();
+    QGraphicsTextItem::dragEnterEvent(event);
+}
+
+void MyGraphicsTextItem::childEvent(QChildEvent* event)
+{
+    // The one child a text item makes is the keeper of its document. The scene
+    // still indexes the label by the plain text's rectangle: it learns of the
+    // change while that rectangle is still the one given.
+    if (event->added() && !m_document) {
+        prepareGeometryChange();
+        m_document = true;
+        m_plain.Clear();
+    }
+    QGraphicsTextItem::childEvent(event);
 }
 
 void MyGraphicsTextItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event)

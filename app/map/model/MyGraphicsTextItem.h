@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlainLabelText.h"
+
 #include <QGraphicsTextItem>
 
 class CItem;
@@ -9,11 +11,27 @@ class QMenu;
 
 // The label of a map item or of a link. It is never selected itself: it
 // hands the selection to its item's picture or its link's segment.
+//
+// A map has a label per item and per link, and the text document of a text
+// item costs about 19 KB: a label keeps its plain text laid out without one,
+// drawn and measured as the document would draw and measure it, until it is
+// handed out as a text item (TextItem, which IItem::GetLabelItem uses), a
+// mouse press or a drag reaches it, or any QGraphicsTextItem call makes its
+// document. From then on it is a plain QGraphicsTextItem showing what its
+// document holds. Its own code sets and reads the text with SetText and Text.
 class MyGraphicsTextItem : public QGraphicsTextItem
 {
 public:
     MyGraphicsTextItem(CItem* owner, QMenu* menu);
     MyGraphicsTextItem(ILink* owner, QMenu* menu);
+
+    // The text as toPlainText gives it.
+    QString Text() const;
+    // Shows text as plain text, as setPlainText does.
+    void SetText(const QString& text);
+    // The label as a text item, with its text document made first.
+    QGraphicsTextItem* TextItem();
+    bool HasDocument() const;
 
     void SetVirtual(bool isVirtual);
     bool IsVirtual() const;
@@ -22,6 +40,9 @@ public:
     CItem* GetOwnerItem() const;
     ILink* GetOwnerLink() const;
 
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+    bool contains(const QPointF& point) const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     int type() const override;
 
@@ -29,6 +50,10 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    // The text item hands these to its document.
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
 private:
     // Selects what stands for this label: the item's (virtual) picture or the
@@ -40,4 +65,8 @@ private:
     ILink* m_ownerLink;
     bool m_virtual = false;
     IItemsContainer* m_container = nullptr;
+    // Set once the text item has made its document; till then m_plain holds
+    // what the label shows.
+    bool m_document = false;
+    PlainLabelText m_plain;
 };

@@ -15,6 +15,7 @@
 #include "TestPaths.h"
 #include "UserFileFixture.h"
 
+#include <QGraphicsTextItem>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
@@ -45,7 +46,7 @@ QString ItemLine(IItem* item)
                  p.contextEngineID, p.contextName, QString::number(p.authProtocol),
                  QString::number(p.privProtocol), p.noAuthSecurityName, p.authSecurityName, p.authPassword,
                  p.privPassword, QString::number(p.pollType), QString::number(p.pollPeriod), p.oids.join(u','),
-                 QString::number(item->GetScale())});
+                 QString::number(item->GetScale()), item->GetLabelItem()->toPlainText()});
     // clang-format on
 }
 

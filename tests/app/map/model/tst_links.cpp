@@ -70,7 +70,7 @@ void CheckLabel(CLink* link)
     const int index = link->GetLabelSegmentIndex();
     QVERIFY(index >= 0 && index < link->GetSegmentCount());
     QCOMPARE(link->GetLabel()->parentItem(), link->GetSegments().at(index));
-    QCOMPARE(link->GetLabel()->toPlainText(), link->GetName());
+    QCOMPARE(link->GetLabel()->Text(), link->GetName());
 }
 
 } // namespace

@@ -86,7 +86,7 @@ void TestVirtualObjects::placeholderOfFarItem()
     TwoMapsCheckLink(f, f.a, f.b);
     // A striped copy of B under B's name alone, first at B's own place.
     QCOMPARE(f.Copy(f.b)->pixmap().toImage(), f.b->ComposePicture(QBrush(), 0, true).toImage());
-    QCOMPARE(f.b->GetVirtualObject()->GetLabel()->toPlainText(), QStringLiteral("B"));
+    QCOMPARE(f.b->GetVirtualObject()->GetLabel()->Text(), QStringLiteral("B"));
     QCOMPARE(f.Copy(f.b)->pos(), f.b->GetPictureItem()->pos());
     QCOMPARE(f.Copy(f.b)->zValue(), 10.0);
     QVERIFY(f.Copy(f.b)->IsVirtual());
@@ -98,7 +98,7 @@ void TestVirtualObjects::placeholderFollowsOwner()
 {
     TwoMaps f;
     f.b->SetName(QStringLiteral("B2"));
-    QCOMPARE(f.b->GetVirtualObject()->GetLabel()->toPlainText(), QStringLiteral("B2"));
+    QCOMPARE(f.b->GetVirtualObject()->GetLabel()->Text(), QStringLiteral("B2"));
     QMap<int, EventPriorityProperties> priorities;
     priorities.insert(4, EventPriorityProperties{3, QColor(Qt::red), QColor()});
     f.map.kernel.SetPriorityProperties(priorities);
@@ -119,7 +119,7 @@ void TestVirtualObjects::placeholderMadeLateShowsOwnerAsItIs()
     f.map.container->CreateLink(f.a, c, QString(), nullptr);
     f.Show(f.n1);
     QCOMPARE(f.Copy(c)->scene(), f.Scene());
-    QCOMPARE(c->GetVirtualObject()->GetLabel()->toPlainText(), QStringLiteral("C2"));
+    QCOMPARE(c->GetVirtualObject()->GetLabel()->Text(), QStringLiteral("C2"));
     const QImage copy = f.Copy(c)->pixmap().toImage();
     QCOMPARE(copy, c->ComposePicture(QBrush(), 0, true).toImage());
     QCOMPARE(copy.pixelColor(1, 1), QColor(Qt::red));

@@ -177,9 +177,11 @@ void TestTextExport::commandStartsInDocuments()
     const QByteArray realHome = qgetenv("HOME");
     qputenv("HOME", home.toUtf8());
     const auto restore = qScopeGuard([&realHome] { qputenv("HOME", realHome); });
-    // Forget the folders the other tests chose (this run's private store).
+    // Forget the folders the other tests chose (this run's private store), ours and those
+    // Qt's file dialog keeps: one of them is /proc, whose files can block the dialog.
     QVERIFY(!qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"));
     QSettings().clear();
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
     SmallMap small;
     ModalBoxAnswerer answerer;
     QString opened;
