@@ -123,8 +123,8 @@ QStringList Secrets()
 {
     QStringList secrets;
     for (const QString& tag : {QStringLiteral("a1b2"), QStringLiteral("c3d4")})
-        for (const QString& prefix : {"rd-", "wr-", "tp-", "ap-", "pp-"})
-            secrets << prefix + tag;
+        for (const char* prefix : {"rd-", "wr-", "tp-", "ap-", "pp-"})
+            secrets << QLatin1String(prefix) + tag;
     secrets << QStringLiteral("mail-e5f6");
     return secrets;
 }

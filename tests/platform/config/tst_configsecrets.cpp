@@ -37,8 +37,8 @@ QStringList Secrets()
 {
     QStringList secrets;
     for (const QString& tag : {QStringLiteral("a1"), QStringLiteral("b2"), QStringLiteral("c3")})
-        for (const QString& prefix : {"rcomm-", "wcomm-", "tcomm-", "authpw-", "privpw-"})
-            secrets << prefix + tag;
+        for (const char* prefix : {"rcomm-", "wcomm-", "tcomm-", "authpw-", "privpw-"})
+            secrets << QLatin1String(prefix) + tag;
     secrets << QStringLiteral("mailpw-z9");
     return secrets;
 }
