@@ -35,7 +35,7 @@
     <name>CViewAppInfo</name>
     <message>
         <source>SNMPc plugin on Zelvane Quaxel</source>
-        <translation>SNMPc plugin on Zelvane Quaxel</translation>
+        <translation>SNMPc plug-in on Zelvane Quaxel</translation>
     </message>
     <message>
         <source>Разработка Zelvane-group</source>
