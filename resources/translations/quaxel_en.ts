@@ -1098,6 +1098,29 @@ sudo setcap cap_net_bind_service+ep &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
+    <name>CommandLineConsent</name>
+    <message>
+        <source>… и ещё %1 (см. подробности)</source>
+        <translation>… and %1 more (see the details)</translation>
+    </message>
+    <message>
+        <source>Командные строки из файла конфигурации</source>
+        <translation>Command lines from the configuration file</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; содержит командные строки, которые программа будет запускать при событиях и которые вы ещё не разрешали:
+
+%2
+
+Разрешить их запуск? Если нет, у этих типов событий запуск командной строки будет выключен; его можно включить в свойствах типа события.</source>
+        <translation>The file &quot;%1&quot; contains command lines that the program will run on events and that you have not allowed yet:
+
+%2
+
+Allow them to run? If not, running a command line is turned off for these event types; you can turn it on again in the event type&apos;s properties.</translation>
+    </message>
+</context>
+<context>
     <name>ConfigDocumentReader</name>
     <message>
         <source>ожидается UUID</source>
@@ -1159,6 +1182,22 @@ sudo setcap cap_net_bind_service+ep &quot;%1&quot;</translation>
         <source>группа «%1» встречается дважды</source>
         <translation>group &quot;%1&quot; occurs twice</translation>
     </message>
+    <message>
+        <source>счётчик UID исчерпан: новым элементам не хватит UID</source>
+        <translation>the UID counter is exhausted: no UIDs are left for new items</translation>
+    </message>
+    <message>
+        <source>%1 элементов, допускается не более %2; файл следует разделить на несколько</source>
+        <translation>%1 items, at most %2 are allowed; split the file into several</translation>
+    </message>
+    <message>
+        <source>UID %1 слишком велик: новым элементам не хватит UID</source>
+        <translation>UID %1 is too large: no UIDs would be left for new items</translation>
+    </message>
+    <message>
+        <source>вложенность карт глубже %1 уровней</source>
+        <translation>maps are nested deeper than %1 levels</translation>
+    </message>
 </context>
 <context>
     <name>ConfigFileFormat</name>
@@ -1182,12 +1221,28 @@ sudo setcap cap_net_bind_service+ep &quot;%1&quot;</translation>
         <source>Ошибка в файле: %1.</source>
         <translation>Error in the file: %1.</translation>
     </message>
+    <message>
+        <source>Файл слишком велик: %1 МБ, допускается не более %2 МБ.</source>
+        <translation>The file is too large: %1 MB, at most %2 MB is allowed.</translation>
+    </message>
 </context>
 <context>
     <name>ConfigSecrets</name>
     <message>
         <source>Запись хранилища секретов повреждена.</source>
         <translation>The secret store entry is damaged.</translation>
+    </message>
+    <message>
+        <source>без адреса</source>
+        <translation>no address</translation>
+    </message>
+    <message>
+        <source>«%1» (%2, порт %3)</source>
+        <translation>&quot;%1&quot; (%2, port %3)</translation>
+    </message>
+    <message>
+        <source>группа рассылки «%1» (%2, порт %3)</source>
+        <translation>mailing group &quot;%1&quot; (%2, port %3)</translation>
     </message>
 </context>
 <context>
@@ -1203,6 +1258,14 @@ sudo setcap cap_net_bind_service+ep &quot;%1&quot;</translation>
     <message>
         <source>Сообщества и пароли этой конфигурации не найдены в хранилище секретов; их следует ввести заново.</source>
         <translation>The communities and passwords of this configuration are not in the secret store; enter them again.</translation>
+    </message>
+    <message>
+        <source> и ещё %1</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>Сообщества и пароли не применены там, где адрес или порт отличается от тех, с которыми они были сохранены: %1. Проверьте адреса и введите сообщества и пароли заново.</source>
+        <translation>Communities and passwords were not applied where the address or port differs from the one they were saved with: %1. Check the addresses and enter the communities and passwords again.</translation>
     </message>
 </context>
 <context>
@@ -2584,6 +2647,10 @@ Event type: %3.</translation>
     <message>
         <source>Система</source>
         <translation>System</translation>
+    </message>
+    <message>
+        <source>&quot; передал действие неизвестного типа; действие не добавлено. Обновите модуль или удалите его из папки Modules/Optional.</source>
+        <translation>&quot; passed an action of an unknown type; the action was not added. Update the module or remove it from the Modules/Optional folder.</translation>
     </message>
 </context>
 <context>
