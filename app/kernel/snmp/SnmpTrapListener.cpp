@@ -66,6 +66,9 @@ bool SnmpTrapListener::Listen(int port)
 {
     Stop();
     m_stop = false;
+    // A reader with no socket, so that the thread waits in it until a port opens
+    // instead of finding the reader stopped and asking it again at once.
+    m_reader.SetSocket(-1);
     if (port < 1 || port > 65535)
         return false;
     QMutexLocker lock(&SnmpLibrary::Mutex());

@@ -5,6 +5,8 @@
 #include "SnmpLibraryLog.h"
 #include "SnmpServiceFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
@@ -140,6 +142,26 @@ private:
     QTemporaryFile m_file;
     int m_saved = -1;
 };
+
+// CPU time in milliseconds that this process's thread named `name` has used so far.
+qint64 ThreadCpuMs(const QString& name)
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || QString::fromLatin1(comm.readAll()).trimmed() != name)
+            continue;
+        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            return -1;
+        // After the command's closing parenthesis: state is field 3, utime 14, stime 15.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        const qint64 ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
+        return ticks * 1000 / sysconf(_SC_CLK_TCK);
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -688,6 +710,12 @@ void TestCSnmp::trapPortBusy()
     QCOMPARE(raised.first().id, QStringLiteral("zelvaneQuaxelEventSnmpCantOpenTrapPort"));
     QVERIFY(raised.first().parameters.isEmpty());
     QCOMPARE(raised.first().uid, quint64(0));
+    // With no port to read, the trap thread waits instead of spinning.
+    const qint64 cpuBefore = ThreadCpuMs(QStringLiteral("snmp-traps"));
+    QVERIFY(cpuBefore >= 0);
+    QTest::qWait(500);
+    QVERIFY2(ThreadCpuMs(QStringLiteral("snmp-traps")) - cpuBefore < 100,
+             "the trap thread kept a CPU busy while no trap port was open");
     blocker.close();
     // The same port is tried again once it is free.
     m_snmp.SetTrapListenPort(busy);
