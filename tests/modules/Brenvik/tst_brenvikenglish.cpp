@@ -175,18 +175,21 @@ void TestBrenvikEnglish::windows_data()
         f->snmp.startResult = false;
         f->boxes.AnswerBoxes(QMessageBox::Yes);
         f->boxes.AnswerBoxes(QMessageBox::Ok);
-        return RunEntry(f, QStringLiteral("Contact")) + Boxes(f, 2);
+        QStringList found = RunEntry(f, QStringLiteral("Contact"));
+        return found + Boxes(f, 2);
     });
     QTest::newRow("insufficient rights") << Opener([](ViewFixture* f) {
         f->Open(QStringLiteral("view.bit"));
         f->kernel.userRole = 0;
         f->boxes.AnswerBoxes(QMessageBox::Ok);
-        return RunEntry(f, QStringLiteral("Table")) + Boxes(f, 1);
+        QStringList found = RunEntry(f, QStringLiteral("Table"));
+        return found + Boxes(f, 1);
     });
     QTest::newRow("command not implemented") << Opener([](ViewFixture* f) {
         f->Open(QStringLiteral("view.bit"));
         f->boxes.AnswerBoxes(QMessageBox::Ok);
-        return RunEntry(f, QStringLiteral("Graph")) + Boxes(f, 1);
+        QStringList found = RunEntry(f, QStringLiteral("Graph"));
+        return found + Boxes(f, 1);
     });
     QTest::newRow("device not responding") << Opener([](ViewFixture* f) {
         f->Open(QStringLiteral("view.bit"));
