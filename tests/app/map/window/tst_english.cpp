@@ -7,6 +7,11 @@
 #include "EventTestDoubles.h"
 #include "FakeKernel.h"
 #include "FakeSMIData.h"
+#include "IItemsContainer.h"
+#include "IKernel.h"
+#include "ILink.h"
+#include "ItemParams.h"
+#include "LinkParams.h"
 #include "LoginAnswer.h"
 #include "MibTrapCollector.h"
 #include "MibTreeEntry.h"
@@ -89,6 +94,7 @@ private slots:
     void mainWindow();
     void dialogs_data();
     void dialogs();
+    void linkDialog();
 };
 
 void TestEnglish::initTestCase()
@@ -255,6 +261,33 @@ void TestEnglish::dialogs()
         found += RussianLeft::InTexts(QStringLiteral("message box"), {box.title, box.text});
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestEnglish::linkDialog()
+{
+    CMainWindow* window = Window();
+    IItemsContainer* items = window->GetKernel()->GetItemsContainer();
+    ItemParams device;
+    items->InitItemParams(&device, 1);
+    const int before = items->GetRootItem()->GetChildCount();
+    items->CreateItem(items->GetRootItem(), &device, true, true);
+    items->CreateItem(items->GetRootItem(), &device, true, true);
+    QCOMPARE(items->GetRootItem()->GetChildCount(), before + 2);
+    LinkParams link;
+    items->InitLinkParams(&link);
+    items->CreateLink(items->GetRootItem()->GetChild(before), items->GetRootItem()->GetChild(before + 1),
+                      QStringLiteral("uplink"), &link);
+    QList<ILink*> links;
+    items->GetAllLinks(&links);
+    QCOMPARE(links.size(), 1);
+
+    QStringList found;
+    QStringList seen;
+    m_answerer.Clear();
+    m_answerer.HandleNextDialog(ScanDialog(&m_answerer, &found, &seen));
+    window->ExecLinkDialog(links.first());
+    QCOMPARE(seen, QStringList{QStringLiteral("CLinkDialog")});
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestEnglish)
