@@ -710,9 +710,10 @@ void TestCSnmp::trapPortBusy()
     QCOMPARE(raised.first().id, QStringLiteral("zelvaneQuaxelEventSnmpCantOpenTrapPort"));
     QVERIFY(raised.first().parameters.isEmpty());
     QCOMPARE(raised.first().uid, quint64(0));
-    // With no port to read, the trap thread waits instead of spinning.
+    // With no port to read, the trap thread waits instead of spinning. It was started
+    // again just now and names itself once running.
+    QTRY_VERIFY_WITH_TIMEOUT(ThreadCpuMs(QStringLiteral("snmp-traps")) >= 0, 5000);
     const qint64 cpuBefore = ThreadCpuMs(QStringLiteral("snmp-traps"));
-    QVERIFY(cpuBefore >= 0);
     QTest::qWait(500);
     QVERIFY2(ThreadCpuMs(QStringLiteral("snmp-traps")) - cpuBefore < 100,
              "the trap thread kept a CPU busy while no trap port was open");

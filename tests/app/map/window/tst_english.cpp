@@ -94,7 +94,7 @@ private slots:
     void mainWindow();
     void dialogs_data();
     void dialogs();
-    void linkDialog();
+    void linkAndPrintDialogs();
 };
 
 void TestEnglish::initTestCase()
@@ -263,7 +263,8 @@ void TestEnglish::dialogs()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
-void TestEnglish::linkDialog()
+// Dialogs that need a map with devices and a link.
+void TestEnglish::linkAndPrintDialogs()
 {
     CMainWindow* window = Window();
     IItemsContainer* items = window->GetKernel()->GetItemsContainer();
@@ -287,6 +288,10 @@ void TestEnglish::linkDialog()
     m_answerer.HandleNextDialog(ScanDialog(&m_answerer, &found, &seen));
     window->ExecLinkDialog(links.first());
     QCOMPARE(seen, QStringList{QStringLiteral("CLinkDialog")});
+
+    m_answerer.HandleNextDialog(ScanDialog(&m_answerer, &found, &seen));
+    window->findChild<QAction*>(QStringLiteral("PrintAction"))->trigger();
+    QCOMPARE(seen, (QStringList{QStringLiteral("CLinkDialog"), QStringLiteral("CDialog_Printing")}));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
 }
 
