@@ -35,7 +35,7 @@ public:
 
     const QMap<QString, CViewBinding>& Bindings() const { return m_bindings; }
     // A name already bound keeps its binding. A raw value in double quotes binds the
-    // variable spec inside them; any other binds the literal inside its delimiters.
+    // variable reference inside them; any other binds the literal inside its delimiters.
     void BindVariable(const QString& name, const QString& rawValue);
     bool Binds(const QString& name) const { return m_bindings.contains(name); }
     // The polled value of an expression binding, or the literal; empty for an unbound name.

@@ -13,7 +13,7 @@ struct CViewBinding
 
     QString name;
     int kind = Literal;
-    // A variable spec whose polled value is the binding's value (Expression).
+    // A variable reference whose polled value is the binding's value (Expression).
     QString expression;
     QString literal;
 };

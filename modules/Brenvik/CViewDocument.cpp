@@ -10,7 +10,7 @@
 #include "ISMIData.h"
 #include "ISNMPcHubnames.h"
 #include "IViewHost.h"
-#include "NameSpec.h"
+#include "NameReference.h"
 #include "Popup.h"
 #include "ProgramFolder.h"
 #include "StandardDefinitions.h"
@@ -270,33 +270,33 @@ void CViewDocument::ClearPlacedMouseCommands()
     m_placedMouseCommands.clear();
 }
 
-QString CViewDocument::VariableValue(const QString& spec) const
+QString CViewDocument::VariableValue(const QString& reference) const
 {
-    const CViewVariable* variable = m_variables.value(spec);
+    const CViewVariable* variable = m_variables.value(reference);
     return variable ? variable->Value() : QString();
 }
 
-bool CViewDocument::VariableFailed(const QString& spec) const
+bool CViewDocument::VariableFailed(const QString& reference) const
 {
-    const CViewVariable* variable = m_variables.value(spec);
+    const CViewVariable* variable = m_variables.value(reference);
     return !variable || variable->IsFailed();
 }
 
-bool CViewDocument::VariableChanged(const QString& spec) const
+bool CViewDocument::VariableChanged(const QString& reference) const
 {
-    const CViewVariable* variable = m_variables.value(spec);
+    const CViewVariable* variable = m_variables.value(reference);
     return variable && variable->IsChanged();
 }
 
-void CViewDocument::AddVariable(const QString& spec)
+void CViewDocument::AddVariable(const QString& reference)
 {
-    if (!m_variables.contains(spec))
-        m_variables.insert(spec, new CViewVariable(this, spec));
+    if (!m_variables.contains(reference))
+        m_variables.insert(reference, new CViewVariable(this, reference));
 }
 
-QString CViewDocument::ResolveName(const QString& spec) const
+QString CViewDocument::ResolveName(const QString& reference) const
 {
-    NameSpec parts = NameSpec::Split(spec);
+    NameReference parts = NameReference::Split(reference);
     if (!parts.name.isEmpty())
         parts.name[0] = parts.name.at(0).toLower();
     IKernel* kernel = Kernel();
@@ -304,12 +304,12 @@ QString CViewDocument::ResolveName(const QString& spec) const
     return (mib ? mib->ResolveOid(parts.name, parts.module) : QString()) + parts.suffix;
 }
 
-QStringList CViewDocument::StandardVariables(const QString& spec) const
+QStringList CViewDocument::StandardVariables(const QString& reference) const
 {
     const QString text = StandardDefinitions::ReadText();
     if (text.isEmpty())
         return {};
-    const NameSpec parts = NameSpec::Split(spec);
+    const NameReference parts = NameReference::Split(reference);
     IKernel* kernel = Kernel();
     ISMIData* mib = kernel ? kernel->GetSMIData() : nullptr;
     QStringList oids;

@@ -99,7 +99,7 @@ public:
     // command, of the button containing the point.
     void OnChassisDoubleClick(QPoint point, int button);
 
-    // Asks the device for the next variable in spec order, one per call, round after round.
+    // Asks the device for the next variable in reference order, one per call, round after round.
     void PollStep();
     // Null before the first poll step and after a step without variables.
     CViewVariable* PolledVariable() const { return m_polledVariable; }
@@ -112,23 +112,23 @@ public:
     // Held while a repaint runs and while a double click looks up the mouse commands.
     QMutex& PaintLock() { return m_paintLock; }
 
-    // Variable spec to variable, in spec order.
+    // Variable reference to variable, in reference order.
     const QMap<QString, CViewVariable*>& Variables() const { return m_variables; }
-    // Empty when the document has no variable of that spec.
-    QString VariableValue(const QString& spec) const;
+    // Empty when the document has no variable of that reference.
+    QString VariableValue(const QString& reference) const;
     // True when there is no such variable.
-    bool VariableFailed(const QString& spec) const;
+    bool VariableFailed(const QString& reference) const;
     // False when there is no such variable.
-    bool VariableChanged(const QString& spec) const;
-    void AddVariable(const QString& spec);
+    bool VariableChanged(const QString& reference) const;
+    void AddVariable(const QString& reference);
 
-    // The dotted OID of a name spec "MODULE|name.index": the MIB database's OID of the name
+    // The dotted OID of a name reference "MODULE|name.index": the MIB database's OID of the name
     // (its first letter lower-cased) followed by the index part; the index part alone for a
     // name the database does not know.
-    QString ResolveName(const QString& spec) const;
-    // The OIDs of the standard definitions group that the spec's name names, resolved in
-    // the spec's module; empty when the file or the group is missing.
-    QStringList StandardVariables(const QString& spec) const;
+    QString ResolveName(const QString& reference) const;
+    // The OIDs of the standard definitions group that the reference's name names, resolved in
+    // the reference's module; empty when the file or the group is missing.
+    QStringList StandardVariables(const QString& reference) const;
     // Fills "$name" references with the values that the definition, or the nearest
     // definition above it, binds. Ends at a reference without name or binding, after 1000
     // rounds, or before the text would grow beyond 65536 characters, leaving the rest as is.

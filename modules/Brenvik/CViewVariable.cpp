@@ -9,12 +9,12 @@
 #include <QMap>
 #include <QMutexLocker>
 
-CViewVariable::CViewVariable(CViewDocument* document, const QString& spec)
+CViewVariable::CViewVariable(CViewDocument* document, const QString& reference)
     : m_document(document)
-    , m_spec(spec)
+    , m_reference(reference)
     , m_value(tr("<Пустая переменная>"))
 {
-    QString rest = spec;
+    QString rest = reference;
     const qsizetype atSign = rest.indexOf(u'@');
     if (atSign >= 0) {
         m_atSignPart = rest.left(atSign);

@@ -9,20 +9,20 @@
 
 class CViewDocument;
 
-// One value of the device that the view polls, named by a variable spec
+// One value of the device that the view polls, named by a variable reference
 // "[word@][word:][MODULE|]name[.index]".
 class CViewVariable
 {
     Q_DECLARE_TR_FUNCTIONS(CViewVariable)
 
 public:
-    // Splits the spec and resolves its OID through the document.
-    CViewVariable(CViewDocument* document, const QString& spec);
+    // Splits the reference and resolves its OID through the document.
+    CViewVariable(CViewDocument* document, const QString& reference);
     CViewVariable(const CViewVariable&) = delete;
     CViewVariable& operator=(const CViewVariable&) = delete;
 
     CViewDocument* Document() const { return m_document; }
-    QString Spec() const { return m_spec; }
+    QString Reference() const { return m_reference; }
     // The text before the first at-sign; empty without one.
     QString AtSignPart() const { return m_atSignPart; }
     // The text before the first colon after the at-sign part; empty without one.
@@ -43,7 +43,7 @@ public:
 
 private:
     CViewDocument* m_document;
-    QString m_spec;
+    QString m_reference;
     QString m_atSignPart;
     QString m_colonPart;
     QString m_oid;

@@ -40,7 +40,7 @@
 
 namespace {
 
-const QString SysObjectIdSpec = QStringLiteral("RFC1213-MIB|sysObjectID.0");
+const QString SysObjectIdName = QStringLiteral("RFC1213-MIB|sysObjectID.0");
 const QString DefaultDefinitionFile = QStringLiteral("default.bit");
 constexpr int ReadWaitRounds = 200;
 constexpr int ReadWaitStepMs = 25;
@@ -175,7 +175,7 @@ bool SNMPcWindow::FindDefinitionFile()
         *name = mib ? mib->RenderName(*value, false) : *value;
     };
 
-    if (!ReadNow(SysObjectIdSpec))
+    if (!ReadNow(SysObjectIdName))
         return failed(tr("Невозможно найти bit-файл"));
     QString value;
     QString name;
@@ -216,10 +216,10 @@ bool SNMPcWindow::FindDefinitionFile()
     return IsCurrent(generation);
 }
 
-bool SNMPcWindow::ReadNow(const QString& spec)
+bool SNMPcWindow::ReadNow(const QString& reference)
 {
     delete m_syncVariable;
-    m_syncVariable = new CViewVariable(m_document, spec);
+    m_syncVariable = new CViewVariable(m_document, reference);
     const QString oid = m_syncVariable->Oid();
     if (!DeviceProperty(oid).isNull())
         return true;

@@ -42,10 +42,10 @@ public:
     bool FindDefinitionFile();
     // While true, a new start of the view is ignored.
     bool IsSearching() const { return m_searching; }
-    // Reads one variable spec of the device at once, waiting up to about 5 seconds: true
+    // Reads one variable reference of the device at once, waiting up to about 5 seconds: true
     // when the device then holds a value for its OID. False, without touching the new
     // state, when the view was reset while it waited.
-    bool ReadNow(const QString& spec);
+    bool ReadNow(const QString& reference);
 
     IKernel* GetKernel() override { return m_kernel; }
     quint64 GetDeviceUID() override { return m_deviceUID; }

@@ -142,22 +142,22 @@ void CModule::SetUpView(QTableView* view)
     view->setColumnWidth(2, 170);
     view->setColumnWidth(4, 650);
 
-    struct ActionSpec
+    struct ActionEntry
     {
         QString text;
         const char* name;
         void (CModule::*slot)();
     };
-    const ActionSpec specs[] = {
+    const ActionEntry entries[] = {
         {tr("Подтвердить"), "confirmAction", &CModule::OnConfirmRecords},
         {tr("Найти устройство"), kShowActionName, &CModule::OnShowApparat},
         {tr("Сохранить"), "saveAction", &CModule::OnSaveUnsavedRecords},
         {tr("Сохранить и очистить"), "saveAndClearAction", &CModule::OnSaveAndClear},
     };
-    for (const ActionSpec& spec : specs) {
-        auto* action = new QAction(spec.text, this);
-        action->setObjectName(QLatin1String(spec.name));
-        connect(action, &QAction::triggered, this, spec.slot);
+    for (const ActionEntry& entry : entries) {
+        auto* action = new QAction(entry.text, this);
+        action->setObjectName(QLatin1String(entry.name));
+        connect(action, &QAction::triggered, this, entry.slot);
         view->addAction(action);
     }
     connect(view, &QWidget::customContextMenuRequested, this, &CModule::OnEventContextMenu);

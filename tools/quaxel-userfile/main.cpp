@@ -58,8 +58,8 @@ int main(int argc, char* argv[])
     if (!parser.isSet(folderOption))
         return Fail(QStringLiteral("--program-dir is required"));
     const QString folder = parser.value(folderOption);
-    const QStringList specs = parser.positionalArguments();
-    if (specs.isEmpty())
+    const QStringList arguments = parser.positionalArguments();
+    if (arguments.isEmpty())
         return Fail(QStringLiteral("no accounts given"));
 
     QString passphrase;
@@ -69,12 +69,12 @@ int main(int argc, char* argv[])
 
     QMap<QString, AccountParams> accounts;
     QTextStream in(stdin);
-    for (const QString& spec : specs) {
-        const QStringList fields = spec.split(QLatin1Char(':'));
+    for (const QString& argument : arguments) {
+        const QStringList fields = argument.split(QLatin1Char(':'));
         bool numeric = false;
         const int role = fields.size() == 2 ? fields[1].toInt(&numeric) : 0;
         if (fields.size() != 2 || fields[0].isEmpty() || !numeric || role < UserRoleGuest || role > UserRoleRoot)
-            return Fail(QStringLiteral("\"%1\" is not NAME:ROLE with a role from 1 to 5").arg(spec));
+            return Fail(QStringLiteral("\"%1\" is not NAME:ROLE with a role from 1 to 5").arg(argument));
         const QString& name = fields[0];
         if (!IsStorable(name) || name == QLatin1String(UserFile::FirstRunMarker))
             return Fail(QStringLiteral("the account name \"%1\" cannot be stored").arg(name));

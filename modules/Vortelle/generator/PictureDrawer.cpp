@@ -8,26 +8,26 @@
 
 #include <QPainter>
 
-bool PictureDrawer::Draw(const PictureSpec& spec, QImage* canvas, QString* error)
+bool PictureDrawer::Draw(const PictureRecipe& recipe, QImage* canvas, QString* error)
 {
-    const bool colour = spec.kind == PictureKind::Colour;
-    const bool flat = spec.kind == PictureKind::Palette;
-    *canvas = QImage(spec.size, colour ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    const bool colour = recipe.kind == PictureKind::Colour;
+    const bool flat = recipe.kind == PictureKind::Palette;
+    *canvas = QImage(recipe.size, colour ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     canvas->fill(colour ? Qt::white : Qt::transparent);
 
     QPainter painter(canvas);
     painter.setRenderHint(QPainter::Antialiasing, !flat);
     PaintKit kit(&painter, flat);
     bool known = true;
-    if (spec.drawing == QLatin1String("device"))
-        DevicePainter::Draw(&kit, spec.look);
-    else if (spec.drawing == QLatin1String("street-map"))
-        StreetMapPainter::Draw(&kit, spec.size);
+    if (recipe.drawing == QLatin1String("device"))
+        DevicePainter::Draw(&kit, recipe.look);
+    else if (recipe.drawing == QLatin1String("street-map"))
+        StreetMapPainter::Draw(&kit, recipe.size);
     else if (flat)
-        known = EquipmentPainter::Draw(&kit, spec.drawing);
+        known = EquipmentPainter::Draw(&kit, recipe.drawing);
     else
-        known = IconPainter::Draw(&kit, spec.drawing, spec.size);
+        known = IconPainter::Draw(&kit, recipe.drawing, recipe.size);
     if (!known)
-        *error = QStringLiteral("%1: no drawing \"%2\"").arg(spec.name, spec.drawing);
+        *error = QStringLiteral("%1: no drawing \"%2\"").arg(recipe.name, recipe.drawing);
     return known;
 }

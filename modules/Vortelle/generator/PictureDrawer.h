@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PictureSpec.h"
+#include "PictureRecipe.h"
 
 #include <QImage>
 #include <QString>
@@ -11,5 +11,5 @@ class PictureDrawer
 {
 public:
     // False with a message when the drawing is unknown.
-    static bool Draw(const PictureSpec& spec, QImage* canvas, QString* error);
+    static bool Draw(const PictureRecipe& recipe, QImage* canvas, QString* error);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PictureSpec.h"
+#include "PictureRecipe.h"
 
 #include <QImage>
 #include <QString>

@@ -2,7 +2,7 @@
 //   vortelle-pictures <device models file> <pictures file> <output folder>
 
 #include "PictureDrawer.h"
-#include "PictureSpecReader.h"
+#include "PictureRecipeReader.h"
 #include "PictureWriter.h"
 
 #include <QDir>
@@ -21,9 +21,9 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    QList<PictureSpec> specs;
+    QList<PictureRecipe> recipes;
     QString error;
-    if (!PictureSpecReader::Read(arguments.at(1), arguments.at(2), &specs, &error)) {
+    if (!PictureRecipeReader::Read(arguments.at(1), arguments.at(2), &recipes, &error)) {
         err << error << '\n';
         return 1;
     }
@@ -32,10 +32,11 @@ int main(int argc, char* argv[])
         err << output.path() << ": the folder cannot be made\n";
         return 1;
     }
-    for (const PictureSpec& spec : std::as_const(specs)) {
+    for (const PictureRecipe& recipe : std::as_const(recipes)) {
         QImage canvas;
-        if (!PictureDrawer::Draw(spec, &canvas, &error)
-            || !PictureWriter::Write(canvas, spec.kind, output.filePath(spec.name + QStringLiteral(".png")), &error)) {
+        if (!PictureDrawer::Draw(recipe, &canvas, &error)
+            || !PictureWriter::Write(canvas, recipe.kind, output.filePath(recipe.name + QStringLiteral(".png")),
+                                     &error)) {
             err << error << '\n';
             return 1;
         }

@@ -1,4 +1,4 @@
-// Polling a loaded view: one request per poll interval in spec order, the read and write
+// Polling a loaded view: one request per poll interval in reference order, the read and write
 // results, the question about a device that does not answer, and traps.
 #include "CViewDocument.h"
 #include "CViewVariable.h"
@@ -17,7 +17,7 @@ const QString SysDescr0 = QStringLiteral("1.3.6.1.2.1.1.1.0");
 const QString SysName0 = QStringLiteral("1.3.6.1.2.1.1.5.0");
 const QString Empty = QStringLiteral("<Пустая переменная>");
 
-// Four variables, polled in spec order: "IF-MIB|ifOperStatus.1", "ifOperStatus.1" (the same
+// Four variables, polled in reference order: "IF-MIB|ifOperStatus.1", "ifOperStatus.1" (the same
 // OID), "sysDescr.0", "sysName.0".
 QString Definition(const QString& options, int pollsPerSecond, bool withVariables = true)
 {
@@ -70,7 +70,7 @@ private:
     // Opens the file and stops the poll timer: the first variable is the polled one.
     CViewDocument* OpenStopped(const QString& name);
     QTimer* PollTimer() const;
-    CViewVariable* Variable(const QString& spec) const;
+    CViewVariable* Variable(const QString& reference) const;
 
     ViewFixture m_f;
 };
@@ -101,9 +101,9 @@ QTimer* TestBrenvikPolling::PollTimer() const
     return m_f.Window()->findChild<QTimer*>(QStringLiteral("pollTimer"));
 }
 
-CViewVariable* TestBrenvikPolling::Variable(const QString& spec) const
+CViewVariable* TestBrenvikPolling::Variable(const QString& reference) const
 {
-    return m_f.Document()->Variables().value(spec);
+    return m_f.Document()->Variables().value(reference);
 }
 
 void TestBrenvikPolling::pollOrder()
@@ -346,7 +346,7 @@ void TestBrenvikPolling::writeResults()
     QCOMPARE(m_f.boxes.SeenBoxes().size(), question ? 1 : 0);
 }
 
-// A trap updates the first variable of its OID, in spec order, and sends nothing.
+// A trap updates the first variable of its OID, in reference order, and sends nothing.
 void TestBrenvikPolling::traps()
 {
     OpenStopped(QStringLiteral("poll.bit"));

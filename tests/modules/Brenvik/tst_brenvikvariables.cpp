@@ -113,7 +113,7 @@ void TestBrenvikVariables::init()
 
 void TestBrenvikVariables::resolution_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("reference");
     QTest::addColumn<QString>("atSignPart");
     QTest::addColumn<QString>("colonPart");
     QTest::addColumn<QString>("oid");
@@ -163,23 +163,23 @@ void TestBrenvikVariables::resolution_data()
 
 void TestBrenvikVariables::resolution()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, reference);
     QFETCH(QString, atSignPart);
     QFETCH(QString, colonPart);
     QFETCH(QString, oid);
     CViewDocument document(&m_host);
-    const CViewVariable variable(&document, spec);
-    QCOMPARE(variable.Spec(), spec);
+    const CViewVariable variable(&document, reference);
+    QCOMPARE(variable.Reference(), reference);
     QCOMPARE(variable.AtSignPart(), atSignPart);
     QCOMPARE(variable.ColonPart(), colonPart);
     QCOMPARE(variable.Oid(), oid);
     if (atSignPart.isEmpty() && colonPart.isEmpty())
-        QCOMPARE(document.ResolveName(spec), oid);
+        QCOMPARE(document.ResolveName(reference), oid);
 }
 
 void TestBrenvikVariables::values_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("reference");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("text");
 
@@ -201,11 +201,11 @@ void TestBrenvikVariables::values_data()
 
 void TestBrenvikVariables::values()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, reference);
     QFETCH(QVariant, value);
     QFETCH(QString, text);
     CViewDocument document(&m_host);
-    CViewVariable variable(&document, spec);
+    CViewVariable variable(&document, reference);
     variable.SetValue(value);
     QCOMPARE(variable.Value(), text);
     QVERIFY(!variable.IsFailed());
@@ -235,23 +235,23 @@ void TestBrenvikVariables::changedAndFailed()
 void TestBrenvikVariables::documentVariables()
 {
     CViewDocument document(&m_host);
-    const QString spec = QStringLiteral("sysName.0");
-    QCOMPARE(document.VariableValue(spec), QString());
-    QVERIFY(document.VariableFailed(spec));
-    QVERIFY(!document.VariableChanged(spec));
+    const QString reference = QStringLiteral("sysName.0");
+    QCOMPARE(document.VariableValue(reference), QString());
+    QVERIFY(document.VariableFailed(reference));
+    QVERIFY(!document.VariableChanged(reference));
 
-    document.AddVariable(spec);
-    CViewVariable* variable = document.Variables().value(spec);
+    document.AddVariable(reference);
+    CViewVariable* variable = document.Variables().value(reference);
     QVERIFY(variable);
     QCOMPARE(variable->Oid(), SysName + ".0");
-    document.AddVariable(spec);
+    document.AddVariable(reference);
     QCOMPARE(document.Variables().size(), 1);
-    QCOMPARE(document.Variables().value(spec), variable);
-    QCOMPARE(document.VariableValue(spec), QStringLiteral("<Пустая переменная>"));
-    QVERIFY(!document.VariableFailed(spec));
+    QCOMPARE(document.Variables().value(reference), variable);
+    QCOMPARE(document.VariableValue(reference), QStringLiteral("<Пустая переменная>"));
+    QVERIFY(!document.VariableFailed(reference));
     variable->SetValue(QStringLiteral("core-1"));
-    QCOMPARE(document.VariableValue(spec), QStringLiteral("core-1"));
-    QVERIFY(document.VariableChanged(spec));
+    QCOMPARE(document.VariableValue(reference), QStringLiteral("core-1"));
+    QVERIFY(document.VariableChanged(reference));
 }
 
 void TestBrenvikVariables::substitutePortSlot_data()
@@ -412,7 +412,7 @@ void TestBrenvikVariables::selectorText()
 
 void TestBrenvikVariables::standardVariables_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("reference");
     QTest::addColumn<QStringList>("oids");
 
     QTest::newRow("last item before the brace") << "IfStatus" << QStringList{IfDescr, IfOperStatus, IfAdminStatus};
@@ -427,7 +427,7 @@ void TestBrenvikVariables::standardVariables_data()
 
 void TestBrenvikVariables::standardVariables()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, reference);
     QFETCH(QStringList, oids);
     const QString folder = m_scratch + QStringLiteral("/program");
     QVERIFY(BrenvikHost::WriteFile(
@@ -440,7 +440,7 @@ void TestBrenvikVariables::standardVariables()
                                         "Broken } {\r\n"))));
     qputenv("QUAXEL_PROGRAM_DIR", folder.toLocal8Bit());
     CViewDocument document(&m_host);
-    QCOMPARE(document.StandardVariables(spec), oids);
+    QCOMPARE(document.StandardVariables(reference), oids);
 }
 
 void TestBrenvikVariables::standardFileCases()

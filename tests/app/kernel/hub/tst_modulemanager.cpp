@@ -65,10 +65,10 @@ public slots:
 // One start-up of the host against the current program folder.
 struct Host
 {
-    explicit Host(const QStringList& actionSpecs = {})
+    explicit Host(const QStringList& actionEntries = {})
     {
         kernel.mainWindow = &window;
-        window.setProperty("testModuleActions", actionSpecs);
+        window.setProperty("testModuleActions", actionEntries);
     }
 
     void Load() { loaded = manager->LoadModules(&kernel, &errors); }
@@ -245,7 +245,7 @@ void TestModuleManager::noModuleFolder()
 
 void TestModuleManager::placement_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("menu and toolbar") << "act|apparatMenu,apparatToolbar|5"
@@ -258,10 +258,10 @@ void TestModuleManager::placement_data()
 
 void TestModuleManager::placement()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, entry);
     QFETCH(QStringList, expected);
     qputenv("QUAXEL_PROGRAM_DIR", m_single.toUtf8());
-    Host host({spec, QStringLiteral("other|toolsMenu|1")});
+    Host host({entry, QStringLiteral("other|toolsMenu|1")});
     host.Load();
     host.Insert();
 
@@ -446,9 +446,10 @@ void TestModuleManager::foreignActionsRefused()
     QVERIFY(host.errors.isEmpty());
     host.Insert();
 
-    const QString refused = QStringLiteral("Модуль \"") + m_single + QStringLiteral(
-        "/Modules/Optional/alpha.so\" передал действие неизвестного типа; действие не добавлено. "
-        "Обновите модуль или удалите его из папки Modules/Optional.");
+    const QString refused =
+        QStringLiteral("Модуль \"") + m_single
+        + QStringLiteral("/Modules/Optional/alpha.so\" передал действие неизвестного типа; действие не добавлено. "
+                         "Обновите модуль или удалите его из папки Modules/Optional.");
     QCOMPARE(host.errors, QStringList({refused, refused}));
     QCOMPARE(host.window.moduleActions.size(), 1);
     QCOMPARE(host.window.moduleActions.at(0)->objectName(), QStringLiteral("good"));

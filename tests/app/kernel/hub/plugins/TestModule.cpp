@@ -4,7 +4,7 @@
 //   TEST_ACTIONS      1: actions from the main window's property "testModuleActions" and a bottom page
 //   TEST_LOG_EVENT, TEST_CONFIRM  1: exports LogEvent / ConfirmAllApparatEvents
 // Every call is appended to the kernel's property "journal" as "<name>:<call>".
-// An action spec is "objectName|place,place|order", with "|noflag" for an action whose
+// An action entry is "objectName|place,place|order", with "|noflag" for an action whose
 // OnExecute forgets to set its flag, "|plain" for a QAction that is no CBaseAction and
 // "|null" for an entry without an action.
 #include "CBaseAction.h"
@@ -72,9 +72,9 @@ public:
         Journal(QStringLiteral("GetActions %1").arg(actions->size()));
 #if TEST_ACTIONS
         QWidget* window = g_kernel->GetMainWindow();
-        const QStringList specs = window->property("testModuleActions").toStringList();
-        for (const QString& spec : specs) {
-            const QStringList fields = spec.split(QLatin1Char('|'));
+        const QStringList entries = window->property("testModuleActions").toStringList();
+        for (const QString& entry : entries) {
+            const QStringList fields = entry.split(QLatin1Char('|'));
             ActionDesc desc;
             const QString kind = fields.value(3);
             if (kind == QLatin1String("plain")) {

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "PictureSpec.h"
+#include "PictureRecipe.h"
 
 #include <QList>
 #include <QString>
 
 // Reads what to draw from the device models file (the family and model designations with
 // their looks) and the pictures file (every other picture's name, size, kind and drawing).
-class PictureSpecReader
+class PictureRecipeReader
 {
 public:
     // The device pictures first ("App--" and each model designation, then the family's),
     // then the other pictures in the file's order. False with a message on a bad file.
-    static bool Read(const QString& modelsFile, const QString& picturesFile, QList<PictureSpec>* out, QString* error);
+    static bool Read(const QString& modelsFile, const QString& picturesFile, QList<PictureRecipe>* out, QString* error);
 };

@@ -2,13 +2,13 @@
 
 #include <QString>
 
-// A name spec "MODULE|name.index": the module and the index part are optional.
-struct NameSpec
+// A name reference "MODULE|name.index": the module and the index part are optional.
+struct NameReference
 {
     QString module;
     QString name;
     // From the first dot on, the dot included; empty without one.
     QString suffix;
 
-    static NameSpec Split(const QString& spec);
+    static NameReference Split(const QString& reference);
 };

@@ -28,7 +28,7 @@ struct DeviceLook
 };
 
 // One picture to draw: the resource name without ".png", its size and kind, and what to draw.
-struct PictureSpec
+struct PictureRecipe
 {
     QString name;
     QSize size;

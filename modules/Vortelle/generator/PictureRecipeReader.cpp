@@ -1,4 +1,4 @@
-#include "PictureSpecReader.h"
+#include "PictureRecipeReader.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -27,7 +27,7 @@ bool ReadObject(const QString& path, QJsonObject* out, QString* error)
     return true;
 }
 
-bool ReadDevice(const QJsonObject& model, const QString& name, PictureSpec* out, QString* error)
+bool ReadDevice(const QJsonObject& model, const QString& name, PictureRecipe* out, QString* error)
 {
     const QJsonObject look = model.value("look").toObject();
     out->name = name;
@@ -64,8 +64,8 @@ bool ReadKind(const QString& text, PictureKind* kind)
 
 } // namespace
 
-bool PictureSpecReader::Read(const QString& modelsFile, const QString& picturesFile, QList<PictureSpec>* out,
-                             QString* error)
+bool PictureRecipeReader::Read(const QString& modelsFile, const QString& picturesFile, QList<PictureRecipe>* out,
+                               QString* error)
 {
     out->clear();
     QJsonObject models;
@@ -75,31 +75,32 @@ bool PictureSpecReader::Read(const QString& modelsFile, const QString& picturesF
 
     const QJsonArray modelList = models.value("models").toArray();
     for (const QJsonValue& model : modelList) {
-        PictureSpec spec;
+        PictureRecipe recipe;
         const QString name = QStringLiteral("App--") + model.toObject().value("designation").toString();
-        if (!ReadDevice(model.toObject(), name, &spec, error))
+        if (!ReadDevice(model.toObject(), name, &recipe, error))
             return false;
-        out->append(spec);
+        out->append(recipe);
     }
     const QJsonObject family = models.value("family").toObject();
-    PictureSpec familySpec;
-    if (!ReadDevice(family, family.value("designation").toString(), &familySpec, error))
+    PictureRecipe familyRecipe;
+    if (!ReadDevice(family, family.value("designation").toString(), &familyRecipe, error))
         return false;
-    out->append(familySpec);
+    out->append(familyRecipe);
 
     const QJsonArray pictureList = pictures.value("pictures").toArray();
     for (const QJsonValue& value : pictureList) {
         const QJsonObject picture = value.toObject();
-        PictureSpec spec;
-        spec.name = picture.value("name").toString();
+        PictureRecipe recipe;
+        recipe.name = picture.value("name").toString();
         const QJsonArray size = picture.value("size").toArray();
-        spec.size = QSize(size.at(0).toInt(), size.at(1).toInt());
-        spec.drawing = picture.value("drawing").toString();
-        if (spec.name.isEmpty() || spec.size.isEmpty() || !ReadKind(picture.value("kind").toString(), &spec.kind)) {
+        recipe.size = QSize(size.at(0).toInt(), size.at(1).toInt());
+        recipe.drawing = picture.value("drawing").toString();
+        if (recipe.name.isEmpty() || recipe.size.isEmpty()
+            || !ReadKind(picture.value("kind").toString(), &recipe.kind)) {
             *error = QStringLiteral("%1: a picture without name, size or kind").arg(picturesFile);
             return false;
         }
-        out->append(spec);
+        out->append(recipe);
     }
     return true;
 }
