@@ -6,6 +6,7 @@
 #include "IItemsContainerHost.h"
 #include "IKernel.h"
 #include "RemoveContextHelpButton.h"
+#include "SnmpV3Passwords.h"
 #include "UserRole.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int TypeDevice = 1;
 constexpr int PollNone = 0;
+constexpr int VersionV3 = 2;
 constexpr int PortMax = 65535;
 constexpr int PeriodMax = 9999;
 constexpr int MapPreviewSide = 250;
@@ -257,6 +259,10 @@ bool CItemDialog::CheckInput()
         QString message;
     };
     const auto outside = [](int value, int max) { return value < 1 || value > max; };
+    const SnmpV3Passwords::Problem password = SnmpV3Passwords::Check(
+        ComboValue(snmpReadTypeCombo) == VersionV3 || ComboValue(snmpWriteTypeCombo) == VersionV3,
+        ComboValue(snmpv3AuthTypeCombo), ComboValue(snmpv3PrivTypeCombo), snmpV3AuthPasswordEdit->text(),
+        snmpV3PrivPasswordEdit->text());
     const Check checks[] = {
         {nameLineEdit->text().isEmpty(), nameLineEdit, tr("Следует ввести имя устройства.")},
         {!ParseAddress(ipLineEdit->text(), &address), ipLineEdit, tr("Неверный IP-адрес.")},
@@ -276,6 +282,12 @@ bool CItemDialog::CheckInput()
          tr("Период опроса должен лежать в диапазоне от %1 до %2 с").arg(1).arg(PeriodMax)},
         {ComboValue(snmpv3AuthTypeCombo) == 0 && ComboValue(snmpv3PrivTypeCombo) != 0, snmpv3AuthTypeCombo,
          tr("Не допускается шифрование данных без аутентификации")},
+        // Shorter passwords give the device no keys: every request would fail unexplained.
+        {password == SnmpV3Passwords::AuthTooShort, snmpV3AuthPasswordEdit,
+         tr("Пароль аутентификации SNMPv3 должен содержать не менее %1 символов.").arg(SnmpV3Passwords::MinLength)},
+        {password == SnmpV3Passwords::PrivTooShort, snmpV3PrivPasswordEdit,
+         tr("Пароль шифрования данных SNMPv3 должен содержать не менее %1 символов.")
+             .arg(SnmpV3Passwords::MinLength)},
     };
     for (const Check& check : checks) {
         if (!check.failed)

@@ -65,6 +65,7 @@ private slots:
     void agentStopsAndAnswersAgain();
     void checkAfterTheDialog_data();
     void checkAfterTheDialog();
+    void shortV3PasswordNamedInTheEvent();
 
 private:
     CItem* AddDevice(const QString& name, int pollType, int periodMs);
@@ -183,6 +184,44 @@ void TestPollEndToEnd::checkAfterTheDialog()
     QCOMPARE(snmpChecks, pollType == 2 ? 1 : 0);
     QCOMPARE(Rows(current, name).size(), 1);
     disconnect(connection);
+}
+
+// A device whose SNMPv3 password gives no keys (a configuration file can hold one that the
+// item dialog would refuse): the bad poll event says why, not only that it does not answer.
+void TestPollEndToEnd::shortV3PasswordNamedInTheEvent()
+{
+    QAbstractItemView* current = StagedProgram::PageView(m_window.get(), QStringLiteral("Текущие события"));
+    const QString name = QStringLiteral("short-v3");
+    IItemsContainer* items = m_kernel->GetItemsContainer();
+    ItemParams params;
+    items->InitItemParams(&params, 1);
+    params.name = name;
+    params.address = QHostAddress(QStringLiteral("127.0.0.1"));
+    params.snmpPort = m_agent.Port();
+    params.readVersion = 2;
+    params.authProtocol = 1;
+    params.authSecurityName = QStringLiteral("md5user");
+    params.authPassword = QStringLiteral("short");
+    params.pollType = 2;
+    params.pollPeriod = 1000;
+    items->CreateItem(items->GetRootItem(), &params, true, true);
+
+    const auto rowText = [&] {
+        const QAbstractItemModel* model = current->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (!model->index(row, 3).data().toString().contains(name))
+                continue;
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells.append(model->index(row, column).data().toString());
+            return cells.join(QLatin1Char('|'));
+        }
+        return QString();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!rowText().isEmpty(), WaitMs);
+    QVERIFY2(rowText().contains(BadText), qPrintable(rowText()));
+    QVERIFY2(rowText().contains(QStringLiteral("пароль аутентификации SNMPv3 короче 8 символов")),
+             qPrintable(rowText()));
 }
 
 QTEST_MAIN(TestPollEndToEnd)
