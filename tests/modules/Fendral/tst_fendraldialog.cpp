@@ -265,8 +265,11 @@ void TestFendralDialog::failures_data()
         << "Размер файла \"" + Patch + "\" не совпадает со списком релизов." << (QStringList{Patch} + listOnly);
     QTest::newRow("altered file") << Setup::AlteredFile << "Загрузка файлов завершена."
                                   << "Подпись файла \"" + Patch + "\" неверна." << (QStringList{Patch} + listOnly);
-    QTest::newRow("no key in the build") << Setup::NoKey << "Обновление невозможно: в сборке нет ключа проверки."
-                                         << "" << QStringList();
+    QTest::newRow("no key in the build")
+        << Setup::NoKey
+        << "Обновление невозможно: в этой сборке нет ключа проверки обновлений. Соберите программу с "
+           "открытым ключом выпуска в параметре QUAXEL_UPDATE_PUBLIC_KEY (см. раздел «Set-up» в файле README)."
+        << "" << QStringList();
 }
 
 void TestFendralDialog::failures()
