@@ -553,8 +553,17 @@ void CMainWindow::slotAbout()
 
 void CMainWindow::slotHelp()
 {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(ProgramFolder::FilePath(QStringLiteral("Docs/ZelvaneQuaxel_manual.html"))));
+    const QString manual = ProgramFolder::FilePath(QStringLiteral("Docs/ZelvaneQuaxel_manual.html"));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        return;
+    // No program is registered to open web pages: the operator opens the file by hand.
+    QMessageBox box(QMessageBox::Information, tr("Справка"),
+                    tr("Не удается открыть справку: в системе не задана программа для просмотра веб-страниц.\n\n"
+                       "Справка находится в файле:\n%1\n\nОткройте его в любом браузере.")
+                        .arg(QDir::toNativeSeparators(manual)),
+                    QMessageBox::Ok, this);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }
 
 void CMainWindow::OnEditSettings()

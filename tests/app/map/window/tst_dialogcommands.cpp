@@ -152,6 +152,29 @@ private slots:
                  QList<QUrl>{QUrl::fromLocalFile(m_folder + QStringLiteral("/Docs/ZelvaneQuaxel_manual.html"))});
     }
 
+    // With nothing to open web pages (no URL opener, no browser on the path), the
+    // operator is told where the help file is.
+    void helpWithoutBrowserNamesTheFile()
+    {
+        CMainWindow* window = Window();
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray browser = qgetenv("BROWSER");
+        qputenv("PATH", QFile::encodeName(TestPaths::Scratch()));
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        m_answerer.Clear();
+        m_answerer.AnswerBoxes(QMessageBox::Ok);
+        window->HelpAction->trigger();
+        qputenv("PATH", path);
+        if (!browser.isEmpty())
+            qputenv("BROWSER", browser);
+        QCOMPARE(m_answerer.SeenBoxes().size(), 1);
+        const ModalBoxAnswerer::Seen box = m_answerer.SeenBoxes().first();
+        QCOMPARE(box.title, QStringLiteral("Справка"));
+        QCOMPARE(box.parent, static_cast<QWidget*>(window));
+        QVERIFY2(box.text.contains(m_folder + QStringLiteral("/Docs/ZelvaneQuaxel_manual.html")), qPrintable(box.text));
+    }
+
     // The help page is part of the installation.
     void manualIsStaged()
     {
