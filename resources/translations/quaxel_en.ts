@@ -2843,7 +2843,7 @@ The highlighted fields are required.</translation>
 <context>
     <name>SNMPcHubnamesDlg</name>
     <message>
-        <source>SNMPc Hubnames</source>
+        <source>Настройки совместимости с SNMPc</source>
         <translation>SNMPc Hubnames</translation>
     </message>
     <message>

@@ -175,11 +175,11 @@ void CItemDialog::FillCombos()
         versions->addItem(tr("SNMP v3"), 2);
     }
 
-    snmpv3AuthTypeCombo->addItem(tr("Нет"), 0);
+    snmpv3AuthTypeCombo->addItem(tr("Нет", "no protocol"), 0);
     snmpv3AuthTypeCombo->addItem(tr("MD5"), 1);
     snmpv3AuthTypeCombo->addItem(tr("SHA"), 2);
 
-    snmpv3PrivTypeCombo->addItem(tr("Нет"), 0);
+    snmpv3PrivTypeCombo->addItem(tr("Нет", "no protocol"), 0);
     snmpv3PrivTypeCombo->addItem(tr("DES"), 1);
     snmpv3PrivTypeCombo->addItem(tr("3DES EDE"), 2);
     snmpv3PrivTypeCombo->addItem(tr("IDEA"), 3);
