@@ -623,8 +623,18 @@ void TestMailingDialogs::testDialog()
     QCOMPARE(sent.toAddress, to);
     const QStringList lines = sent.body.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), eventTypeName.isEmpty() ? 1 : 2);
-    QVERIFY(QDateTime::fromString(lines.at(0).section(QStringLiteral(": "), 1).chopped(1), Qt::TextDate).isValid());
+    // The date in the interface's language (Russian here, with no translation loaded).
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QString today = russian.toString(QDate::currentDate(), QLocale::LongFormat);
+    const QString yesterday = russian.toString(QDate::currentDate().addDays(-1), QLocale::LongFormat);
+    QVERIFY2(lines.at(0).contains(today) || lines.at(0).contains(yesterday), qPrintable(lines.at(0)));
     QVERIFY(lines.at(0).startsWith(QStringLiteral("Тестовое письмо. Дата/время: ")));
+    // The window shows the whole result without being resized by hand.
+    QLabel* shown = dialog.m_Label_Msg;
+    QVERIFY2(shown->heightForWidth(shown->width()) <= shown->height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(shown->width()).arg(shown->height())));
+    for (const QString& line : label.split(QLatin1Char('\n')))
+        QVERIFY2(shown->fontMetrics().horizontalAdvance(line) <= shown->width(), qPrintable(line));
     if (!eventTypeName.isEmpty())
         QCOMPARE(lines.at(1), QStringLiteral("Тип события: %1.").arg(eventTypeName));
     dialog.m_Button_Close->click();
