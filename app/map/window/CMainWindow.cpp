@@ -20,6 +20,7 @@
 #include "CSNMPcHubnamesDlg.h"
 #include "CSyslogSettingsDlg.h"
 #include "CVirtualObject.h"
+#include "DialogGeometry.h"
 #include "ILink.h"
 #include "MibTrapCollector.h"
 #include "ModuleActionHook.h"
@@ -64,6 +65,8 @@ const char* const ToolbarStateFileName = "ToolbarsState.bin";
 CMainWindow::CMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
+    // Before the kernel starts: its start-up boxes come up while this window is hidden.
+    qApp->installEventFilter(new DialogGeometry(this));
     setupUi(this);
     ConnectActions();
 

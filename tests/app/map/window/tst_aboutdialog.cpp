@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -158,6 +161,29 @@ private slots:
         for (const char* name : {"Net-SNMP.txt", "OpenSSL.txt", "Qt.txt", "libcurl.txt", "libsmi.txt"})
             QVERIFY2(used.contains(QLatin1Char('\n') + QLatin1String(name) + QLatin1Char('\n')), name);
         QVERIFY(!used.contains(QStringLiteral("\nEULA.txt\n")));
+    }
+
+    // The components' licences keep the lines their files break them into, and each line
+    // shows whole in the tab without scrolling.
+    void componentLinesWhole()
+    {
+        qputenv("QUAXEL_PROGRAM_DIR", TestPaths::StageDir().toUtf8());
+        AboutDialog dialog;
+        dialog.show();
+        dialog.tabWidget->setCurrentWidget(dialog.tabUsed);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTextEdit* used = dialog.usedEdit;
+        const int viewport = used->viewport()->width();
+        int checked = 0;
+        for (QTextBlock block = used->document()->begin(); block.isValid(); block = block.next()) {
+            if (block.text().size() > 80)
+                continue;
+            QVERIFY2(block.layout()->lineCount() <= 1, qPrintable(block.text()));
+            QVERIFY2(used->fontMetrics().horizontalAdvance(block.text()) <= viewport, qPrintable(block.text()));
+            ++checked;
+        }
+        QVERIFY(checked > 100);
+        QCOMPARE(used->horizontalScrollBar()->maximum(), 0);
     }
 
     // The language is set once per process, so the rows run from no language to Russian.
