@@ -80,6 +80,7 @@ private slots:
     void guestButton();
     void ownPassword_data();
     void ownPassword();
+    void longNameKeepsRoleInView();
     void lockTable_data();
     void lockTable();
     void roleEntries();
@@ -462,6 +463,30 @@ void TestAccountDialogs::deleteEnabling()
     dialog.deleteAccountBtn->click();
     QVERIFY(answerer.SeenBoxes().isEmpty());
     QVERIFY(authorise->UserExists("guest"));
+}
+
+// A 120-character account name is cut in the table, its tool tip giving it whole, and the
+// role column stays in view.
+void TestAccountDialogs::longNameKeepsRoleInView()
+{
+    auto authorise = LoggedIn("longName", "admin");
+    QVERIFY(authorise);
+    AccountParams account;
+    const QString name = QString(120, QLatin1Char('w'));
+    account.SetName(name);
+    account.role = UserRoleOperator;
+    QVERIFY(authorise->AddUser(&account));
+    AuthoriseManageDialog dialog(nullptr, authorise.get());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget* table = dialog.accountsTable;
+    QCOMPARE(table->item(RowOf(dialog, name), 0)->toolTip(), name);
+    QVERIFY2(table->columnViewportPosition(1) + table->columnWidth(1) <= table->viewport()->width(),
+             qPrintable(QStringLiteral("%1 + %2 > %3")
+                            .arg(table->columnViewportPosition(1))
+                            .arg(table->columnWidth(1))
+                            .arg(table->viewport()->width())));
+    QVERIFY(table->columnWidth(1) >= table->horizontalHeader()->sectionSizeHint(1));
 }
 
 void TestAccountDialogs::managerReadOnly()
