@@ -52,8 +52,9 @@ QString FileDialogFolder::GetSaveFileName(QWidget* parent, const QString& captio
     // A name typed without an extension gets the chosen filter's, so that the file shows
     // under that filter when opened again; the dialog asks before replacing the file so named.
     dialog.setDefaultSuffix(FilterExtension(dialog.selectedNameFilter()));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& chosenFilter) { dialog.setDefaultSuffix(FilterExtension(chosenFilter)); });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosenFilter) {
+        dialog.setDefaultSuffix(FilterExtension(chosenFilter));
+    });
     const QString chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     Remember(chosen);
     return chosen;

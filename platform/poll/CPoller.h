@@ -6,9 +6,9 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
-#include <QVariant>
 #include <QObject>
 #include <QTimer>
+#include <QVariant>
 
 class IKernel;
 class IcmpPinger;

@@ -120,13 +120,20 @@ void TestFileDialogFolder::saveDialogAddsExtension_data()
     QTest::addColumn<QString>("saved");
     const QString configurations = QStringLiteral("Конфигурации сети (*.qxc);;Все файлы (*)");
     const QString csv = QStringLiteral("CSV-файлы (*.csv);;Все файлы (*.*)");
-    QTest::newRow("configuration") << configurations << 0 << "office" << "office.qxc";
-    QTest::newRow("extension typed") << configurations << 0 << "office.qxc" << "office.qxc";
-    QTest::newRow("other extension typed") << configurations << 0 << "office.json" << "office.json";
-    QTest::newRow("any file") << configurations << 1 << "office" << "office";
-    QTest::newRow("CSV") << csv << 0 << "table" << "table.csv";
-    QTest::newRow("all files with dot star") << csv << 1 << "table" << "table";
-    QTest::newRow("first of two patterns") << "Тексты (*.txt *.text)" << 0 << "notes" << "notes.txt";
+    QTest::newRow("configuration") << configurations << 0 << "office"
+                                   << "office.qxc";
+    QTest::newRow("extension typed") << configurations << 0 << "office.qxc"
+                                     << "office.qxc";
+    QTest::newRow("other extension typed") << configurations << 0 << "office.json"
+                                           << "office.json";
+    QTest::newRow("any file") << configurations << 1 << "office"
+                              << "office";
+    QTest::newRow("CSV") << csv << 0 << "table"
+                         << "table.csv";
+    QTest::newRow("all files with dot star") << csv << 1 << "table"
+                                             << "table";
+    QTest::newRow("first of two patterns") << "Тексты (*.txt *.text)" << 0 << "notes"
+                                           << "notes.txt";
 }
 
 void TestFileDialogFolder::saveDialogAddsExtension()
@@ -168,9 +175,9 @@ void TestFileDialogFolder::addedExtensionAsksBeforeReplacing()
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("office"));
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    QCOMPARE(FileDialogFolder::GetSaveFileName(&parent, QStringLiteral("Save"),
-                                               QStringLiteral("Конфигурации сети (*.qxc)")),
-             existing.fileName());
+    QCOMPARE(
+        FileDialogFolder::GetSaveFileName(&parent, QStringLiteral("Save"), QStringLiteral("Конфигурации сети (*.qxc)")),
+        existing.fileName());
     QCOMPARE(answerer.SeenBoxes().size(), 1);
     QVERIFY2(answerer.SeenBoxes().first().text.contains(QStringLiteral("office.qxc")),
              qPrintable(answerer.SeenBoxes().first().text));

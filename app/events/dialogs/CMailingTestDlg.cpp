@@ -32,10 +32,9 @@ void CMailingTestDlg::OnStartTest()
 {
     const QString typeLine = m_eventTypeName.isEmpty() ? QString() : tr("\nТип события: %1.").arg(m_eventTypeName);
     // The date in the words of the mail's own language.
-    const QString body =
-        tr("Тестовое письмо. Дата/время: %1.")
-            .arg(InterfaceLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat))
-        + typeLine;
+    const QString body = tr("Тестовое письмо. Дата/время: %1.")
+                             .arg(InterfaceLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat))
+                         + typeLine;
     const QString subject = tr("Уведомление от Quaxel.");
     m_jobId = 0;
     // Without a sender the job id stays 0 and the dialog keeps waiting until it is closed.

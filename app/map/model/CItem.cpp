@@ -2,8 +2,8 @@
 
 #include "CLink.h"
 #include "CScene.h"
-#include "ElidedName.h"
 #include "CVirtualObject.h"
+#include "ElidedName.h"
 #include "GraphicsItemType.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"

@@ -286,8 +286,7 @@ bool CItemDialog::CheckInput()
         {password == SnmpV3Passwords::AuthTooShort, snmpV3AuthPasswordEdit,
          tr("Пароль аутентификации SNMPv3 должен содержать не менее %1 символов.").arg(SnmpV3Passwords::MinLength)},
         {password == SnmpV3Passwords::PrivTooShort, snmpV3PrivPasswordEdit,
-         tr("Пароль шифрования данных SNMPv3 должен содержать не менее %1 символов.")
-             .arg(SnmpV3Passwords::MinLength)},
+         tr("Пароль шифрования данных SNMPv3 должен содержать не менее %1 символов.").arg(SnmpV3Passwords::MinLength)},
     };
     for (const Check& check : checks) {
         if (!check.failed)

@@ -65,7 +65,7 @@ void DialogGeometry::FitTitle(QDialog* dialog)
     dialog->setMaximumWidth(qMax(dialog->maximumWidth(), wanted));
     dialog->setMinimumWidth(wanted);
     dialog->resize(wanted, dialog->heightForWidth(wanted) > 0 ? qMax(dialog->height(), dialog->heightForWidth(wanted))
-                                                               : dialog->height());
+                                                              : dialog->height());
 }
 
 void DialogGeometry::CentreOnScreen(QDialog* dialog)

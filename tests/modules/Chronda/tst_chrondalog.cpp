@@ -504,10 +504,14 @@ void TestChrondaLog::fourDigitYears_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("English (United States)") << "en_US" << "3/5/2031";
-    QTest::newRow("English (United Kingdom)") << "en_GB" << "05/03/2031";
-    QTest::newRow("Russian") << "ru_RU" << "05.03.2031";
-    QTest::newRow("German") << "de_DE" << "05.03.2031";
+    QTest::newRow("English (United States)") << "en_US"
+                                             << "3/5/2031";
+    QTest::newRow("English (United Kingdom)") << "en_GB"
+                                              << "05/03/2031";
+    QTest::newRow("Russian") << "ru_RU"
+                             << "05.03.2031";
+    QTest::newRow("German") << "de_DE"
+                            << "05.03.2031";
 }
 
 // Rows and the log file carry the year in full, whatever the locale's short format has.

@@ -210,11 +210,31 @@ void TestAccountDialogs::ownPassword_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("changed") << "o" << "n3w" << "n3w" << "" << "n3w";
-    QTest::newRow("new fields left empty keep it") << "o" << "" << "" << "" << "o";
-    QTest::newRow("current password wrong") << "x" << "n3w" << "n3w" << "Текущий пароль неверен." << "o";
-    QTest::newRow("current password empty") << "" << "n3w" << "n3w" << "Текущий пароль неверен." << "o";
-    QTest::newRow("new ones differ") << "o" << "n3w" << "n3x" << "Следует ввести пароль два раза." << "o";
+    QTest::newRow("changed") << "o"
+                             << "n3w"
+                             << "n3w"
+                             << ""
+                             << "n3w";
+    QTest::newRow("new fields left empty keep it") << "o"
+                                                   << ""
+                                                   << ""
+                                                   << ""
+                                                   << "o";
+    QTest::newRow("current password wrong") << "x"
+                                            << "n3w"
+                                            << "n3w"
+                                            << "Текущий пароль неверен."
+                                            << "o";
+    QTest::newRow("current password empty") << ""
+                                            << "n3w"
+                                            << "n3w"
+                                            << "Текущий пароль неверен."
+                                            << "o";
+    QTest::newRow("new ones differ") << "o"
+                                     << "n3w"
+                                     << "n3x"
+                                     << "Следует ввести пароль два раза."
+                                     << "o";
 }
 
 // A session left open cannot change its user's password without knowing it, and the

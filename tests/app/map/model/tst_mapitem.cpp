@@ -1,6 +1,6 @@
 #include "CItem.h"
-#include "ElidedName.h"
 #include "CScene.h"
+#include "ElidedName.h"
 #include "ItemParams.h"
 #include "TestMapHost.h"
 

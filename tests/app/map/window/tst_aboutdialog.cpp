@@ -9,8 +9,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringEncoder>
 #include <QScrollBar>
+#include <QStringEncoder>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>

@@ -1,6 +1,7 @@
 // Every dialog command of the main window, triggered through its action as root: the
 // dialog that comes up, its parent, and the help page handed to the URL opener.
 #include "CMainWindow.h"
+#include "DialogGeometry.h"
 #include "LoginAnswer.h"
 #include "ModalBoxAnswerer.h"
 #include "ProgramSettingsFixture.h"
@@ -9,7 +10,9 @@
 #include "UserFileFixture.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
@@ -71,7 +74,34 @@ private slots:
         CMainWindow window;
         QCOMPARE(seen, (QStringList{QStringLiteral("RegisterDlg"), QStringLiteral("AccountDialog")}));
         QCOMPARE(m_answerer.SeenBoxes().size(), 1);
-        QCOMPARE(m_answerer.SeenBoxes().first().title, QStringLiteral("Инициализация ядра: критическая ошибка"));
+        const ModalBoxAnswerer::Seen box = m_answerer.SeenBoxes().first();
+        QCOMPARE(box.title, QStringLiteral("Инициализация ядра: критическая ошибка"));
+        // The window it belongs to is not shown yet: the box stands in the middle of the screen.
+        QVERIFY(!box.parent->isVisible());
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((box.frame.center() - middle).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(box.frame.center().x()).arg(box.frame.center().y())));
+    }
+
+    // Shown maximised before the login, the window may not have reached its size yet: the
+    // login dialog stands in the middle of the screen, not of the window's first rectangle.
+    void loginCentredOnTheScreen()
+    {
+        UserFileFixture::Create(QStringLiteral("centred"),
+                                {QStringLiteral("guest::1"), QStringLiteral("root:secret:5")});
+        CMainWindow window;
+        window.UpdateActionsForRole();
+        window.setGeometry(0, 0, 400, 300);
+        window.showMaximized();
+        QRect login;
+        m_answerer.HandleNextDialog([&login](QWidget* dialog) {
+            login = dialog->frameGeometry();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        window.OnLogin();
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((login.center() - middle).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(login.center().x()).arg(login.center().y())));
     }
 
     void opensItsDialog_data()
@@ -110,14 +140,20 @@ private slots:
         QString seenClass;
         QWidget* seenParent = nullptr;
         bool seenModal = false;
+        int width = 0;
+        int titleWidth = 0;
         m_answerer.HandleNextDialog([&](QWidget* dialog) {
             seenClass = QString::fromLatin1(dialog->metaObject()->className());
             seenParent = dialog->parentWidget();
             seenModal = dialog->isModal();
+            width = dialog->width();
+            titleWidth = DialogGeometry::TitleBarWidth(dialog);
             qobject_cast<QDialog*>(dialog)->reject();
         });
         command->trigger();
         QCOMPARE(seenClass, dialogClass);
+        // The title bar shows the whole title.
+        QVERIFY2(width >= titleWidth, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(titleWidth)));
         QVERIFY(seenModal);
         QCOMPARE(seenParent, parented ? static_cast<QWidget*>(window) : nullptr);
         QVERIFY(!QApplication::activeModalWidget());

@@ -409,10 +409,14 @@ void TestItemDialog::unusedShortPasswordsPass_data()
     QTest::addColumn<int>("priv");
     QTest::addColumn<QString>("authPassword");
     QTest::addColumn<QString>("privPassword");
-    QTest::newRow("v2c with MD5 chosen") << 1 << 1 << 1 << "a" << "b";
-    QTest::newRow("v3 without authentication") << 2 << 0 << 0 << "" << "";
-    QTest::newRow("v3, auth only, no privacy password") << 2 << 2 << 0 << "12345678" << "";
-    QTest::newRow("v3, both of 8") << 2 << 1 << 6 << "12345678" << "abcdefgh";
+    QTest::newRow("v2c with MD5 chosen") << 1 << 1 << 1 << "a"
+                                         << "b";
+    QTest::newRow("v3 without authentication") << 2 << 0 << 0 << ""
+                                               << "";
+    QTest::newRow("v3, auth only, no privacy password") << 2 << 2 << 0 << "12345678"
+                                                        << "";
+    QTest::newRow("v3, both of 8") << 2 << 1 << 6 << "12345678"
+                                   << "abcdefgh";
 }
 
 void TestItemDialog::unusedShortPasswordsPass()
