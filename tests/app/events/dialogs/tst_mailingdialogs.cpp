@@ -1,6 +1,7 @@
 #include "CMailingParamsDlg.h"
 #include "CMailingParamsGroupsDlg.h"
 #include "CMailingTestDlg.h"
+#include "ScreenShot.h"
 #include "CUserNotification_SendMail.h"
 #include "FakeKernel.h"
 #include "FakeSmtp.h"
@@ -630,6 +631,7 @@ void TestMailingDialogs::testDialog()
     QVERIFY2(lines.at(0).contains(today) || lines.at(0).contains(yesterday), qPrintable(lines.at(0)));
     QVERIFY(lines.at(0).startsWith(QStringLiteral("Тестовое письмо. Дата/время: ")));
     // The window shows the whole result without being resized by hand.
+    ScreenShot::Take(&dialog, QStringLiteral("mail-test-") + QString::fromLatin1(QTest::currentDataTag()));
     QLabel* shown = dialog.m_Label_Msg;
     QVERIFY2(shown->heightForWidth(shown->width()) <= shown->height(),
              qPrintable(QStringLiteral("%1 x %2").arg(shown->width()).arg(shown->height())));

@@ -3,6 +3,7 @@
 #include "CAuthorise.h"
 #include "LoginDialog.h"
 #include "ModalBoxAnswerer.h"
+#include "ScreenShot.h"
 #include "UserFileFixture.h"
 
 #include <QtTest>
@@ -499,6 +500,7 @@ void TestAccountDialogs::longNameKeepsRoleInView()
     AuthoriseManageDialog dialog(nullptr, authorise.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ScreenShot::Take(&dialog, QStringLiteral("accounts-long-name"));
     QTableWidget* table = dialog.accountsTable;
     QCOMPARE(table->item(RowOf(dialog, name), 0)->toolTip(), name);
     QVERIFY2(table->columnViewportPosition(1) + table->columnWidth(1) <= table->viewport()->width(),

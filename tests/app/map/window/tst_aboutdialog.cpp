@@ -4,6 +4,7 @@
 #include "CLanguages.h"
 #include "LicenseTexts.h"
 #include "QuaxelBuildConfig.h"
+#include "ScreenShot.h"
 #include "TestPaths.h"
 #include "UrlCatcher.h"
 
@@ -172,6 +173,7 @@ private slots:
         dialog.show();
         dialog.tabWidget->setCurrentWidget(dialog.tabUsed);
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ScreenShot::Take(&dialog, QStringLiteral("about-components"));
         QTextEdit* used = dialog.usedEdit;
         const int viewport = used->viewport()->width();
         int checked = 0;

@@ -5,6 +5,7 @@
 #include "LoginAnswer.h"
 #include "ModalBoxAnswerer.h"
 #include "ProgramSettingsFixture.h"
+#include "ScreenShot.h"
 #include "TestPaths.h"
 #include "UrlCatcher.h"
 #include "UserFileFixture.h"
@@ -96,6 +97,7 @@ private slots:
         QRect login;
         m_answerer.HandleNextDialog([&login](QWidget* dialog) {
             login = dialog->frameGeometry();
+            ScreenShot::Take(dialog, QStringLiteral("ru-login"));
             qobject_cast<QDialog*>(dialog)->reject();
         });
         window.OnLogin();
@@ -148,6 +150,7 @@ private slots:
             seenModal = dialog->isModal();
             width = dialog->width();
             titleWidth = DialogGeometry::TitleBarWidth(dialog);
+            ScreenShot::Take(dialog, QStringLiteral("ru-") + QString::fromLatin1(QTest::currentDataTag()));
             qobject_cast<QDialog*>(dialog)->reject();
         });
         command->trigger();

@@ -20,6 +20,7 @@
 #include "ProgramFolder.h"
 #include "ProgramSettingsFixture.h"
 #include "RussianLeft.h"
+#include "ScreenShot.h"
 #include "UserFileFixture.h"
 
 #include <QComboBox>
@@ -57,6 +58,7 @@ std::function<void(QWidget*)> ScanDialog(ModalBoxAnswerer* answerer, QStringList
     return [=](QWidget* dialog) {
         seen->append(QString::fromLatin1(dialog->metaObject()->className()));
         *found += RussianLeft::InWindow(dialog, kNativeNames);
+        ScreenShot::Take(dialog, QStringLiteral("en-") + seen->last());
         // English titles are longer than the Russian ones the forms were drawn for.
         if (dialog->width() < DialogGeometry::TitleBarWidth(dialog))
             found->append(QStringLiteral("%1 title cut: %2").arg(seen->last(), dialog->windowTitle()));
