@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -68,7 +69,9 @@ private slots:
     void shortV3PasswordNamedInTheEvent();
 
 private:
-    CItem* AddDevice(const QString& name, int pollType, int periodMs);
+    // `adjust` changes the device's parameters before it is made.
+    CItem* AddDevice(const QString& name, int pollType, int periodMs,
+                     const std::function<void(ItemParams*)>& adjust = {});
 
     SnmpAgent m_agent;
     ModalBoxAnswerer m_answerer;
@@ -103,7 +106,8 @@ void TestPollEndToEnd::cleanupTestCase()
     m_window.reset();
 }
 
-CItem* TestPollEndToEnd::AddDevice(const QString& name, int pollType, int periodMs)
+CItem* TestPollEndToEnd::AddDevice(const QString& name, int pollType, int periodMs,
+                                   const std::function<void(ItemParams*)>& adjust)
 {
     IItemsContainer* items = m_kernel->GetItemsContainer();
     ItemParams params;
@@ -115,6 +119,8 @@ CItem* TestPollEndToEnd::AddDevice(const QString& name, int pollType, int period
     params.readCommunity = QStringLiteral("public");
     params.pollType = pollType;
     params.pollPeriod = periodMs;
+    if (adjust)
+        adjust(&params);
     IItem* root = items->GetRootItem();
     items->CreateItem(root, &params, true, true);
     return static_cast<CItem*>(root->GetChild(root->GetChildCount() - 1));
@@ -192,19 +198,12 @@ void TestPollEndToEnd::shortV3PasswordNamedInTheEvent()
 {
     QAbstractItemView* current = StagedProgram::PageView(m_window.get(), QStringLiteral("Текущие события"));
     const QString name = QStringLiteral("short-v3");
-    IItemsContainer* items = m_kernel->GetItemsContainer();
-    ItemParams params;
-    items->InitItemParams(&params, 1);
-    params.name = name;
-    params.address = QHostAddress(QStringLiteral("127.0.0.1"));
-    params.snmpPort = m_agent.Port();
-    params.readVersion = 2;
-    params.authProtocol = 1;
-    params.authSecurityName = QStringLiteral("md5user");
-    params.authPassword = QStringLiteral("short");
-    params.pollType = 2;
-    params.pollPeriod = 1000;
-    items->CreateItem(items->GetRootItem(), &params, true, true);
+    AddDevice(name, 2, 1000, [](ItemParams* params) {
+        params->readVersion = 2;
+        params->authProtocol = 1;
+        params->authSecurityName = QStringLiteral("md5user");
+        params->authPassword = QStringLiteral("short");
+    });
 
     const auto rowText = [&] {
         const QAbstractItemModel* model = current->model();
