@@ -5,6 +5,7 @@
 #include "TestMapHost.h"
 
 #include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
