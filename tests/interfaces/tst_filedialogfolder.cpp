@@ -173,7 +173,8 @@ void TestFileDialogFolder::addedExtensionAsksBeforeReplacing()
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         QVERIFY(dialog);
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("office"));
-        QMetaObject::invokeMethod(dialog, "accept");
+        // From the dialog's own loop, where the question can be answered.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     QCOMPARE(
         FileDialogFolder::GetSaveFileName(&parent, QStringLiteral("Save"), QStringLiteral("Конфигурации сети (*.qxc)")),

@@ -492,11 +492,12 @@ void TestAccountDialogs::longNameKeepsRoleInView()
 {
     auto authorise = LoggedIn("longName", "admin");
     QVERIFY(authorise);
-    AccountParams account;
+    // The accounts keep the record.
+    auto* account = new AccountParams;
     const QString name = QString(120, QLatin1Char('w'));
-    account.SetName(name);
-    account.role = UserRoleOperator;
-    QVERIFY(authorise->AddUser(&account));
+    account->SetName(name);
+    account->role = UserRoleOperator;
+    QVERIFY(authorise->AddUser(account));
     AuthoriseManageDialog dialog(nullptr, authorise.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
