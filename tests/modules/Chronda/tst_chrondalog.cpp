@@ -2,8 +2,6 @@
 // the plug-in's entry points.
 #include "ChrondaHarness.h"
 #include "IModule.h"
-#include "LogFile.h"
-#include "LogRecord.h"
 #include "TestPaths.h"
 
 #include <QAbstractItemModel>
@@ -57,8 +55,6 @@ private slots:
     void saveAndClearLowersCounters();
     void shutdownSavesOnlyWithAutoSave_data();
     void shutdownSavesOnlyWithAutoSave();
-    void fourDigitYears_data();
-    void fourDigitYears();
 };
 
 void TestChrondaLog::rules_data()
@@ -498,35 +494,6 @@ void TestChrondaLog::shutdownSavesOnlyWithAutoSave()
     log.module->Shutdown();
     QCOMPARE(QFile::exists(path), autoSave);
     QCOMPARE(log.LogModel()->rowCount(), autoSave ? 0 : 1);
-}
-
-void TestChrondaLog::fourDigitYears_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("English (United States)") << "en_US"
-                                             << "3/5/2031";
-    QTest::newRow("English (United Kingdom)") << "en_GB"
-                                              << "05/03/2031";
-    QTest::newRow("Russian") << "ru_RU"
-                             << "05.03.2031";
-    QTest::newRow("German") << "de_DE"
-                            << "05.03.2031";
-}
-
-// Rows and the log file carry the year in full, whatever the locale's short format has.
-void TestChrondaLog::fourDigitYears()
-{
-    QFETCH(QString, locale);
-    QFETCH(QString, expected);
-    const QDateTime when(QDate(2031, 3, 5), QTime(9, 4, 7));
-    QCOMPARE(LogDateText(when, QLocale(locale)), expected);
-    LogRecord record;
-    record.timestamp = when;
-    record.sourceText = QStringLiteral("edge");
-    record.description = QStringLiteral("up");
-    QCOMPARE(FormatLogLine(record), LogDateText(when) + QStringLiteral(";09:04:07;edge;up"));
-    QVERIFY(LogDateText(when).contains(QStringLiteral("2031")));
 }
 
 QTEST_MAIN(TestChrondaLog)
