@@ -8,8 +8,10 @@
 
 #include <QDesktopServices>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QUrl>
+#include <QtMath>
 
 namespace {
 
@@ -47,7 +49,7 @@ void AboutDialog::ShowWholeColumns(QTextEdit* edit)
     // where their authors broke them, and the view is wide enough to show them whole.
     edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     const int columns = edit->lineWrapColumnOrWidth();
-    const int textWidth = columns * edit->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    const int textWidth = qCeil(QFontMetricsF(edit->font()).horizontalAdvance(QString(columns, QLatin1Char('M'))));
     edit->setMinimumWidth(textWidth + 2 * edit->frameWidth() + edit->verticalScrollBar()->sizeHint().width()
                           + 2 * int(edit->document()->documentMargin()) + edit->fontMetrics().averageCharWidth());
 }

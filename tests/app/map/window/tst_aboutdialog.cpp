@@ -181,7 +181,11 @@ private slots:
             if (block.text().size() > 80)
                 continue;
             QVERIFY2(block.layout()->lineCount() <= 1, qPrintable(block.text()));
-            QVERIFY2(used->fontMetrics().horizontalAdvance(block.text()) <= viewport, qPrintable(block.text()));
+            QVERIFY2(used->fontMetrics().horizontalAdvance(block.text()) <= viewport,
+                     qPrintable(QStringLiteral("%1 > %2: %3")
+                                    .arg(used->fontMetrics().horizontalAdvance(block.text()))
+                                    .arg(viewport)
+                                    .arg(block.text())));
             ++checked;
         }
         QVERIFY(checked > 100);
