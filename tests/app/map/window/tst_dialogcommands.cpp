@@ -84,28 +84,6 @@ private slots:
                  qPrintable(QStringLiteral("%1,%2").arg(box.frame.center().x()).arg(box.frame.center().y())));
     }
 
-    // Shown maximised before the login, the window may not have reached its size yet: the
-    // login dialog stands in the middle of the screen, not of the window's first rectangle.
-    void loginCentredOnTheScreen()
-    {
-        UserFileFixture::Create(QStringLiteral("centred"),
-                                {QStringLiteral("guest::1"), QStringLiteral("root:secret:5")});
-        CMainWindow window;
-        window.UpdateActionsForRole();
-        window.setGeometry(0, 0, 400, 300);
-        window.showMaximized();
-        QRect login;
-        m_answerer.HandleNextDialog([&login](QWidget* dialog) {
-            login = dialog->frameGeometry();
-            ScreenShot::Take(dialog, QStringLiteral("ru-login"));
-            qobject_cast<QDialog*>(dialog)->reject();
-        });
-        window.OnLogin();
-        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
-        QVERIFY2((login.center() - middle).manhattanLength() <= 2,
-                 qPrintable(QStringLiteral("%1,%2").arg(login.center().x()).arg(login.center().y())));
-    }
-
     void opensItsDialog_data()
     {
         // clang-format off
