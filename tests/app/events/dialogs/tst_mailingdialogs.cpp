@@ -1,12 +1,12 @@
 #include "CMailingParamsDlg.h"
 #include "CMailingParamsGroupsDlg.h"
 #include "CMailingTestDlg.h"
-#include "ScreenShot.h"
 #include "CUserNotification_SendMail.h"
 #include "FakeKernel.h"
 #include "FakeSmtp.h"
 #include "IEventTypes.h"
 #include "ModalBoxAnswerer.h"
+#include "ScreenShot.h"
 #include "TestPaths.h"
 
 #include <QDir>
