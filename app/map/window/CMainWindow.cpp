@@ -20,7 +20,6 @@
 #include "CSNMPcHubnamesDlg.h"
 #include "CSyslogSettingsDlg.h"
 #include "CVirtualObject.h"
-#include "DialogGeometry.h"
 #include "ILink.h"
 #include "MibTrapCollector.h"
 #include "ModuleActionHook.h"
@@ -28,6 +27,7 @@
 #include "RegisterDlg.h"
 #include "UiParams.h"
 #include "UserRole.h"
+#include "WindowGeometry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,7 +66,7 @@ CMainWindow::CMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
     // Before the kernel starts: its start-up boxes come up while this window is hidden.
-    qApp->installEventFilter(new DialogGeometry(this));
+    qApp->installEventFilter(new WindowGeometry(this));
     setupUi(this);
     ConnectActions();
 

@@ -5,17 +5,18 @@
 class QDialog;
 class QWidget;
 
-// Where and how wide the program's dialogs come up, for every dialog of the program and
-// its modules as it is shown: wide enough for the title bar to show its whole title, and
-// centred on the screen when the window it belongs to is not shown yet (start-up boxes)
-// or fills the screen (its size may not have reached it yet). Other dialogs keep Qt's
-// placement over their parent.
-class DialogGeometry : public QObject
+// Where and how wide the windows of the program and its modules come up, watched for the
+// whole application: wide enough for the title bar to show the whole title (up to two
+// thirds of the screen), when shown and when the title changes; dialogs centred on the
+// screen when the window they belong to is not shown yet (start-up boxes) or fills the
+// screen (its size may not have reached it yet). Other dialogs keep Qt's placement over
+// their parent.
+class WindowGeometry : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit DialogGeometry(QObject* parent = nullptr);
+    explicit WindowGeometry(QObject* parent = nullptr);
 
     // The width a window needs for its title, the title bar's icon and buttons included.
     static int TitleBarWidth(const QWidget* window);
@@ -24,9 +25,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static void FitTitle(QDialog* dialog);
+    // The top-level window with a title bar that the object is, else null.
+    static QWidget* TitledWindow(QObject* object);
+    // Widens the window for its title, keeping its centre unless placedByCaller.
+    static void FitTitle(QWidget* window, bool placedByCaller);
     static void CentreOnScreen(QDialog* dialog);
 
-    // The dialog whose show event is being passed on, so that it is not taken again.
+    // The window whose show event is being passed on, so that it is not taken again.
     QObject* m_showing = nullptr;
 };

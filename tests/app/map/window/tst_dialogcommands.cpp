@@ -1,7 +1,6 @@
 // Every dialog command of the main window, triggered through its action as root: the
 // dialog that comes up, its parent, and the help page handed to the URL opener.
 #include "CMainWindow.h"
-#include "DialogGeometry.h"
 #include "LoginAnswer.h"
 #include "ModalBoxAnswerer.h"
 #include "ProgramSettingsFixture.h"
@@ -9,6 +8,7 @@
 #include "TestPaths.h"
 #include "UrlCatcher.h"
 #include "UserFileFixture.h"
+#include "WindowGeometry.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -84,6 +84,30 @@ private slots:
                  qPrintable(QStringLiteral("%1,%2").arg(box.frame.center().x()).arg(box.frame.center().y())));
     }
 
+    // Shown maximised, the window may not have its full size yet when the login comes up
+    // (the window manager sets it later): the login stands in the middle of the screen, not
+    // over the window's first rectangle in the corner.
+    void loginCentredOnTheScreen()
+    {
+        CMainWindow* window = Window();
+        window->setGeometry(0, 0, 400, 300);
+        window->showMaximized();
+        QRect login;
+        QString seenClass;
+        m_answerer.HandleNextDialog([&](QWidget* dialog) {
+            seenClass = QString::fromLatin1(dialog->metaObject()->className());
+            login = dialog->frameGeometry();
+            ScreenShot::Take(dialog, QStringLiteral("ru-login"));
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        window->OnLogin();
+        window->hide();
+        QCOMPARE(seenClass, QStringLiteral("LoginDialog"));
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((login.center() - middle).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(login.center().x()).arg(login.center().y())));
+    }
+
     void opensItsDialog_data()
     {
         // clang-format off
@@ -127,7 +151,7 @@ private slots:
             seenParent = dialog->parentWidget();
             seenModal = dialog->isModal();
             width = dialog->width();
-            titleWidth = DialogGeometry::TitleBarWidth(dialog);
+            titleWidth = WindowGeometry::TitleBarWidth(dialog);
             ScreenShot::Take(dialog, QStringLiteral("ru-") + QString::fromLatin1(QTest::currentDataTag()));
             qobject_cast<QDialog*>(dialog)->reject();
         });

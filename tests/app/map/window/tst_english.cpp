@@ -4,13 +4,13 @@
 #include "CEventsModel.h"
 #include "CLanguages.h"
 #include "CMainWindow.h"
-#include "DialogGeometry.h"
 #include "EventTestDoubles.h"
 #include "FakeKernel.h"
 #include "FakeSMIData.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "ILink.h"
+#include "InterfaceLocale.h"
 #include "ItemParams.h"
 #include "LinkParams.h"
 #include "LoginAnswer.h"
@@ -22,6 +22,7 @@
 #include "RussianLeft.h"
 #include "ScreenShot.h"
 #include "UserFileFixture.h"
+#include "WindowGeometry.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -60,7 +61,7 @@ std::function<void(QWidget*)> ScanDialog(ModalBoxAnswerer* answerer, QStringList
         *found += RussianLeft::InWindow(dialog, kNativeNames);
         ScreenShot::Take(dialog, QStringLiteral("en-") + seen->last());
         // English titles are longer than the Russian ones the forms were drawn for.
-        if (dialog->width() < DialogGeometry::TitleBarWidth(dialog))
+        if (dialog->width() < WindowGeometry::TitleBarWidth(dialog))
             found->append(QStringLiteral("%1 title cut: %2").arg(seen->last(), dialog->windowTitle()));
         if (button.isEmpty()) {
             Close(dialog);
@@ -104,6 +105,7 @@ private slots:
     void linkAndPrintDialogs();
     void noneForAbsentChoices_data();
     void noneForAbsentChoices();
+    void datesInEnglish();
 };
 
 void TestEnglish::initTestCase()
@@ -328,6 +330,12 @@ void TestEnglish::noneForAbsentChoices()
     });
     Window()->findChild<QAction*>(action)->trigger();
     QCOMPARE(first, QStringList(combos.size(), QStringLiteral("None")));
+}
+
+// Dates written into texts (the mails' "Date/time") follow the interface's language.
+void TestEnglish::datesInEnglish()
+{
+    QCOMPARE(InterfaceLocale().language(), QLocale::English);
 }
 
 QTEST_MAIN(TestEnglish)
