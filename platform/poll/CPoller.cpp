@@ -17,6 +17,9 @@ constexpr qint64 DefaultPeriodMs = 10000;
 // The item dialog offers whole seconds; shorter periods would only flood the network.
 constexpr qint64 ShortestPeriodMs = 1000;
 
+// The devices' code for SNMPv3.
+constexpr int VersionV3 = 2;
+
 const QString PollGood = QStringLiteral("zelvaneQuaxelEventPollGood");
 const QString PollBad = QStringLiteral("zelvaneQuaxelEventPollBad");
 
@@ -229,16 +232,15 @@ QList<QVariant> CPoller::BadPollReason(const PollTarget& target)
 {
     if (target.pollType != PollTypeSnmp)
         return {};
-    const int versionV3 = 2;
-    switch (SnmpV3Passwords::Check(target.readVersion == versionV3, target.authProtocol, target.privProtocol,
+    switch (SnmpV3Passwords::Check(target.readVersion == VersionV3, target.authProtocol, target.privProtocol,
                                    target.authPassword, target.privPassword)) {
     case SnmpV3Passwords::AuthTooShort:
-        return {tr("пароль аутентификации SNMPv3 короче %1 символов: задайте в параметрах устройства пароль "
-                   "не короче %1 символов")
+        return {tr("Пароль аутентификации SNMPv3 короче %1 символов: задайте в параметрах устройства пароль "
+                   "не короче %1 символов.")
                     .arg(SnmpV3Passwords::MinLength)};
     case SnmpV3Passwords::PrivTooShort:
-        return {tr("пароль шифрования данных SNMPv3 короче %1 символов: задайте в параметрах устройства пароль "
-                   "не короче %1 символов")
+        return {tr("Пароль шифрования данных SNMPv3 короче %1 символов: задайте в параметрах устройства пароль "
+                   "не короче %1 символов.")
                     .arg(SnmpV3Passwords::MinLength)};
     case SnmpV3Passwords::None:
         break;

@@ -885,12 +885,12 @@ Open it in any web browser.</translation>
 <context>
     <name>CPoller</name>
     <message>
-        <source>пароль аутентификации SNMPv3 короче %1 символов: задайте в параметрах устройства пароль не короче %1 символов</source>
-        <translation>the SNMPv3 authentication password is shorter than %1 characters: give the device a password of at least %1 characters in its parameters</translation>
+        <source>Пароль аутентификации SNMPv3 короче %1 символов: задайте в параметрах устройства пароль не короче %1 символов.</source>
+        <translation>The SNMPv3 authentication password is shorter than %1 characters: give the device a password of at least %1 characters in its parameters.</translation>
     </message>
     <message>
-        <source>пароль шифрования данных SNMPv3 короче %1 символов: задайте в параметрах устройства пароль не короче %1 символов</source>
-        <translation>the SNMPv3 privacy password is shorter than %1 characters: give the device a password of at least %1 characters in its parameters</translation>
+        <source>Пароль шифрования данных SNMPv3 короче %1 символов: задайте в параметрах устройства пароль не короче %1 символов.</source>
+        <translation>The SNMPv3 privacy password is shorter than %1 characters: give the device a password of at least %1 characters in its parameters.</translation>
     </message>
 </context>
 <context>

@@ -70,7 +70,14 @@ void CMailingTestDlg::ShowResult(const QString& text)
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     const int widest = shown ? shown->availableGeometry().width() / 2 : longest;
     m_Label_Msg->setMinimumWidth(qMax(m_Label_Msg->width(), qMin(longest, widest)));
+    const QPoint centre = frameGeometry().center();
     adjustSize();
+    // Grown, it stays centred where it stood.
+    if (isVisible() && !isMaximized()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(centre);
+        move(frame.topLeft());
+    }
 }
 
 void CMailingTestDlg::StopTest()

@@ -205,22 +205,11 @@ void TestPollEndToEnd::shortV3PasswordNamedInTheEvent()
         params->authPassword = QStringLiteral("short");
     });
 
-    const auto rowText = [&] {
-        const QAbstractItemModel* model = current->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (!model->index(row, 3).data().toString().contains(name))
-                continue;
-            QStringList cells;
-            for (int column = 0; column < model->columnCount(); ++column)
-                cells.append(model->index(row, column).data().toString());
-            return cells.join(QLatin1Char('|'));
-        }
-        return QString();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(!rowText().isEmpty(), WaitMs);
-    QVERIFY2(rowText().contains(BadText), qPrintable(rowText()));
-    QVERIFY2(rowText().contains(QStringLiteral("пароль аутентификации SNMPv3 короче 8 символов")),
-             qPrintable(rowText()));
+    const QString reason = QStringLiteral("Пароль аутентификации SNMPv3 короче 8 символов: задайте в параметрах "
+                                          "устройства пароль не короче 8 символов.");
+    QTRY_COMPARE_WITH_TIMEOUT(Rows(current, name).size(), 1, WaitMs);
+    const QString row = Rows(current, name).first();
+    QVERIFY2(row.startsWith(QStringLiteral("Нет|") + BadText) && row.contains(reason), qPrintable(row));
 }
 
 QTEST_MAIN(TestPollEndToEnd)

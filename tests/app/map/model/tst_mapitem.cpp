@@ -2,6 +2,7 @@
 #include "CScene.h"
 #include "ElidedName.h"
 #include "ItemParams.h"
+#include "ScreenShot.h"
 #include "TestMapHost.h"
 
 #include <QGraphicsTextItem>
@@ -239,10 +240,10 @@ void TestMapItem::longNameElided()
     MapFixture map;
     ItemParams params;
     map.container->InitItemParams(&params, 1);
-    const QString longName = QStringLiteral("core-switch-") + QString(200, QLatin1Char('x'));
+    const QString longName = QStringLiteral("core-switch-") + QString(201, QLatin1Char('x'));
     params.name = longName;
     params.address = QHostAddress(QStringLiteral("10.0.0.1"));
-    map.container->CreateItem(map.container->GetRootItem(), &params, true, false);
+    map.container->CreateItem(map.container->GetRootItem(), &params, true, true);
     IItem* item = map.container->GetRootItem()->GetChild(0);
     QGraphicsTextItem* label = item->GetLabelItem();
     const QStringList lines = label->toPlainText().split(QLatin1Char('\n'));
@@ -254,6 +255,11 @@ void TestMapItem::longNameElided()
              qPrintable(QString::number(label->boundingRect().width())));
     QCOMPARE(label->toolTip(), longName);
     QCOMPARE(item->GetName(), longName);
+    map.host.window.resize(1280, 760);
+    map.host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map.host.window));
+    map.host.view->centerOn(item->GetPictureItem());
+    ScreenShot::Take(&map.host.window, QStringLiteral("map-long-name"));
 
     item->SetName(QStringLiteral("edge"));
     QCOMPARE(label->toPlainText(), QStringLiteral("edge\n10.0.0.1"));

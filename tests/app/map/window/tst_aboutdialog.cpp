@@ -43,6 +43,21 @@ QString Block(const QString& name, const QString& content)
            + QLatin1Char('\n');
 }
 
+// The first line of the edit's text that its layout breaks inside a word; empty when
+// every break falls after a blank.
+QString BrokenInsideAWord(const QTextEdit* edit)
+{
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int line = 0; line + 1 < layout->lineCount(); ++line) {
+            const QTextLine shown = layout->lineAt(line);
+            if (!block.text().at(shown.textStart() + shown.textLength() - 1).isSpace())
+                return block.text().mid(shown.textStart(), shown.textLength());
+        }
+    }
+    return QString();
+}
+
 class tst_aboutdialog : public QObject
 {
     Q_OBJECT
@@ -165,8 +180,8 @@ private slots:
     }
 
     // The components' licences keep the lines their files break them into, and each line
-    // shows whole in the tab without scrolling.
-    void componentLinesWhole()
+    // shows whole in the tab without scrolling; longer lines break between words.
+    void licenceLinesWhole()
     {
         qputenv("QUAXEL_PROGRAM_DIR", TestPaths::StageDir().toUtf8());
         AboutDialog dialog;
@@ -190,6 +205,10 @@ private slots:
         }
         QVERIFY(checked > 100);
         QCOMPARE(used->horizontalScrollBar()->maximum(), 0);
+        // Longer lines (libcurl's copyright, the agreement's paragraphs) break between words.
+        QVERIFY2(BrokenInsideAWord(used).isEmpty(), qPrintable(BrokenInsideAWord(used)));
+        dialog.tabWidget->setCurrentWidget(dialog.tabLicense);
+        QVERIFY2(BrokenInsideAWord(dialog.eulaEdit).isEmpty(), qPrintable(BrokenInsideAWord(dialog.eulaEdit)));
     }
 
     // The language is set once per process, so the rows run from no language to Russian.
