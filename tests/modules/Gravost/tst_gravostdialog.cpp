@@ -51,6 +51,8 @@ private slots:
     void checks_data();
     void checks();
     void additions();
+    void paddedOctets_data();
+    void paddedOctets();
     void enterInTheNameCloses();
 };
 
@@ -192,6 +194,34 @@ void TestGravostDialog::additions()
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.nameLineEdit->text(), QStringLiteral("sw-9"));
     QCOMPARE(dialog.modelCombo->currentIndex(), 9);
+}
+
+void TestGravostDialog::paddedOctets_data()
+{
+    // What the mask delivers; each group is decimal, as in the item dialog.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("zero-padded octet") << "192.168.000.010" << "192.168.0.10";
+    QTest::newRow("padded eights and nines") << "010.008.009.099" << "10.8.9.99";
+    QTest::newRow("short groups") << "10.1.2.3" << "10.1.2.3";
+    QTest::newRow("highest") << "255.255.255.255" << "255.255.255.255";
+}
+
+void TestGravostDialog::paddedOctets()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, added);
+    GravostFixture f;
+    CGravostDialog dialog(&f.kernel, &f.mainWindow);
+    dialog.show();
+    dialog.ipLineEdit->setText(typed);
+    QCOMPARE(dialog.ipLineEdit->text(), typed);
+    ModalBoxAnswerer answerer;
+    answerer.AnswerBoxes(QMessageBox::Ok);
+    dialog.addApparatureBtn->click();
+    QVERIFY2(answerer.SeenBoxes().isEmpty(), qPrintable(answerer.SeenBoxes().value(0).text));
+    QCOMPARE(f.items.added.size(), 1);
+    QCOMPARE(f.items.added.first().address, QHostAddress(added));
 }
 
 void TestGravostDialog::enterInTheNameCloses()
