@@ -254,8 +254,7 @@ bool CViewDocument::WritesUnconfirmed() const
         return false;
     const QString installed = QFileInfo(ProgramFolder::FilePath(QStringLiteral("hubview"))).canonicalFilePath();
     const QString folder = QFileInfo(m_definitionFolder).canonicalFilePath();
-    return !installed.isEmpty() && !folder.isEmpty()
-           && (folder == installed || folder.startsWith(installed + u'/'));
+    return !installed.isEmpty() && !folder.isEmpty() && (folder == installed || folder.startsWith(installed + u'/'));
 }
 
 ViewPictureLoader CViewDocument::Pictures() const

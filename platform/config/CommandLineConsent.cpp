@@ -22,9 +22,9 @@ QString Arguments(const QStringList& arguments)
 {
     QStringList shown;
     for (const QString& argument : arguments) {
-        const bool plain = !argument.isEmpty()
-                           && std::none_of(argument.cbegin(), argument.cend(),
-                                           [](QChar c) { return c.isSpace() || c == u'"' || c == u'\\'; });
+        const bool plain = !argument.isEmpty() && std::none_of(argument.cbegin(), argument.cend(), [](QChar c) {
+            return c.isSpace() || c == u'"' || c == u'\\';
+        });
         if (plain) {
             shown << argument;
             continue;

@@ -30,7 +30,8 @@ bool ConfigDocumentReader::Read(const QJsonObject& root, ConfigDocument* out)
     // Counted before anything is read, so an oversized file costs no more than its parse.
     const QJsonArray items = m_fields.Array(root, QStringLiteral("items"), QString());
     const QJsonArray links = m_fields.Array(root, QStringLiteral("links"), QString());
-    if (!WithinLimit(items, QStringLiteral("items"), MaxItems) || !WithinLimit(links, QStringLiteral("links"), MaxLinks))
+    if (!WithinLimit(items, QStringLiteral("items"), MaxItems)
+        || !WithinLimit(links, QStringLiteral("links"), MaxLinks))
         return false;
     ReadItems(items, out);
     ReadLinks(links, out);

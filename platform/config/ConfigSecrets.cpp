@@ -115,13 +115,13 @@ QByteArray ConfigSecrets::Collect(const ConfigDocument& document, const QString&
         const auto held = document.heldPasswords.constFind(it.key());
         // A password still waiting for the user's consent stays bound to the recipients it
         // was saved with, where the group has not moved since.
-        if (it.value().password.isEmpty() && held != document.heldPasswords.cend()
-            && SameMailPlace(*held, it.value()))
+        if (it.value().password.isEmpty() && held != document.heldPasswords.cend() && SameMailPlace(*held, it.value()))
             mail.insert(it.key(), MailRow(*held));
         else if (!it.value().password.isEmpty())
             mail.insert(it.key(), MailRow(it.value()));
     }
-    return QJsonDocument(QJsonObject{{FileKeyName, file}, {QStringLiteral("items"), items}, {QStringLiteral("mail"), mail}})
+    return QJsonDocument(
+               QJsonObject{{FileKeyName, file}, {QStringLiteral("items"), items}, {QStringLiteral("mail"), mail}})
         .toJson(QJsonDocument::Compact);
 }
 

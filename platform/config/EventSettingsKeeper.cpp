@@ -101,7 +101,8 @@ void EventSettingsKeeper::EnableCommandLines(const QList<EventTypeProperties>& t
     IEventTypes* live = m_kernel->GetEventTypes();
     for (const EventTypeProperties& type : types) {
         EventTypeProperties current{QString(), QString()};
-        if (live && live->GetEventTypeProperties(type.identifier, &current) && current.commandLine == type.commandLine) {
+        if (live && live->GetEventTypeProperties(type.identifier, &current)
+            && current.commandLine == type.commandLine) {
             current.runCommandLine = true;
             live->SetEventTypeProperties(type.identifier, &current);
         }

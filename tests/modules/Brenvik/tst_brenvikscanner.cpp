@@ -264,19 +264,17 @@ void TestBrenvikScanner::limits_data()
 
     QTest::newRow("string of 5 MB") << "AT\n\n'" + QByteArray(5 * 1024 * 1024, 'x') + "'\nBIT"
                                     << QList<QByteArray>{"AT"} << "Ошибка (строка 3): " + longLine;
-    QTest::newRow("comment over many short lines")
-        << "AT\n@" + QByteArray("comment\n").repeated(10000) + "@\nBIT" << QList<QByteArray>{"AT"}
-        << "Ошибка (строка 2): " + longToken;
+    QTest::newRow("comment over many short lines") << "AT\n@" + QByteArray("comment\n").repeated(10000) + "@\nBIT"
+                                                   << QList<QByteArray>{"AT"} << "Ошибка (строка 2): " + longToken;
     QTest::newRow("at-sign never closed") << "SIZE\n\n\n@" + QByteArray("x y\n").repeated(20000)
                                           << QList<QByteArray>{"SIZE_"} << "Ошибка (строка 4): " + longToken;
-    QTest::newRow("line of short tokens") << "AT\n" + QByteArray("BIT ").repeated(17000) << QList<QByteArray>{"AT"}
-                                          << "Ошибка (строка 2): " + longLine;
-    QTest::newRow("file of 4 MB and a byte") << kibLine.repeated(4096) + "AT"
-                                             << QList<QByteArray>(4000, "AT") << "Ошибка (строка 4097): " + large;
+    QTest::newRow("line of short tokens")
+        << "AT\n" + QByteArray("BIT ").repeated(17000) << QList<QByteArray>{"AT"} << "Ошибка (строка 2): " + longLine;
+    QTest::newRow("file of 4 MB and a byte")
+        << kibLine.repeated(4096) + "AT" << QList<QByteArray>(4000, "AT") << "Ошибка (строка 4097): " + large;
     // At the limits everything is read.
     QTest::newRow("line of 64 KB") << "'" + limitLine.left(limitLine.size() - 2) + "'\nAT"
-                                   << QList<QByteArray>{"SQSTRING '" + limitLine.left(limitLine.size() - 2) + "'",
-                                                        "AT"}
+                                   << QList<QByteArray>{"SQSTRING '" + limitLine.left(limitLine.size() - 2) + "'", "AT"}
                                    << QString();
     QTest::newRow("comment of 64 KB") << "@" + QByteArray("x\n").repeated(ScannerInput::MaxTokenBytes / 2 - 1) + "@AT"
                                       << QList<QByteArray>{"AT"} << QString();

@@ -55,9 +55,9 @@ private:
 
 void TestPelloryEndToEnd::initTestCase()
 {
-    m_folder = UserFileFixture::Create(
-        QStringLiteral("pellory"), {QStringLiteral("guest::1"), QStringLiteral("root:p5:5"), QStringLiteral("oper:p2:2"),
-                                    QStringLiteral("admin:p4:4")});
+    m_folder =
+        UserFileFixture::Create(QStringLiteral("pellory"), {QStringLiteral("guest::1"), QStringLiteral("root:p5:5"),
+                                                            QStringLiteral("oper:p2:2"), QStringLiteral("admin:p4:4")});
     QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/Modules/Optional")));
     QVERIFY(QFile::copy(TestPaths::StageDir() + QStringLiteral("/Modules/Optional/Pellory.so"),
                         m_folder + QStringLiteral("/Modules/Optional/Pellory.so")));
@@ -203,10 +203,14 @@ void TestPelloryEndToEnd::mapFileScopedAddress_data()
     // What the map file names as the device's address; empty when the file is refused.
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("sshTarget");
-    QTest::newRow("interface name") << "fe80::1%eth0" << "fe80::1%eth0";
-    QTest::newRow("interface number") << "fe80::1%2" << "fe80::1%2";
-    QTest::newRow("scope naming a user and a host") << "fe80::1%eth0@127.0.0.1" << "";
-    QTest::newRow("scope naming a jump host") << "fe80::1%x@127.0.0.3" << "";
+    QTest::newRow("interface name") << "fe80::1%eth0"
+                                    << "fe80::1%eth0";
+    QTest::newRow("interface number") << "fe80::1%2"
+                                      << "fe80::1%2";
+    QTest::newRow("scope naming a user and a host") << "fe80::1%eth0@127.0.0.1"
+                                                    << "";
+    QTest::newRow("scope naming a jump host") << "fe80::1%x@127.0.0.3"
+                                              << "";
 }
 
 void TestPelloryEndToEnd::mapFileScopedAddress()

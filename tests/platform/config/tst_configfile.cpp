@@ -418,12 +418,12 @@ void TestConfigFile::secretsBoundToTheirPlace()
     QFETCH(QStringList, held);
     ConfigDocument document;
     QString error;
-    QVERIFY2(ConfigFileFormat::Read(edit ? Edited(edit) : ConfigFileFormat::Write(ConfigSamples::Full()), &document,
-                                    &error),
-             qPrintable(error));
+    QVERIFY2(
+        ConfigFileFormat::Read(edit ? Edited(edit) : ConfigFileFormat::Write(ConfigSamples::Full()), &document, &error),
+        qPrintable(error));
     ConfigSecrets::Report report;
-    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(ConfigSamples::Full(), File), File, &document, &report,
-                                   &error));
+    QVERIFY(
+        ConfigSecrets::Restore(ConfigSecrets::Collect(ConfigSamples::Full(), File), File, &document, &report, &error));
     QCOMPARE(report.moved, moved);
     QCOMPARE(report.missing, QStringList());
 

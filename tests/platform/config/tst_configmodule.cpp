@@ -15,15 +15,15 @@
 #include "TestPaths.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QHeaderView>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -808,8 +808,13 @@ void TestConfigModule::fileDialogsStartFolder()
 int main(int argc, char** argv)
 {
     // No session bus: the secrets go to this run's fallback file, never a desktop keyring.
-    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
-        qunsetenv(name);
+    // QUAXEL_TEST_SCREENSHOTS (a folder for pictures of the boxes) keeps the display, which
+    // should then be an Xvfb of the caller's.
+    const bool screenshots = qEnvironmentVariableIsSet("QUAXEL_TEST_SCREENSHOTS");
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!screenshots || qstrcmp(name, "DBUS_SESSION_BUS_ADDRESS") == 0)
+            qunsetenv(name);
+    }
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication app(argc, argv);

@@ -325,10 +325,14 @@ void TestConfigSecrets::mailPasswordBoundToItsGroup_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<bool>("allow");
     QTest::addColumn<bool>("applied");
-    QTest::newRow("login") << "login" << "root" << true << false;
-    QTest::newRow("recipients allowed") << "to" << "root" << true << true;
-    QTest::newRow("recipients refused") << "to" << "root" << false << false;
-    QTest::newRow("recipients, senior operator") << "to" << "senior" << true << false;
+    QTest::newRow("login") << "login"
+                           << "root" << true << false;
+    QTest::newRow("recipients allowed") << "to"
+                                        << "root" << true << true;
+    QTest::newRow("recipients refused") << "to"
+                                        << "root" << false << false;
+    QTest::newRow("recipients, senior operator") << "to"
+                                                 << "senior" << true << false;
 }
 
 void TestConfigSecrets::mailPasswordBoundToItsGroup()
@@ -372,8 +376,7 @@ void TestConfigSecrets::mailPasswordBoundToItsGroup()
     program.ForgetDialogHandlers();
     if (asked) {
         QCOMPARE(consent.title, QStringLiteral("Получатели писем из файла конфигурации"));
-        QCOMPARE(consent.rows,
-                 QStringList{"noc | 127.0.0.1:25 | noc | noc@example.net | collector@example.org"});
+        QCOMPARE(consent.rows, QStringList{"noc | 127.0.0.1:25 | noc | noc@example.net | collector@example.org"});
     }
     QCOMPARE(program.BoxTexts().contains(QStringLiteral("логин «other»")), field == QStringLiteral("login"));
     QCOMPARE(kernel->GetMailingParams(QStringLiteral("noc")).password,
