@@ -47,7 +47,6 @@ CUpdateDlg::~CUpdateDlg()
     // The operations and the connection are children; the connection goes first so that
     // no transfer writes into a target being destroyed.
     delete m_ftp;
-    m_ftp = nullptr;
 }
 
 void CUpdateDlg::SetStatus(const QString& text)

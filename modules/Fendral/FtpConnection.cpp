@@ -9,7 +9,6 @@
 
 #include <sys/select.h>
 
-#include <climits>
 #include <limits>
 #include <mutex>
 
@@ -264,10 +263,9 @@ void FtpConnection::FinishTransfers()
 long FtpConnection::TotalTimeoutMs(qint64 maxBytes) const
 {
     const qint64 rate = qMax(1, m_speedLimits.minimumBytesPerSecond);
-    // Sizes are below 2^31 bytes, so the product stays far inside 64 bits.
-    const qint64 ms =
-        qint64(m_speedLimits.baseSeconds) * 1000 + qBound(qint64(0), maxBytes, qint64(INT_MAX)) * 1000 / rate;
-    return long(qMin<qint64>(ms, std::numeric_limits<long>::max()));
+    // Sizes stay below 2^31 bytes, so the product stays far inside 64 bits.
+    const qint64 bytes = qBound(qint64(0), maxBytes, qint64(std::numeric_limits<int>::max()));
+    return static_cast<long>(qint64(m_speedLimits.baseSeconds) * 1000 + bytes * 1000 / rate);
 }
 
 FtpConnection::Failure FtpConnection::Classify(CURLcode code) const
