@@ -85,7 +85,7 @@ int Compare()
 
     QMap<QString, QList<long>> growth;
     for (int round = 0; round < Rounds; ++round) {
-        for (const QString way : {QStringLiteral("memory"), QStringLiteral("file")}) {
+        for (const QString& way : {QStringLiteral("memory"), QStringLiteral("file")}) {
             QProcess run;
             run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             run.start(QCoreApplication::applicationFilePath(), {way, QString::number(server.Port()), download.path()});
