@@ -95,9 +95,9 @@ int Compare()
         }
     }
     std::printf("peak resident memory growth while receiving a %lld MB file (median of %d):\n", FileSize >> 20, Rounds);
-    std::printf("  into memory (as before):   %ld MB\n", Median(growth[QStringLiteral("memory")]) / 1024);
-    std::printf("  streamed to a file (now):  %ld MB (goal: under %ld MB)\n",
-                Median(growth[QStringLiteral("file")]) / 1024, GoalKilobytes / 1024);
+    std::printf("  into memory (as before):   %.1f MB\n", Median(growth[QStringLiteral("memory")]) / 1024.0);
+    std::printf("  streamed to a file (now):  %.1f MB (goal: under %ld MB)\n",
+                Median(growth[QStringLiteral("file")]) / 1024.0, GoalKilobytes / 1024);
     return Median(growth[QStringLiteral("file")]) < GoalKilobytes ? 0 : 1;
 }
 
