@@ -136,6 +136,7 @@ bool ConfigSecrets::Restore(const QByteArray& secrets, const QString& file, Conf
         *error = tr("Запись хранилища секретов повреждена.");
         return false;
     }
+    *report = Report();
     report->copied = !SameText(root, FileKeyName, file);
     const QJsonObject itemSecrets = items.toObject();
     for (StoredItem& item : document->items) {

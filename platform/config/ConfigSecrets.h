@@ -38,7 +38,8 @@ public:
     // Puts the secrets back into the document's items and groups; entries for items or
     // groups it lacks are ignored. An item or group whose place differs from its row's
     // gets none; a group whose recipients differ gets its password into heldPasswords
-    // instead. False with *error when the bytes are not such an object.
+    // instead. *report is filled afresh. False with *error when the bytes are not such an
+    // object.
     static bool Restore(const QByteArray& secrets, const QString& file, ConfigDocument* document, Report* report,
                         QString* error);
     // The file as an entry names it: its absolute path with the folder's links resolved.

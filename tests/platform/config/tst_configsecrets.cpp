@@ -53,6 +53,21 @@ void AddMailGroup(IKernel* kernel)
     kernel->SetMailingGroups({{QStringLiteral("noc"), mail}});
 }
 
+// The id of the secret store entry that a saved file names.
+QUuid SecretsId(const QString& path)
+{
+    return QUuid(QJsonDocument::fromJson(Contents(path)).object().value(QStringLiteral("secretsId")).toString());
+}
+
+// The sample map with a mail group, saved to the file; the id of its entry.
+QUuid SaveSample(ConfigProgram* program, const QString& path)
+{
+    program->BuildSampleMap();
+    AddMailGroup(program->Kernel());
+    program->Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+    return SecretsId(path);
+}
+
 } // namespace
 
 class TestConfigSecrets : public QObject
@@ -123,12 +138,9 @@ void TestConfigSecrets::fileFromAnotherMachine()
     ConfigProgram program;
     program.Login(QStringLiteral("root"));
     IKernel* kernel = program.Kernel();
-    program.BuildSampleMap();
-    AddMailGroup(kernel);
-    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+    const QUuid id = SaveSample(&program, path);
 
     // This user's store has no entry for the file: as on a machine it was copied to.
-    const QUuid id(QJsonDocument::fromJson(Contents(path)).object().value(QStringLiteral("secretsId")).toString());
     QVERIFY(!id.isNull());
     SecretStore store;
     QString error;
@@ -238,9 +250,7 @@ void TestConfigSecrets::copiedFileKeepsTheOriginal()
     program.Login(QStringLiteral("root"));
     IKernel* kernel = program.Kernel();
     IItemsContainer* items = kernel->GetItemsContainer();
-    program.BuildSampleMap();
-    AddMailGroup(kernel);
-    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), original);
+    const QUuid originalId = SaveSample(&program, original);
     const QStringList described = program.Describe();
     QVERIFY(QFile::copy(original, copy));
 
@@ -262,10 +272,8 @@ void TestConfigSecrets::copiedFileKeepsTheOriginal()
     mail.password = QStringLiteral("changed-mail-password");
     kernel->SetMailingGroups({{QStringLiteral("noc"), mail}});
     program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), copy);
-    const auto secretsId = [](const QString& path) {
-        return QJsonDocument::fromJson(Contents(path)).object().value(QStringLiteral("secretsId")).toString();
-    };
-    QVERIFY(secretsId(copy) != secretsId(original));
+    QVERIFY(SecretsId(copy) != originalId);
+    QCOMPARE(SecretsId(original), originalId);
 
     program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), original);
     QCOMPARE(program.BoxTexts(), QString());
@@ -289,11 +297,7 @@ void TestConfigSecrets::missingRowsNamed()
     ConfigProgram program;
     program.Login(QStringLiteral("root"));
     IKernel* kernel = program.Kernel();
-    program.BuildSampleMap();
-    AddMailGroup(kernel);
-    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
-
-    const QUuid id(QJsonDocument::fromJson(Contents(path)).object().value(QStringLiteral("secretsId")).toString());
+    const QUuid id = SaveSample(&program, path);
     SecretStore store;
     QString error;
     const std::optional<QByteArray> stored = store.Read(ConfigStorage::SecretKey(id), &error);
