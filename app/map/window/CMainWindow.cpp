@@ -513,6 +513,7 @@ void CMainWindow::OnLogin()
         return;
     UpdateActionsForRole();
     UpdateStatusLabels();
+    m_kernel.GetConfigActions()->OnLogin();
 }
 
 void CMainWindow::OnEditEventType(const QModelIndex& index)
