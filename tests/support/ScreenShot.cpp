@@ -9,7 +9,7 @@
 
 void ScreenShot::Take(const QWidget* window, const QString& name)
 {
-    const QString folder = qEnvironmentVariable("QUAXEL_SCREENSHOT_DIR");
+    const QString folder = qEnvironmentVariable("QUAXEL_TEST_SCREENSHOTS");
     if (folder.isEmpty() || !window)
         return;
     // The display draws the window after it is mapped.
