@@ -9,9 +9,9 @@
 
 class ISnmpReplyHandler;
 
-// The trap session: a reader thread copies the datagrams off one UDP port, and this
-// thread decodes them under the library's lock and hands each notification to the
-// handler with the lock released.
+// The trap session: a reader thread copies the datagrams off the sockets of one UDP port,
+// and this thread decodes them under the library's lock and hands each notification to
+// the handler with the lock released.
 class SnmpTrapListener : public QThread
 {
 public:
@@ -36,5 +36,7 @@ private:
     int m_intervalMs;
     std::atomic_bool m_stop{false};
     void* m_session = nullptr;
+    // The port's sockets but the first, which the session owns.
+    QList<int> m_ownSockets;
     SnmpDatagramReader m_reader;
 };
