@@ -2,7 +2,6 @@
 
 #include "SnmpLibraryLog.h"
 
-#include <QDeadlineTimer>
 #include <QtEndian>
 
 #include <netinet/in.h>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -42,15 +42,15 @@ void SnmpDatagramReader::SetSockets(const QList<int>& sockets)
     m_stop = false;
     eventfd_t drained = 0;
     eventfd_read(m_wake, &drained);
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_queue = SnmpDatagrams();
 }
 
 bool SnmpDatagramReader::Take(SnmpDatagrams* out, int waitMs)
 {
-    QMutexLocker lock(&m_mutex);
-    if (m_queue.entries.isEmpty() && !m_stop)
-        m_arrived.wait(&m_mutex, QDeadlineTimer(waitMs));
+    std::unique_lock lock(m_mutex);
+    m_arrived.wait_for(lock, std::chrono::milliseconds(waitMs),
+                       [this] { return !m_queue.entries.isEmpty() || m_stop; });
     // Nothing is kept from one burst to the next: a storm's memory goes with it.
     *out = SnmpDatagrams();
     if (m_queue.entries.isEmpty())
@@ -63,14 +63,15 @@ void SnmpDatagramReader::RequestStop()
 {
     m_stop = true;
     eventfd_write(m_wake, 1);
-    QMutexLocker lock(&m_mutex);
-    m_arrived.wakeAll();
+    std::lock_guard lock(m_mutex);
+    m_arrived.notify_all();
 }
 
 void SnmpDatagramReader::Stop()
 {
     RequestStop();
     wait();
+    m_ended.load(std::memory_order_acquire);
 }
 
 struct SnmpDatagramReader::Buffers
@@ -108,6 +109,7 @@ void SnmpDatagramReader::run()
         }
         ReadAvailable(&buffers, ready);
     }
+    m_ended.store(true, std::memory_order_release);
 }
 
 // Takes a batch from each ready socket in turn until all are empty, so that no socket
@@ -129,7 +131,7 @@ bool SnmpDatagramReader::ReadBatch(Buffers* buffers, int socket)
     if (count <= 0)
         return false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         for (int i = 0; i < count; ++i) {
             const mmsghdr& message = messages[i];
             if (message.msg_hdr.msg_flags & MSG_TRUNC || senders[i].sin_family != AF_INET)
@@ -145,6 +147,6 @@ bool SnmpDatagramReader::ReadBatch(Buffers* buffers, int socket)
             m_queue.bytes.append(static_cast<const char*>(pieces[i].iov_base), qsizetype(message.msg_len));
         }
     }
-    m_arrived.wakeAll();
+    m_arrived.notify_all();
     return count == Batch;
 }

@@ -2,11 +2,11 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 // UDP datagrams as they came off a socket, their bytes one after the other.
 struct SnmpDatagrams
@@ -57,8 +57,14 @@ private:
     // Wakes the thread from its wait for datagrams when it is asked to end.
     int m_wake = -1;
     std::atomic_bool m_stop{false};
-    QMutex m_mutex;
-    QWaitCondition m_arrived;
+    // Stored as run() ends and loaded once wait() has returned. Qt ends a thread under a
+    // lock of its own, which the thread sanitizer does not see; without this it would take
+    // everything after wait() for a race with the thread's last steps.
+    std::atomic_bool m_ended{false};
+    // The standard library's, whose waits the thread sanitizer sees: Qt's condition
+    // releases its QMutex inside Qt, where the sanitizer cannot.
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
     SnmpDatagrams m_queue;
     qint64 m_dropped = 0;
 };

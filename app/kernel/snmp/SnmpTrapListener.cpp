@@ -136,6 +136,7 @@ void SnmpTrapListener::Stop()
     RequestStop();
     m_reader.Stop();
     wait();
+    m_ended.load(std::memory_order_acquire);
     CloseSession();
 }
 
@@ -156,6 +157,7 @@ void SnmpTrapListener::run()
         if (m_reader.Take(&datagrams, m_intervalMs))
             Handle(&datagrams);
     }
+    m_ended.store(true, std::memory_order_release);
 }
 
 void SnmpTrapListener::Handle(SnmpDatagrams* datagrams)

@@ -35,6 +35,10 @@ private:
     ISnmpReplyHandler* m_handler;
     int m_intervalMs;
     std::atomic_bool m_stop{false};
+    // Stored as run() ends and loaded once wait() has returned. Qt ends a thread under a
+    // lock of its own, which the thread sanitizer does not see; without this it would take
+    // everything after wait() for a race with the thread's last steps.
+    std::atomic_bool m_ended{false};
     void* m_session = nullptr;
     // The port's sockets but the first, which the session owns.
     QList<int> m_ownSockets;

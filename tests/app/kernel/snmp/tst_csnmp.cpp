@@ -10,7 +10,6 @@
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUdpSocket>
@@ -23,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -58,6 +58,26 @@ for line in sys.stdin:
     else:
         answer("NONE")
 )";
+
+// Texts appended on the service's threads and read on the test's.
+class LockedTexts
+{
+public:
+    void Append(const QString& text)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_texts << text;
+    }
+    QStringList Texts() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_texts;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_texts;
+};
 
 // Lists the addressed items in no particular order, as the map's own registry does.
 class UnorderedItemsContainer : public FakeItemsContainer
@@ -360,33 +380,33 @@ void TestCSnmp::getStoresBeforeSignal()
 {
     QFETCH(QString, oid);
     QFETCH(bool, pollSignal);
-    QStringList order;
-    bool storedFirst = false;
+    LockedTexts order;
+    std::atomic_bool storedFirst{false};
     auto done = connect(
         &m_snmp, &ISNMP::AsyncReadDone, this,
         [&](quint64 uid, int result) {
             storedFirst = m_items.Properties(uid).contains(oid);
-            order << QStringLiteral("done %1").arg(result);
+            order.Append(QStringLiteral("done %1").arg(result));
         },
         Qt::DirectConnection);
     auto poll = connect(
         &m_snmp, &ISNMP::AsyncSNMPPollReadDone, this,
-        [&](quint64, int result) { order << QStringLiteral("poll %1").arg(result); }, Qt::DirectConnection);
+        [&](quint64, int result) { order.Append(QStringLiteral("poll %1").arg(result)); }, Qt::DirectConnection);
     QVERIFY(m_snmp.StartAsyncRead(Device, oid, 1, false));
-    QTRY_VERIFY_WITH_TIMEOUT(order.contains(QStringLiteral("done 0")), SignalWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(order.Texts().contains(QStringLiteral("done 0")), SignalWaitMs);
     disconnect(done);
     disconnect(poll);
     QVERIFY(storedFirst);
     const QStringList expected = pollSignal ? QStringList{QStringLiteral("poll 0"), QStringLiteral("done 0")}
                                             : QStringList{QStringLiteral("done 0")};
-    QCOMPARE(order, expected);
+    QCOMPARE(order.Texts(), expected);
 }
 
 void TestCSnmp::getMissingOid()
 {
     m_items.AddDevice(DeviceParams(0));
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     const QString missing = QStringLiteral("1.3.6.1.2.1.1.99.0");
     QVERIFY(m_snmp.StartAsyncRead(Device, missing, 0, false));
     QVERIFY(SignalsArrived(done, 1));
@@ -417,22 +437,22 @@ void TestCSnmp::getTimeout()
     m_f.settings.timeoutMs = 300;
     m_f.settings.retries = 0;
     const int before = m_f.kernel.RaisedEvents().size();
-    QStringList order;
+    LockedTexts order;
     auto done = connect(
-        &m_snmp, &ISNMP::AsyncReadDone, this, [&](quint64, int r) { order << QStringLiteral("done %1").arg(r); },
+        &m_snmp, &ISNMP::AsyncReadDone, this, [&](quint64, int r) { order.Append(QStringLiteral("done %1").arg(r)); },
         Qt::DirectConnection);
     auto poll = connect(
         &m_snmp, &ISNMP::AsyncSNMPPollReadDone, this,
-        [&](quint64, int r) { order << QStringLiteral("poll %1").arg(r); }, Qt::DirectConnection);
+        [&](quint64, int r) { order.Append(QStringLiteral("poll %1").arg(r)); }, Qt::DirectConnection);
     QVERIFY(m_snmp.StartAsyncRead(Device, oid, 0, quiet));
-    QTRY_VERIFY_WITH_TIMEOUT(order.contains(QStringLiteral("done 1")), SignalWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(order.Texts().contains(QStringLiteral("done 1")), SignalWaitMs);
     QTest::qWait(50);
     disconnect(done);
     disconnect(poll);
     QStringList expected{QStringLiteral("done 1")};
     if (oid == SysObjectId)
         expected << QStringLiteral("poll 1");
-    QCOMPARE(order, expected);
+    QCOMPARE(order.Texts(), expected);
     const auto raised = RaisedSince(before);
     if (quiet) {
         QVERIFY(raised.isEmpty());
@@ -455,8 +475,8 @@ void TestCSnmp::walk()
     QFETCH(int, version);
     m_items.RemoveDevice(Device);
     m_items.AddDevice(DeviceParams(version));
-    QSignalSpy next(&m_snmp, &ISNMP::AsyncReadNext);
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    SignalLog next(&m_snmp, &ISNMP::AsyncReadNext);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.size(), 1);
@@ -472,8 +492,8 @@ void TestCSnmp::walk()
 void TestCSnmp::stopWalk()
 {
     m_items.AddDevice(DeviceParams(0));
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
-    int values = 0;
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    std::atomic_int values{0};
     auto counter = connect(
         &m_snmp, &ISNMP::AsyncReadNext, this,
         [&](quint64, int) {
@@ -494,7 +514,7 @@ void TestCSnmp::stopWalk()
 
 void TestCSnmp::secondWalkRefused()
 {
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
     QVERIFY(!m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
     QVERIFY(SignalsArrived(done, 1));
@@ -520,7 +540,7 @@ void TestCSnmp::set()
     m_items.AddDevice(params);
     const int before = m_f.kernel.RaisedEvents().size();
     const QString contact = QStringLiteral("noc-%1").arg(QDateTime::currentMSecsSinceEpoch());
-    QSignalSpy written(&m_snmp, &ISNMP::AsyncWriteDone);
+    SignalLog written(&m_snmp, &ISNMP::AsyncWriteDone);
     QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, contact));
     QVERIFY(SignalsArrived(written, 1));
     QCOMPARE(written.first().at(1).toInt(), result);
@@ -530,7 +550,7 @@ void TestCSnmp::set()
         QCOMPARE(raised.first().id, QStringLiteral("zelvaneQuaxelEventSnmpSetError"));
         return;
     }
-    QSignalSpy read(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog read(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysContact, 0, false));
     QVERIFY(SignalsArrived(read, 1));
     QCOMPARE(m_items.Properties(Device).value(SysContact).toString(), contact);
@@ -559,7 +579,7 @@ void TestCSnmp::snmpV3()
     params.authPassword = QStringLiteral("authpass1");
     params.privPassword = QStringLiteral("privpass1");
     m_items.AddDevice(params);
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 0);
@@ -574,7 +594,7 @@ void TestCSnmp::wrongV3PasswordAfterRightOne()
     params.authPassword = QStringLiteral("authpass1");
     params.privPassword = QStringLiteral("privpass1");
     m_items.AddDevice(params);
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.takeFirst().at(1).toInt(), 0);
@@ -588,7 +608,7 @@ void TestCSnmp::wrongV3PasswordAfterRightOne()
 
 void TestCSnmp::refusals()
 {
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(!m_snmp.StartAsyncRead(0, SysDescr, 0, false));
     QVERIFY(!m_snmp.StartAsyncRead(999, SysDescr, 0, false));
     QVERIFY(!m_snmp.StartAsyncRead(Device, SysDescr, 2, false));
@@ -637,7 +657,7 @@ void TestCSnmp::trap()
     QFETCH(QString, trapOid);
     QFETCH(QString, eventId);
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     const QString target = QStringLiteral("127.0.0.1:%1").arg(m_f.settings.trapPort);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), target, QStringLiteral("1.3.6.1.4.1.32473.1"),
                       QStringLiteral("127.0.0.1"), generic, QStringLiteral("17"), QString(),
@@ -678,7 +698,7 @@ void TestCSnmp::nonNotificationsIgnored()
     QTest::qWait(1100);
     CategoryMessages library("quaxel.snmp");
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QUdpSocket sender;
     for (const Message& message : messages) {
         const QByteArray bytes = V2Message("traps", message.tag, message.errorStatus);
@@ -743,7 +763,7 @@ void TestCSnmp::trapsWhileLibraryBusy()
 
     constexpr int Count = 1000;
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QUdpSocket sender;
     {
         QMutexLocker busy(&SnmpLibrary::Mutex());
@@ -785,7 +805,7 @@ void TestCSnmp::trapDropped()
     m_items.AddDevice(params);
     m_items.SetRootTraps(true, QStringLiteral("roottraps"));
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QVERIFY(SendTrap({QStringLiteral("-c"), community, QStringLiteral("127.0.0.1:%1").arg(m_f.settings.trapPort),
                       QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
                       QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
@@ -846,7 +866,7 @@ void TestCSnmp::trapPortBusy()
     m_snmp.SetTrapListenPort(busy);
     QCOMPARE(RaisedSince(before).size(), 1);
     m_f.settings.trapPort = busy;
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), QStringLiteral("127.0.0.1:%1").arg(busy),
                       QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
                       QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
@@ -877,7 +897,7 @@ void TestCSnmp::socketsBeyondSelectLimit()
         fillers.append(fd);
     QVERIFY(!fillers.isEmpty() && fillers.last() >= FD_SETSIZE - 1);
 
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 0);
@@ -885,7 +905,7 @@ void TestCSnmp::socketsBeyondSelectLimit()
     const int port = SnmpAgent::FreeUdpPort();
     m_snmp.SetTrapListenPort(port);
     m_f.settings.trapPort = port;
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), QStringLiteral("127.0.0.1:%1").arg(port),
                       QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
                       QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
@@ -942,7 +962,7 @@ void TestCSnmp::trapFromSharedAddress()
             m_items.RemoveDevice(uid);
     });
     m_items.RemoveDevice(Device);
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"),
                       QStringLiteral("127.0.0.1:%1").arg(m_f.settings.trapPort), QStringLiteral("1.3.6.1.4.1.32473.1"),
                       QStringLiteral("127.0.0.1"), QStringLiteral("0"), QStringLiteral("0"), QString(),
@@ -966,7 +986,7 @@ void TestCSnmp::trapErrorStatus()
     QFETCH(QByteArray, community);
     QFETCH(bool, raised);
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QUdpSocket sender;
     const QByteArray message = V2Message(community, char(0xA7), 5);
     QCOMPARE(sender.writeDatagram(message, QHostAddress::LocalHost, quint16(m_f.settings.trapPort)),
@@ -1064,8 +1084,8 @@ void TestCSnmp::walkMatchesNetSnmpTools()
     params.readCommunity = QStringLiteral("opaque");
     m_items.RemoveDevice(Device);
     m_items.AddDevice(params);
-    QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    SignalLog values(&m_snmp, &ISNMP::AsyncReadNext);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 0);
@@ -1098,8 +1118,8 @@ void TestCSnmp::endlessWalk()
     m_snmp.SetWalkLimits(maxValues, maxMs);
     auto defaults = qScopeGuard([&] { m_snmp.SetWalkLimits(CSnmp::DefaultWalkValues, CSnmp::DefaultWalkMs); });
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    SignalLog values(&m_snmp, &ISNMP::AsyncReadNext);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, EndlessSubtree, 1));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 2);
