@@ -6,12 +6,12 @@
 #include "MibLoadRun.h"
 #include "MibLoader.h"
 #include "MibLogging.h"
+#include "MibSetAsideBox.h"
 #include "SmiWrapper.h"
 #include "SnmpOctets.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QThread>
@@ -356,10 +356,13 @@ int CSMIData::RunLoad(const QStringList& folders, const QStringList& files, bool
                       QList<MibFileStatus>* statuses)
 {
     QWidget* parent = m_kernel ? m_kernel->GetMainWindow() : nullptr;
-    MibLoader loader(&m_lock, MibLoadPlan::Make(m_searchPaths, folders, files), CheckerProgram(), m_checkStepLimit,
-                     parent);
+    MibLoader loader(&m_lock, m_searchPaths, folders, files, CheckerProgram(), m_checkStepLimit, parent);
     const MibLoader::Outcome outcome = loader.Run(restoring);
     *statuses = loader.Statuses();
+    if (outcome == MibLoader::Done) {
+        QMutexLocker locker(&m_lock);
+        m_index = loader.TakeIndex();
+    }
     return outcome;
 }
 
@@ -367,8 +370,10 @@ void CSMIData::ReportSetAside(const QList<MibFileStatus>& statuses)
 {
     QStringList lines;
     for (const MibFileStatus& status : statuses) {
-        if (status.state == MibFileStatus::Refused || status.state == MibFileStatus::LeftOut)
-            lines.append(QStringLiteral("%1: %2").arg(status.file, status.detail));
+        if (status.state != MibFileStatus::Refused && status.state != MibFileStatus::LeftOut)
+            continue;
+        lines.append(status.fromSearchPath ? tr("%1 (из папки поиска): %2").arg(status.file, status.detail)
+                                           : QStringLiteral("%1: %2").arg(status.file, status.detail));
     }
     if (lines.isEmpty())
         return;
@@ -376,10 +381,9 @@ void CSMIData::ReportSetAside(const QList<MibFileStatus>& statuses)
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!application || QThread::currentThread() != application->thread())
         return;
-    QMessageBox::warning(m_kernel ? m_kernel->GetMainWindow() : nullptr, tr("Загрузка MIB-файлов"),
-                         tr("Эти файлы не загружены, остальные загружены без них:\n\n%1\n\n"
-                            "Исправьте или уберите эти файлы в окне «MIB-файлы».")
-                             .arg(lines.join(u'\n')));
+    MibSetAsideBox::Show(m_kernel ? m_kernel->GetMainWindow() : nullptr, tr("Загрузка MIB-файлов"),
+                         tr("Эти файлы не загружены, остальные загружены без них:"),
+                         tr("Исправьте или уберите эти файлы в окне «MIB-файлы»."), lines);
 }
 
 void CSMIData::DropLocked()
@@ -388,7 +392,7 @@ void CSMIData::DropLocked()
         smiExit();
     m_loaded = false;
     m_modules.clear();
-    m_namedNodes.clear();
+    m_index = MibIndex();
 }
 
 void CSMIData::EditMibPaths()
@@ -417,34 +421,18 @@ SmiModule* CSMIData::LoadedModule(const QString& name) const
     return IsIdentifier(name) ? m_modules.value(name.toLatin1()) : nullptr;
 }
 
-SmiNode* CSMIData::Named(SmiNode* node) const
+int CSMIData::FindIndexNode(const QString& text, SmiNode** definition) const
 {
-    if (!node || (node->name && node->name[0]))
-        return node;
-    const auto known = m_namedNodes.constFind(node);
-    if (known != m_namedNodes.constEnd())
-        return *known;
-    SmiNode* named = node;
-    const QByteArray oid = NodeOid(node).toLatin1();
-    for (SmiModule* module = smiGetFirstModule(); module; module = smiGetNextModule(module)) {
-        SmiNode* candidate = smiGetNode(module, oid.constData());
-        if (candidate && candidate->oidlen == node->oidlen && candidate->name && candidate->name[0]) {
-            named = candidate;
-            break;
-        }
-    }
-    m_namedNodes.insert(node, named);
-    return named;
-}
-
-SmiNode* CSMIData::FindNode(const QString& text) const
-{
+    *definition = nullptr;
     if (text.isEmpty())
-        return nullptr;
-    if (auto subids = ParseNumericOid(text))
-        return Named(NodeOfModule(smiGetNodeByOID(static_cast<unsigned int>(subids->size()), subids->data())));
+        return -1;
+    if (auto subids = ParseNumericOid(text)) {
+        const int node = m_index.Find(subids->data(), static_cast<qsizetype>(subids->size()));
+        *definition = node >= 0 ? NodeOfModule(m_index.Definition(node)) : nullptr;
+        return *definition ? node : -1;
+    }
     if (text.front().isDigit() || text.startsWith(u'.'))
-        return nullptr;
+        return -1;
 
     QString name = text.left(text.indexOf(u'.'));
     SmiModule* module = nullptr;
@@ -453,12 +441,23 @@ SmiNode* CSMIData::FindNode(const QString& text) const
         // Only a loaded module is looked in: a lookup never loads one.
         module = LoadedModule(name.left(separator));
         if (!module)
-            return nullptr;
+            return -1;
         name = name.mid(separator + 2);
     }
     if (!IsIdentifier(name))
-        return nullptr;
-    return NodeOfModule(smiGetNode(module, name.toLatin1().constData()));
+        return -1;
+    *definition = NodeOfModule(m_index.FindName(name.toLatin1(), module));
+    const int node = m_index.NodeOf(*definition);
+    if (node < 0)
+        *definition = nullptr;
+    return node;
+}
+
+SmiNode* CSMIData::FindNode(const QString& text) const
+{
+    SmiNode* definition = nullptr;
+    FindIndexNode(text, &definition);
+    return definition;
 }
 
 QString CSMIData::NumericOidLocked(const QString& text) const
@@ -529,9 +528,10 @@ QString CSMIData::GetFirstChildOid(QString text)
     if (!m_loaded)
         return QString();
     QMutexLocker locker(&m_lock);
-    SmiNode* node = m_loaded ? FindNode(text) : nullptr;
-    SmiNode* child = node ? smiGetFirstChildNode(node) : nullptr;
-    return child ? NodeOid(child) : QString();
+    SmiNode* definition = nullptr;
+    const int node = m_loaded ? FindIndexNode(text, &definition) : -1;
+    const int child = node >= 0 ? m_index.FirstChild(node) : -1;
+    return child >= 0 ? NodeOid(m_index.Definition(child)) : QString();
 }
 
 QString CSMIData::GetNextSiblingOid(QString text)
@@ -539,9 +539,10 @@ QString CSMIData::GetNextSiblingOid(QString text)
     if (!m_loaded)
         return QString();
     QMutexLocker locker(&m_lock);
-    SmiNode* node = m_loaded ? FindNode(text) : nullptr;
-    SmiNode* sibling = node ? smiGetNextChildNode(node) : nullptr;
-    return sibling ? NodeOid(sibling) : QString();
+    SmiNode* definition = nullptr;
+    const int node = m_loaded ? FindIndexNode(text, &definition) : -1;
+    const int sibling = node >= 0 ? m_index.NextSibling(node) : -1;
+    return sibling >= 0 ? NodeOid(m_index.Definition(sibling)) : QString();
 }
 
 QString CSMIData::RenderName(QString oid, bool qualified)
@@ -673,7 +674,7 @@ QString CSMIData::ResolveOid(QString name, QString module)
     if (smiModule && !ParseNumericOid(name)) {
         const QString descriptor = name.left(name.indexOf(u'.'));
         if (IsIdentifier(descriptor))
-            node = NodeOfModule(smiGetNode(smiModule, descriptor.toLatin1().constData()));
+            node = NodeOfModule(m_index.FindName(descriptor.toLatin1(), smiModule));
     } else {
         node = FindNode(name);
     }
@@ -688,23 +689,38 @@ void CSMIData::GetTree(const QString& rootOid, QList<MibTreeEntry>* entries)
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
         return;
-    MibLoadRun::Walk(FindNode(rootOid), [entries](SmiNode* node, int depth) {
+    SmiNode* rootDefinition = nullptr;
+    const int root = FindIndexNode(rootOid, &rootDefinition);
+    if (root < 0)
+        return;
+    // Depth first along the index, each node after its parent.
+    QList<int> levels{m_index.FirstChild(root)};
+    while (!levels.isEmpty()) {
+        const int node = levels.last();
+        if (node < 0) {
+            levels.removeLast();
+            if (!levels.isEmpty())
+                levels.last() = m_index.NextSibling(levels.last());
+            continue;
+        }
+        SmiNode* definition = m_index.Definition(node);
         MibTreeEntry entry;
-        entry.oid = NodeOid(node);
-        entry.depth = depth;
-        if (node->nodekind == SMI_NODEKIND_NOTIFICATION) {
+        entry.oid = NodeOid(definition);
+        entry.depth = static_cast<int>(levels.size());
+        if (definition->nodekind == SMI_NODEKIND_NOTIFICATION) {
             entry.isNotification = true;
-            entry.name = NodeName(node, false);
-        } else if (node->decl == SMI_DECL_NOTIFICATIONGROUP) {
+            entry.name = NodeName(definition, false);
+        } else if (definition->decl == SMI_DECL_NOTIFICATIONGROUP) {
             entry.isNotificationGroup = true;
-            entry.name = NodeName(node, false);
-            for (SmiElement* element = smiGetFirstElement(node); element; element = smiGetNextElement(element)) {
+            entry.name = NodeName(definition, false);
+            for (SmiElement* element = smiGetFirstElement(definition); element; element = smiGetNextElement(element)) {
                 if (SmiNode* member = smiGetElementNode(element))
                     entry.members.append(NodeName(member, false));
             }
         }
         entries->append(entry);
-    });
+        levels.append(m_index.FirstChild(node));
+    }
 }
 
 void CSMIData::GetNotificationInfo(const QString& oid, bool* isNotification, bool* isNotificationGroup, QString* name,

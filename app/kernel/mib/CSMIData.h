@@ -2,6 +2,7 @@
 
 #include "ISMIData.h"
 #include "MibFileStatus.h"
+#include "MibIndex.h"
 #include "MibTreeEntry.h"
 
 #include <QHash>
@@ -80,9 +81,8 @@ private:
     // The helpers below expect the lock to be held.
     void DropLocked();
     SmiModule* LoadedModule(const QString& name) const;
-    // The node itself when it has a name, else a named node at the same OID when one
-    // is loaded (libsmi may first give an unnamed node that a module made on its way).
-    SmiNode* Named(SmiNode* node) const;
+    // The index's node of a name or numeric OID and its definition; -1 when none.
+    int FindIndexNode(const QString& text, SmiNode** definition) const;
     SmiNode* FindNode(const QString& text) const;
     QString NumericOidLocked(const QString& text) const;
     // The bytes an OCTET STRING object of this type is set to; none when the value
@@ -104,5 +104,5 @@ private:
     QList<MibFileStatus> m_statuses;
     // The loaded modules by name: lookups never make libsmi load one.
     QHash<QByteArray, SmiModule*> m_modules;
-    mutable QHash<SmiNode*, SmiNode*> m_namedNodes;
+    MibIndex m_index;
 };

@@ -5,7 +5,8 @@
 #include "IKernel.h"
 #include "ISMIData.h"
 #include "ISettings.h"
-#include "MibLoadPlan.h"
+#include "MibFileScreen.h"
+#include "MibSetAsideBox.h"
 #include "ProgramFolder.h"
 #include "RemoveContextHelpButton.h"
 
@@ -207,22 +208,24 @@ void CSMIPathDialog::OnAddFileNames()
     const QString& first = files.first();
     FileChooserFolder() = first.left(first.lastIndexOf(u'/'));
     // Files that are no MIB module (a README beside the MIBs) are not offered.
+    const std::optional<QStringList> refusals = MibFileScreen::Refusals(files, this);
+    if (!refusals)
+        return;
     QStringList offered;
     QStringList refused;
-    for (const QString& file : files) {
-        const QString refusal = MibLoadPlan::Refusal(file);
-        if (refusal.isEmpty())
-            offered.append(file);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (refusals->at(i).isEmpty())
+            offered.append(files.at(i));
         else
-            refused.append(QStringLiteral("%1: %2").arg(FileNamePart(file), refusal));
+            refused.append(QStringLiteral("%1: %2").arg(FileNamePart(files.at(i)), refusals->at(i)));
     }
     AddEntries(m_List_FileNames, offered, true);
     ShowFileStatuses();
     WarnOfUnreadableNames(FileChooserFolder());
     if (!refused.isEmpty()) {
-        QMessageBox::warning(this, tr("Выберите MIB-файлы для загрузки"),
-                             tr("Эти файлы не добавлены, потому что их нельзя загрузить как MIB-модули:\n\n%1")
-                                 .arg(refused.join(u'\n')));
+        MibSetAsideBox::Show(this, tr("Выберите MIB-файлы для загрузки"),
+                             tr("Эти файлы не добавлены, потому что их нельзя загрузить как MIB-модули:"),
+                             tr("Остальные файлы добавлены."), refused);
     }
 }
 
