@@ -446,6 +446,11 @@ int RunSection(const QString& section, const MibCorpus& corpus)
 
 int main(int argc, char** argv)
 {
+    // The figures alone: the database's warnings about set-aside files are expected here.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg || type == QtCriticalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The check program staged beside the program.
