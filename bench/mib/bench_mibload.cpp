@@ -426,6 +426,13 @@ int Hostile(const MibCorpus& corpus)
 
 int RunSection(const QString& section, const MibCorpus& corpus)
 {
+    // In the program the windows are up before any load: the first window's set-up
+    // (fonts, style) is not the load's.
+    {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("warm-up"), QStringLiteral("warm-up"));
+        box.show();
+        QCoreApplication::processEvents();
+    }
     if (section == QLatin1String("corpus"))
         return Corpus(corpus);
     if (section == QLatin1String("messages"))

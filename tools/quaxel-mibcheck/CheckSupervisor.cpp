@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,9 @@ int CheckSupervisor::Run()
         return 1;
     auto* progress = new (memory) CheckProgress;
     progress->supervisor = ::getpid();
+    // A crash leaves no core: the processes hold a whole MIB set each.
+    const rlimit noCore = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     // Spares whose loading process died become children of this process.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
 

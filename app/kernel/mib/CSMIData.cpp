@@ -15,7 +15,9 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QThread>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -42,31 +44,47 @@ constexpr int MaxSubids = 128;
 
 // Dotted numeric OID text (a leading dot allowed) to sub-identifiers; none when the
 // text is not one.
-std::optional<std::vector<SmiSubid>> ParseNumericOid(QStringView text)
+using Subids = QVarLengthArray<SmiSubid, 32>;
+
+// Read in one pass: every label of the MIB tree goes through here.
+std::optional<Subids> ParseNumericOid(QStringView text)
 {
     if (text.startsWith(u'.'))
         text = text.mid(1);
-    if (text.isEmpty() || !text.front().isDigit())
-        return std::nullopt;
-    std::vector<SmiSubid> subids;
-    for (QStringView part : text.split(u'.')) {
-        bool ok = false;
-        const qulonglong value = part.toULongLong(&ok, 10);
-        if (!ok || part.isEmpty() || !part.front().isDigit() || value > std::numeric_limits<SmiSubid>::max()
-            || subids.size() >= static_cast<size_t>(MaxSubids)) {
+    Subids subids;
+    quint64 value = 0;
+    qsizetype digits = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const char16_t c = i < text.size() ? text.at(i).unicode() : u'.';
+        if (c >= u'0' && c <= u'9') {
+            value = value * 10 + (c - u'0');
+            if (value > std::numeric_limits<SmiSubid>::max())
+                return std::nullopt;
+            ++digits;
+        } else if (c == u'.' && digits > 0 && subids.size() < MaxSubids) {
+            subids.append(static_cast<SmiSubid>(value));
+            value = 0;
+            digits = 0;
+        } else {
             return std::nullopt;
         }
-        subids.push_back(static_cast<SmiSubid>(value));
     }
     return subids;
+}
+
+bool IsLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
 // libsmi's name lookup splits at blanks and dots and fails on an empty result, so
 // only well-formed MIB identifiers are handed to it.
 bool IsIdentifier(const QString& text)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
-    return identifier.match(text).hasMatch();
+    if (text.isEmpty() || !IsLetter(text.front()))
+        return false;
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return IsLetter(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_'; });
 }
 
 QString JoinSubids(const SmiSubid* subids, unsigned int count)
@@ -494,10 +512,10 @@ void CSMIData::GetNodeInfo(QString text, MibNodeInfo* info)
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
         return;
-    const QString oid = NumericOidLocked(text);
-    if (oid.isEmpty())
-        return;
-    SmiNode* node = FindNode(oid);
+    // The node of the text's numeric OID is the index's definition of the text's node.
+    SmiNode* found = nullptr;
+    const int index = FindIndexNode(text, &found);
+    SmiNode* node = index >= 0 ? m_index.Definition(index) : FindNode(NumericOidLocked(text));
     if (!node)
         return;
     info->name = NodeName(node, false);
@@ -555,7 +573,7 @@ QString CSMIData::RenderName(QString oid, bool qualified)
         return oid;
     QString instance;
     if (const auto subids = ParseNumericOid(oid)) {
-        if (subids->size() > node->oidlen)
+        if (subids->size() > qsizetype(node->oidlen))
             instance =
                 u'.'
                 + JoinSubids(subids->data() + node->oidlen, static_cast<unsigned int>(subids->size() - node->oidlen));
@@ -778,7 +796,7 @@ std::optional<QString> CSMIData::OidValueText(const QString& text) const
     if (dot < 0)
         return NodeOid(node);
     const auto tail = ParseNumericOid(trimmed.mid(dot + 1));
-    if (!tail || node->oidlen + tail->size() > static_cast<size_t>(MaxSubids))
+    if (!tail || qsizetype(node->oidlen) + tail->size() > MaxSubids)
         return std::nullopt;
     return NodeOid(node) + u'.' + JoinSubids(tail->data(), static_cast<unsigned int>(tail->size()));
 }

@@ -52,7 +52,7 @@ MibLoader::Outcome MibLoader::Run(bool restoring)
         if (m_checker)
             m_checker->Cancel();
         // What the worker does now it drops; the load ends once it is idle.
-        QMetaObject::invokeMethod(m_worker, [this] { QMetaObject::invokeMethod(this, &MibLoader::Finish); });
+        QMetaObject::invokeMethod(m_worker, [this] { FinishFromWorker(); });
     });
     QMetaObject::invokeMethod(&worker, [this] {
         QElapsedTimer told;
@@ -212,8 +212,16 @@ void MibLoader::EndCheck()
             QMutexLocker locker(m_lock);
             m_index = MibIndex::Build(m_plan.entries);
         }
-        QMetaObject::invokeMethod(this, &MibLoader::Finish);
+        FinishFromWorker();
     });
+}
+
+void MibLoader::FinishFromWorker()
+{
+    // libsmi has read every file: the links go, here rather than on the calling thread
+    // (removing many of them can take long).
+    m_plan.searchPath.reset();
+    QMetaObject::invokeMethod(this, &MibLoader::Finish);
 }
 
 void MibLoader::Finish()

@@ -58,6 +58,8 @@ private:
     void OnUnusable(const QString& reason);
     void OnLeftOut(int entry, const QString& reason);
     void EndCheck();
+    // On the worker: ends the load.
+    void FinishFromWorker();
     void Finish();
     void SetProgress(int value, int maximum, const QString& text);
 
