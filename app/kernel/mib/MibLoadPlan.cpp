@@ -1,8 +1,10 @@
 #include "MibLoadPlan.h"
 
 #include "MibFileHeader.h"
+#include "MibLogging.h"
 #include "MibSearchPath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -122,6 +124,11 @@ MibLoadPlan MibLoadPlan::Make(const QStringList& searchFolders, const QStringLis
         plan.libsmiPath = search->LibsmiPath();
         for (Entry& entry : plan.entries)
             entry.link = search->LinkOf(entry.path);
+    } else {
+        qCWarning(lcMib,
+                  "No folder for the links of the MIB search path can be made in %s: imports are found "
+                  "among the given files only",
+                  qPrintable(QDir::tempPath()));
     }
     plan.searchPath = search;
     return plan;

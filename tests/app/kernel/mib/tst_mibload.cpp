@@ -95,6 +95,18 @@ QHash<QString, int> ReadTrace(const QString& path)
     return counts;
 }
 
+// A chain of modules each importing the one before, checked with the fault and traced.
+QStringList TracedChain(const QString& stem, int count, const QByteArray& fault, QString* trace)
+{
+    const QString folder = TestPaths::Scratch() + u'/' + stem;
+    QDir(folder).removeRecursively();
+    *trace = folder + QStringLiteral(".trace");
+    QFile::remove(*trace);
+    qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(*trace));
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", fault);
+    return WriteModules(folder, stem, count, [](int i) { return i - 1; });
+}
+
 QString StatusOf(CSMIData* mib, const QString& file, MibFileStatus* found = nullptr)
 {
     for (const MibFileStatus& status : mib->GetFileStatuses()) {
@@ -464,13 +476,8 @@ void TestMibLoad::noLoadWhileLoading()
 void TestMibLoad::leftOutRunsOnlyLaterFiles()
 {
     // A chain of eight modules; the check crashes on the third.
-    const QString folder = TestPaths::Scratch() + QStringLiteral("/leftout");
-    QDir(folder).removeRecursively();
-    const QStringList files = WriteModules(folder, QStringLiteral("QXLEFT"), 8, [](int i) { return i - 1; });
-    const QString trace = TestPaths::Scratch() + QStringLiteral("/leftout.trace");
-    QFile::remove(trace);
-    qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(trace));
-    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", "abort:QXLEFT3-MIB.mib");
+    QString trace;
+    const QStringList files = TracedChain(QStringLiteral("QXLEFT"), 8, "abort:QXLEFT3-MIB.mib", &trace);
     m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
     // Given last to first: the load puts them in import order.
     QStringList reversed(files.crbegin(), files.crend());
@@ -494,20 +501,14 @@ void TestMibLoad::leftOutRunsOnlyLaterFiles()
 
 void TestMibLoad::walkFailureNamesItsFile()
 {
-    const QString folder = TestPaths::Scratch() + QStringLiteral("/walkfail");
-    QDir(folder).removeRecursively();
-    const QStringList files = WriteModules(folder, QStringLiteral("QXWALK"), 6, [](int i) { return i - 1; });
-    const QString trace = TestPaths::Scratch() + QStringLiteral("/walkfail.trace");
-    QFile::remove(trace);
-    qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(trace));
-    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", "walk:QXWALK4-MIB.mib");
+    QString trace;
+    const QStringList files = TracedChain(QStringLiteral("QXWALK"), 6, "walk:QXWALK4-MIB.mib", &trace);
     m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
     QVERIFY(m_mib->LoadModules({}, files));
 
     // One more check without the file, not a halving of the set.
     const QHash<QString, int> counts = ReadTrace(trace);
-    QVERIFY2(counts.value(QStringLiteral("W")) == 2,
-             qPrintable(QStringList(counts.keys()).join(u',') + QString::number(counts.value(QStringLiteral("W")))));
+    QCOMPARE(counts.value(QStringLiteral("W")), 2);
     MibFileStatus status;
     QCOMPARE(StatusOf(m_mib.get(), files.at(3), &status), QString::number(MibFileStatus::LeftOut));
     QVERIFY2(status.detail.contains(QStringLiteral("MIB-дерева")), qPrintable(status.detail));
