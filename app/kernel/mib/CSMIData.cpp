@@ -89,13 +89,7 @@ bool IsIdentifier(const QString& text)
 
 QString JoinSubids(const SmiSubid* subids, unsigned int count)
 {
-    QString text;
-    for (unsigned int i = 0; i < count; ++i) {
-        if (i > 0)
-            text += u'.';
-        text += QString::number(subids[i]);
-    }
-    return text;
+    return MibIndex::OidText(subids, count);
 }
 
 QString NodeOid(const SmiNode* node)
@@ -332,20 +326,21 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
     m_userFolders.clear();
     m_userFiles.clear();
     m_statuses.clear();
-    DropLocked();
+    // The loaded state is dropped by the load's worker: freeing a large one takes long.
+    m_loaded = false;
+    MibIndex previous = std::move(m_index);
+    m_index = MibIndex();
+    m_tree.clear();
+    m_modules.clear();
     m_lock.unlock();
 
     QList<MibFileStatus> statuses;
-    int outcome = RunLoad(folders, files, false, &statuses);
+    int outcome = RunLoad(folders, files, false, std::move(previous), &statuses);
     m_cancelled = outcome == MibLoader::Cancelled;
     if (m_cancelled) {
-        {
-            QMutexLocker locker(&m_lock);
-            MibLoadRun::Stop();
-        }
         folders = previousFolders;
         files = previousFiles;
-        outcome = RunLoad(folders, files, true, &statuses);
+        outcome = RunLoad(folders, files, true, MibIndex(), &statuses);
     }
 
     m_lock.lock();
@@ -370,16 +365,18 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
     return true;
 }
 
-int CSMIData::RunLoad(const QStringList& folders, const QStringList& files, bool restoring,
+int CSMIData::RunLoad(const QStringList& folders, const QStringList& files, bool restoring, MibIndex previous,
                       QList<MibFileStatus>* statuses)
 {
     QWidget* parent = m_kernel ? m_kernel->GetMainWindow() : nullptr;
     MibLoader loader(&m_lock, m_searchPaths, folders, files, CheckerProgram(), m_checkStepLimit, parent);
+    loader.DropFirst(std::move(previous));
     const MibLoader::Outcome outcome = loader.Run(restoring);
     *statuses = loader.Statuses();
     if (outcome == MibLoader::Done) {
         QMutexLocker locker(&m_lock);
         m_index = loader.TakeIndex();
+        m_tree = loader.TakeTree();
     }
     return outcome;
 }
@@ -406,11 +403,11 @@ void CSMIData::ReportSetAside(const QList<MibFileStatus>& statuses)
 
 void CSMIData::DropLocked()
 {
-    if (m_loaded)
-        smiExit();
     m_loaded = false;
     m_modules.clear();
     m_index = MibIndex();
+    m_tree.clear();
+    MibLoadRun::Stop();
 }
 
 void CSMIData::EditMibPaths()
@@ -445,9 +442,9 @@ int CSMIData::FindIndexNode(const QString& text, SmiNode** definition) const
     if (text.isEmpty())
         return -1;
     if (auto subids = ParseNumericOid(text)) {
-        const int node = m_index.Find(subids->data(), static_cast<qsizetype>(subids->size()));
-        *definition = node >= 0 ? NodeOfModule(m_index.Definition(node)) : nullptr;
-        return *definition ? node : -1;
+        const int node = m_index.Lookup(subids->data(), subids->size());
+        *definition = node >= 0 ? m_index.Definition(node) : nullptr;
+        return node;
     }
     if (text.front().isDigit() || text.startsWith(u'.'))
         return -1;
@@ -707,38 +704,13 @@ void CSMIData::GetTree(const QString& rootOid, QList<MibTreeEntry>* entries)
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
         return;
-    SmiNode* rootDefinition = nullptr;
-    const int root = FindIndexNode(rootOid, &rootDefinition);
-    if (root < 0)
+    // The MIB tree's own walk was made with the load.
+    if (rootOid == QLatin1String(MibLoader::TreeRoot)) {
+        *entries = m_tree;
         return;
-    // Depth first along the index, each node after its parent.
-    QList<int> levels{m_index.FirstChild(root)};
-    while (!levels.isEmpty()) {
-        const int node = levels.last();
-        if (node < 0) {
-            levels.removeLast();
-            if (!levels.isEmpty())
-                levels.last() = m_index.NextSibling(levels.last());
-            continue;
-        }
-        SmiNode* definition = m_index.Definition(node);
-        MibTreeEntry entry;
-        entry.oid = NodeOid(definition);
-        entry.depth = static_cast<int>(levels.size());
-        if (definition->nodekind == SMI_NODEKIND_NOTIFICATION) {
-            entry.isNotification = true;
-            entry.name = NodeName(definition, false);
-        } else if (definition->decl == SMI_DECL_NOTIFICATIONGROUP) {
-            entry.isNotificationGroup = true;
-            entry.name = NodeName(definition, false);
-            for (SmiElement* element = smiGetFirstElement(definition); element; element = smiGetNextElement(element)) {
-                if (SmiNode* member = smiGetElementNode(element))
-                    entry.members.append(NodeName(member, false));
-            }
-        }
-        entries->append(entry);
-        levels.append(m_index.FirstChild(node));
     }
+    SmiNode* rootDefinition = nullptr;
+    *entries = m_index.Tree(FindIndexNode(rootOid, &rootDefinition));
 }
 
 void CSMIData::GetNotificationInfo(const QString& oid, bool* isNotification, bool* isNotificationGroup, QString* name,

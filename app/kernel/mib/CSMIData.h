@@ -74,7 +74,9 @@ public:
 private:
     // Loads a set and gives what became of its files; `restoring` for the return to the
     // set before a cancelled load.
-    int RunLoad(const QStringList& folders, const QStringList& files, bool restoring, QList<MibFileStatus>* statuses);
+    // `previous`, the index of the state before, goes with that state.
+    int RunLoad(const QStringList& folders, const QStringList& files, bool restoring, MibIndex previous,
+                QList<MibFileStatus>* statuses);
     // Tells the operator about files that were refused or left out.
     void ReportSetAside(const QList<MibFileStatus>& statuses);
 
@@ -105,4 +107,6 @@ private:
     // The loaded modules by name: lookups never make libsmi load one.
     QHash<QByteArray, SmiModule*> m_modules;
     MibIndex m_index;
+    // The MIB tree's walk, made with the load.
+    QList<MibTreeEntry> m_tree;
 };

@@ -9,6 +9,18 @@ constexpr quint32 Format = 2;
 
 } // namespace
 
+MibCheckJob MibCheckJob::Of(const QByteArray& libsmiPath, int stepLimitMs, const QList<MibLoadPlan::Entry>& all,
+                            const QList<int>& numbers)
+{
+    MibCheckJob job;
+    job.libsmiPath = libsmiPath;
+    job.stepLimitMs = stepLimitMs;
+    job.numbers = numbers;
+    for (int number : numbers)
+        job.entries.append(all.at(number));
+    return job;
+}
+
 QByteArray MibCheckJob::Write() const
 {
     QByteArray bytes;

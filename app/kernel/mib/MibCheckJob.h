@@ -10,6 +10,10 @@
 class MibCheckJob
 {
 public:
+    // The job for the entries of `all` that `numbers` names, in that order.
+    static MibCheckJob Of(const QByteArray& libsmiPath, int stepLimitMs, const QList<MibLoadPlan::Entry>& all,
+                          const QList<int>& numbers);
+
     QByteArray Write() const;
     // False when the bytes are not a whole job.
     bool Read(const QByteArray& bytes);

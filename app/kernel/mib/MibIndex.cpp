@@ -2,6 +2,8 @@
 
 #include "SmiWrapper.h"
 
+#include <QVarLengthArray>
+
 #include <limits>
 #include <vector>
 
@@ -117,6 +119,15 @@ int MibIndex::Find(const quint32* subids, qsizetype count, qsizetype* matched) c
     return node;
 }
 
+int MibIndex::Lookup(const quint32* subids, qsizetype count) const
+{
+    const int node = Find(subids, count);
+    if (node < 0)
+        return -1;
+    SmiModule* module = smiGetNodeModule(Definition(node));
+    return module && module->name && module->name[0] ? node : -1;
+}
+
 int MibIndex::NodeOf(const SmiNode* definition) const
 {
     if (!definition || definition->oidlen == 0 || !definition->oid)
@@ -151,4 +162,62 @@ SmiNode* MibIndex::FindName(QByteArrayView name, SmiModule* module) const
         best = smiGetNode(module, text.constData());
     }
     return best;
+}
+
+QString MibIndex::OidText(const quint32* subids, qsizetype count)
+{
+    // Written into one buffer: every label and every tree node needs one.
+    QVarLengthArray<char, 256> text;
+    char digits[16];
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            text.append('.');
+        quint32 value = subids[i];
+        int length = 0;
+        do {
+            digits[length++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (length > 0)
+            text.append(digits[--length]);
+    }
+    return QString::fromLatin1(text.constData(), text.size());
+}
+
+QList<MibTreeEntry> MibIndex::Tree(int top) const
+{
+    QList<MibTreeEntry> entries;
+    if (top < 0)
+        return entries;
+    auto nameOf = [](const SmiNode* definition) {
+        return QString::fromLatin1(definition->name ? definition->name : "");
+    };
+    QList<int> levels{FirstChild(top)};
+    while (!levels.isEmpty()) {
+        const int node = levels.last();
+        if (node < 0) {
+            levels.removeLast();
+            if (!levels.isEmpty())
+                levels.last() = NextSibling(levels.last());
+            continue;
+        }
+        SmiNode* definition = Definition(node);
+        MibTreeEntry entry;
+        entry.oid = OidText(definition->oid, definition->oidlen);
+        entry.depth = static_cast<int>(levels.size());
+        if (definition->nodekind == SMI_NODEKIND_NOTIFICATION) {
+            entry.isNotification = true;
+            entry.name = nameOf(definition);
+        } else if (definition->decl == SMI_DECL_NOTIFICATIONGROUP) {
+            entry.isNotificationGroup = true;
+            entry.name = nameOf(definition);
+            for (SmiElement* element = smiGetFirstElement(definition); element; element = smiGetNextElement(element)) {
+                if (SmiNode* member = smiGetElementNode(element))
+                    entry.members.append(nameOf(member));
+            }
+        }
+        entries.append(entry);
+        levels.append(FirstChild(node));
+    }
+    return entries;
 }

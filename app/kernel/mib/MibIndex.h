@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MibLoadPlan.h"
+#include "MibTreeEntry.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -29,6 +30,9 @@ public:
     // The deepest node on the path of the sub-identifiers; -1 when not even the first is
     // known. `matched` receives the number of sub-identifiers that the node's OID has.
     int Find(const quint32* subids, qsizetype count, qsizetype* matched = nullptr) const;
+    // The deepest node on the path whose definition belongs to a loaded module (libsmi's
+    // own roots ccitt, iso and joint-iso-ccitt belong to none); -1 when there is none.
+    int Lookup(const quint32* subids, qsizetype count) const;
     // The node of a definition's OID; -1 when it is not in the tree.
     int NodeOf(const SmiNode* definition) const;
     // What libsmi finds for the name: the definition of the module that comes first in
@@ -41,6 +45,12 @@ public:
     int NextSibling(int node) const { return m_nodes.at(node).nextSibling; }
     // The first of the tree's top-level nodes (ccitt, iso, joint-iso-ccitt); -1 when empty.
     int First() const { return m_nodes.isEmpty() ? -1 : 0; }
+    // Every node below `top`, depth first, each after its parent, with what the event
+    // types' collector needs of it.
+    QList<MibTreeEntry> Tree(int top) const;
+
+    // Dotted text of sub-identifiers.
+    static QString OidText(const quint32* subids, qsizetype count);
 
 private:
     struct Node

@@ -1,5 +1,6 @@
 #include "MibLoader.h"
 
+#include "MibCheckJob.h"
 #include "MibLoadRun.h"
 #include "MibProgress.h"
 #include "MibSetChecker.h"
@@ -7,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QThread>
+
+#include <numeric>
 
 namespace {
 
@@ -95,15 +98,21 @@ void MibLoader::OnPlanned(const MibLoadPlan& plan)
     m_statuses = plan.statuses;
     QMetaObject::invokeMethod(m_worker, [this] {
         bool started = false;
-        if (!m_cancelled) {
+        {
             QMutexLocker locker(m_lock);
-            started = MibLoadRun::Start(m_plan.libsmiPath);
+            m_previous = MibIndex();
+            MibLoadRun::Stop();
+            if (!m_cancelled)
+                started = MibLoadRun::Start(m_plan.libsmiPath);
         }
-        QMetaObject::invokeMethod(this, [this, started] { OnStarted(started); });
+        QList<int> all(m_plan.entries.size());
+        std::iota(all.begin(), all.end(), 0);
+        const QByteArray job = MibCheckJob::Of(m_plan.libsmiPath, m_stepLimitMs, m_plan.entries, all).Write();
+        QMetaObject::invokeMethod(this, [this, started, job] { OnStarted(started, job); });
     });
 }
 
-void MibLoader::OnStarted(bool started)
+void MibLoader::OnStarted(bool started, const QByteArray& job)
 {
     if (m_cancelled || m_finished)
         return;
@@ -123,7 +132,7 @@ void MibLoader::OnStarted(bool started)
             EndCheck();
     });
     connect(m_checker.get(), &MibSetChecker::Unusable, this, &MibLoader::OnUnusable);
-    m_checker->Start();
+    m_checker->Start(job);
 }
 
 void MibLoader::OnAccepted(int entry)
@@ -211,6 +220,8 @@ void MibLoader::EndCheck()
         {
             QMutexLocker locker(m_lock);
             m_index = MibIndex::Build(m_plan.entries);
+            const quint32 root[] = {1, 3, 6, 1};
+            m_tree = m_index.Tree(m_index.Lookup(root, 4));
         }
         FinishFromWorker();
     });

@@ -41,6 +41,11 @@ public:
               const QString& checker, int stepLimitMs, QWidget* dialogParent);
     ~MibLoader() override;
 
+    // The OID below which the MIB tree is walked with the load.
+    static constexpr char TreeRoot[] = "1.3.6.1";
+
+    // The index of the loaded state: that state is dropped on the worker, before the load.
+    void DropFirst(MibIndex previous) { m_previous = std::move(previous); }
     // `restoring` shows the load as the return to the previous set, without a cancel.
     Outcome Run(bool restoring);
     // One per given file, in the given order, then one per file of the search path that
@@ -48,10 +53,12 @@ public:
     const QList<MibFileStatus>& Statuses() const { return m_statuses; }
     // The loaded tree; valid until libsmi's state is dropped.
     MibIndex TakeIndex() { return std::move(m_index); }
+    QList<MibTreeEntry> TakeTree() { return std::move(m_tree); }
 
 private:
     void OnPlanned(const MibLoadPlan& plan);
-    void OnStarted(bool started);
+    // `job`: the check's job for all entries.
+    void OnStarted(bool started, const QByteArray& job);
     void OnAccepted(int entry);
     void OnRestarted();
     void OnLoaded(int generation, int entry, const MibFileStatus& status);
@@ -72,7 +79,9 @@ private:
     int m_stepLimitMs;
     QWidget* m_dialogParent;
     QList<MibFileStatus> m_statuses;
+    MibIndex m_previous;
     MibIndex m_index;
+    QList<MibTreeEntry> m_tree;
     std::unique_ptr<MibSetChecker> m_checker;
     // Loads handed to the worker and not answered yet.
     int m_pending = 0;

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
 // The child enforces its own limits; this one only catches a child that cannot.
@@ -35,10 +37,11 @@ MibSetChecker::~MibSetChecker()
     Cancel();
 }
 
-void MibSetChecker::Start()
+void MibSetChecker::Start(const QByteArray& firstJob)
 {
     for (int i = 0; i < m_entries.size(); ++i)
         m_active.append(i);
+    m_firstJob = firstJob;
     RunMain();
 }
 
@@ -68,7 +71,7 @@ void MibSetChecker::RunMain()
         emit Finished();
         return;
     }
-    Run(m_active.size());
+    Run(m_active.size(), std::exchange(m_firstJob, QByteArray()));
 }
 
 void MibSetChecker::RunProbe()
@@ -83,16 +86,8 @@ void MibSetChecker::RunProbe()
     Run(m_probeLength);
 }
 
-void MibSetChecker::Run(qsizetype length)
+void MibSetChecker::Run(qsizetype length, const QByteArray& job)
 {
-    MibCheckJob job;
-    job.libsmiPath = m_libsmiPath;
-    job.stepLimitMs = m_stepLimitMs;
-    for (qsizetype i = 0; i < length; ++i) {
-        job.entries.append(m_entries.at(m_active.at(i)));
-        job.numbers.append(m_active.at(i));
-    }
-
     m_output.clear();
     m_started = -1;
     m_ended = -1;
@@ -114,7 +109,9 @@ void MibSetChecker::Run(qsizetype length)
         emit Unusable(tr("программа проверки MIB-файлов %1 не запускается; переустановите программу").arg(m_program));
         return;
     }
-    m_process->write(job.Write());
+    m_process->write(!job.isEmpty()
+                         ? job
+                         : MibCheckJob::Of(m_libsmiPath, m_stepLimitMs, m_entries, m_active.mid(0, length)).Write());
     m_process->closeWriteChannel();
     m_safetyTimer.start();
 }
@@ -122,14 +119,18 @@ void MibSetChecker::Run(qsizetype length)
 void MibSetChecker::OnOutput()
 {
     m_output += m_process->readAllStandardOutput();
-    for (qsizetype end = m_output.indexOf('\n'); end >= 0 && m_process; end = m_output.indexOf('\n')) {
-        const QByteArray line = m_output.left(end);
-        m_output.remove(0, end + 1);
+    // The lines read so far are taken from the front once: a burst of them costs no
+    // more than their length.
+    qsizetype start = 0;
+    for (qsizetype end = m_output.indexOf('\n'); end >= 0; end = m_output.indexOf('\n', start)) {
+        const QByteArray line = m_output.mid(start, end - start);
+        start = end + 1;
         m_safetyTimer.start();
         OnLine(line.split(' '));
-        if (m_stopped)
-            return;
+        if (m_stopped || !m_process)
+            break;
     }
+    m_output.remove(0, start);
 }
 
 void MibSetChecker::OnLine(const QList<QByteArray>& parts)

@@ -24,7 +24,8 @@ public:
                   int stepLimitMs, QObject* parent = nullptr);
     ~MibSetChecker() override;
 
-    void Start();
+    // `firstJob`, when given, is the job for all entries, written beforehand elsewhere.
+    void Start(const QByteArray& firstJob = QByteArray());
     // Stops the child; nothing more is signalled.
     void Cancel();
 
@@ -51,7 +52,7 @@ private:
     void DropProcess();
     void RunMain();
     void RunProbe();
-    void Run(qsizetype length);
+    void Run(qsizetype length, const QByteArray& job = QByteArray());
     void OnOutput();
     void OnLine(const QList<QByteArray>& parts);
     void OnFinished();
@@ -76,6 +77,7 @@ private:
     qsizetype m_accepted = 0;
     // The current run's steps, by entry.
     QByteArray m_output;
+    QByteArray m_firstJob;
     int m_started = -1;
     int m_ended = -1;
     bool m_walking = false;
