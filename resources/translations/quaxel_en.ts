@@ -900,16 +900,16 @@ Open it in any web browser.</translation>
         <translation>Loading MIB files</translation>
     </message>
     <message>
-        <source>Эти файлы не загружены, остальные загружены без них:
-
-%1
-
-Исправьте или уберите эти файлы в окне «MIB-файлы».</source>
-        <translation>These files were not loaded; the others were loaded without them:
-
-%1
-
-Fix or remove these files in the &quot;MIB files&quot; window.</translation>
+        <source>%1 (из папки поиска): %2</source>
+        <translation>%1 (from the search path): %2</translation>
+    </message>
+    <message>
+        <source>Эти файлы не загружены, остальные загружены без них:</source>
+        <translation>These files were not loaded; the others were loaded without them:</translation>
+    </message>
+    <message>
+        <source>Исправьте или уберите эти файлы в окне «MIB-файлы».</source>
+        <translation>Fix or remove these files in the &quot;MIB files&quot; window.</translation>
     </message>
 </context>
 <context>
@@ -977,20 +977,20 @@ convmv -f cp1251 -t utf-8 --notest &lt;files&gt;</translation>
         <translation>MIB files (*.mib *.smiv1 *.smiv2 *.my *.sming *.txt *-MIB);;All files (*.*)</translation>
     </message>
     <message>
-        <source>Эти файлы не добавлены, потому что их нельзя загрузить как MIB-модули:
-
-%1</source>
-        <translation>These files were not added because they cannot be loaded as MIB modules:
-
-%1</translation>
-    </message>
-    <message>
         <source>Элементов в MIB-дереве: %1</source>
         <translation>Items in the MIB tree: %1</translation>
     </message>
     <message>
         <source>Не загружено файлов: %1 (отмечены значком; выберите файл, чтобы увидеть причину).</source>
         <translation>Files not loaded: %1 (marked with an icon; select a file to see why).</translation>
+    </message>
+    <message>
+        <source>Эти файлы не добавлены, потому что их нельзя загрузить как MIB-модули:</source>
+        <translation>These files were not added because they cannot be loaded as MIB modules:</translation>
+    </message>
+    <message>
+        <source>Остальные файлы добавлены.</source>
+        <translation>The other files were added.</translation>
     </message>
 </context>
 <context>
@@ -2484,6 +2484,21 @@ Event type: %3.</translation>
     </message>
 </context>
 <context>
+    <name>MibFileScreen</name>
+    <message>
+        <source>Выберите MIB-файлы для загрузки</source>
+        <translation>Select the MIB files to load</translation>
+    </message>
+    <message>
+        <source>Чтение MIB-файлов...</source>
+        <translation>Reading MIB files...</translation>
+    </message>
+    <message>
+        <source>Чтение MIB-файлов: %1 из %2</source>
+        <translation>Reading MIB files: %1 of %2</translation>
+    </message>
+</context>
+<context>
     <name>MibLoadPlan</name>
     <message>
         <source>файл не открывается: %1</source>
@@ -2512,6 +2527,10 @@ Event type: %3.</translation>
     <message>
         <source>в файле нет MIB-модуля</source>
         <translation>the file holds no MIB module</translation>
+    </message>
+    <message>
+        <source>его модуль входит в круг из %1 модулей, импортирующих друг друга; libsmi не может загрузить такой круг без сбоя</source>
+        <translation>its module is part of a cycle of %1 modules that import each other; libsmi cannot load such a cycle without failing</translation>
     </message>
 </context>
 <context>
@@ -2544,14 +2563,32 @@ Event type: %3.</translation>
         <translation>Checking and loading MIB files...</translation>
     </message>
     <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Загрузка MIB-файлов: %1 из %2
 %3</source>
         <translation>Loading MIB files: %1 of %2
 %3</translation>
+    </message>
+    <message>
+        <source>Чтение MIB-файлов: %1 из %2</source>
+        <translation>Reading MIB files: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Построение MIB-дерева...</source>
+        <translation>Building the MIB tree...</translation>
+    </message>
+</context>
+<context>
+    <name>MibProgress</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>MibSetAsideBox</name>
+    <message>
+        <source>… и ещё %1 (все файлы — в подробностях)</source>
+        <translation>… and %1 more (all files are in the details)</translation>
     </message>
 </context>
 <context>
