@@ -41,6 +41,8 @@ void BenchProgram::PrepareProcess()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // The program looks for its MIB checker beside itself; the bench is elsewhere.
+    qputenv("QUAXEL_MIB_CHECKER", QByteArrayLiteral(QUAXEL_BENCH_STAGE_DIR "/quaxel-mibcheck"));
     QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
     QCoreApplication::setApplicationName(QStringLiteral("Quaxel-bench"));
 }
