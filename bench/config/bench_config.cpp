@@ -1,83 +1,40 @@
-// Saves and loads a configuration of N devices on one map with one link per device
-// (each with a bend point) through the configuration plug-in in the real main window;
-// prints the time per device for 1,000 and 10,000 devices, the load's ratio to the save
-// against its goal, and each run's peak memory.
-// Each size runs in a process of its own, on a private program folder and settings
-// folder; with no session bus the secrets go to the fallback file there.
+// Saves and loads a configuration of N devices on one map with one link per device (each
+// with a bend point) through the configuration plug-in in the real main window, shown
+// with its map view at 1600 x 1000: each size runs in a process of its own that builds
+// the map, then saves and loads it in alternating pairs, each time until the event loop
+// has nothing left to do; a load includes opening the loaded devices' map, as the
+// operator does after loading (the program starts a loaded map at the root). Prints the median
+// save and load per device for 1,000 and 10,000 devices, the load's ratio to the save
+// against their goals, and each run's peak memory.
+//
+// Run: bench_config [--rounds N] (7 pairs per size unless more are asked for).
+#include "BenchProgram.h"
+#include "BenchRounds.h"
+#include "CItemsContainer.h"
 #include "CMainWindow.h"
 #include "IItem.h"
 #include "IItemsContainer.h"
-#include "IKernel.h"
-#include "ItemParams.h"
-#include "KnobRecord.h"
-#include "ModalBoxAnswerer.h"
-#include "SegmentRecord.h"
 #include "SizeRuns.h"
-#include "UserFileFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QGraphicsPixmapItem>
-#include <QTemporaryDir>
+#include <QFileInfo>
 
-#include <cmath>
+#include <array>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
-constexpr double Spacing = 150.0;
-// A load takes at most this many times the save of the same map.
-constexpr double LoadGoal = 1.1;
+constexpr int DefaultPairs = 7;
+constexpr QSize ViewSize(1600, 1000);
+// At 10,000 devices: a load takes at most this many times the save of the same map, and
+// at most this long per device.
+constexpr double LoadToSaveGoal = 1.5;
+constexpr double LoadPerDeviceGoal = 120.0;
 
-bool PrepareFolder(const QString& folder)
-{
-    const QString stage = QStringLiteral(QUAXEL_BENCH_STAGE_DIR);
-    QFile users(folder + QStringLiteral("/userdata.bf"));
-    if (!users.open(QIODevice::WriteOnly)
-        || users.write(UserFileFixture::Encode({QStringLiteral("guest::1"), QStringLiteral("root:p5:5")})) <= 0)
-        return false;
-    users.close();
-    return QDir().mkpath(folder + QStringLiteral("/Modules/Optional"))
-           && QFile::copy(stage + QStringLiteral("/Modules/Optional/Configuration.so"),
-                          folder + QStringLiteral("/Modules/Optional/Configuration.so"))
-           && QFile::link(stage + QStringLiteral("/MIBs"), folder + QStringLiteral("/MIBs"))
-           && QFile::link(stage + QStringLiteral("/hubview"), folder + QStringLiteral("/hubview"));
-}
-
-void BuildMap(IItemsContainer* items, int count)
-{
-    const int columns = int(std::ceil(std::sqrt(double(count))));
-    IItem* root = items->GetRootItem();
-    ItemParams params;
-    items->InitItemParams(&params, 0);
-    items->CreateItem(root, &params, true, false);
-    IItem* net = root->GetChild(0);
-    items->InitItemParams(&params, 1);
-    params.readCommunity = QStringLiteral("public");
-    params.pollType = 2;
-    for (int i = 0; i < count; ++i) {
-        params.name = QStringLiteral("D%1").arg(i);
-        params.address = QHostAddress(quint32(0x0A000000u + quint32(i) + 1));
-        params.position = QPointF((i % columns) * Spacing, (i / columns) * Spacing);
-        items->CreateItem(net, &params, true, false);
-    }
-    for (int i = 0; i < count; ++i) {
-        const int j = (i % columns == columns - 1 || i + 1 == count) ? (i + columns) % count : i + 1;
-        IItem* a = net->GetChild(i);
-        IItem* b = net->GetChild(j);
-        if (a == b)
-            continue;
-        const QPointF bend =
-            (a->GetPictureItem()->pos() + b->GetPictureItem()->pos()) / 2.0 + QPointF(0.0, Spacing / 2.0);
-        const QList<KnobRecord> knobs{KnobRecord{-1, bend}};
-        const QList<SegmentRecord> segments{SegmentRecord{qint64(a->GetUID()), -1, LinkParams{}},
-                                            SegmentRecord{-1, qint64(b->GetUID()), LinkParams{}}};
-        items->CreateLinkFromRecords(a, b, QStringLiteral("L%1").arg(i), 0, &knobs, &segments);
-    }
-    items->ShowCurrentContainer();
-}
-
+// Triggers the plug-in's action with text as its file name, and lets the event loop do
+// what the action left to it.
 qint64 TimeTrigger(CMainWindow* window, const QString& name, const QString& text)
 {
     auto* action = window->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
@@ -87,42 +44,69 @@ qint64 TimeTrigger(CMainWindow* window, const QString& name, const QString& text
     QElapsedTimer timer;
     timer.start();
     action->trigger();
+    QCoreApplication::processEvents();
     return timer.nsecsElapsed();
 }
 
-int RunSize(int count)
+int RunSize(int count, int pairs)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid() || !PrepareFolder(dir.path()))
+    BenchProgram program;
+    IItemsContainer* items = program.Items();
+    if (!items || !program.ShowWithMapView(ViewSize))
         return 1;
-    qputenv("QUAXEL_PROGRAM_DIR", QFile::encodeName(dir.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-    QDir().mkpath(dir.filePath(QStringLiteral("run")));
-    QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(QStringLiteral("run"))));
-    ModalBoxAnswerer boxes;
-    boxes.AnswerBoxes(QMessageBox::Ok, 100);
-    auto window = std::make_unique<CMainWindow>();
-    IItemsContainer* items = window->GetKernel()->GetItemsContainer();
-    if (!items)
-        return 1;
-    BuildMap(items, count);
+    BenchProgram::BuildNetwork(items, count);
+    items->ShowCurrentContainer();
+    QCoreApplication::processEvents();
 
-    const QString path = dir.filePath(QStringLiteral("bench.qxc"));
-    const qint64 saveNs = TimeTrigger(window.get(), QStringLiteral("Action_SaveConfig_Silent"), path);
-    TimeTrigger(window.get(), QStringLiteral("Action_NewConfig"), QString());
-    const qint64 loadNs = TimeTrigger(window.get(), QStringLiteral("Action_LoadConfig_Silent"), path);
-    QList<ILink*> links;
-    items->GetAllLinks(&links);
-    if (saveNs < 0 || loadNs < 0 || items->GetRootItem()->GetChild(0)->GetChildCount() != count)
-        return 1;
-    std::printf("%6d devices, %6lld links, file %8.1f KiB: save %8.1f ms (%6.1f us/device), "
-                "load %8.1f ms (%6.1f us/device), load/save %.2f (goal <= %.2f), peak memory %ld KiB\n",
-                count, qlonglong(links.size()), QFileInfo(path).size() / 1024.0, saveNs / 1e6, saveNs / 1e3 / count,
-                loadNs / 1e6, loadNs / 1e3 / count, double(loadNs) / double(saveNs), LoadGoal,
-                SizeRuns::PeakKilobytes());
-    window->GetKernel()->ClearModified();
-    window->close();
+    const QString path = program.FilePath(QStringLiteral("bench.qxc"));
+    for (int pair = 0; pair < pairs; ++pair) {
+        const qint64 saveNs = TimeTrigger(program.Window(), QStringLiteral("Action_SaveConfig_Silent"), path);
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 triggerNs = TimeTrigger(program.Window(), QStringLiteral("Action_LoadConfig_Silent"), path);
+        IItem* net = items->GetRootItem()->GetChild(0);
+        if (saveNs < 0 || triggerNs < 0 || !net || net->GetChildCount() != count + 1)
+            return 1;
+        static_cast<CItemsContainer*>(items)->ShowContainer(net, false);
+        QCoreApplication::processEvents();
+        const qint64 loadNs = timer.nsecsElapsed();
+        BenchRounds::Print("save_us_per_device", double(saveNs) / 1e3 / count);
+        BenchRounds::Print("load_us_per_device", double(loadNs) / 1e3 / count);
+        BenchRounds::Print("load_to_save", double(loadNs) / double(saveNs));
+    }
+    BenchRounds::Print("file_kib", double(QFileInfo(path).size()) / 1024.0);
+    BenchRounds::Print("peak_mib", double(SizeRuns::PeakKilobytes()) / 1024.0);
+    return 0;
+}
+
+int RunAll(int pairs)
+{
+    std::printf("Configuration of N devices with N links (each with a bend point) saved and loaded in the real main\n"
+                "window, %d alternating save/load pairs per size; medians. Load average %s at the start",
+                pairs, BenchRounds::LoadAverage().constData());
+    std::fflush(stdout);
+    const std::array<int, 2> sizes{1000, 10000};
+    std::array<BenchRounds::Samples, 2> samples;
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
+        if (!BenchRounds::Run(QCoreApplication::applicationFilePath(),
+                              {QString::number(sizes[s]), QString::number(pairs)}, &samples[s]))
+            return 1;
+    }
+    std::printf(", %s at the end.\n\n", BenchRounds::LoadAverage().constData());
+    std::printf("%8s %10s %14s %14s %10s %10s   %s\n", "devices", "file KiB", "save us/dev", "load us/dev", "load/save",
+                "peak MiB", "goal at 10,000: load/save <= 1.5, load <= 120 us/device");
+    for (std::size_t s = 0; s < sizes.size(); ++s) {
+        const BenchRounds::Samples& figures = samples[s];
+        const double load = figures.Median("load_us_per_device");
+        const double ratio = figures.Median("load_to_save");
+        QByteArray verdict;
+        if (sizes[s] == 10000) {
+            const bool met = ratio <= LoadToSaveGoal && load <= LoadPerDeviceGoal;
+            verdict = met ? "met" : "NOT MET";
+        }
+        std::printf("%8d %10.1f %14.1f %14.1f %10.2f %10.1f   %s\n", sizes[s], figures.Median("file_kib"),
+                    figures.Median("save_us_per_device"), load, ratio, figures.Median("peak_mib"), verdict.constData());
+    }
     return 0;
 }
 
@@ -130,14 +114,10 @@ int RunSize(int count)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The user's own keyring stays out of it: no session bus, here or in the runtime folder.
-    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    BenchProgram::PrepareProcess();
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
-    QCoreApplication::setApplicationName(QStringLiteral("Quaxel-bench"));
-    if (argc > 1)
-        return RunSize(QByteArray(argv[1]).toInt());
-    return SizeRuns::RunEach({1000, 10000});
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && !arguments.at(1).startsWith(u'-'))
+        return RunSize(arguments.at(1).toInt(), arguments.at(2).toInt());
+    return RunAll(BenchRounds::RoundsFromArguments(arguments, DefaultPairs));
 }

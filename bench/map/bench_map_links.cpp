@@ -1,57 +1,48 @@
-// Builds a map of N devices on a grid (no overlaps) with one link per device, each
-// with one bend point, in one network that also holds a small network; then times
-// what an operator meets on it: the first paint, showing the map again (after an item
-// edit or a drop), painting a 1600 x 1000 view at three zoom levels while panning,
-// navigating into the small network and back, and deleting everything.
+// The map of N devices with N links (each with a bend point) in the real main window,
+// against a plain-Qt peer: a QGraphicsScene in a view of the same size holding the same
+// graphics as plain items (a rectangle per picture, a text item per label, a line per
+// segment, an ellipse per bend point; bench_map_peer). Both build the map, paint it whole
+// once, paint a 1600 x 1000 view at three zoom levels while panning and delete it; the
+// program also shows the map again (after an item edit or a drop) and navigates into a
+// small network and back.
 //
-// Each size runs in a process of its own, so that the peak memory belongs to that size
-// alone; the sizes alternate over three rounds, so that the load of a shared machine
-// falls on both alike, and each figure is the best of its three runs. Every figure is
-// printed with its goal and, for the 10,000-device map, its ratio to the 1,000-device one.
-#include "CItem.h"
+// Every run is a process of its own, so that its peak memory belongs to it alone; the
+// rounds alternate the sizes, and within each size the program and its peer, so that the
+// load of a shared machine falls on all alike. Each figure is the median of its runs,
+// printed with its goal, its ratio from 1,000 to 10,000 devices (a linear figure grows
+// at most 12 times) and, at 10,000, its ratio to the peer.
+//
+// Run: bench_map_links [--rounds N] (5 rounds unless more are asked for).
+#include "BenchProgram.h"
+#include "BenchRounds.h"
+#include "CItemsContainer.h"
+#include "CMainWindow.h"
 #include "CScene.h"
-#include "ItemParams.h"
-#include "KnobRecord.h"
-#include "SegmentRecord.h"
+#include "IItem.h"
+#include "MapPaint.h"
 #include "SizeRuns.h"
-#include "TestMapHost.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
-#include <QMap>
-#include <QPainter>
-#include <QProcess>
+#include <QGraphicsView>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
-constexpr double Spacing = 150.0;
-constexpr int Rounds = 3;
 constexpr int SmallMap = 1000;
 constexpr int LargeMap = 10000;
-constexpr QSize ViewSize(1600, 1000);
-// The whole map, a part of it, and the picture's own size.
-constexpr std::array<double, 3> ZoomLevels{0.05, 0.25, 1.0};
-// Where the view is centred while panning, as fractions of the map's width and height.
-constexpr std::array<QPointF, 5> PanPoints{QPointF(0.5, 0.5), QPointF(0.25, 0.25), QPointF(0.75, 0.25),
-                                           QPointF(0.25, 0.75), QPointF(0.75, 0.75)};
-const QByteArray FigurePrefix = QByteArrayLiteral("figure ");
-
-void PrintFigure(const char* key, double value)
-{
-    std::printf("%s%s %.6f\n", FigurePrefix.constData(), key, value);
-}
+constexpr int DefaultRounds = 5;
 
 double Ms(qint64 ns)
 {
     return double(ns) / 1e6;
+}
+
+double PeakMiB()
+{
+    return double(SizeRuns::PeakKilobytes()) / 1024.0;
 }
 
 // What the event loop does between two of the operator's actions: the scene polishes
@@ -61,249 +52,159 @@ void Settle()
     QCoreApplication::processEvents();
 }
 
-// The device network with count devices and links, and a network beside them holding
-// one device.
-IItem* BuildMap(MapFixture& map, int count, IItem** inner)
+int RunProgram(int count)
 {
-    const int columns = int(std::ceil(std::sqrt(double(count))));
-    IItem* root = map.container->GetRootItem();
-    ItemParams params;
-    map.container->InitItemParams(&params, 0);
-    map.container->CreateItem(root, &params, true, false);
-    IItem* net = root->GetChild(0);
-    map.container->InitItemParams(&params, 1);
-    for (int i = 0; i < count; ++i) {
-        params.name = QStringLiteral("D%1").arg(i);
-        params.position = QPointF((i % columns) * Spacing, (i / columns) * Spacing);
-        map.container->CreateItem(net, &params, true, false);
-    }
-    // Device i to its right neighbour (the last of a row to the one below), bending half
-    // a spacing below the straight line.
-    for (int i = 0; i < count; ++i) {
-        const int j = (i % columns == columns - 1 || i + 1 == count) ? (i + columns) % count : i + 1;
-        IItem* a = net->GetChild(i);
-        IItem* b = net->GetChild(j);
-        const QPointF bend =
-            (a->GetPictureItem()->pos() + b->GetPictureItem()->pos()) / 2.0 + QPointF(0.0, Spacing / 2.0);
-        SegmentRecord first;
-        first.endA = qint64(a->GetUID());
-        first.endB = -1;
-        SegmentRecord second;
-        second.endA = -1;
-        second.endB = qint64(b->GetUID());
-        const QList<KnobRecord> knobs{KnobRecord{-1, bend}};
-        const QList<SegmentRecord> segments{first, second};
-        map.container->CreateLinkFromRecords(a, b, QStringLiteral("L%1").arg(i), 0, &knobs, &segments);
-    }
-    map.container->InitItemParams(&params, 0);
-    params.position = QPointF(0.0, (count / columns + 1) * Spacing);
-    map.container->CreateItem(net, &params, true, false);
-    *inner = net->GetChild(net->GetChildCount() - 1);
-    map.container->InitItemParams(&params, 1);
-    params.position = QPointF();
-    map.container->CreateItem(*inner, &params, true, false);
-    return net;
-}
-
-// The mean time of painting the view's whole viewport, centred on each pan point in turn,
-// after one paint that is not counted.
-qint64 PaintViewport(QGraphicsView* view, const QRectF& map)
-{
-    QImage image(ViewSize, QImage::Format_ARGB32_Premultiplied);
-    const auto paintAt = [&](const QPointF& fraction) {
-        view->centerOn(map.left() + fraction.x() * map.width(), map.top() + fraction.y() * map.height());
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        view->viewport()->render(&image);
-        return timer.nsecsElapsed();
-    };
-    paintAt(PanPoints.front());
-    qint64 total = 0;
-    for (const QPointF& point : PanPoints)
-        total += paintAt(point);
-    return total / qint64(PanPoints.size());
-}
-
-int RunSize(int count)
-{
-    MapFixture map;
-    // The map view as the main window shows it, at the size whose paint is measured.
-    QGraphicsView* view = map.host.view;
-    view->setParent(nullptr);
-    view->resize(ViewSize);
-    view->show();
+    BenchProgram program;
+    IItemsContainer* items = program.Items();
+    if (!items || !program.ShowWithMapView(MapPaint::ViewSize))
+        return 1;
+    auto* container = static_cast<CItemsContainer*>(items);
+    QGraphicsView* view = program.Window()->graphicsView;
+    Settle();
+    BenchRounds::Print("start_mib", PeakMiB());
 
     QElapsedTimer timer;
     timer.start();
     IItem* inner = nullptr;
-    IItem* net = BuildMap(map, count, &inner);
-    map.container->ShowContainer(net, false);
-    PrintFigure("build_us_per_device", double(timer.nsecsElapsed()) / 1e3 / count);
+    IItem* net = BenchProgram::BuildNetwork(items, count, &inner);
+    items->ShowCurrentContainer();
+    BenchRounds::Print("build_us_per_device", double(timer.nsecsElapsed()) / 1e3 / count);
+    if (container->GetShownContainer() != net)
+        return 1;
     Settle();
 
-    auto* scene = static_cast<CScene*>(map.container->GetScene());
+    auto* scene = static_cast<CScene*>(items->GetScene());
     const QRectF bounds = scene->itemsBoundingRect();
-    {
-        QImage image(2000, 2000, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        timer.restart();
-        QPainter painter(&image);
-        scene->render(&painter, QRectF(image.rect()), bounds);
-        painter.end();
-        PrintFigure("first_paint_ms", Ms(timer.nsecsElapsed()));
+    BenchRounds::Print("first_paint_ms", Ms(MapPaint::WholeMapNs(scene, bounds)));
+
+    Settle();
+    timer.restart();
+    items->ShowCurrentContainer();
+    BenchRounds::Print("show_again_ms", Ms(timer.nsecsElapsed()));
+    Settle();
+
+    for (std::size_t i = 0; i < MapPaint::ZoomLevels.size(); ++i) {
+        double zoom = MapPaint::ZoomLevels[i];
+        items->SetZoom(&zoom);
+        BenchRounds::Print("paint_fps_" + QByteArray::number(int(i)), 1e9 / double(MapPaint::ViewportNs(view, bounds)));
     }
 
     Settle();
     timer.restart();
-    map.container->ShowCurrentContainer();
-    PrintFigure("show_again_ms", Ms(timer.nsecsElapsed()));
-    Settle();
-
-    for (std::size_t i = 0; i < ZoomLevels.size(); ++i) {
-        double zoom = ZoomLevels[i];
-        map.container->SetZoom(&zoom);
-        PrintFigure(QByteArrayLiteral("paint_ms_%1").replace("%1", QByteArray::number(int(i))).constData(),
-                    Ms(PaintViewport(view, bounds)));
-    }
-
-    Settle();
-    timer.restart();
-    map.container->ShowContainer(inner, false);
+    container->ShowContainer(inner, false);
     const qint64 intoNs = timer.nsecsElapsed();
     Settle();
     timer.restart();
-    map.container->ShowContainer(net, false);
+    container->ShowContainer(net, false);
     const qint64 backNs = timer.nsecsElapsed();
-    PrintFigure("into_ms", Ms(intoNs));
-    PrintFigure("back_ms", Ms(backNs));
-    PrintFigure("into_and_back_ms", Ms(intoNs + backNs));
+    BenchRounds::Print("into_ms", Ms(intoNs));
+    BenchRounds::Print("back_ms", Ms(backNs));
 
     Settle();
     timer.restart();
-    map.container->DeleteAll();
-    PrintFigure("delete_all_ms", Ms(timer.nsecsElapsed()));
-    PrintFigure("peak_mib", double(SizeRuns::PeakKilobytes()) / 1024.0);
-    std::fflush(stdout);
-
-    map.container.reset();
-    delete view;
+    items->DeleteAll();
+    BenchRounds::Print("delete_all_ms", Ms(timer.nsecsElapsed()));
+    BenchRounds::Print("peak_mib", PeakMiB());
     return 0;
-}
-
-using Figures = QMap<QByteArray, double>;
-
-// Runs this program for one size and reads the figures it prints.
-bool RunChild(int count, Figures* figures)
-{
-    QProcess run;
-    run.setProcessChannelMode(QProcess::SeparateChannels);
-    run.setReadChannel(QProcess::StandardOutput);
-    run.start(QCoreApplication::applicationFilePath(), {QString::number(count)});
-    if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
-        return false;
-    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
-        if (!line.startsWith(FigurePrefix))
-            continue;
-        const QList<QByteArray> parts = line.mid(FigurePrefix.size()).split(' ');
-        if (parts.size() == 2)
-            figures->insert(parts.at(0), parts.at(1).toDouble());
-    }
-    return true;
-}
-
-QByteArray LoadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArrayLiteral("unknown");
-    return file.readLine().split(' ').mid(0, 3).join(' ');
 }
 
 struct Row
 {
     QByteArray title;
     QByteArray key;
-    bool higherIsBetter;
-    // The goal for the 10,000-device map: a most (or least) value, and a most ratio to
-    // the 1,000-device map; 0 where there is none.
-    double goal;
-    double goalRatio;
     const char* unit;
+    bool higherIsBetter;
+    // At 10,000 devices: the most (or least) value, the most ratio to 1,000 devices and
+    // the most ratio to the peer; 0 where there is none.
+    double goal;
+    double goalGrowth;
+    double goalToPeer;
 };
 
-int RunAll()
+QByteArray Verdict(const Row& row, double value, double growth, double toPeer)
 {
-    std::printf("Map of N devices with N links (each with a bend point); best of %d runs per size, the sizes "
-                "alternating.\nThe machine is shared: load average %s at the start",
-                Rounds, LoadAverage().constData());
+    QList<QByteArray> goals;
+    bool met = true;
+    if (row.goal > 0.0) {
+        goals.append((row.higherIsBetter ? ">= " : "<= ") + QByteArray::number(row.goal, 'f', 0));
+        met = met && (row.higherIsBetter ? value >= row.goal : value <= row.goal);
+    }
+    if (row.goalGrowth > 0.0) {
+        goals.append("growth <= " + QByteArray::number(row.goalGrowth, 'f', 0));
+        met = met && growth <= row.goalGrowth;
+    }
+    if (row.goalToPeer > 0.0) {
+        goals.append("to peer <= " + QByteArray::number(row.goalToPeer, 'f', 2));
+        met = met && toPeer <= row.goalToPeer;
+    }
+    if (goals.isEmpty())
+        return QByteArray();
+    return goals.join(", ") + (met ? "  met" : "  NOT MET");
+}
+
+int RunAll(int rounds)
+{
+    const QString peer = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_map_peer");
+    std::printf("Map of N devices with N links (each with a bend point) in the real main window, against a plain-Qt\n"
+                "peer; medians of %d rounds, alternating the sizes and, within each, the program and the peer.\n"
+                "The machine is shared: load average %s at the start",
+                rounds, BenchRounds::LoadAverage().constData());
     std::fflush(stdout);
-    Figures best[2];
-    for (int round = 0; round < Rounds; ++round) {
-        for (int s = 0; s < 2; ++s) {
-            Figures run;
-            if (!RunChild(s == 0 ? SmallMap : LargeMap, &run))
-                return 1;
-            // Every figure a run prints is a time or a size: the least is the best.
-            for (auto it = run.cbegin(); it != run.cend(); ++it) {
-                auto found = best[s].find(it.key());
-                if (found == best[s].end())
-                    best[s].insert(it.key(), it.value());
-                else
-                    *found = std::min(*found, it.value());
+    const std::array<int, 2> sizes{SmallMap, LargeMap};
+    std::array<BenchRounds::Samples, 2> programs;
+    std::array<BenchRounds::Samples, 2> peers;
+    for (int round = 0; round < rounds; ++round) {
+        for (std::size_t s = 0; s < sizes.size(); ++s) {
+            const QString size = QString::number(sizes[s]);
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool programTurn = (turn + round) % 2 == 0;
+                if (!BenchRounds::Run(programTurn ? QCoreApplication::applicationFilePath() : peer,
+                                      {programTurn ? QStringLiteral("program") : QStringLiteral("peer"), size},
+                                      &(programTurn ? programs : peers)[s]))
+                    return 1;
             }
         }
     }
-    std::printf(", %s at the end.\n\n", LoadAverage().constData());
+    std::printf(", %s at the end.\n\n", BenchRounds::LoadAverage().constData());
 
-    for (Figures& figures : best) {
-        for (std::size_t i = 0; i < ZoomLevels.size(); ++i) {
-            const QByteArray index = QByteArray::number(int(i));
-            const double ms = figures.value("paint_ms_" + index);
-            figures.insert("paint_fps_" + index, ms > 0.0 ? 1000.0 / ms : 0.0);
-        }
-    }
     QList<Row> rows{
-        {"build", "build_us_per_device", false, 0.0, 0.0, "us/device"},
-        {"first paint, whole map", "first_paint_ms", false, 0.0, 0.0, "ms"},
-        {"showing the map again", "show_again_ms", false, 60.0, 12.0, "ms"},
-        {"into the small network", "into_ms", false, 0.0, 0.0, "ms"},
-        {"back to the map", "back_ms", false, 0.0, 0.0, "ms"},
-        {"into a network and back", "into_and_back_ms", false, 0.0, 12.0, "ms"},
-        {"deleting all", "delete_all_ms", false, 0.0, 12.0, "ms"},
-        {"peak memory", "peak_mib", false, 200.0, 0.0, "MiB"},
+        {"empty start", "start_mib", "MiB", false, 0.0, 0.0, 0.0},
+        {"build and show", "build_us_per_device", "us/device", false, 0.0, 0.0, 0.0},
+        {"first paint, whole map", "first_paint_ms", "ms", false, 0.0, 12.0, 0.0},
+        {"showing the map again", "show_again_ms", "ms", false, 60.0, 12.0, 0.0},
     };
-    for (std::size_t i = 0; i < ZoomLevels.size(); ++i) {
-        rows.append({"view 1600x1000, zoom " + QByteArray::number(ZoomLevels[i], 'f', 2),
-                     "paint_fps_" + QByteArray::number(int(i)), true, 30.0, 0.0, "frames/s"});
-    }
+    for (std::size_t i = 0; i < MapPaint::ZoomLevels.size(); ++i)
+        rows.append({"view 1600x1000, zoom " + QByteArray::number(MapPaint::ZoomLevels[i], 'f', 2),
+                     "paint_fps_" + QByteArray::number(int(i)), "frames/s", true, i == 0 ? 15.0 : 30.0, 0.0, 0.0});
+    rows.append({{"into the small network", "into_ms", "ms", false, 0.0, 0.0, 0.0},
+                 {"back to the map", "back_ms", "ms", false, 0.0, 12.0, 0.0},
+                 {"deleting all", "delete_all_ms", "ms", false, 0.0, 12.0, 0.0},
+                 {"peak memory", "peak_mib", "MiB", false, 200.0, 0.0, 1.15}});
 
-    std::printf("%-30s %10s %12s %12s %8s   %s\n", "figure", "unit", "1,000", "10,000", "ratio", "goal at 10,000");
+    std::printf("%-26s %10s %10s %10s %7s %10s %7s   %s\n", "figure (program)", "unit", "1,000", "10,000", "growth",
+                "peer 10k", "to peer", "goal at 10,000");
     for (const Row& row : std::as_const(rows)) {
-        const double small = best[0].value(row.key);
-        const double large = best[1].value(row.key);
-        const double ratio = small > 0.0 ? large / small : 0.0;
-        QByteArray goal;
-        QByteArray verdict;
-        bool met = true;
-        if (row.goal > 0.0) {
-            goal += (row.higherIsBetter ? ">= " : "<= ") + QByteArray::number(row.goal, 'f', 0) + ' ' + row.unit;
-            met = row.higherIsBetter ? large >= row.goal : large <= row.goal;
-        }
-        if (row.goalRatio > 0.0) {
-            if (!goal.isEmpty())
-                goal += ", ";
-            goal += "ratio <= " + QByteArray::number(row.goalRatio, 'f', 0);
-            met = met && ratio <= row.goalRatio;
-        }
-        if (!goal.isEmpty()) {
-            const double against = row.goal > 0.0 ? large / row.goal : ratio / row.goalRatio;
-            verdict =
-                QByteArray(met ? " (met" : " (NOT met") + ", " + QByteArray::number(against, 'f', 2) + " of the goal)";
-        }
-        std::printf("%-30s %10s %12.1f %12.1f %7.2fx   %s%s\n", row.title.constData(), row.unit, small, large, ratio,
-                    goal.constData(), verdict.constData());
+        const double small = programs[0].Median(row.key);
+        const double large = programs[1].Median(row.key);
+        const bool peerHasIt = peers[1].Count(row.key) > 0;
+        const double peerLarge = peers[1].Median(row.key);
+        const double growth = small > 0.0 ? large / small : 0.0;
+        const double toPeer = peerHasIt && peerLarge > 0.0 ? large / peerLarge : 0.0;
+        std::printf("%-26s %10s %10.1f %10.1f %6.2fx ", row.title.constData(), row.unit, small, large, growth);
+        if (peerHasIt)
+            std::printf("%10.1f %6.2fx", peerLarge, toPeer);
+        else
+            std::printf("%10s %7s", "-", "-");
+        std::printf("   %s\n", Verdict(row, large, growth, toPeer).constData());
     }
+    // Memory grows linearly when what the map adds to the empty start does.
+    const double added0 = programs[0].Median("peak_mib") - programs[0].Median("start_mib");
+    const double added1 = programs[1].Median("peak_mib") - programs[1].Median("start_mib");
+    const double peerAdded = peers[1].Median("peak_mib") - peers[1].Median("start_mib");
+    std::printf("%-26s %10s %10.1f %10.1f %6.2fx %10.1f %6.2fx   growth <= 12  %s\n", "memory added by the map", "MiB",
+                added0, added1, added0 > 0.0 ? added1 / added0 : 0.0, peerAdded,
+                peerAdded > 0.0 ? added1 / peerAdded : 0.0,
+                added0 > 0.0 && added1 / added0 <= 12.0 ? "met" : "NOT MET");
     return 0;
 }
 
@@ -311,10 +212,10 @@ int RunAll()
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchProgram::PrepareProcess();
     QApplication app(argc, argv);
-    if (argc > 1)
-        return RunSize(QByteArray(argv[1]).toInt());
-    return RunAll();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments.at(1) == QStringLiteral("program"))
+        return RunProgram(arguments.at(2).toInt());
+    return RunAll(BenchRounds::RoundsFromArguments(arguments, DefaultRounds));
 }

@@ -21,6 +21,7 @@
 #include <QGraphicsView>
 #include <QMenu>
 #include <QMutexLocker>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -439,11 +440,15 @@ void CItemsContainer::GetAllLinks(QList<ILink*>* out)
     QMutexLocker lock(&m_registryMutex);
     out->clear();
     QList<ILink*> links;
+    // Each link stands at both its ends: seen ones are looked up, not searched for.
+    QSet<ILink*> seen;
     for (IItem* item : std::as_const(m_registry)) {
         item->GetLinks(&links);
         for (ILink* link : std::as_const(links)) {
-            if (!out->contains(link))
+            if (!seen.contains(link)) {
+                seen.insert(link);
                 out->append(link);
+            }
         }
     }
 }
@@ -588,13 +593,15 @@ int CItemsContainer::GraphicsItemCount(IItem* container) const
     int count = 0;
     QList<ILink*> links;
     for (int row = 0; row < container->GetChildCount(); ++row) {
-        // A picture, its label, and the pieces of its links (a link shared by two
-        // pictures counts twice, which the index depth hardly notices).
+        // A picture, its label, and the pieces of its links, each link once: counted with
+        // its end A unless that end stands on another map.
+        IItem* child = container->GetChild(row);
         count += 2;
-        container->GetChild(row)->GetLinks(&links);
+        child->GetLinks(&links);
         for (ILink* link : std::as_const(links)) {
             const auto* shownLink = static_cast<const CLink*>(link);
-            count += shownLink->GetSegmentCount() + int(shownLink->GetKnobs().size()) + 1;
+            if (shownLink->GetEndItemA() == child || shownLink->GetEndItemA()->GetParent() != container)
+                count += shownLink->GetSegmentCount() + int(shownLink->GetKnobs().size()) + 1;
         }
     }
     return count;
@@ -636,6 +643,7 @@ void CItemsContainer::ApplyZoom()
     view->resetTransform();
     view->translate(old.dx(), old.dy());
     view->scale(shown->GetScale(), shown->GetScale());
+    m_scene->SetViewScale(shown->GetScale());
 }
 
 bool CItemsContainer::OnGuiThread(const std::function<void()>& call)

@@ -5,6 +5,7 @@
 #include "GraphicsItemType.h"
 #include "IKernel.h"
 #include "LinkSegment.h"
+#include "MapDetail.h"
 
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -58,6 +59,13 @@ ILink* CKnob::GetOwner() const
 QRectF CKnob::boundingRect() const
 {
     return QGraphicsPixmapItem::boundingRect().adjusted(-4.0, -4.0, 4.0, 4.0);
+}
+
+void CKnob::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    if (MapDetail::KnobVisible(MapDetail::Scale(painter), pixmap().deviceIndependentSize())
+        || CScene::DrawsFullDetail(scene()))
+        QGraphicsPixmapItem::paint(painter, option, widget);
 }
 
 int CKnob::type() const

@@ -25,6 +25,8 @@ public:
     ILink* GetOwner() const;
 
     QRectF boundingRect() const override;
+    // Not drawn where it would be smaller than a pixel (MapDetail).
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     int type() const override;
 
 protected:

@@ -5,6 +5,7 @@
 #include "CKnob.h"
 #include "GraphicsItemType.h"
 #include "LinkParams.h"
+#include "MapDetail.h"
 #include "MyGraphicsPixmapItem.h"
 #include "MyGraphicsTextItem.h"
 
@@ -37,6 +38,11 @@ CScene::CScene(IItemsContainer* container, QMenu* sceneMenu, QObject* parent)
     , m_container(container)
     , m_sceneMenu(sceneMenu)
 {
+    // Views then learn of changes from the rectangles the scene reports changed, as Qt
+    // has them do once anything is connected to changed(). Otherwise Qt keeps, for every
+    // item that changes (each new one does) and every view, the rectangle it was last
+    // painted in: about 1.4 KB an item, more than most of the map's items themselves.
+    connect(this, &QGraphicsScene::changed, this, [] {});
 }
 
 CScene::~CScene()
@@ -358,6 +364,54 @@ void CScene::SelectInRubberBand(const QPainterPath& path)
     }
     for (QGraphicsItem* item : std::as_const(selection))
         item->setSelected(true);
+}
+
+void CScene::SetViewScale(qreal scale)
+{
+    const bool readable = MapDetail::LabelsReadable(scale);
+    if (readable == m_labelsReadable)
+        return;
+    m_labelsReadable = readable;
+    SetLabelsDrawn(readable);
+}
+
+bool CScene::LabelsReadable() const
+{
+    return m_labelsReadable || m_fullDetail;
+}
+
+void CScene::SetLabelsDrawn(bool drawn)
+{
+    const QList<QGraphicsItem*> all = items();
+    for (QGraphicsItem* item : all) {
+        if (item->type() == GraphicsItemLabel)
+            static_cast<MyGraphicsTextItem*>(item)->SetDrawnByScene(drawn);
+    }
+}
+
+CScene::FullDetail::FullDetail(QGraphicsScene* scene)
+    : m_scene(qobject_cast<CScene*>(scene))
+{
+    if (!m_scene)
+        return;
+    m_scene->m_fullDetail = true;
+    if (!m_scene->m_labelsReadable)
+        m_scene->SetLabelsDrawn(true);
+}
+
+CScene::FullDetail::~FullDetail()
+{
+    if (!m_scene)
+        return;
+    m_scene->m_fullDetail = false;
+    if (!m_scene->m_labelsReadable)
+        m_scene->SetLabelsDrawn(false);
+}
+
+bool CScene::DrawsFullDetail(const QGraphicsScene* scene)
+{
+    const auto* map = qobject_cast<const CScene*>(scene);
+    return map && map->m_fullDetail;
 }
 
 void CScene::RaiseItemDblClicked(QObject* scene, IItem* item)

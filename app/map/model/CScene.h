@@ -69,6 +69,28 @@ public:
     void ResetLinkDrawing();
     void SelectInRubberBand(const QPainterPath& path);
 
+    // The scale the scene's views show it at: while the labels cannot be read at it, the
+    // scene's drawing passes over them (see MyGraphicsTextItem).
+    void SetViewScale(qreal scale);
+    bool LabelsReadable() const;
+
+    // While this lives, the scene draws everything at any scale, labels and bend points too
+    // small to be read or seen included: for a drawing that must show the whole map (a
+    // printed page). Nothing for another scene.
+    class FullDetail
+    {
+    public:
+        explicit FullDetail(QGraphicsScene* scene);
+        ~FullDetail();
+        FullDetail(const FullDetail&) = delete;
+        FullDetail& operator=(const FullDetail&) = delete;
+
+    private:
+        CScene* m_scene;
+    };
+    // Whether scene is a map scene drawing everything now (FullDetail).
+    static bool DrawsFullDetail(const QGraphicsScene* scene);
+
     // Moves whenever the map's content may differ from what a showing put on a scene:
     // items entering or leaving a container, links made, changed or deleted, and map
     // graphics put on or taken off any scene.
@@ -97,6 +119,7 @@ protected:
 
 private:
     void EndPanning();
+    void SetLabelsDrawn(bool drawn);
     QGraphicsLineItem* AddTemporaryLine(const QPointF& from);
     void FinishLinkDrawing(const QPointF& at);
     void PlaceDrawnKnob();
@@ -122,6 +145,8 @@ private:
     QList<QGraphicsItem*> m_temporaryItems;
     bool m_itemPressed = false;
     bool m_moved = false;
+    bool m_labelsReadable = true;
+    bool m_fullDetail = false;
 
     // X11 delivers the context menu on the right button's press, before it is
     // known whether the press starts a pan: the menu waits for the release.

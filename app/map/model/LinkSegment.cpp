@@ -120,6 +120,17 @@ float LinkSegment::GetLabelPosition() const
     return m_labelPosition;
 }
 
+// The segment's pen; segments of one pen share it rather than each holding a copy.
+static QPen SharedPen(const QColor& colour, int width, int style)
+{
+    static QPen last;
+    const QPen pen(QBrush(colour, Qt::SolidPattern), width, static_cast<Qt::PenStyle>(style), Qt::RoundCap,
+                   Qt::RoundJoin);
+    if (pen != last)
+        last = pen;
+    return last;
+}
+
 QPointF LinkSegment::Anchor(QGraphicsItem* end) const
 {
     if (!end)
@@ -132,8 +143,7 @@ QPointF LinkSegment::Anchor(QGraphicsItem* end) const
 
 void LinkSegment::UpdateGeometry()
 {
-    setPen(QPen(QBrush(m_colour, Qt::SolidPattern), m_width, static_cast<Qt::PenStyle>(m_style), Qt::RoundCap,
-                Qt::RoundJoin));
+    setPen(SharedPen(m_colour, m_width, m_style));
     setLine(QLineF(Anchor(m_endA), Anchor(m_endB)));
     m_owner->UpdateLabelPosition();
 }

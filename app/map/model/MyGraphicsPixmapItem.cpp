@@ -8,6 +8,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
+#include <QPainterPath>
 
 MyGraphicsPixmapItem::MyGraphicsPixmapItem(const QPixmap& picture, CItem* owner, QMenu* menu)
     : QGraphicsPixmapItem(picture)
@@ -49,6 +50,15 @@ QRectF MyGraphicsPixmapItem::PixmapRect() const
 QRectF MyGraphicsPixmapItem::boundingRect() const
 {
     return PixmapRect().united(childrenBoundingRect()).adjusted(-4.0, -4.0, 4.0, 4.0);
+}
+
+QPainterPath MyGraphicsPixmapItem::shape() const
+{
+    if (shapeMode() != BoundingRectShape)
+        return QGraphicsPixmapItem::shape();
+    QPainterPath path;
+    path.addRect(QRectF(offset(), pixmap().deviceIndependentSize()));
+    return path;
 }
 
 int MyGraphicsPixmapItem::type() const

@@ -22,6 +22,9 @@ public:
     QRectF PixmapRect() const;
 
     QRectF boundingRect() const override;
+    // In the bounding-rectangle shape mode, the plain pixmap's rectangle as the base gives
+    // it, without the base keeping a path for each picture.
+    QPainterPath shape() const override;
     int type() const override;
 
 protected:

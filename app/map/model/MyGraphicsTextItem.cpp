@@ -5,6 +5,7 @@
 #include "GraphicsItemType.h"
 #include "IItemsContainer.h"
 #include "ILink.h"
+#include "MapDetail.h"
 
 #include <QChildEvent>
 #include <QGraphicsSceneContextMenuEvent>
@@ -64,6 +65,16 @@ QString MyGraphicsTextItem::Text() const
     return m_document ? toPlainText() : m_plain.Text();
 }
 
+void MyGraphicsTextItem::SetDrawnByScene(bool drawn)
+{
+    drawn = drawn || m_document;
+    if (bool(flags() & ItemHasNoContents) != drawn)
+        return;
+    setFlag(ItemHasNoContents, !drawn);
+    if (drawn)
+        update();
+}
+
 void MyGraphicsTextItem::SetText(const QString& text)
 {
     if (m_document) {
@@ -120,12 +131,19 @@ bool MyGraphicsTextItem::contains(const QPointF& point) const
 
 void MyGraphicsTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    if (!Text().isEmpty())
-        painter->fillRect(option->exposedRect, Qt::white);
-    if (m_document)
+    if (m_document) {
+        if (!toPlainText().isEmpty())
+            painter->fillRect(option->exposedRect, Qt::white);
         QGraphicsTextItem::paint(painter, option, widget);
-    else
-        m_plain.Draw(painter, option->exposedRect);
+        return;
+    }
+    if (m_plain.IsEmpty())
+        return;
+    // Text too small to be read is left out, and its white ground with it.
+    if (!MapDetail::TextReadable(MapDetail::Scale(painter), m_plain.LineHeight()) && !CScene::DrawsFullDetail(scene()))
+        return;
+    painter->fillRect(option->exposedRect, Qt::white);
+    m_plain.Draw(painter, option->exposedRect);
 }
 
 int MyGraphicsTextItem::type() const
@@ -151,6 +169,10 @@ QVariant MyGraphicsTextItem::itemChange(GraphicsItemChange change, const QVarian
         if (value.toBool())
             SelectOwner();
         return false;
+    }
+    if (change == ItemSceneHasChanged) {
+        const auto* map = qobject_cast<CScene*>(value.value<QGraphicsScene*>());
+        SetDrawnByScene(!map || map->LabelsReadable());
     }
     return QGraphicsTextItem::itemChange(change, value);
 }
@@ -185,6 +207,7 @@ void MyGraphicsTextItem::childEvent(QChildEvent* event)
         prepareGeometryChange();
         m_document = true;
         m_plain.Clear();
+        SetDrawnByScene(true);
     }
     QGraphicsTextItem::childEvent(event);
 }

@@ -19,6 +19,11 @@ class QMenu;
 // mouse press or a drag reaches it, or any QGraphicsTextItem call makes its
 // document. From then on it is a plain QGraphicsTextItem showing what its
 // document holds. Its own code sets and reads the text with SetText and Text.
+//
+// Plain text too small to be read is not drawn (MapDetail). On a map scene it also
+// leaves the scene's drawing altogether while the scene's views show labels too
+// small to be read: then the view passes over it as an item without contents, which
+// is most of a whole large map's drawing; it is still found at its place.
 class MyGraphicsTextItem : public QGraphicsTextItem
 {
 public:
@@ -32,6 +37,8 @@ public:
     // The label as a text item, with its text document made first.
     QGraphicsTextItem* TextItem();
     bool HasDocument() const;
+    // Whether a scene's drawing takes the label in. Always, once it has a document.
+    void SetDrawnByScene(bool drawn);
 
     void SetVirtual(bool isVirtual);
     bool IsVirtual() const;

@@ -1,10 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
-#include <QGlyphRun>
-#include <QList>
-#include <QPointF>
 #include <QRectF>
 #include <QString>
 
@@ -14,10 +12,11 @@ class QPainter;
 
 // A label's plain text, laid out and drawn as the text document of a
 // QGraphicsTextItem lays it out and draws it, without a document of its own:
-// a document costs about 19 KB, the glyphs kept here under one. The layout is
-// made by one text item shared while any such text exists (GUI thread only).
-// Font and text colour are the ones a new document takes, read when the text
-// is made.
+// a document costs about 19 KB, the glyphs kept here a few hundred bytes. Text
+// in one direction, left to right, is laid out line by line as the document
+// lays out its blocks; any other text is laid out by one text item shared
+// while any such text exists (GUI thread only). Font and text colour are the
+// ones a new document takes, read when the text is made.
 class PlainLabelText
 {
 public:
@@ -28,13 +27,16 @@ public:
 
     // As the document gives it back (non-breaking spaces as spaces, every line
     // end as a line feed).
-    const QString& Text() const;
+    QString Text() const;
+    bool IsEmpty() const;
     // As it was given.
     const QString& Source() const;
     // beforeResize runs when the rectangle changes, while the old one holds.
     void SetText(const QString& text, const std::function<void()>& beforeResize = {});
     // The document's rectangle; empty until a text is set.
     QRectF BoundingRect() const;
+    // The height of the first line, as the document spaces its lines.
+    qreal LineHeight() const;
     const QFont& Font() const;
     const QColor& Colour() const;
     // Within clip, when it is valid.
@@ -45,17 +47,12 @@ public:
     void Clear();
 
 private:
-    struct Run
-    {
-        QPointF origin;
-        QGlyphRun glyphs;
-    };
-
     QString m_source;
-    QString m_text;
     QRectF m_bounds;
-    QList<Run> m_runs;
+    // The glyph runs of every line, packed (see PlainLabelText.cpp).
+    QByteArray m_glyphs;
     QFont m_font;
     QColor m_colour;
+    float m_lineHeight = 0.0f;
     bool m_laidOut = false;
 };

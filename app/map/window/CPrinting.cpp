@@ -1,6 +1,7 @@
 #include "CPrinting.h"
 
 #include "CDialog_Printing.h"
+#include "CScene.h"
 #include "IKernel.h"
 
 #include <QCoreApplication>
@@ -282,6 +283,8 @@ void CPrinting::Render(QPixmap* picture, bool visibleAreaOnly, const QRectF& tar
     {
         QPainter painter(picture);
         QGraphicsView* view = FindGraphicsView();
+        // The page shows the whole map, whatever the map view leaves out at its zoom.
+        const CScene::FullDetail detail(view->scene());
         if (visibleAreaOnly)
             view->render(&painter, target, QRect(), Qt::KeepAspectRatio);
         else

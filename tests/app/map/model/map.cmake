@@ -4,5 +4,6 @@ quaxel_add_qtest(tst_scene SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_scene.cpp ${map
 quaxel_add_qtest(tst_scenex11 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_scenex11.cpp ${map_test_host} LIBS quaxel_map_model LABELS x11)
 quaxel_add_qtest(tst_itemscontainer SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_itemscontainer.cpp ${map_test_host} LIBS quaxel_map_model)
 quaxel_add_qtest(tst_itemtree SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_itemtree.cpp ${map_test_host} LIBS quaxel_map_model)
+quaxel_add_qtest(tst_mapdetail SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mapdetail.cpp ${map_test_host} LIBS quaxel_map_model)
 quaxel_add_qtest(tst_maplabel SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_maplabel.cpp ${map_test_host} LIBS quaxel_map_model)
 quaxel_add_qtest(tst_mapshowing SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mapshowing.cpp ${map_test_host} LIBS quaxel_map_model)

@@ -45,6 +45,7 @@ class TestItemPicture : public QObject
 
 private slots:
     void canvasAndFrame();
+    void shapeAsAPlainPicture();
     void markers_data();
     void markers();
     void textureStripes();
@@ -72,6 +73,19 @@ void TestItemPicture::canvasAndFrame()
     QCOMPARE(Pixel(composed, 4, 20), Green);
     QCOMPARE(Pixel(composed, 51, 35), Green);
     QCOMPARE(Pixel(composed, 52, 35), Grey);
+}
+
+void TestItemPicture::shapeAsAPlainPicture()
+{
+    MapFixture map;
+    CItem* item = map.Add(map.container->GetRootItem(), 1, QStringLiteral("D"));
+    QGraphicsPixmapItem* picture = item->GetPictureItem();
+    QGraphicsPixmapItem plain(picture->pixmap());
+    plain.setFlags(picture->flags());
+    plain.setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
+    QCOMPARE(picture->shape(), plain.shape());
+    QCOMPARE(picture->contains(QPointF(55.5, 39.5)), plain.contains(QPointF(55.5, 39.5)));
+    QCOMPARE(picture->contains(QPointF(56.5, 20)), plain.contains(QPointF(56.5, 20)));
 }
 
 void TestItemPicture::markers_data()

@@ -55,10 +55,20 @@ void TestMapLabel::drawsAsTheTextItem_data()
     QTest::newRow("name") << QStringLiteral("Dev") << QStringLiteral("Dev") << 1.0;
     QTest::newRow("name and address") << QStringLiteral("Dev\n10.0.0.1") << QStringLiteral("Dev\n10.0.0.1") << 1.0;
     QTest::newRow("cyrillic, enlarged") << QStringLiteral("Коммутатор №7") << QStringLiteral("Коммутатор №7") << 2.5;
-    QTest::newRow("reduced") << QStringLiteral("Dev\n10.0.0.1") << QStringLiteral("Dev\n10.0.0.1") << 0.25;
+    QTest::newRow("reduced") << QStringLiteral("Dev\n10.0.0.1") << QStringLiteral("Dev\n10.0.0.1") << 0.5;
     QTest::newRow("line ends") << QStringLiteral("a\r\nb\u2029c") << QStringLiteral("a\nb\nc") << 1.0;
+    QTest::newRow("carriage return alone") << QStringLiteral("a\rb") << QStringLiteral("a\nb") << 1.0;
+    QTest::newRow("empty lines") << QStringLiteral("\na\n\n") << QStringLiteral("\na\n\n") << 1.0;
+    QTest::newRow("line separator") << QStringLiteral("ab\u2028c") << QStringLiteral("ab\nc") << 1.0;
     QTest::newRow("non-breaking space") << QStringLiteral("a\u00a0b") << QStringLiteral("a b") << 1.0;
-    QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a\tb") << 1.0;
+    QTest::newRow("tabs and trailing spaces") << QStringLiteral("a\tb\t c  ") << QStringLiteral("a\tb\t c  ") << 1.0;
+    QTest::newRow("combining accent") << QStringLiteral("Cafe\u0301") << QStringLiteral("Cafe\u0301") << 2.0;
+    QTest::newRow("chinese") << QStringLiteral("交换机 7") << QStringLiteral("交换机 7") << 1.0;
+    QTest::newRow("right to left") << QStringLiteral("שרת 12") << QStringLiteral("שרת 12") << 1.0;
+    QTest::newRow("mixed directions") << QStringLiteral("gw עליון\n10.0.0.1") << QStringLiteral("gw עליון\n10.0.0.1") << 1.0;
+    QTest::newRow("beyond the basic plane") << QStringLiteral("a\U0001D400b") << QStringLiteral("a\U0001D400b") << 1.0;
+    QTest::newRow("long") << QStringLiteral("коммутатор-доступа-%1").arg(QString(40, u'x'))
+                          << QStringLiteral("коммутатор-доступа-%1").arg(QString(40, u'x')) << 1.0;
     QTest::newRow("empty") << QString() << QString() << 1.0;
     // clang-format on
 }

@@ -1,0 +1,199 @@
+#include "CItem.h"
+#include "CKnob.h"
+#include "CLink.h"
+#include "CScene.h"
+#include "CVirtualObject.h"
+#include "LinkSegment.h"
+#include "MyGraphicsTextItem.h"
+#include "TestMapHost.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QtTest>
+
+// What the map draws at each zoom: where labels can be read, exactly what the full
+// drawing shows (labels drawn by their text documents, as they were before any detail
+// was left out); where they cannot, the same map without them; bend points left out
+// below a pixel; a printed page shows everything at any scale.
+class TestMapDetail : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readableZoomsDrawEverything_data();
+    void readableZoomsDrawEverything();
+    void unreadableLabelsLeftOut_data();
+    void unreadableLabelsLeftOut();
+    void labelsAddedWhileZoomedOut();
+    void knobBelowAPixel();
+    void fullDetailForAPage();
+};
+
+namespace {
+
+// A shown network with devices, links with bend points and names, a selected segment
+// and a device of another network linked to it (a virtual object); another network
+// holds that device.
+struct DetailMap
+{
+    DetailMap()
+    {
+        IItem* root = map.container->GetRootItem();
+        other = map.Add(root, 0, QStringLiteral("Филиал"));
+        CItem* far = map.Add(other, 1, QStringLiteral("far-01"), QPointF(60, 40));
+        net = map.Add(root, 0, QStringLiteral("Ядро"));
+        a = map.Add(net, 1, QStringLiteral("Коммутатор ядра"), QPointF(0, 0));
+        CItem* b = map.Add(net, 1, QStringLiteral("sw-b"), QPointF(320, 40));
+        CItem* c = map.Add(net, 1, QStringLiteral("Маршрутизатор"), QPointF(120, 260));
+        const QList<KnobRecord> knobs{KnobRecord{-1, QPointF(160, 150)}};
+        const QList<SegmentRecord> segments{SegmentRecord{qint64(a->GetUID()), -1, LinkParams{}},
+                                            SegmentRecord{-1, qint64(b->GetUID()), LinkParams{Qt::red, 3, 2, 0.3f}}};
+        map.container->CreateLinkFromRecords(a, b, QStringLiteral("магистраль"), 1, &knobs, &segments);
+        const LinkParams pen{Qt::blue, 1, Qt::DotLine, 0.5f};
+        map.container->CreateLink(a, c, QStringLiteral("uplink"), &pen);
+        map.container->CreateLink(c, far, QStringLiteral("к филиалу"), &pen);
+        // Adding the devices may have shown their network already, before the links.
+        map.container->ShowContainer(net, false);
+        map.container->ShowCurrentContainer();
+        QList<ILink*> links;
+        a->GetLinks(&links);
+        static_cast<CLink*>(links.first())->GetSegments().constLast()->setSelected(true);
+    }
+
+    CScene* Scene() const { return static_cast<CScene*>(map.container->GetScene()); }
+
+    // Every label of the shown map, the virtual object's included.
+    QList<MyGraphicsTextItem*> Labels() const
+    {
+        QList<MyGraphicsTextItem*> labels;
+        const QList<QGraphicsItem*> all = Scene()->items();
+        for (QGraphicsItem* item : all) {
+            if (item->type() == QGraphicsItem::UserType + 1)
+                labels.append(static_cast<MyGraphicsTextItem*>(item));
+        }
+        return labels;
+    }
+
+    // The map as its view shows it at zoom, drawn whole.
+    QImage Draw(double zoom)
+    {
+        map.container->SetZoom(&zoom);
+        const QRectF source = Scene()->itemsBoundingRect();
+        QImage image((source.size() * zoom).toSize() + QSize(2, 2), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        Scene()->render(&painter, QRectF(QPointF(1, 1), source.size() * zoom), source);
+        return image;
+    }
+
+    MapFixture map;
+    CItem* net;
+    CItem* other;
+    CItem* a;
+};
+
+} // namespace
+
+void TestMapDetail::readableZoomsDrawEverything_data()
+{
+    QTest::addColumn<double>("zoom");
+    for (double zoom : {0.3, 0.5, 0.75, 1.0, 1.5, 4.0})
+        QTest::addRow("zoom %.2f", zoom) << zoom;
+}
+
+void TestMapDetail::readableZoomsDrawEverything()
+{
+    QFETCH(double, zoom);
+    DetailMap map;
+    // Coming back from a zoom where labels were left out, as an operator does.
+    map.Draw(0.05);
+    const QImage drawn = map.Draw(zoom);
+    const QList<MyGraphicsTextItem*> labels = map.Labels();
+    QCOMPARE(labels.size(), 7);
+    for (MyGraphicsTextItem* label : labels) {
+        QVERIFY(!label->HasDocument());
+        label->TextItem();
+    }
+    QCOMPARE(drawn, map.Draw(zoom));
+}
+
+void TestMapDetail::unreadableLabelsLeftOut_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("whole map") << 0.05;
+    QTest::newRow("quarter") << 0.25;
+}
+
+void TestMapDetail::unreadableLabelsLeftOut()
+{
+    QFETCH(double, zoom);
+    DetailMap map;
+    const QImage drawn = map.Draw(zoom);
+    for (MyGraphicsTextItem* label : map.Labels()) {
+        // Still found where it stands, for the mouse.
+        QVERIFY(map.Scene()->items(label->sceneBoundingRect().center()).contains(label));
+        label->setVisible(false);
+    }
+    QCOMPARE(drawn, map.Draw(zoom));
+}
+
+void TestMapDetail::labelsAddedWhileZoomedOut()
+{
+    DetailMap map;
+    map.Draw(0.1);
+    // Made, renamed, linked and shown again while labels cannot be read.
+    CItem* added = map.map.Add(map.net, 1, QStringLiteral("новый"), QPointF(420, 300));
+    added->SetName(QStringLiteral("новый-2"));
+    const LinkParams pen;
+    map.map.container->CreateLink(added, map.a, QStringLiteral("позже"), &pen);
+    map.map.container->ShowCurrentContainer();
+    const QImage drawn = map.Draw(1.0);
+    for (MyGraphicsTextItem* label : map.Labels())
+        label->TextItem();
+    QCOMPARE(drawn, map.Draw(1.0));
+}
+
+void TestMapDetail::knobBelowAPixel()
+{
+    QGraphicsScene scene;
+    QPixmap picture(32, 32);
+    picture.fill(Qt::black);
+    auto* knob = new CKnob(picture, nullptr, nullptr, QPointF(), nullptr);
+    scene.addItem(knob);
+    const auto draw = [&scene](double scale) {
+        QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(QPointF(1, 1), QSizeF(32, 32) * scale), QRectF(0, 0, 32, 32));
+        painter.end();
+        QImage blank(image.size(), image.format());
+        blank.fill(Qt::white);
+        return image != blank;
+    };
+    QVERIFY(!draw(0.025));
+    QVERIFY(draw(0.05));
+}
+
+void TestMapDetail::fullDetailForAPage()
+{
+    DetailMap map;
+    const QImage full = map.Draw(1.0);
+    const QImage zoomedOut = map.Draw(0.05);
+    const QRectF source = map.Scene()->itemsBoundingRect();
+    const auto page = [&](const QSize& size, double scale) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        const CScene::FullDetail detail(map.Scene());
+        QPainter painter(&image);
+        map.Scene()->render(&painter, QRectF(QPointF(1, 1), source.size() * scale), source);
+        return image;
+    };
+    QCOMPARE(page(full.size(), 1.0), full);
+    // As small as the zoomed-out view, the page still has the labels the view leaves out.
+    QVERIFY(page(zoomedOut.size(), 0.05) != zoomedOut);
+    // The view's drawing leaves them out again afterwards.
+    QCOMPARE(map.Draw(0.05), zoomedOut);
+}
+
+QTEST_MAIN(TestMapDetail)
+#include "tst_mapdetail.moc"
