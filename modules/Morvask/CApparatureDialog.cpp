@@ -32,6 +32,14 @@ const QStringList MibWalkRoots = {QStringLiteral("1.3.6.1.1"), QStringLiteral("1
                                   QStringLiteral("1.3.6.1.4"), QStringLiteral("1.3.6.1.5"), QStringLiteral("1.3.6.1.6"),
                                   QStringLiteral("1.3.6.1.7"), QStringLiteral("1.3.6.1.8")};
 
+// Whether the device holds a value in the subtree under root.
+bool HasValuesUnder(const QMap<QString, QVariant>& values, const QString& root)
+{
+    const QString prefix = root + QLatin1Char('.');
+    const auto first = values.lowerBound(prefix);
+    return first != values.cend() && first.key().startsWith(prefix);
+}
+
 // Counts the dialog's running reads and writes, which process events while they wait.
 class BusyScope
 {
@@ -81,6 +89,7 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
     connect(m_deviceWatch, &QTimer::timeout, this, &CApparatureDialog::OnCheckDevice);
     if (ISNMP* snmp = m_kernel->GetSNMP()) {
         connect(snmp, &ISNMP::AsyncReadNextDone, this, &CApparatureDialog::slotReadNextComplete);
+        connect(snmp, &ISNMP::AsyncReadDone, this, &CApparatureDialog::OnReadComplete);
         connect(snmp, &ISNMP::AsyncWriteDone, this, &CApparatureDialog::slotWriteComplete);
         connect(snmp, &ISNMP::Trap, this, &CApparatureDialog::slotTrap);
     }
@@ -136,6 +145,7 @@ void CApparatureDialog::ShowAndRead()
 
 void CApparatureDialog::ReadValues(bool showProgress)
 {
+    m_lastRead = ReadOutcome(m_device.Properties());
     const QStringList roots = m_mibWalk ? MibWalkRoots : (m_useItemOids ? m_device.Oids() : m_oids);
     if (roots.isEmpty())
         return;
@@ -157,9 +167,10 @@ void CApparatureDialog::ReadValues(bool showProgress)
         QTimer::singleShot(RefreshProgressDelayMs, progress, &QProgressDialog::show);
 
     for (qsizetype i = 0; i < roots.size(); ++i) {
+        const QString& root = roots[i];
         if (!m_mibWalk) {
             progress->setValue(int(i));
-            progress->setLabelText(tr("Выполняется чтение ") + roots[i]);
+            progress->setLabelText(tr("Выполняется чтение ") + root);
         }
         QCoreApplication::processEvents();
         if (m_closed || m_deviceGone || m_kernel->IsClosing())
@@ -168,13 +179,33 @@ void CApparatureDialog::ReadValues(bool showProgress)
             QMutexLocker locker(&m_readMutex);
             m_readResult = -1;
         }
-        if (!snmp->StartAsyncReadNext(m_device.Uid(), roots[i], 0))
+        if (!snmp->StartAsyncReadNext(m_device.Uid(), root, 0)) {
+            m_lastRead.RootRefused(root);
             continue;
-        const int result = WaitForResult(&m_readMutex, &m_readResult, progress);
+        }
+        int result = WaitForResult(&m_readMutex, &m_readResult, progress);
         if (result == 1 || result == -1) {
             snmp->StopAsyncReadNext(m_device.Uid());
+        } else if (result == 0 && !m_mibWalk && !HasValuesUnder(m_device.Properties(), root)) {
+            // An instance has nothing under it: read the OID itself, as snmpwalk does.
+            // No answer for it (2) is no failure of the read: the object is not there.
+            result = ReadInstance(root, progress);
+            if (result == 2)
+                result = 0;
+        }
+        if (result == -1) {
+            if (progress->wasCanceled())
+                m_lastRead.Cancelled();
             break;
         }
+        if (result == 1) {
+            m_lastRead.RootTimedOut(root);
+            break;
+        }
+        if (result == 0)
+            m_lastRead.RootRead(root);
+        else
+            m_lastRead.RootFailed(root);
     }
 
     if (m_mibWalk)
@@ -182,6 +213,18 @@ void CApparatureDialog::ReadValues(bool showProgress)
     else
         progress->setValue(int(roots.size()));
     delete progress;
+}
+
+int CApparatureDialog::ReadInstance(const QString& root, QProgressDialog* progress)
+{
+    {
+        QMutexLocker locker(&m_readMutex);
+        m_getResult = -1;
+    }
+    // Quiet: a device without the object is no event; a time-out is reported here.
+    if (!m_kernel->GetSNMP()->StartAsyncRead(m_device.Uid(), root, 0, true))
+        return 2;
+    return WaitForResult(&m_readMutex, &m_getResult, progress);
 }
 
 int CApparatureDialog::WaitForResult(QMutex* mutex, const int* result, QProgressDialog* progress)
@@ -232,6 +275,16 @@ void CApparatureDialog::BuildModel()
     else
         FitListColumns();
     oidTableView->resizeRowsToContents();
+    ShowReadOutcome();
+}
+
+void CApparatureDialog::ShowReadOutcome()
+{
+    const QSet<QString> stale = m_lastRead.NotRefreshed(m_model->Oids(), m_device.Properties());
+    m_model->SetNotRefreshed(stale);
+    const QString message = m_lastRead.Message(!stale.isEmpty());
+    readStatusLabel->setText(message);
+    readStatusLabel->setVisible(!message.isEmpty());
 }
 
 void CApparatureDialog::FitListColumns()
@@ -394,6 +447,14 @@ void CApparatureDialog::slotReadNextComplete(quint64 ApparatUID, int Result)
         return;
     QMutexLocker locker(&m_readMutex);
     m_readResult = Result;
+}
+
+void CApparatureDialog::OnReadComplete(quint64 ApparatUID, int Result)
+{
+    if (ApparatUID != m_device.Uid())
+        return;
+    QMutexLocker locker(&m_readMutex);
+    m_getResult = Result;
 }
 
 void CApparatureDialog::slotWriteComplete(quint64 ApparatUID, int Result)

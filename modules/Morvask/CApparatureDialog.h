@@ -2,6 +2,7 @@
 
 #include "CApparatureExport.h"
 #include "DeviceRef.h"
+#include "ReadOutcome.h"
 #include "ui_ApparatureDialog.h"
 
 #include <QAtomicInt>
@@ -41,6 +42,8 @@ public slots:
     void slotWriteComplete(quint64 ApparatUID, int Result);
     void slotTrap(quint64 ApparatUID, QString oid);
     void slotExportType(int index);
+    // The end of a GET of the device, by any part of the program.
+    void OnReadComplete(quint64 ApparatUID, int Result);
 
     void reject() override;
 
@@ -52,8 +55,13 @@ private slots:
 
 private:
     // Walks every root; the progress dialog, whose cancel ends the read, shows at once
-    // with showProgress, else only once the read takes long.
+    // with showProgress, else only once the read takes long. Its outcome is m_lastRead.
     void ReadValues(bool showProgress);
+    // Reads a root that is an instance itself, as its walk found nothing under it; the
+    // GET's result, -1 when the wait ended otherwise.
+    int ReadInstance(const QString& root, QProgressDialog* progress);
+    // Shows what the last read failed at, and marks the values it left.
+    void ShowReadOutcome();
     // Starts the next refresh period, unless there is none or the program is closing.
     void RestartRefreshTimer();
     void BuildModel();
@@ -83,6 +91,8 @@ private:
     COidDelegate* m_delegate = nullptr;
     QMutex m_readMutex;
     int m_readResult = -1;
+    int m_getResult = -1;
+    ReadOutcome m_lastRead;
     QMutex m_writeMutex;
     int m_writeResult = -1;
     QAtomicInt m_idle = 1;
