@@ -6,7 +6,8 @@
 // its ticks). In alternating rounds it also measures the old fill on the same values: the
 // flat list's model set on the view, its name column sized over every row and every row
 // sized to its contents, all at once on the GUI thread, as the dialog filled before.
-// Prints each round and the medians; the goal is no block over 100 ms.
+// Prints each round and the medians; the goal is no block over 100 ms. A first round, not
+// counted, loads what the first window of a process needs.
 //
 // Usage: bench_walk_dialog [rounds]   (7 by default; QT_QPA_PLATFORM=offscreen unless set)
 #include "CApparatureDialog.h"
@@ -196,6 +197,11 @@ int main(int argc, char* argv[])
 
     std::printf("Walk dialog over snmpd (system group + 10,000 values), longest GUI-thread block, goal < %d ms\n",
                 GoalMs);
+    // The first window of a process loads fonts and styles, which the running program has
+    // done long before: a first round that is not counted.
+    const DialogRound warmUp = DialogPath(&kernel);
+    std::printf("warm-up: dialog %7.1f ms (read and fill %7.1f ms, %d values), not counted\n", warmUp.longestMs,
+                warmUp.totalMs, warmUp.values);
     QList<double> dialogs;
     QList<double> oldFills;
     int values = 0;

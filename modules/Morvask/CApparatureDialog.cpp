@@ -3,6 +3,7 @@
 #include "COidDelegate.h"
 #include "COidTableModel.h"
 #include "COidVectorModel.h"
+#include "ContentsWidthScan.h"
 #include "FileDialogFolder.h"
 #include "IKernel.h"
 #include "ISMIData.h"
@@ -98,14 +99,17 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
     slotExportType(0);
     writeBtn->setEnabled(m_writable);
     if (!m_tableModel) {
-        // Every name of the list sizes the name column, not only those near the view, and
-        // the values take the width that is left: a long value cannot push the column and
-        // its title out of sight.
-        QHeaderView* header = oidTableView->horizontalHeader();
-        header->setResizeContentsPrecision(-1);
-        header->setStretchLastSection(true);
+        // The values take the width that the names leave: a long value cannot push the
+        // names and their title out of sight.
+        oidTableView->horizontalHeader()->setStretchLastSection(true);
         oidTableView->setTextElideMode(Qt::ElideMiddle);
     }
+    // Every row sizes the columns, not only those near the view, measured a slice at a
+    // time: a whole device's values fill the table without blocking the window.
+    m_widthScan = new ContentsWidthScan(oidTableView, this);
+    connect(m_widthScan, &ContentsWidthScan::Measured, this, &CApparatureDialog::FitColumns);
+    // One line per row: every row is as high as the first.
+    oidTableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 
     ItemParams params;
     m_device.Params(&params);
@@ -270,12 +274,24 @@ void CApparatureDialog::BuildModel()
         m_delegate = new COidDelegate(m_kernel, m_device.Uid());
         oidTableView->setItemDelegate(m_delegate);
     }
-    if (m_tableModel)
-        oidTableView->resizeColumnsToContents();
-    else
-        FitListColumns();
-    oidTableView->resizeRowsToContents();
+    if (m_model->rowCount() > 0) {
+        const QAbstractItemView* view = oidTableView;
+        oidTableView->verticalHeader()->setDefaultSectionSize(view->sizeHintForRow(0));
+    }
+    // The list's values stretch; its names and every column of a table fit their contents.
+    m_widthScan->Start(m_tableModel ? m_model->columnCount() : 1);
+    FitColumns(m_widthScan->Widths());
     ShowReadOutcome();
+}
+
+void CApparatureDialog::FitColumns(const QList<int>& widths)
+{
+    if (m_tableModel) {
+        for (int column = 0; column < widths.size(); ++column)
+            oidTableView->horizontalHeader()->resizeSection(column, widths[column]);
+    } else if (!widths.isEmpty()) {
+        FitListColumns(widths.first());
+    }
 }
 
 void CApparatureDialog::ShowReadOutcome()
@@ -287,11 +303,10 @@ void CApparatureDialog::ShowReadOutcome()
     readStatusLabel->setVisible(!message.isEmpty());
 }
 
-void CApparatureDialog::FitListColumns()
+void CApparatureDialog::FitListColumns(int names)
 {
     QHeaderView* header = oidTableView->horizontalHeader();
-    oidTableView->resizeColumnToContents(0);
-    const int names = header->sectionSize(0);
+    header->resizeSection(0, names);
     // The values keep room for their title and a short text beside the names.
     const int valueRoom = qMax(header->sectionSizeHint(1), fontMetrics().horizontalAdvance(QLatin1Char('x')) * 24);
     const int shortBy = names + valueRoom - oidTableView->viewport()->width();

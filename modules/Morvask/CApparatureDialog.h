@@ -12,6 +12,7 @@
 
 class COidBaseModel;
 class COidDelegate;
+class ContentsWidthScan;
 class IKernel;
 class QProgressDialog;
 class QTimer;
@@ -52,6 +53,8 @@ protected:
 
 private slots:
     void OnCheckDevice();
+    // The widths that the columns' contents need.
+    void FitColumns(const QList<int>& widths);
 
 private:
     // Walks every root; the progress dialog, whose cancel ends the read, shows at once
@@ -65,9 +68,9 @@ private:
     // Starts the next refresh period, unless there is none or the program is closing.
     void RestartRefreshTimer();
     void BuildModel();
-    // Sizes the flat list: the names whole where the screen allows, the values beside them
-    // in the rest of the width.
-    void FitListColumns();
+    // Sizes the flat list: names of that width whole where the screen allows, the values
+    // beside them in the rest of the width.
+    void FitListColumns(int names);
     // Sends every changed OID in turn; the loop of slotWrite.
     void WriteChanged(const QStringList& changed);
     // Waits for a result field to leave -1; -1 when the wait was cancelled, the dialog
@@ -87,6 +90,7 @@ private:
     int m_refreshSeconds;
     QTimer* m_refreshTimer;
     QTimer* m_deviceWatch;
+    ContentsWidthScan* m_widthScan;
     COidBaseModel* m_model = nullptr;
     COidDelegate* m_delegate = nullptr;
     QMutex m_readMutex;

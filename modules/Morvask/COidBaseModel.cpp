@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QRegExp>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -77,39 +78,33 @@ QStringList COidBaseModel::SelectOids(const QStringList& keys, bool restrict, co
 
 QStringList COidBaseModel::SortedOids(const QStringList& oids)
 {
-    QList<std::pair<QList<qulonglong>, QString>> keyed;
+    QList<std::pair<QByteArray, QString>> keyed;
     keyed.reserve(oids.size());
     for (const QString& oid : oids)
-        keyed.append({OidNumbers(oid), oid});
+        keyed.append({OidKey(oid), oid});
     // Texts that are equal as numbers ("1.01", "1.1") keep their text order.
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (NumbersLess(a.first, b.first))
-            return true;
-        return !NumbersLess(b.first, a.first) && a.second < b.second;
-    });
+    std::sort(keyed.begin(), keyed.end());
     QStringList sorted;
     sorted.reserve(keyed.size());
-    for (const auto& [numbers, oid] : std::as_const(keyed))
+    for (const auto& [key, oid] : std::as_const(keyed))
         sorted.append(oid);
     return sorted;
 }
 
-QList<qulonglong> COidBaseModel::OidNumbers(const QString& oid)
+QByteArray COidBaseModel::OidKey(const QString& oid)
 {
-    QList<qulonglong> numbers;
-    for (const QStringView part : QStringView(oid).split(QLatin1Char('.')))
-        numbers.append(part.toULongLong(nullptr, 10));
-    return numbers;
-}
-
-bool COidBaseModel::NumbersLess(const QList<qulonglong>& a, const QList<qulonglong>& b)
-{
-    return std::lexicographical_compare(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+    QByteArray key;
+    key.reserve((oid.count(QLatin1Char('.')) + 1) * qsizetype(sizeof(quint64)));
+    for (const QStringView part : QStringView(oid).tokenize(QLatin1Char('.'))) {
+        const quint64 number = qToBigEndian<quint64>(part.toULongLong(nullptr, 10));
+        key.append(reinterpret_cast<const char*>(&number), sizeof number);
+    }
+    return key;
 }
 
 bool COidBaseModel::OidLess(const QString& a, const QString& b)
 {
-    return NumbersLess(OidNumbers(a), OidNumbers(b));
+    return OidKey(a) < OidKey(b);
 }
 
 void COidBaseModel::SetOids(const QStringList& oids)

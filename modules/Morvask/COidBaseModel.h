@@ -55,9 +55,9 @@ protected:
     // A cell's index that carries no entry of the OID list.
     static constexpr quintptr NoEntry = ~quintptr(0);
 
-    // The parts of a dotted OID as numbers, the key OidLess compares with NumbersLess.
-    static QList<qulonglong> OidNumbers(const QString& oid);
-    static bool NumbersLess(const QList<qulonglong>& a, const QList<qulonglong>& b);
+    // The key OidLess compares: each part of the dotted OID as eight big-endian bytes, so
+    // that the keys' byte order is the order of the numbers.
+    static QByteArray OidKey(const QString& oid);
     // Sets the OID list and indexes each OID's first position in it.
     void SetOids(const QStringList& oids);
     // The first position of oid in the OID list; -1 when it is not there.

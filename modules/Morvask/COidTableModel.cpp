@@ -47,11 +47,11 @@ COidTableModel::COidTableModel(IKernel* kernel, quint64 uid, bool writable, bool
 void COidTableModel::SortRows()
 {
     // Each row's numbers are taken once, not at every comparison.
-    QList<std::pair<QList<qulonglong>, QString>> keyed;
+    QList<std::pair<QByteArray, QString>> keyed;
     keyed.reserve(m_rows.size());
     for (const QString& row : std::as_const(m_rows))
-        keyed.append({OidNumbers(row), row});
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return NumbersLess(a.first, b.first); });
+        keyed.append({OidKey(row), row});
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     m_rowPositions.reserve(keyed.size());
     for (qsizetype i = 0; i < keyed.size(); ++i) {
         m_rows[i] = keyed[i].second;
