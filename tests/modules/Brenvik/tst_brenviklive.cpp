@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QSettings>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -43,6 +44,8 @@ MENUDEF "Hub" {
   POPUP "Устройство" {
     SETNOW "Контакт" "sysContact.0" "noc-live"
     LIST "Система" "system" 0
+    EDIT "Правка контакта" "SNMPv2-MIB|sysContact.0"
+    LIST "Состояние порта" "IF-MIB|ifOperStatus.1"
   }
 }
 HUBDEF {
@@ -288,6 +291,27 @@ void TestBrenvikLive::liveView()
     QCOMPARE(kernel->GetParameter(1).toStringList(), QStringList{QStringLiteral("1.3.6.1.2.1.1")});
     QCOMPARE(kernel->GetParameter(2).toBool(), false);
     delete dialog;
+
+    // Editing or listing one object: an instance, which a walk of it never reaches, shows
+    // read by a GET, ready to edit where the MIB allows.
+    const QList<std::tuple<QString, QString, QString, bool>> singles{
+        {QStringLiteral("Правка контакта"), QStringLiteral("SNMPv2-MIB::sysContact.0"), QStringLiteral("noc-live"),
+         true},
+        {QStringLiteral("Состояние порта"), QStringLiteral("IF-MIB::ifOperStatus.1"), QStringLiteral("up"), false}};
+    for (const auto& [entry, name, value, editable] : singles) {
+        QAction* single = MenuEntry(view, QStringLiteral("Устройство"), entry);
+        QVERIFY(single);
+        single->trigger();
+        dialog = TopLevel(QStringLiteral("ApparatureDialog"));
+        QVERIFY(dialog);
+        const QAbstractItemModel* model = dialog->findChild<QTableView*>(QStringLiteral("oidTableView"))->model();
+        QVERIFY(model);
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->index(0, 0).data().toString(), name);
+        QCOMPARE(model->index(0, 1).data().toString(), value);
+        QCOMPARE(bool(model->flags(model->index(0, 1)) & Qt::ItemIsEditable), editable);
+        delete dialog;
+    }
 
     // The agent stops: the view asks whether to stop; Yes closes it.
     m_boxes.AnswerBoxes(QMessageBox::Yes);

@@ -615,7 +615,8 @@ void TestMorvaskDialog::listColumnsFit()
     const QAbstractItemModel* model = view->model();
     const QString lastName = model->index(model->rowCount() - 1, 0).data().toString();
     QVERIFY(lastName.endsWith(QStringLiteral(".999999999.999999999.999999999")));
-    QVERIFY2(view->fontMetrics().horizontalAdvance(lastName) < view->columnWidth(0), qPrintable(lastName));
+    // The names are measured a slice at a time once the list shows.
+    QTRY_VERIFY2(view->fontMetrics().horizontalAdvance(lastName) < view->columnWidth(0), qPrintable(lastName));
     // The value column and its title stay in view.
     const QHeaderView* header = view->horizontalHeader();
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Значение"));
