@@ -22,7 +22,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QSettings>
 #include <QTableView>
 #include <QtTest>
@@ -134,20 +133,6 @@ QAction* MenuEntry(QWidget* view, const QString& menuTitle, const QString& text)
         }
     }
     return nullptr;
-}
-
-// Runs a Net-SNMP command-line tool without MIB modules: its standard output, trimmed, or
-// "failed".
-QString RunTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MIBS"), QString());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("/usr/bin/") + tool, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QStringLiteral("failed");
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
 } // namespace
@@ -262,12 +247,13 @@ void TestBrenvikLive::liveView()
 
     // A trap brings the variable's value.
     const int trapPort = QSettings().value(QStringLiteral("SNMP/TrapPort")).toInt();
-    QCOMPARE(RunTool(QStringLiteral("snmptrap"),
-                     {QStringLiteral("-v"), QStringLiteral("1"), QStringLiteral("-c"), QStringLiteral("traps"),
-                      QStringLiteral("127.0.0.1:%1").arg(trapPort), QStringLiteral("1.3.6.1.4.1.32473.7"),
-                      QStringLiteral("127.0.0.1"), QStringLiteral("6"), QStringLiteral("3"), QString(),
-                      QStringLiteral("1.3.6.1.4.1.32473.7.5.0"), QStringLiteral("s"), QStringLiteral("rack 9")}),
-             QString());
+    QCOMPARE(
+        SnmpAgent::RunTool(QStringLiteral("snmptrap"),
+                           {QStringLiteral("-v"), QStringLiteral("1"), QStringLiteral("-c"), QStringLiteral("traps"),
+                            QStringLiteral("127.0.0.1:%1").arg(trapPort), QStringLiteral("1.3.6.1.4.1.32473.7"),
+                            QStringLiteral("127.0.0.1"), QStringLiteral("6"), QStringLiteral("3"), QString(),
+                            QStringLiteral("1.3.6.1.4.1.32473.7.5.0"), QStringLiteral("s"), QStringLiteral("rack 9")}),
+        QString());
     QTRY_COMPARE_WITH_TIMEOUT(ChassisPixel(view, QPoint(105, 25)), Rack, 10000);
 
     // The menu writes sysContact.0 at once (NOCONFIRM); the agent has it.
@@ -275,9 +261,10 @@ void TestBrenvikLive::liveView()
     QVERIFY(contact);
     contact->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(
-        RunTool(QStringLiteral("snmpget"),
-                {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"), QStringLiteral("-Oqv"),
-                 QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()), QStringLiteral("1.3.6.1.2.1.1.4.0")}),
+        SnmpAgent::RunTool(QStringLiteral("snmpget"),
+                           {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
+                            QStringLiteral("-Oqv"), QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()),
+                            QStringLiteral("1.3.6.1.2.1.1.4.0")}),
         QStringLiteral("\"noc-live\""), 10000);
     QVERIFY(m_boxes.SeenBoxes().isEmpty());
 

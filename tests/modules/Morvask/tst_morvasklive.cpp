@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -17,17 +16,6 @@ const QString SysDescr0 = QStringLiteral("1.3.6.1.2.1.1.1.0");
 const QString SysContact0 = QStringLiteral("1.3.6.1.2.1.1.4.0");
 const QString SysLocation0 = QStringLiteral("1.3.6.1.2.1.1.6.0");
 const QString IfDescr1 = QStringLiteral("1.3.6.1.2.1.2.2.1.2.1");
-
-// Runs a Net-SNMP command-line tool without MIB modules; true when it succeeded.
-bool RunTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MIBS"), QString());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("/usr/bin/") + tool, arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 CApparatureDialog* OpenDialog()
 {
@@ -134,16 +122,13 @@ void TestMorvaskLive::walkWriteAndTrap()
     QCOMPARE(model->IndexOfOid(SysContact0, 1).data().toString(), QStringLiteral("noc@example.org"));
 
     // A trap while the dialog is open: its variable shows in the table.
-    QProcess trap;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MIBS"), QString());
-    trap.setProcessEnvironment(environment);
-    trap.start(QStringLiteral("/usr/bin/snmptrap"),
-               {QStringLiteral("-v"), QStringLiteral("1"), QStringLiteral("-c"), QStringLiteral("traps"),
-                QStringLiteral("127.0.0.1:%1").arg(m_settings.trapPort), QStringLiteral("1.3.6.1.4.1.32473.1"),
-                QStringLiteral("127.0.0.1"), QStringLiteral("6"), QStringLiteral("17"), QString(), SysLocation0,
-                QStringLiteral("s"), QStringLiteral("rack 7")});
-    QVERIFY(trap.waitForFinished(5000) && trap.exitCode() == 0);
+    QCOMPARE(SnmpAgent::RunTool(QStringLiteral("snmptrap"),
+                                {QStringLiteral("-v"), QStringLiteral("1"), QStringLiteral("-c"),
+                                 QStringLiteral("traps"), QStringLiteral("127.0.0.1:%1").arg(m_settings.trapPort),
+                                 QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("6"), QStringLiteral("17"), QString(), SysLocation0,
+                                 QStringLiteral("s"), QStringLiteral("rack 7")}),
+             QString());
     QTRY_COMPARE_WITH_TIMEOUT(model->IndexOfOid(SysLocation0, 1).data().toString(), QStringLiteral("rack 7"), 5000);
     QPointer<CApparatureDialog> guard(dialog);
     QVERIFY(dialog->close());
@@ -199,10 +184,11 @@ void TestMorvaskLive::deviceStrings_data()
 void TestMorvaskLive::deviceStrings()
 {
     QFETCH(QStringList, value);
-    QVERIFY(RunTool(QStringLiteral("snmpset"),
-                    QStringList{QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("private"),
-                                QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()), SysContact0}
-                        + value));
+    QVERIFY(SnmpAgent::RunTool(QStringLiteral("snmpset"),
+                               QStringList{QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("private"),
+                                           QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()), SysContact0}
+                                   + value)
+            != QLatin1String("failed"));
     CApparatureDialog* dialog = OpenForOids({SysContact0});
     QVERIFY(dialog);
     QPointer<CApparatureDialog> guard(dialog);
