@@ -301,6 +301,8 @@ void CApparatureDialog::ShowReadOutcome()
     const QString message = m_lastRead.Message(!stale.isEmpty());
     readStatusLabel->setText(message);
     readStatusLabel->setVisible(!message.isEmpty());
+    // The values from before the read are needed no longer.
+    m_lastRead = ReadOutcome();
 }
 
 void CApparatureDialog::FitListColumns(int names)
