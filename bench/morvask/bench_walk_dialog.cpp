@@ -10,15 +10,10 @@
 // counted, loads what the first window of a process needs.
 //
 // Usage: bench_walk_dialog [rounds]   (7 by default; QT_QPA_PLATFORM=offscreen unless set)
+#include "BenchSnmpService.h"
 #include "CApparatureDialog.h"
 #include "COidDelegate.h"
 #include "COidVectorModel.h"
-#include "CSMIData.h"
-#include "CSnmp.h"
-#include "FakeItemsContainer.h"
-#include "FakeKernel.h"
-#include "FakeSettings.h"
-#include "SnmpAgent.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,7 +22,6 @@
 #include <QTableView>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -136,12 +130,6 @@ double OldFillPath(FakeKernel* kernel)
     return longest;
 }
 
-double Median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -165,35 +153,23 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    const QString mibs = QStringLiteral(QUAXEL_BENCH_SOURCE_DIR) + QStringLiteral("/resources/MIBs/");
-    CSMIData smi;
-    smi.SetSearchPaths(mibs + QStringLiteral("ietf;") + mibs + QStringLiteral("iana"));
-    smi.LoadModules({}, {mibs + QStringLiteral("ietf/SNMPv2-MIB"), mibs + QStringLiteral("ietf/IF-MIB")});
-    FakeSettings settings;
-    settings.trapPort = SnmpAgent::FreeUdpPort();
-    settings.timeoutMs = 3000;
-    settings.retries = 1;
-    FakeItemsContainer items;
-    FakeKernel kernel;
-    CSnmp snmp;
-    kernel.smiData = &smi;
-    kernel.itemsContainer = &items;
-    kernel.settings = &settings;
-    kernel.snmp = &snmp;
-    ItemParams params;
-    params.type = 1;
-    params.uid = Device;
-    params.name = QStringLiteral("agent");
-    params.address = QHostAddress(QStringLiteral("127.0.0.1"));
-    params.snmpPort = agent.Port();
-    params.readVersion = 1;
-    params.readCommunity = QStringLiteral("bench");
-    items.AddDevice(params);
-    snmp.Init(&kernel);
-    if (!snmp.IsInitialised()) {
+    BenchSnmpService service(agent.Port());
+    if (!service.snmp.IsInitialised()) {
         std::fprintf(stderr, "the SNMP service did not start\n");
         return 1;
     }
+    service.kernel.snmp = &service.snmp;
+    // The device reads the agent's bench view only, not all that "public" sees.
+    ItemParams device;
+    service.items.GetItemParamsByUID(Device, &device);
+    device.readCommunity = QStringLiteral("bench");
+    service.items.AddDevice(device);
+    // A datagram lost on a loaded machine is asked again rather than ending the walk.
+    service.settings.retries = 1;
+    const QString mibs = QStringLiteral(QUAXEL_BENCH_SOURCE_DIR) + QStringLiteral("/resources/MIBs/");
+    service.smi.SetSearchPaths(mibs + QStringLiteral("ietf;") + mibs + QStringLiteral("iana"));
+    service.smi.LoadModules({}, {mibs + QStringLiteral("ietf/SNMPv2-MIB"), mibs + QStringLiteral("ietf/IF-MIB")});
+    FakeKernel& kernel = service.kernel;
 
     std::printf("Walk dialog over snmpd (system group + 10,000 values), longest GUI-thread block, goal < %d ms\n",
                 GoalMs);
@@ -223,6 +199,6 @@ int main(int argc, char* argv[])
     const double median = Median(dialogs);
     std::printf("median of %d rounds, %d values: old fill %.1f ms -> dialog %.1f ms (goal < %d ms: %s)\n", rounds,
                 values, Median(oldFills), median, GoalMs, median < GoalMs ? "met" : "NOT met");
-    snmp.Shutdown();
+    service.snmp.Shutdown();
     return 0;
 }
