@@ -3,7 +3,7 @@
 #include "COidDelegate.h"
 #include "COidTableModel.h"
 #include "COidVectorModel.h"
-#include "ContentsWidthScan.h"
+#include "ContentsSizeScan.h"
 #include "FileDialogFolder.h"
 #include "IKernel.h"
 #include "ISMIData.h"
@@ -104,12 +104,11 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
         oidTableView->horizontalHeader()->setStretchLastSection(true);
         oidTableView->setTextElideMode(Qt::ElideMiddle);
     }
-    // Every row sizes the columns, not only those near the view, measured a slice at a
-    // time: a whole device's values fill the table without blocking the window.
-    m_widthScan = new ContentsWidthScan(oidTableView, this);
-    connect(m_widthScan, &ContentsWidthScan::Measured, this, &CApparatureDialog::FitColumns);
-    // One line per row: every row is as high as the first.
-    oidTableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Every row sizes the columns and its own height, not only those near the view,
+    // measured a slice at a time: a whole device's values fill the table without blocking
+    // the window.
+    m_sizeScan = new ContentsSizeScan(oidTableView, this);
+    connect(m_sizeScan, &ContentsSizeScan::Measured, this, &CApparatureDialog::FitColumns);
 
     ItemParams params;
     m_device.Params(&params);
@@ -274,13 +273,10 @@ void CApparatureDialog::BuildModel()
         m_delegate = new COidDelegate(m_kernel, m_device.Uid());
         oidTableView->setItemDelegate(m_delegate);
     }
-    if (m_model->rowCount() > 0) {
-        const QAbstractItemView* view = oidTableView;
-        oidTableView->verticalHeader()->setDefaultSectionSize(view->sizeHintForRow(0));
-    }
-    // The list's values stretch; its names and every column of a table fit their contents.
-    m_widthScan->Start(m_tableModel ? m_model->columnCount() : 1);
-    FitColumns(m_widthScan->Widths());
+    // The list's values stretch; its names and every column of a table fit their contents,
+    // and every row its own.
+    m_sizeScan->Start(m_tableModel ? m_model->columnCount() : 1);
+    FitColumns(m_sizeScan->Widths());
     ShowReadOutcome();
 }
 

@@ -12,7 +12,7 @@
 
 class COidBaseModel;
 class COidDelegate;
-class ContentsWidthScan;
+class ContentsSizeScan;
 class IKernel;
 class QProgressDialog;
 class QTimer;
@@ -90,7 +90,7 @@ private:
     int m_refreshSeconds;
     QTimer* m_refreshTimer;
     QTimer* m_deviceWatch;
-    ContentsWidthScan* m_widthScan;
+    ContentsSizeScan* m_sizeScan;
     COidBaseModel* m_model = nullptr;
     COidDelegate* m_delegate = nullptr;
     QMutex m_readMutex;

@@ -1,5 +1,6 @@
 #include "CApparatureDialog.h"
 #include "COidBaseModel.h"
+#include "COidVectorModel.h"
 #include "FakeSnmp.h"
 #include "MorvaskFixture.h"
 
@@ -598,8 +599,8 @@ void TestMorvaskDialog::programClosingEndsRefresh()
 
 void TestMorvaskDialog::listColumnsFit()
 {
-    // A long list whose longest name comes last, far from the rows in view, and a value
-    // far wider than the dialog.
+    // A long list whose longest name comes last, far from the rows in view, a value far
+    // wider than the dialog and one of three lines, also far from the view.
     const QString column = QStringLiteral("1.3.6.1.2.1.2.2.1.2");
     QMap<QString, QVariant> values;
     for (int i = 1; i <= 1200; ++i)
@@ -607,6 +608,8 @@ void TestMorvaskDialog::listColumnsFit()
     const QString last = column + QStringLiteral(".999999999.999999999.999999999");
     values.insert(last, QStringLiteral("last"));
     values.insert(column + QStringLiteral(".1"), QString(400, QLatin1Char('x')));
+    const QString lines = column + QStringLiteral(".1100");
+    values.insert(lines, QStringLiteral("Cisco IOS Software\nTechnical Support\nCompiled Mon"));
     m_f->Store(values);
     CApparatureDialog* dialog = Open(false, 0, {column});
     dialog->ShowAndRead();
@@ -621,6 +624,15 @@ void TestMorvaskDialog::listColumnsFit()
     const QHeaderView* header = view->horizontalHeader();
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Значение"));
     QVERIFY(header->sectionViewportPosition(1) + header->sectionSize(1) <= header->viewport()->width());
+    // Rows are one line high, but the value of three lines has the room of three.
+    const auto* list = qobject_cast<const COidVectorModel*>(model);
+    QVERIFY(list);
+    const int linesRow = list->IndexOfOid(lines, 1).row();
+    const int oneLine = view->rowHeight(linesRow - 1);
+    QVERIFY(oneLine < 2 * view->fontMetrics().lineSpacing());
+    QVERIFY(oneLine >= view->fontMetrics().height());
+    QTRY_VERIFY(view->rowHeight(linesRow) >= 3 * view->fontMetrics().lineSpacing());
+    QCOMPARE(view->rowHeight(linesRow + 1), oneLine);
 }
 
 QTEST_MAIN(TestMorvaskDialog)

@@ -9,18 +9,20 @@ class QAbstractItemModel;
 class QTableView;
 class QTimer;
 
-// The widths that a table view's first columns need for the contents of every row, as
-// resizeColumnToContents finds them, measured a slice of rows at a time on the GUI
-// thread: a list of many thousands of rows is sized without blocking the window.
-class ContentsWidthScan : public QObject
+// The sizes that a table view's contents need in every row, as resizeColumnToContents and
+// resizeRowToContents find them, measured a slice of rows at a time on the GUI thread: a
+// list of many thousands of rows is sized without blocking the window. Rows are one line
+// high by default; a row whose contents need more (a value of several lines) gets it as
+// soon as its slice is measured.
+class ContentsSizeScan : public QObject
 {
     Q_OBJECT
 
 public:
-    ContentsWidthScan(QTableView* view, QObject* parent);
+    ContentsSizeScan(QTableView* view, QObject* parent);
 
-    // Starts over on the view's model for its first `columns` columns and measures the
-    // first slice at once; true when that was every row.
+    // Starts over on the view's model: the widths of its first `columns` columns and the
+    // height of every row; measures the first slice at once. True when that was every row.
     bool Start(int columns);
     // The widths found so far, one per column.
     QList<int> Widths() const { return m_widths; }
@@ -33,6 +35,7 @@ private slots:
     void MeasureSlice();
 
 private:
+    int GridLine() const;
     // Measures rows until the slice's time is up; true when none is left.
     bool MeasureRows();
 
