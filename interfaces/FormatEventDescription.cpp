@@ -27,18 +27,30 @@ QString FillPlaceholders(QString text, const QList<QVariant>& parameters)
     }
 }
 
+// Appends a piece, one blank apart from what is there: an empty piece adds nothing, so
+// neither an empty template nor an empty front element leaves a double blank.
+void AppendPiece(QString* text, const QString& piece)
+{
+    if (piece.isEmpty())
+        return;
+    if (!text->isEmpty())
+        *text += QLatin1Char(' ');
+    *text += piece;
+}
+
 QString AppendListForm(QString text, const QList<QVariant>& parameters)
 {
-    text += QStringLiteral(" %1").arg(parameters.at(0).toString());
+    AppendPiece(&text, parameters.at(0).toString());
     if (parameters.size() < 2)
         return text;
-    text += QStringLiteral(" (%1): ").arg(parameters.at(1).toString());
+    QString list = QLatin1Char('(') + parameters.at(1).toString() + QStringLiteral("): ");
     for (qsizetype i = 2; i + 2 < parameters.size(); i += 3) {
         // One multi-argument arg: a value holding "%2" is not filled again.
-        text += QStringLiteral("%1(%2)=%3, ")
+        list += QStringLiteral("%1(%2)=%3, ")
                     .arg(parameters.at(i).toString(), parameters.at(i + 1).toString(), parameters.at(i + 2).toString());
     }
-    text.chop(2);
+    list.chop(2);
+    AppendPiece(&text, list);
     return text;
 }
 

@@ -15,3 +15,14 @@ QString ProgramFolder::FilePath(const QString& relative)
 {
     return QDir::cleanPath(Path() + QLatin1Char('/') + relative);
 }
+
+QString ProgramFolder::TranslationsPath()
+{
+    const QString own = Path() + QStringLiteral("/Languages/");
+    if (QDir(own).exists())
+        return own;
+    const QString beside = Path() + QStringLiteral("/../Languages/");
+    if (QDir(beside).exists())
+        return beside;
+    return QString();
+}

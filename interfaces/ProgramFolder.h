@@ -11,4 +11,7 @@ public:
     static QString Path();
     // A path below the program folder; `relative` uses "/" separators.
     static QString FilePath(const QString& relative);
+    // The folder of the translations, one folder per language code, with a trailing "/":
+    // Languages/ of the program folder, else the one beside it; "" when neither exists.
+    static QString TranslationsPath();
 };

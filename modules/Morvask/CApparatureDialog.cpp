@@ -3,6 +3,7 @@
 #include "COidDelegate.h"
 #include "COidTableModel.h"
 #include "COidVectorModel.h"
+#include "ContentsSizeScan.h"
 #include "FileDialogFolder.h"
 #include "IKernel.h"
 #include "ISMIData.h"
@@ -31,6 +32,14 @@ constexpr int DeviceWatchMs = 500;
 const QStringList MibWalkRoots = {QStringLiteral("1.3.6.1.1"), QStringLiteral("1.3.6.1.2"), QStringLiteral("1.3.6.1.3"),
                                   QStringLiteral("1.3.6.1.4"), QStringLiteral("1.3.6.1.5"), QStringLiteral("1.3.6.1.6"),
                                   QStringLiteral("1.3.6.1.7"), QStringLiteral("1.3.6.1.8")};
+
+// Whether the device holds a value in the subtree under root.
+bool HasValuesUnder(const QMap<QString, QVariant>& values, const QString& root)
+{
+    const QString prefix = root + QLatin1Char('.');
+    const auto first = values.lowerBound(prefix);
+    return first != values.cend() && first.key().startsWith(prefix);
+}
 
 // Counts the dialog's running reads and writes, which process events while they wait.
 class BusyScope
@@ -81,6 +90,7 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
     connect(m_deviceWatch, &QTimer::timeout, this, &CApparatureDialog::OnCheckDevice);
     if (ISNMP* snmp = m_kernel->GetSNMP()) {
         connect(snmp, &ISNMP::AsyncReadNextDone, this, &CApparatureDialog::slotReadNextComplete);
+        connect(snmp, &ISNMP::AsyncReadDone, this, &CApparatureDialog::OnReadComplete);
         connect(snmp, &ISNMP::AsyncWriteDone, this, &CApparatureDialog::slotWriteComplete);
         connect(snmp, &ISNMP::Trap, this, &CApparatureDialog::slotTrap);
     }
@@ -89,14 +99,16 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
     slotExportType(0);
     writeBtn->setEnabled(m_writable);
     if (!m_tableModel) {
-        // Every name of the list sizes the name column, not only those near the view, and
-        // the values take the width that is left: a long value cannot push the column and
-        // its title out of sight.
-        QHeaderView* header = oidTableView->horizontalHeader();
-        header->setResizeContentsPrecision(-1);
-        header->setStretchLastSection(true);
+        // The values take the width that the names leave: a long value cannot push the
+        // names and their title out of sight.
+        oidTableView->horizontalHeader()->setStretchLastSection(true);
         oidTableView->setTextElideMode(Qt::ElideMiddle);
     }
+    // Every row sizes the columns and its own height, not only those near the view,
+    // measured a slice at a time: a whole device's values fill the table without blocking
+    // the window.
+    m_sizeScan = new ContentsSizeScan(oidTableView, this);
+    connect(m_sizeScan, &ContentsSizeScan::Measured, this, &CApparatureDialog::FitColumns);
 
     ItemParams params;
     m_device.Params(&params);
@@ -136,6 +148,7 @@ void CApparatureDialog::ShowAndRead()
 
 void CApparatureDialog::ReadValues(bool showProgress)
 {
+    m_lastRead = ReadOutcome(m_device.Properties());
     const QStringList roots = m_mibWalk ? MibWalkRoots : (m_useItemOids ? m_device.Oids() : m_oids);
     if (roots.isEmpty())
         return;
@@ -157,9 +170,10 @@ void CApparatureDialog::ReadValues(bool showProgress)
         QTimer::singleShot(RefreshProgressDelayMs, progress, &QProgressDialog::show);
 
     for (qsizetype i = 0; i < roots.size(); ++i) {
+        const QString& root = roots[i];
         if (!m_mibWalk) {
             progress->setValue(int(i));
-            progress->setLabelText(tr("Выполняется чтение ") + roots[i]);
+            progress->setLabelText(tr("Выполняется чтение ") + root);
         }
         QCoreApplication::processEvents();
         if (m_closed || m_deviceGone || m_kernel->IsClosing())
@@ -168,13 +182,33 @@ void CApparatureDialog::ReadValues(bool showProgress)
             QMutexLocker locker(&m_readMutex);
             m_readResult = -1;
         }
-        if (!snmp->StartAsyncReadNext(m_device.Uid(), roots[i], 0))
+        if (!snmp->StartAsyncReadNext(m_device.Uid(), root, 0)) {
+            m_lastRead.RootRefused(root);
             continue;
-        const int result = WaitForResult(&m_readMutex, &m_readResult, progress);
+        }
+        int result = WaitForResult(&m_readMutex, &m_readResult, progress);
         if (result == 1 || result == -1) {
             snmp->StopAsyncReadNext(m_device.Uid());
+        } else if (result == 0 && !m_mibWalk && !HasValuesUnder(m_device.Properties(), root)) {
+            // An instance has nothing under it: read the OID itself, as snmpwalk does.
+            // No answer for it (2) is no failure of the read: the object is not there.
+            result = ReadInstance(root, progress);
+            if (result == 2)
+                result = 0;
+        }
+        if (result == -1) {
+            if (progress->wasCanceled())
+                m_lastRead.Cancelled();
             break;
         }
+        if (result == 1) {
+            m_lastRead.RootTimedOut(root);
+            break;
+        }
+        if (result == 0)
+            m_lastRead.RootRead(root);
+        else
+            m_lastRead.RootFailed(root);
     }
 
     if (m_mibWalk)
@@ -182,6 +216,18 @@ void CApparatureDialog::ReadValues(bool showProgress)
     else
         progress->setValue(int(roots.size()));
     delete progress;
+}
+
+int CApparatureDialog::ReadInstance(const QString& root, QProgressDialog* progress)
+{
+    {
+        QMutexLocker locker(&m_readMutex);
+        m_getResult = -1;
+    }
+    // Quiet: a device without the object is no event; a time-out is reported here.
+    if (!m_kernel->GetSNMP()->StartAsyncRead(m_device.Uid(), root, 0, true))
+        return 2;
+    return WaitForResult(&m_readMutex, &m_getResult, progress);
 }
 
 int CApparatureDialog::WaitForResult(QMutex* mutex, const int* result, QProgressDialog* progress)
@@ -227,18 +273,38 @@ void CApparatureDialog::BuildModel()
         m_delegate = new COidDelegate(m_kernel, m_device.Uid());
         oidTableView->setItemDelegate(m_delegate);
     }
-    if (m_tableModel)
-        oidTableView->resizeColumnsToContents();
-    else
-        FitListColumns();
-    oidTableView->resizeRowsToContents();
+    // The list's values stretch; its names and every column of a table fit their contents,
+    // and every row its own.
+    m_sizeScan->Start(m_tableModel ? m_model->columnCount() : 1);
+    FitColumns(m_sizeScan->Widths());
+    ShowReadOutcome();
 }
 
-void CApparatureDialog::FitListColumns()
+void CApparatureDialog::FitColumns(const QList<int>& widths)
+{
+    if (m_tableModel) {
+        for (int column = 0; column < widths.size(); ++column)
+            oidTableView->horizontalHeader()->resizeSection(column, widths[column]);
+    } else if (!widths.isEmpty()) {
+        FitListColumns(widths.first());
+    }
+}
+
+void CApparatureDialog::ShowReadOutcome()
+{
+    const QSet<QString> stale = m_lastRead.NotRefreshed(m_model->Oids(), m_device.Properties());
+    m_model->SetNotRefreshed(stale);
+    const QString message = m_lastRead.Message(!stale.isEmpty());
+    readStatusLabel->setText(message);
+    readStatusLabel->setVisible(!message.isEmpty());
+    // The values from before the read are needed no longer.
+    m_lastRead = ReadOutcome();
+}
+
+void CApparatureDialog::FitListColumns(int names)
 {
     QHeaderView* header = oidTableView->horizontalHeader();
-    oidTableView->resizeColumnToContents(0);
-    const int names = header->sectionSize(0);
+    header->resizeSection(0, names);
     // The values keep room for their title and a short text beside the names.
     const int valueRoom = qMax(header->sectionSizeHint(1), fontMetrics().horizontalAdvance(QLatin1Char('x')) * 24);
     const int shortBy = names + valueRoom - oidTableView->viewport()->width();
@@ -394,6 +460,14 @@ void CApparatureDialog::slotReadNextComplete(quint64 ApparatUID, int Result)
         return;
     QMutexLocker locker(&m_readMutex);
     m_readResult = Result;
+}
+
+void CApparatureDialog::OnReadComplete(quint64 ApparatUID, int Result)
+{
+    if (ApparatUID != m_device.Uid())
+        return;
+    QMutexLocker locker(&m_readMutex);
+    m_getResult = Result;
 }
 
 void CApparatureDialog::slotWriteComplete(quint64 ApparatUID, int Result)

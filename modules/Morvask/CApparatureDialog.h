@@ -2,6 +2,7 @@
 
 #include "CApparatureExport.h"
 #include "DeviceRef.h"
+#include "ReadOutcome.h"
 #include "ui_ApparatureDialog.h"
 
 #include <QAtomicInt>
@@ -11,6 +12,7 @@
 
 class COidBaseModel;
 class COidDelegate;
+class ContentsSizeScan;
 class IKernel;
 class QProgressDialog;
 class QTimer;
@@ -41,6 +43,8 @@ public slots:
     void slotWriteComplete(quint64 ApparatUID, int Result);
     void slotTrap(quint64 ApparatUID, QString oid);
     void slotExportType(int index);
+    // The end of a GET of the device, by any part of the program.
+    void OnReadComplete(quint64 ApparatUID, int Result);
 
     void reject() override;
 
@@ -49,17 +53,24 @@ protected:
 
 private slots:
     void OnCheckDevice();
+    // The widths that the columns' contents need.
+    void FitColumns(const QList<int>& widths);
 
 private:
     // Walks every root; the progress dialog, whose cancel ends the read, shows at once
-    // with showProgress, else only once the read takes long.
+    // with showProgress, else only once the read takes long. Its outcome is m_lastRead.
     void ReadValues(bool showProgress);
+    // Reads a root that is an instance itself, as its walk found nothing under it; the
+    // GET's result, -1 when the wait ended otherwise.
+    int ReadInstance(const QString& root, QProgressDialog* progress);
+    // Shows what the last read failed at, and marks the values it left.
+    void ShowReadOutcome();
     // Starts the next refresh period, unless there is none or the program is closing.
     void RestartRefreshTimer();
     void BuildModel();
-    // Sizes the flat list: the names whole where the screen allows, the values beside them
-    // in the rest of the width.
-    void FitListColumns();
+    // Sizes the flat list: names of that width whole where the screen allows, the values
+    // beside them in the rest of the width.
+    void FitListColumns(int names);
     // Sends every changed OID in turn; the loop of slotWrite.
     void WriteChanged(const QStringList& changed);
     // Waits for a result field to leave -1; -1 when the wait was cancelled, the dialog
@@ -79,10 +90,13 @@ private:
     int m_refreshSeconds;
     QTimer* m_refreshTimer;
     QTimer* m_deviceWatch;
+    ContentsSizeScan* m_sizeScan;
     COidBaseModel* m_model = nullptr;
     COidDelegate* m_delegate = nullptr;
     QMutex m_readMutex;
     int m_readResult = -1;
+    int m_getResult = -1;
+    ReadOutcome m_lastRead;
     QMutex m_writeMutex;
     int m_writeResult = -1;
     QAtomicInt m_idle = 1;

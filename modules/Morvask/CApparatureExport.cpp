@@ -1,6 +1,7 @@
 #include "CApparatureExport.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -21,8 +22,13 @@ CApparatureExport::Settings CApparatureExport::ForType(int index)
     const QString lf = QStringLiteral("\n");
     switch (index) {
     case 1:
+        // RFC 4180: every line ends in CR LF, fields are quoted where they need it.
         return {Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "CSV-файлы (*.csv);;Все файлы (*.*)")),
-                QStringLiteral("OID,Name,Value\n\n"), QStringLiteral(","), QStringLiteral(","), lf};
+                QStringLiteral("OID,Name,Value\r\n\r\n"),
+                QStringLiteral(","),
+                QStringLiteral(","),
+                QStringLiteral("\r\n"),
+                true};
     case 2:
         return {Tr(QT_TRANSLATE_NOOP("CApparatureDialog", "HTML-файлы (*.htm);;Все файлы (*.*)")),
                 QStringLiteral("OID\tName\tValue\n\n"), tab, tab, lf};
@@ -34,10 +40,23 @@ CApparatureExport::Settings CApparatureExport::ForType(int index)
 
 QString CApparatureExport::BuildText(const QString& title, const Settings& settings, const QList<Row>& rows)
 {
-    QString text = title + QStringLiteral("\r\n") + settings.header;
-    for (const Row& row : rows)
-        text += row.oid + settings.firstSeparator + row.name + settings.secondSeparator + row.value + settings.lineEnd;
+    const auto field = [&settings](const QString& text) { return settings.quoted ? CsvField(text) : text; };
+    QString text = field(title) + QStringLiteral("\r\n") + settings.header;
+    for (const Row& row : rows) {
+        text += field(row.oid) + settings.firstSeparator + field(row.name) + settings.secondSeparator + field(row.value)
+                + settings.lineEnd;
+    }
     return text;
+}
+
+QString CApparatureExport::CsvField(const QString& text)
+{
+    static const QRegularExpression special(QStringLiteral("[\",\r\n]"));
+    if (!text.contains(special))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QByteArray CApparatureExport::Content(int type, const QString& title, const QList<Row>& rows)

@@ -16,6 +16,8 @@ public:
         QString firstSeparator;
         QString secondSeparator;
         QString lineEnd;
+        // Fields quoted as RFC 4180 says.
+        bool quoted = false;
     };
 
     struct Row
@@ -29,6 +31,8 @@ public:
     static Settings ForType(int index);
     // Title, CR LF, header, then one line per row.
     static QString BuildText(const QString& title, const Settings& settings, const QList<Row>& rows);
+    // A CSV field: quoted, its quotes doubled, when it holds a comma, a quote or a line break.
+    static QString CsvField(const QString& text);
     // The bytes written for an export type.
     static QByteArray Content(int type, const QString& title, const QList<Row>& rows);
     static QString BuildHtml(const QString& title, const QList<Row>& rows);

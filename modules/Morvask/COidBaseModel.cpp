@@ -3,7 +3,9 @@
 #include "IKernel.h"
 #include "ISMIData.h"
 
+#include <QFont>
 #include <QRegExp>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -46,40 +48,63 @@ void COidBaseModel::GetChangedOids(QStringList* out) const
     *out = m_changed;
 }
 
+void COidBaseModel::SetNotRefreshed(const QSet<QString>& oids)
+{
+    m_notRefreshed = oids;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 QStringList COidBaseModel::SelectOids(const QStringList& keys, bool restrict, const QStringList& patterns,
                                       bool skipEmptyPatterns)
 {
+    const QStringList ordered = SortedOids(keys);
     if (!restrict)
-        return keys;
+        return ordered;
     QStringList oids;
     for (const QString& pattern : patterns) {
         if (skipEmptyPatterns && pattern.isEmpty())
             continue;
-        const QRegExp expression(pattern + QStringLiteral(".*"), Qt::CaseSensitive, QRegExp::Wildcard);
-        for (const QString& key : keys) {
-            if (expression.indexIn(key) != -1)
+        const QRegExp subtree(pattern + QStringLiteral(".*"), Qt::CaseSensitive, QRegExp::Wildcard);
+        // The pattern itself names an instance when its walk found nothing and a GET did.
+        const QRegExp itself(pattern, Qt::CaseSensitive, QRegExp::Wildcard);
+        for (const QString& key : ordered) {
+            if (subtree.indexIn(key) != -1 || (!pattern.isEmpty() && itself.exactMatch(key)))
                 oids.append(key);
         }
     }
     return oids;
 }
 
-QList<qulonglong> COidBaseModel::OidNumbers(const QString& oid)
+QStringList COidBaseModel::SortedOids(const QStringList& oids)
 {
-    QList<qulonglong> numbers;
-    for (const QStringView part : QStringView(oid).split(QLatin1Char('.')))
-        numbers.append(part.toULongLong(nullptr, 10));
-    return numbers;
+    QList<std::pair<QByteArray, QString>> keyed;
+    keyed.reserve(oids.size());
+    for (const QString& oid : oids)
+        keyed.append({OidKey(oid), oid});
+    // Texts that are equal as numbers ("1.01", "1.1") keep their text order.
+    std::sort(keyed.begin(), keyed.end());
+    QStringList sorted;
+    sorted.reserve(keyed.size());
+    for (const auto& [key, oid] : std::as_const(keyed))
+        sorted.append(oid);
+    return sorted;
 }
 
-bool COidBaseModel::NumbersLess(const QList<qulonglong>& a, const QList<qulonglong>& b)
+QByteArray COidBaseModel::OidKey(const QString& oid)
 {
-    return std::lexicographical_compare(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+    QByteArray key;
+    key.reserve((oid.count(QLatin1Char('.')) + 1) * qsizetype(sizeof(quint64)));
+    for (const QStringView part : QStringView(oid).tokenize(QLatin1Char('.'))) {
+        const quint64 number = qToBigEndian<quint64>(part.toULongLong(nullptr, 10));
+        key.append(reinterpret_cast<const char*>(&number), sizeof number);
+    }
+    return key;
 }
 
 bool COidBaseModel::OidLess(const QString& a, const QString& b)
 {
-    return NumbersLess(OidNumbers(a), OidNumbers(b));
+    return OidKey(a) < OidKey(b);
 }
 
 void COidBaseModel::SetOids(const QStringList& oids)
@@ -140,9 +165,24 @@ QVariant COidBaseModel::data(const QModelIndex& index, int role) const
     case Qt::UserRole:
         return m_changed.contains(oid);
     case Qt::ForegroundRole:
+        if (m_changed.contains(oid) && m_writable && IsOidWritable(oid))
+            return m_changedColour;
+        if (m_notRefreshed.contains(oid))
+            return m_notRefreshedColour;
         if (m_writable && IsOidWritable(oid))
-            return m_changed.contains(oid) ? m_changedColour : m_writableColour;
+            return m_writableColour;
         return m_plainColour;
+    case Qt::FontRole:
+        if (m_notRefreshed.contains(oid)) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        return {};
+    case Qt::ToolTipRole:
+        if (m_notRefreshed.contains(oid))
+            return tr("Не обновлено последним чтением: значение прошлого чтения");
+        return {};
     case Qt::DisplayRole:
         return DisplayText(index, oid);
     default:

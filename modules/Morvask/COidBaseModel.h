@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 class IKernel;
@@ -28,12 +29,18 @@ public:
     QString OidOf(const QModelIndex& index) const;
     void SetChanged(const QString& oid, bool changed);
     void GetChangedOids(QStringList* out) const;
+    // Values that the last read did not refresh: grey, italic, with a tool tip saying so.
+    void SetNotRefreshed(const QSet<QString>& oids);
+    QStringList Oids() const { return m_oids; }
 
-    // The OIDs a model shows, out of the device's keys in text order: without restrict
-    // every key; else, pattern by pattern, every key in which the pattern followed by a
-    // dot occurs (wildcards allowed), so a key appears once per pattern it matches.
+    // The OIDs a model shows, out of the device's keys in SortedOids order: without
+    // restrict every key; else, pattern by pattern, every key in which the pattern
+    // followed by a dot occurs or that is the pattern itself (wildcards allowed), so a
+    // key appears once per pattern it matches.
     static QStringList SelectOids(const QStringList& keys, bool restrict, const QStringList& patterns,
                                   bool skipEmptyPatterns);
+    // The OIDs ordered by OidLess, texts equal as numbers in text order.
+    static QStringList SortedOids(const QStringList& oids);
     // Dotted OIDs compared part by part as numbers (a part that is no number counts as 0);
     // of two OIDs equal as far as the shorter goes, the shorter comes first. A strict order:
     // an OID is never less than itself.
@@ -48,9 +55,9 @@ protected:
     // A cell's index that carries no entry of the OID list.
     static constexpr quintptr NoEntry = ~quintptr(0);
 
-    // The parts of a dotted OID as numbers, the key OidLess compares with NumbersLess.
-    static QList<qulonglong> OidNumbers(const QString& oid);
-    static bool NumbersLess(const QList<qulonglong>& a, const QList<qulonglong>& b);
+    // The key OidLess compares: each part of the dotted OID as eight big-endian bytes, so
+    // that the keys' byte order is the order of the numbers.
+    static QByteArray OidKey(const QString& oid);
     // Sets the OID list and indexes each OID's first position in it.
     void SetOids(const QStringList& oids);
     // The first position of oid in the OID list; -1 when it is not there.
@@ -70,7 +77,9 @@ protected:
     QStringList m_oids;
     QHash<QString, qsizetype> m_positions;
     QStringList m_changed;
+    QSet<QString> m_notRefreshed;
     const QColor m_changedColour = Qt::red;
     const QColor m_writableColour = Qt::blue;
     const QColor m_plainColour = Qt::black;
+    const QColor m_notRefreshedColour = Qt::gray;
 };

@@ -11,41 +11,47 @@ COidTableModel::COidTableModel(IKernel* kernel, quint64 uid, bool writable, bool
     : COidBaseModel(kernel, uid, writable)
 {
     SetOids(SelectOids(m_device.Properties().keys(), restrict, patterns ? *patterns : QStringList(), true));
+    QSet<QString> objects;
     QSet<QString> instances;
-    // Each entry's column and instance, its row once the rows are sorted.
-    QList<std::pair<qsizetype, QString>> placed(m_oids.size(), {-1, QString()});
+    // Each entry's object and instance, its cell once columns and rows are sorted.
+    QList<std::pair<QString, QString>> placed(m_oids.size());
     for (qsizetype i = 0; i < m_oids.size(); ++i) {
         QString object;
         QString instance;
         SplitOid(m_oids[i], &object, &instance);
         if (instance.isEmpty())
             continue;
-        if (!m_columnPositions.contains(object)) {
-            m_columnPositions.insert(object, m_columns.size());
+        if (!objects.contains(object)) {
+            objects.insert(object);
             m_columns.append(object);
         }
         if (!instances.contains(instance)) {
             instances.insert(instance);
             m_rows.append(instance);
         }
-        placed[i] = {m_columnPositions.value(object), instance};
+        placed[i] = {object, instance};
     }
+    // Columns in the order of their sub-identifiers, as the MIB defines them.
+    m_columns = SortedOids(m_columns);
+    m_columnPositions.reserve(m_columns.size());
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        m_columnPositions.insert(m_columns[i], i);
     SortRows();
     m_cells.resize(m_oids.size());
     for (qsizetype i = 0; i < placed.size(); ++i) {
-        if (placed[i].first >= 0)
-            m_cells[i] = {m_rowPositions.value(placed[i].second), placed[i].first};
+        if (!placed[i].second.isEmpty())
+            m_cells[i] = {m_rowPositions.value(placed[i].second), m_columnPositions.value(placed[i].first)};
     }
 }
 
 void COidTableModel::SortRows()
 {
     // Each row's numbers are taken once, not at every comparison.
-    QList<std::pair<QList<qulonglong>, QString>> keyed;
+    QList<std::pair<QByteArray, QString>> keyed;
     keyed.reserve(m_rows.size());
     for (const QString& row : std::as_const(m_rows))
-        keyed.append({OidNumbers(row), row});
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return NumbersLess(a.first, b.first); });
+        keyed.append({OidKey(row), row});
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     m_rowPositions.reserve(keyed.size());
     for (qsizetype i = 0; i < keyed.size(); ++i) {
         m_rows[i] = keyed[i].second;

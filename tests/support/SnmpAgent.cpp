@@ -21,6 +21,18 @@ int SnmpAgent::FreeUdpPort()
     return socket.localPort();
 }
 
+QString SnmpAgent::RunTool(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MIBS"), QString());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/usr/bin/") + tool, arguments);
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("failed");
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
 bool SnmpAgent::Start(const QString& extraConfig)
 {
     if (!m_dir.isValid())

@@ -26,6 +26,9 @@ public:
     int Port() const { return m_port; }
     QString Log();
 
+    // Runs a Net-SNMP command-line tool (snmpget, snmpset, snmptrap...) without MIB
+    // modules: its standard output, trimmed, or "failed".
+    static QString RunTool(const QString& tool, const QStringList& arguments);
     // A free UDP port on 127.0.0.1 (nothing listens there once this returns).
     static int FreeUdpPort();
     // Starts snmpd in the foreground on `config`, with its configuration, log ("snmpd.log")

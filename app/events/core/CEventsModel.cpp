@@ -77,8 +77,15 @@ bool CEventsModel::GetEventTypeProperties(const QString& identifier, EventTypePr
 void CEventsModel::SetEventTypeProperties(const QString& identifier, const EventTypeProperties* properties)
 {
     QMutexLocker lock(&m_treeLock);
-    if (EventTypeEntry* entry = FindEntry(identifier))
-        entry->Properties() = *properties;
+    EventTypeEntry* entry = FindEntry(identifier);
+    if (!entry)
+        return;
+    // Stored settings come from a configuration that may have been made in another
+    // language: a built-in template among them reads in the current one.
+    const QString messageTemplate =
+        m_builtInTemplates.Localised(entry->Properties().identifier, properties->messageTemplate);
+    entry->Properties() = *properties;
+    entry->Properties().messageTemplate = messageTemplate;
 }
 
 QStringList CEventsModel::GetEventTypeNames() const
@@ -160,7 +167,10 @@ void CEventsModel::Dispatch(const RaisedEvent& event)
     QList<QVariant> parameters;
     parameters.reserve(event.params.size() + 1);
     if (entry) {
-        parameters.append(QString());
+        // A type without a template of its own (as every notification that the MIB
+        // defines starts) is named by its MIB name in the text.
+        const EventTypeProperties& type = entry->Properties();
+        parameters.append(type.messageTemplate.isEmpty() ? type.identifier : QString());
     } else {
         entry = m_unknown;
         parameters.append(event.identifier);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApparatUID.h"
+#include "BuiltInEventTemplates.h"
 #include "CSyslogSender.h"
 #include "EventPriorityProperties.h"
 #include "IEventTypes.h"
@@ -121,4 +122,5 @@ private:
     QMap<QString, MailingParams> m_mailingGroups;
     std::atomic<bool> m_modified{false};
     CSyslogSender m_syslog;
+    BuiltInEventTemplates m_builtInTemplates;
 };

@@ -55,6 +55,16 @@ const BuiltInType kBuiltInTypes[] = {
 };
 
 const char kInformationType[] = "zelvaneQuaxelEventInformation";
+const char kUnknownTemplate[] = QT_TRANSLATE_NOOP("QObject", "Неизвестное событие");
+
+const BuiltInType* FindBuiltIn(const QString& identifier)
+{
+    for (const BuiltInType& type : kBuiltInTypes) {
+        if (identifier == QLatin1String(type.identifier))
+            return &type;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -88,18 +98,32 @@ void EventTypeEntry::SetProperties(const EventTypeProperties* properties, bool m
 
 void EventTypeEntry::ApplyBuiltInDefaults()
 {
-    for (const BuiltInType& type : kBuiltInTypes) {
-        if (m_properties.identifier != QLatin1String(type.identifier))
-            continue;
-        m_properties.priority = type.priority;
-        m_properties.loggingPolicy = type.loggingPolicy;
-        m_properties.messageTemplate = qstrcmp(type.identifier, kInformationType) == 0
-                                           ? QString::fromUtf8(type.messageTemplate)
-                                           : QObject::tr(type.messageTemplate);
-        if (type.confirms)
-            m_properties.identifiersToConfirm.append(QString::fromLatin1(type.confirms));
+    const BuiltInType* type = FindBuiltIn(m_properties.identifier);
+    if (!type)
         return;
-    }
+    m_properties.priority = type->priority;
+    m_properties.loggingPolicy = type->loggingPolicy;
+    m_properties.messageTemplate = BuiltInTemplate(m_properties.identifier);
+    if (type->confirms)
+        m_properties.identifiersToConfirm.append(QString::fromLatin1(type->confirms));
+}
+
+const char* EventTypeEntry::BuiltInTemplateSource(const QString& identifier)
+{
+    if (identifier == GetDefaultEventTypeId())
+        return kUnknownTemplate;
+    const BuiltInType* type = FindBuiltIn(identifier);
+    return type ? type->messageTemplate : nullptr;
+}
+
+QString EventTypeEntry::BuiltInTemplate(const QString& identifier)
+{
+    const char* source = BuiltInTemplateSource(identifier);
+    if (!source)
+        return QString();
+    if (identifier == QLatin1String(kInformationType))
+        return QString::fromUtf8(source);
+    return QObject::tr(source);
 }
 
 void EventTypeEntry::ResetUnknown()
@@ -107,7 +131,7 @@ void EventTypeEntry::ResetUnknown()
     m_properties.numericOid.clear();
     m_properties.identifier = GetDefaultEventTypeId();
     m_properties.priority = 0;
-    m_properties.messageTemplate = QObject::tr("Неизвестное событие");
+    m_properties.messageTemplate = BuiltInTemplate(m_properties.identifier);
 }
 
 void EventTypeEntry::NotifyUser(const QList<QVariant>& parameters, ApparatUID sourceUID, const QHostAddress& source)

@@ -35,6 +35,11 @@ public:
     // Priority, policy and template of a well-known identifier (exact match); appends the
     // type it confirms, where there is one. Other identifiers keep their record.
     void ApplyBuiltInDefaults();
+    // The untranslated built-in template of an identifier, the unknown type's included;
+    // null when it has none.
+    static const char* BuiltInTemplateSource(const QString& identifier);
+    // That template in the current language; "" when there is none.
+    static QString BuiltInTemplate(const QString& identifier);
     // Makes the record the unknown type's; fields other than the identity, the priority
     // and the template keep their values.
     void ResetUnknown();

@@ -3,6 +3,7 @@
 #include "Text8Bit.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -16,26 +17,70 @@ bool IsPrintable(unsigned char c)
     return c >= 0x20 && c != 0x7F && c != 0x98;
 }
 
+bool IsAscii(const QByteArray& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](char c) { return uchar(c) < 0x80; });
+}
+
+// The text of bytes that are valid UTF-8, not plain ASCII, and hold no control
+// characters. Text in CP1251 is practically never valid UTF-8: its letters are lead
+// bytes that no continuation byte follows.
+std::optional<QString> Utf8Text(const QByteArray& text)
+{
+    if (IsAscii(text))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString decoded = decoder(text);
+    if (decoder.hasError())
+        return std::nullopt;
+    const bool printable = std::all_of(decoded.cbegin(), decoded.cend(), [](QChar c) {
+        return c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+               || (c.category() != QChar::Other_Control && c != QChar::ReplacementCharacter);
+    });
+    return printable ? std::optional<QString>(decoded) : std::nullopt;
+}
+
+// The bytes before the first zero byte.
+QByteArray TextPart(const QByteArray& bytes)
+{
+    const qsizetype zero = bytes.indexOf('\0');
+    return zero < 0 ? bytes : bytes.left(zero);
+}
+
+// The bytes shown of a value: at most MaxShownBytes, less a UTF-8 character that the
+// limit cuts in two.
+QByteArray ShownPart(const QByteArray& bytes)
+{
+    QByteArray shown = bytes.left(SnmpOctets::MaxShownBytes);
+    if (bytes.size() <= shown.size())
+        return shown;
+    qsizetype end = shown.size();
+    while (end > shown.size() - 4 && end > 0 && (uchar(bytes[end]) & 0xC0) == 0x80)
+        --end;
+    const QByteArray whole = shown.left(end);
+    if (end < shown.size() && !whole.contains('\0') && Utf8Text(whole))
+        return whole;
+    return shown;
+}
+
 } // namespace
 
 bool SnmpOctets::IsText(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return true;
-    const qsizetype zero = bytes.indexOf('\0');
-    const qsizetype textEnd = zero < 0 ? bytes.size() : zero;
-    if (textEnd == 0)
+    const QByteArray text = TextPart(bytes);
+    if (text.isEmpty())
         return false;
-    for (qsizetype i = 0; i < textEnd; ++i) {
-        if (!IsPrintable(static_cast<unsigned char>(bytes[i])))
-            return false;
-    }
     // Zero padding after the text is allowed; data after a zero byte is not text.
-    for (qsizetype i = textEnd; i < bytes.size(); ++i) {
+    for (qsizetype i = text.size(); i < bytes.size(); ++i) {
         if (bytes[i] != '\0')
             return false;
     }
-    return true;
+    if (Utf8Text(text))
+        return true;
+    return std::all_of(text.cbegin(), text.cend(), [](char c) { return IsPrintable(uchar(c)); });
 }
 
 QString SnmpOctets::HexForm(const QByteArray& bytes)
@@ -45,14 +90,16 @@ QString SnmpOctets::HexForm(const QByteArray& bytes)
 
 QString SnmpOctets::ToDisplay(const QByteArray& bytes)
 {
-    const QByteArray shown = bytes.left(MaxShownBytes);
+    const QByteArray shown = ShownPart(bytes);
     if (!IsText(shown))
         return HexForm(shown);
-    const qsizetype zero = shown.indexOf('\0');
-    const QByteArray text = zero < 0 ? shown : shown.left(zero);
+    const QByteArray text = TextPart(shown);
     // ASCII reads the same in the 8-bit code page, without a converter.
-    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](char c) { return uchar(c) < 0x80; });
-    return ascii ? QString::fromLatin1(text) : Text8Bit::Decode(text);
+    if (IsAscii(text))
+        return QString::fromLatin1(text);
+    if (const std::optional<QString> utf8 = Utf8Text(text))
+        return *utf8;
+    return Text8Bit::Decode(text);
 }
 
 std::optional<QByteArray> SnmpOctets::ParseHexForm(const QString& text)

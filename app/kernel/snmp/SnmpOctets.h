@@ -5,9 +5,11 @@
 
 #include <optional>
 
-// How OCTET STRING values are shown and read back. Printable 8-bit text is shown as
-// text (cut at the first zero byte); anything else, such as a MAC address, as hex bytes
-// separated by blanks ("00 1A 2B"), which converts back to the very same bytes.
+// How OCTET STRING values are shown and read back. Text is shown as text (cut at the
+// first zero byte): UTF-8 when the bytes are valid UTF-8 beyond ASCII, else printable
+// 8-bit text in the program's code page. Anything else, such as a MAC address, shows as
+// hex bytes separated by blanks ("00 1A 2B"), which converts back to the very same bytes.
+// Typed text is sent in the program's code page.
 class SnmpOctets
 {
 public:

@@ -16,18 +16,6 @@ const QString SetupLanguageKey = QStringLiteral("Languages/SetupLanguage");
 
 QString currentLanguageCode;
 
-// Languages/ of the program folder, else the one beside it; "" when neither exists.
-QString TranslationsFolder()
-{
-    const QString own = ProgramFolder::Path() + QStringLiteral("/Languages/");
-    if (QDir(own).exists())
-        return own;
-    const QString beside = ProgramFolder::Path() + QStringLiteral("/..") + QStringLiteral("/Languages/");
-    if (QDir(beside).exists())
-        return beside;
-    return QString();
-}
-
 } // namespace
 
 CLanguages::CLanguages()
@@ -112,7 +100,7 @@ void CLanguages::InitLanguage()
 
 bool CLanguages::LoadTranslation(const QString& code)
 {
-    const QString folder = TranslationsFolder();
+    const QString folder = ProgramFolder::TranslationsPath();
     if (folder.isEmpty())
         return false;
     const QDir codeFolder(folder + code + QLatin1Char('/'));

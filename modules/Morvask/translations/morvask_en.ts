@@ -130,6 +130,13 @@
     </message>
 </context>
 <context>
+    <name>COidBaseModel</name>
+    <message>
+        <source>Не обновлено последним чтением: значение прошлого чтения</source>
+        <translation>Not refreshed by the last read: the value of an earlier read</translation>
+    </message>
+</context>
+<context>
     <name>COidVectorModel</name>
     <message>
         <source>OID</source>
@@ -138,6 +145,33 @@
     <message>
         <source>Значение</source>
         <translation>Value</translation>
+    </message>
+</context>
+<context>
+    <name>ReadOutcome</name>
+    <message>
+        <source>Устройство не ответило при чтении %1, чтение остановлено.</source>
+        <translation>The device did not answer while %1 was read; reading stopped.</translation>
+    </message>
+    <message>
+        <source>Агент устройства вернул ошибку при чтении %1.</source>
+        <translation>The device&apos;s agent answered with an error while %1 was read.</translation>
+    </message>
+    <message>
+        <source>Не удалось начать чтение %1: устройство уже читается в другом окне, или его параметры SNMP не подходят.</source>
+        <translation>Could not start reading %1: another window is reading the device, or its SNMP parameters do not fit.</translation>
+    </message>
+    <message>
+        <source>Чтение прервано.</source>
+        <translation>Reading was cancelled.</translation>
+    </message>
+    <message>
+        <source>Значения серым курсивом не обновлены: они остались от прошлого чтения.</source>
+        <translation>Values in grey italics were not refreshed: they are left from an earlier read.</translation>
+    </message>
+    <message>
+        <source>Проверьте связь с устройством и нажмите «Обновить».</source>
+        <translation>Check the connection to the device and press Refresh.</translation>
     </message>
 </context>
 </TS>

@@ -24,8 +24,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QSettings>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -45,6 +45,8 @@ MENUDEF "Hub" {
   POPUP "Устройство" {
     SETNOW "Контакт" "sysContact.0" "noc-live"
     LIST "Система" "system" 0
+    EDIT "Правка контакта" "SNMPv2-MIB|sysContact.0"
+    LIST "Состояние порта" "IF-MIB|ifOperStatus.1"
   }
 }
 HUBDEF {
@@ -133,20 +135,6 @@ QAction* MenuEntry(QWidget* view, const QString& menuTitle, const QString& text)
         }
     }
     return nullptr;
-}
-
-// Runs a Net-SNMP command-line tool without MIB modules: its standard output, trimmed, or
-// "failed".
-QString RunTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MIBS"), QString());
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("/usr/bin/") + tool, arguments);
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QStringLiteral("failed");
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
 } // namespace
@@ -265,12 +253,13 @@ void TestBrenvikLive::liveView()
 
     // A trap brings the variable's value.
     const int trapPort = QSettings().value(QStringLiteral("SNMP/TrapPort")).toInt();
-    QCOMPARE(RunTool(QStringLiteral("snmptrap"),
-                     {QStringLiteral("-v"), QStringLiteral("1"), QStringLiteral("-c"), QStringLiteral("traps"),
-                      QStringLiteral("127.0.0.1:%1").arg(trapPort), QStringLiteral("1.3.6.1.4.1.32473.7"),
-                      QStringLiteral("127.0.0.1"), QStringLiteral("6"), QStringLiteral("3"), QString(),
-                      QStringLiteral("1.3.6.1.4.1.32473.7.5.0"), QStringLiteral("s"), QStringLiteral("rack 9")}),
-             QString());
+    QCOMPARE(
+        SnmpAgent::RunTool(QStringLiteral("snmptrap"),
+                           {QStringLiteral("-v"), QStringLiteral("1"), QStringLiteral("-c"), QStringLiteral("traps"),
+                            QStringLiteral("127.0.0.1:%1").arg(trapPort), QStringLiteral("1.3.6.1.4.1.32473.7"),
+                            QStringLiteral("127.0.0.1"), QStringLiteral("6"), QStringLiteral("3"), QString(),
+                            QStringLiteral("1.3.6.1.4.1.32473.7.5.0"), QStringLiteral("s"), QStringLiteral("rack 9")}),
+        QString());
     QTRY_COMPARE_WITH_TIMEOUT(ChassisPixel(view, QPoint(105, 25)), Rack, 10000);
 
     // The menu writes sysContact.0 at once (NOCONFIRM); the agent has it.
@@ -278,9 +267,10 @@ void TestBrenvikLive::liveView()
     QVERIFY(contact);
     contact->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(
-        RunTool(QStringLiteral("snmpget"),
-                {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"), QStringLiteral("-Oqv"),
-                 QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()), QStringLiteral("1.3.6.1.2.1.1.4.0")}),
+        SnmpAgent::RunTool(QStringLiteral("snmpget"),
+                           {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
+                            QStringLiteral("-Oqv"), QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()),
+                            QStringLiteral("1.3.6.1.2.1.1.4.0")}),
         QStringLiteral("\"noc-live\""), 10000);
     QVERIFY(m_boxes.SeenBoxes().isEmpty());
 
@@ -294,6 +284,27 @@ void TestBrenvikLive::liveView()
     QCOMPARE(kernel->GetParameter(1).toStringList(), QStringList{QStringLiteral("1.3.6.1.2.1.1")});
     QCOMPARE(kernel->GetParameter(2).toBool(), false);
     delete dialog;
+
+    // Editing or listing one object: an instance, which a walk of it never reaches, shows
+    // read by a GET, ready to edit where the MIB allows.
+    const QList<std::tuple<QString, QString, QString, bool>> singles{
+        {QStringLiteral("Правка контакта"), QStringLiteral("SNMPv2-MIB::sysContact.0"), QStringLiteral("noc-live"),
+         true},
+        {QStringLiteral("Состояние порта"), QStringLiteral("IF-MIB::ifOperStatus.1"), QStringLiteral("up"), false}};
+    for (const auto& [entry, name, value, editable] : singles) {
+        QAction* single = MenuEntry(view, QStringLiteral("Устройство"), entry);
+        QVERIFY(single);
+        single->trigger();
+        dialog = TopLevel(QStringLiteral("ApparatureDialog"));
+        QVERIFY(dialog);
+        const QAbstractItemModel* model = dialog->findChild<QTableView*>(QStringLiteral("oidTableView"))->model();
+        QVERIFY(model);
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->index(0, 0).data().toString(), name);
+        QCOMPARE(model->index(0, 1).data().toString(), value);
+        QCOMPARE(bool(model->flags(model->index(0, 1)) & Qt::ItemIsEditable), editable);
+        delete dialog;
+    }
 
     // The agent stops: the view asks whether to stop; Yes closes it.
     m_boxes.AnswerBoxes(QMessageBox::Yes);

@@ -65,7 +65,7 @@ public:
     ~ChrondaHarness();
 
     // The message template is the identifier, so a row's description is the identifier
-    // followed by the list form of the lone empty parameter: "linkDown ".
+    // alone: the lone empty parameter adds nothing to it.
     static EventTypeProperties Type(const QString& identifier, int priority, int loggingPolicy = 0,
                                     EventLoggingRules userRules = {}, QStringList identifiersToConfirm = {});
     void Log(const EventTypeProperties& type, quint64 uid, QList<QVariant> parameters = {},

@@ -409,7 +409,7 @@ void TestChrondaLog::savesWriteEachRowOnce()
 
     log.Log(ChrondaHarness::Type("coldStart", 1), 0);
     log.Action(1, QStringLiteral("saveAction"))->trigger();
-    const QByteArray secondSave = firstSave + (LineStart(model, 2) + QStringLiteral(";Система;coldStart \n")).toUtf8();
+    const QByteArray secondSave = firstSave + (LineStart(model, 2) + QStringLiteral(";Система;coldStart\n")).toUtf8();
     QCOMPARE(ReadFile(path), secondSave);
     QCOMPARE(ReadFile(path).count('\n'), 3);
 
@@ -436,8 +436,8 @@ void TestChrondaLog::unwritableFileKeepsRows()
     // The file name is read at every save: the next one writes the kept rows once.
     log.settings.eventLogFileName = good;
     log.Action(0, QStringLiteral("saveAction"))->trigger();
-    QCOMPARE(ReadFile(good), (LineStart(model, 0) + QStringLiteral(";Устройство удалено;linkDown \n")
-                              + LineStart(model, 1) + QStringLiteral(";Устройство удалено;linkUp \n"))
+    QCOMPARE(ReadFile(good), (LineStart(model, 0) + QStringLiteral(";Устройство удалено;linkDown\n")
+                              + LineStart(model, 1) + QStringLiteral(";Устройство удалено;linkUp\n"))
                                  .toUtf8());
 }
 

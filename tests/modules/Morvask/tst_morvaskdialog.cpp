@@ -1,5 +1,6 @@
 #include "CApparatureDialog.h"
 #include "COidBaseModel.h"
+#include "COidVectorModel.h"
 #include "FakeSnmp.h"
 #include "MorvaskFixture.h"
 
@@ -15,6 +16,8 @@ namespace {
 // Outcomes a scripted walk or SET can have besides a reported result.
 constexpr int Refuse = -2;
 constexpr int Silent = -3;
+// A walk that ends well and finds nothing (its root is an instance).
+constexpr int Empty = -4;
 
 const QStringList Roots{QStringLiteral("1.3.6.1.2.1.1"), QStringLiteral("1.3.6.1.2.1.2"),
                         QStringLiteral("1.3.6.1.2.1.4")};
@@ -46,6 +49,22 @@ public:
 
     QList<int> walkResults;
     QList<int> writeResults;
+    // Each GET stores "got" under its OID unless it fails.
+    QList<int> getResults;
+
+    bool StartAsyncRead(quint64 uid, QString oid, int session, bool quiet) override
+    {
+        FakeSnmp::StartAsyncRead(uid, oid, session, quiet);
+        const int result = getResults.isEmpty() ? 0 : getResults.takeFirst();
+        if (result == Refuse)
+            return false;
+        QMetaObject::invokeMethod(&m_context, [this, uid, oid, result] {
+            if (result == 0)
+                m_items->SetPropertyByUID(uid, oid, QStringLiteral("got"));
+            emit AsyncReadDone(uid, result);
+        });
+        return true;
+    }
 
     bool StartAsyncReadNext(quint64 uid, QString oid, int session) override
     {
@@ -53,7 +72,9 @@ public:
         const int result = walkResults.isEmpty() ? 0 : walkResults.takeFirst();
         if (result == Refuse)
             return false;
-        if (result != Silent) {
+        if (result == Empty) {
+            QMetaObject::invokeMethod(&m_context, [this, uid] { emit AsyncReadNextDone(uid, 0); });
+        } else if (result != Silent) {
             QMetaObject::invokeMethod(&m_context, [this, uid, oid, result] {
                 m_items->SetPropertyByUID(uid, ValueOid(oid), oid);
                 emit AsyncReadNextDone(uid, result);
@@ -90,6 +111,10 @@ private slots:
     void cleanup();
     void readResults_data();
     void readResults();
+    void failedReadMarksValues_data();
+    void failedReadMarksValues();
+    void instanceReadWhenWalkFindsNothing_data();
+    void instanceReadWhenWalkFindsNothing();
     void cancelInTheMiddle();
     void writeWithTimeoutInTheMiddle();
     void refreshPeriod();
@@ -182,6 +207,116 @@ void TestMorvaskDialog::readResults()
     QCOMPARE(oids, shown);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("switch (127.0.0.1)"));
     QVERIFY(!dialog->findChild<QProgressDialog*>());
+}
+
+void TestMorvaskDialog::failedReadMarksValues_data()
+{
+    // clang-format off
+    QTest::addColumn<QList<int>>("results");
+    QTest::addColumn<QStringList>("stale");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("all answered") << QList<int>{0, 0, 0} << QStringList() << QString();
+    // The value of the timed-out root came again unchanged: it may be the old one.
+    QTest::newRow("time-out on the second root")
+        << QList<int>{0, 1} << QStringList{ValueOid(Roots[1]), ValueOid(Roots[2])}
+        << QStringLiteral("Устройство не ответило при чтении 1.3.6.1.2.1.2, чтение остановлено.\n"
+                          "Значения серым курсивом не обновлены: они остались от прошлого чтения.\n"
+                          "Проверьте связь с устройством и нажмите «Обновить».");
+    QTest::newRow("error on the first root") << QList<int>{2, 0, 0} << QStringList{ValueOid(Roots[0])}
+        << QStringLiteral("Агент устройства вернул ошибку при чтении 1.3.6.1.2.1.1.\n"
+                          "Значения серым курсивом не обновлены: они остались от прошлого чтения.");
+    QTest::newRow("refused walk") << QList<int>{0, Refuse, 0} << QStringList{ValueOid(Roots[1])}
+        << QStringLiteral("Не удалось начать чтение 1.3.6.1.2.1.2: устройство уже читается в другом окне, или его "
+                          "параметры SNMP не подходят.\n"
+                          "Значения серым курсивом не обновлены: они остались от прошлого чтения.");
+    // clang-format on
+}
+
+// After a read that failed, no value it left shows as fresh, and the dialog says what
+// failed; the next good read clears both.
+void TestMorvaskDialog::failedReadMarksValues()
+{
+    QFETCH(QList<int>, results);
+    QFETCH(QStringList, stale);
+    QFETCH(QString, message);
+    CApparatureDialog* dialog = Open(false, 0);
+    dialog->ShowAndRead();
+    QVERIFY(dialog->readStatusLabel->isHidden());
+    m_snmp->walkResults = results;
+    dialog->slotRefresh();
+    COidBaseModel* model = ModelOf(dialog);
+    QCOMPARE(model->OidCount(), 3);
+    for (int row = 0; row < model->OidCount(); ++row) {
+        const bool marked = stale.contains(model->OidAt(row));
+        for (int column = 0; column < 2; ++column) {
+            const QModelIndex cell = model->index(row, column);
+            QCOMPARE(cell.data(Qt::FontRole).value<QFont>().italic(), marked);
+            QCOMPARE(cell.data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::gray), marked);
+            QCOMPARE(cell.data(Qt::ToolTipRole).isValid(), marked);
+        }
+    }
+    QCOMPARE(dialog->readStatusLabel->text(), message);
+    QCOMPARE(dialog->readStatusLabel->isHidden(), message.isEmpty());
+    m_snmp->walkResults.clear();
+    dialog->slotRefresh();
+    model = ModelOf(dialog);
+    for (int row = 0; row < model->OidCount(); ++row)
+        QVERIFY(!model->index(row, 1).data(Qt::FontRole).isValid());
+    QVERIFY(dialog->readStatusLabel->isHidden());
+}
+
+void TestMorvaskDialog::instanceReadWhenWalkFindsNothing_data()
+{
+    // clang-format off
+    QTest::addColumn<bool>("mibWalk");
+    QTest::addColumn<QList<int>>("walks");
+    QTest::addColumn<QList<int>>("gets");
+    QTest::addColumn<int>("getCalls");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("failed");
+    const QString contact = QStringLiteral("1.3.6.1.2.1.1.4.0");
+    QTest::newRow("subtree found") << false << QList<int>{0} << QList<int>() << 0 << QStringList{ValueOid(contact)} << false;
+    QTest::newRow("instance read by GET") << false << QList<int>{Empty} << QList<int>{0} << 1 << QStringList{contact} << false;
+    QTest::newRow("no such object") << false << QList<int>{Empty} << QList<int>{2} << 1 << QStringList() << false;
+    QTest::newRow("GET times out") << false << QList<int>{Empty} << QList<int>{1} << 1 << QStringList() << true;
+    QTest::newRow("walk of the whole device") << true << QList<int>{Empty} << QList<int>() << 0 << QStringList() << false;
+    // clang-format on
+}
+
+// An instance has nothing under it to walk: the dialog reads the OID itself, quietly, and
+// shows it ready to edit.
+void TestMorvaskDialog::instanceReadWhenWalkFindsNothing()
+{
+    QFETCH(bool, mibWalk);
+    QFETCH(QList<int>, walks);
+    QFETCH(QList<int>, gets);
+    QFETCH(int, getCalls);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, failed);
+    const QString contact = QStringLiteral("1.3.6.1.2.1.1.4.0");
+    m_snmp->walkResults = walks;
+    m_snmp->getResults = gets;
+    m_dialog = new CApparatureDialog(&m_f->kernel, MorvaskFixture::Device, nullptr, false, false, mibWalk, false,
+                                     {contact}, true, 0);
+    m_dialog->ShowAndRead();
+    const QList<FakeSnmp::Call> reads = m_snmp->CallsOf("StartAsyncRead");
+    QCOMPARE(reads.size(), getCalls);
+    if (getCalls > 0) {
+        QCOMPARE(reads[0].arguments.value(1).toString(), contact);
+        QCOMPARE(reads[0].arguments.value(3).toBool(), true);
+    }
+    COidBaseModel* model = ModelOf(m_dialog);
+    QStringList oids;
+    for (int i = 0; i < model->OidCount(); ++i)
+        oids.append(model->OidAt(i));
+    if (!mibWalk)
+        QCOMPARE(oids, shown);
+    if (shown == QStringList{contact}) {
+        const QModelIndex value = model->index(0, 1);
+        QCOMPARE(value.data().toString(), QStringLiteral("got"));
+        QVERIFY(model->flags(value) & Qt::ItemIsEditable);
+    }
+    QCOMPARE(!m_dialog->readStatusLabel->isHidden(), failed);
 }
 
 void TestMorvaskDialog::cancelInTheMiddle()
@@ -464,8 +599,8 @@ void TestMorvaskDialog::programClosingEndsRefresh()
 
 void TestMorvaskDialog::listColumnsFit()
 {
-    // A long list whose longest name comes last, far from the rows in view, and a value
-    // far wider than the dialog.
+    // A long list whose longest name comes last, far from the rows in view, a value far
+    // wider than the dialog and one of three lines, also far from the view.
     const QString column = QStringLiteral("1.3.6.1.2.1.2.2.1.2");
     QMap<QString, QVariant> values;
     for (int i = 1; i <= 1200; ++i)
@@ -473,6 +608,8 @@ void TestMorvaskDialog::listColumnsFit()
     const QString last = column + QStringLiteral(".999999999.999999999.999999999");
     values.insert(last, QStringLiteral("last"));
     values.insert(column + QStringLiteral(".1"), QString(400, QLatin1Char('x')));
+    const QString lines = column + QStringLiteral(".1100");
+    values.insert(lines, QStringLiteral("Cisco IOS Software\nTechnical Support\nCompiled Mon"));
     m_f->Store(values);
     CApparatureDialog* dialog = Open(false, 0, {column});
     dialog->ShowAndRead();
@@ -481,11 +618,21 @@ void TestMorvaskDialog::listColumnsFit()
     const QAbstractItemModel* model = view->model();
     const QString lastName = model->index(model->rowCount() - 1, 0).data().toString();
     QVERIFY(lastName.endsWith(QStringLiteral(".999999999.999999999.999999999")));
-    QVERIFY2(view->fontMetrics().horizontalAdvance(lastName) < view->columnWidth(0), qPrintable(lastName));
+    // The names are measured a slice at a time once the list shows.
+    QTRY_VERIFY2(view->fontMetrics().horizontalAdvance(lastName) < view->columnWidth(0), qPrintable(lastName));
     // The value column and its title stay in view.
     const QHeaderView* header = view->horizontalHeader();
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Значение"));
     QVERIFY(header->sectionViewportPosition(1) + header->sectionSize(1) <= header->viewport()->width());
+    // Rows are one line high, but the value of three lines has the room of three.
+    const auto* list = qobject_cast<const COidVectorModel*>(model);
+    QVERIFY(list);
+    const int linesRow = list->IndexOfOid(lines, 1).row();
+    const int oneLine = view->rowHeight(linesRow - 1);
+    QVERIFY(oneLine < 2 * view->fontMetrics().lineSpacing());
+    QVERIFY(oneLine >= view->fontMetrics().height());
+    QTRY_VERIFY(view->rowHeight(linesRow) >= 3 * view->fontMetrics().lineSpacing());
+    QCOMPARE(view->rowHeight(linesRow + 1), oneLine);
 }
 
 QTEST_MAIN(TestMorvaskDialog)

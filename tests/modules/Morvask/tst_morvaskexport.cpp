@@ -58,19 +58,35 @@ void TestMorvaskExport::text()
 
 void TestMorvaskExport::csv_data()
 {
+    // clang-format off
+    QTest::addColumn<QString>("title");
     QTest::addColumn<Rows>("rows");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("empty model") << Rows() << QByteArray("sw (10.0.0.1)\r\nOID,Name,Value\n\n");
-    QTest::newRow("comma and line feed unquoted")
-        << Rows{{"1.1", "n", "a,b"}, {"1.2", "m", "c\nd"}}
-        << QByteArray("sw (10.0.0.1)\r\nOID,Name,Value\n\n1.1,n,a,b\n1.2,m,c\nd\n");
+    // RFC 4180: every line ends in CR LF; a field with a comma, a quote or a line break is
+    // quoted and its quotes doubled; other fields are written as they are.
+    QTest::newRow("empty model") << "sw (10.0.0.1)" << Rows() << QByteArray("sw (10.0.0.1)\r\nOID,Name,Value\r\n\r\n");
+    QTest::newRow("plain fields") << "sw (10.0.0.1)" << Rows{{"1.1", "n", "a b"}, {"1.2", "m", ""}}
+                                  << QByteArray("sw (10.0.0.1)\r\nOID,Name,Value\r\n\r\n1.1,n,a b\r\n1.2,m,\r\n");
+    QTest::newRow("comma") << "sw (10.0.0.1)" << Rows{{"1.1", "n", "a,b"}}
+                           << QByteArray("sw (10.0.0.1)\r\nOID,Name,Value\r\n\r\n1.1,n,\"a,b\"\r\n");
+    QTest::newRow("quotes") << "sw (10.0.0.1)" << Rows{{"1.1", "n", "say \"hi\""}}
+                            << QByteArray("sw (10.0.0.1)\r\nOID,Name,Value\r\n\r\n1.1,n,\"say \"\"hi\"\"\"\r\n");
+    QTest::newRow("line feed and CR LF") << "sw (10.0.0.1)" << Rows{{"1.2", "m", "c\nd"}, {"1.3", "k", "e\r\nf"}}
+                                         << QByteArray("sw (10.0.0.1)\r\nOID,Name,Value\r\n\r\n1.2,m,\"c\nd\"\r\n"
+                                                       "1.3,k,\"e\r\nf\"\r\n");
+    QTest::newRow("title with a comma") << "core, rack 2 (10.0.0.1)" << Rows()
+                                        << QByteArray("\"core, rack 2 (10.0.0.1)\"\r\nOID,Name,Value\r\n\r\n");
+    QTest::newRow("Russian value") << "sw (10.0.0.1)" << Rows{{"1.1", "n", "Порт, 1"}}
+                                   << QByteArray("sw (10.0.0.1)\r\nOID,Name,Value\r\n\r\n1.1,n,\"") + QString("Порт, 1").toLocal8Bit() + "\"\r\n";
+    // clang-format on
 }
 
 void TestMorvaskExport::csv()
 {
+    QFETCH(QString, title);
     QFETCH(Rows, rows);
     QFETCH(QByteArray, expected);
-    QCOMPARE(CApparatureExport::Content(1, QStringLiteral("sw (10.0.0.1)"), rows), expected);
+    QCOMPARE(CApparatureExport::Content(1, title, rows), expected);
 }
 
 void TestMorvaskExport::splitLine_data()

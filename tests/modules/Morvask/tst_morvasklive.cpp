@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -37,8 +36,14 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void walkWriteAndTrap();
+    void agentStoppedMidway();
+    void deviceStrings_data();
+    void deviceStrings();
 
 private:
+    // The device view's way in: shared parameters and the OID action; the open dialog.
+    CApparatureDialog* OpenForOids(const QStringList& oids);
+
     SnmpAgent m_agent;
     FakeSettings m_settings;
     MorvaskFixture m_f;
@@ -77,16 +82,20 @@ void TestMorvaskLive::cleanupTestCase()
     m_snmp.Shutdown();
 }
 
-void TestMorvaskLive::walkWriteAndTrap()
+CApparatureDialog* TestMorvaskLive::OpenForOids(const QStringList& oids)
 {
-    // The device view's way in: shared parameters and the OID action.
     m_f.kernel.SetParameter(0, QVariant::fromValue<quint64>(MorvaskFixture::Device));
-    m_f.kernel.SetParameter(1, QStringList{QStringLiteral("1.3.6.1.2.1.1"), QStringLiteral("1.3.6.1.2.1.2")});
+    m_f.kernel.SetParameter(1, oids);
     m_f.kernel.SetParameter(2, false);
     m_f.kernel.SetParameter(3, 0);
     CPluginObject module(&m_f.kernel);
     module.OnApparatureSNMPOidExecute();
-    CApparatureDialog* dialog = OpenDialog();
+    return OpenDialog();
+}
+
+void TestMorvaskLive::walkWriteAndTrap()
+{
+    CApparatureDialog* dialog = OpenForOids({QStringLiteral("1.3.6.1.2.1.1"), QStringLiteral("1.3.6.1.2.1.2")});
     QVERIFY(dialog);
     auto* model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
     QVERIFY(model);
@@ -113,18 +122,83 @@ void TestMorvaskLive::walkWriteAndTrap()
     QCOMPARE(model->IndexOfOid(SysContact0, 1).data().toString(), QStringLiteral("noc@example.org"));
 
     // A trap while the dialog is open: its variable shows in the table.
-    QProcess trap;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MIBS"), QString());
-    trap.setProcessEnvironment(environment);
-    trap.start(QStringLiteral("/usr/bin/snmptrap"),
-               {QStringLiteral("-v"), QStringLiteral("1"), QStringLiteral("-c"), QStringLiteral("traps"),
-                QStringLiteral("127.0.0.1:%1").arg(m_settings.trapPort), QStringLiteral("1.3.6.1.4.1.32473.1"),
-                QStringLiteral("127.0.0.1"), QStringLiteral("6"), QStringLiteral("17"), QString(), SysLocation0,
-                QStringLiteral("s"), QStringLiteral("rack 7")});
-    QVERIFY(trap.waitForFinished(5000) && trap.exitCode() == 0);
+    QCOMPARE(SnmpAgent::RunTool(QStringLiteral("snmptrap"),
+                                {QStringLiteral("-v"), QStringLiteral("1"), QStringLiteral("-c"),
+                                 QStringLiteral("traps"), QStringLiteral("127.0.0.1:%1").arg(m_settings.trapPort),
+                                 QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("6"), QStringLiteral("17"), QString(), SysLocation0,
+                                 QStringLiteral("s"), QStringLiteral("rack 7")}),
+             QString());
     QTRY_COMPARE_WITH_TIMEOUT(model->IndexOfOid(SysLocation0, 1).data().toString(), QStringLiteral("rack 7"), 5000);
     QPointer<CApparatureDialog> guard(dialog);
+    QVERIFY(dialog->close());
+    QTRY_VERIFY(!guard);
+}
+
+// The agent stops answering once the first subtree of a refresh is read: the values of the
+// second stay in the table, marked as not refreshed, and the dialog says why.
+void TestMorvaskLive::agentStoppedMidway()
+{
+    CApparatureDialog* dialog = OpenForOids({QStringLiteral("1.3.6.1.2.1.1"), QStringLiteral("1.3.6.1.2.1.2")});
+    QVERIFY(dialog);
+    QPointer<CApparatureDialog> guard(dialog);
+    QVERIFY(dialog->readStatusLabel->isHidden());
+    connect(
+        &m_snmp, &ISNMP::AsyncReadNextDone, this, [this](quint64, int) { QVERIFY(m_agent.Pause()); },
+        Qt::SingleShotConnection);
+    dialog->slotRefresh();
+    auto* model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
+    QVERIFY(model);
+    const QModelIndex fresh = model->IndexOfOid(SysDescr0, 1);
+    const QModelIndex stale = model->IndexOfOid(IfDescr1, 1);
+    QVERIFY(fresh.isValid() && stale.isValid());
+    QVERIFY(!stale.data().toString().isEmpty());
+    QVERIFY(stale.data(Qt::FontRole).value<QFont>().italic());
+    QVERIFY(!stale.data(Qt::ToolTipRole).toString().isEmpty());
+    QVERIFY(!fresh.data(Qt::FontRole).isValid());
+    QVERIFY(!dialog->readStatusLabel->isHidden());
+    QVERIFY2(dialog->readStatusLabel->text().startsWith(
+                 QStringLiteral("Устройство не ответило при чтении 1.3.6.1.2.1.2, чтение остановлено.")),
+             qPrintable(dialog->readStatusLabel->text()));
+
+    QVERIFY(m_agent.Resume());
+    dialog->slotRefresh();
+    model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
+    QVERIFY(!model->IndexOfOid(IfDescr1, 1).data(Qt::FontRole).isValid());
+    QVERIFY(dialog->readStatusLabel->isHidden());
+    QVERIFY(dialog->close());
+    QTRY_VERIFY(!guard);
+}
+
+void TestMorvaskLive::deviceStrings_data()
+{
+    QTest::addColumn<QStringList>("value");
+    // snmpset's type and value of sysContact.0.
+    QTest::newRow("UTF-8 Russian") << QStringList{QStringLiteral("s"), QStringLiteral("Иван Петров")};
+    QTest::newRow("CP1251 Russian") << QStringList{QStringLiteral("x"),
+                                                   QStringLiteral("C8 E2 E0 ED 20 CF E5 F2 F0 EE E2")};
+}
+
+// sysContact.0 of the device view's "Edit": an instance, which a walk never reaches, read by
+// a GET and ready to edit; its Russian text shows as text in either encoding.
+void TestMorvaskLive::deviceStrings()
+{
+    QFETCH(QStringList, value);
+    QVERIFY(SnmpAgent::RunTool(QStringLiteral("snmpset"),
+                               QStringList{QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("private"),
+                                           QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()), SysContact0}
+                                   + value)
+            != QLatin1String("failed"));
+    CApparatureDialog* dialog = OpenForOids({SysContact0});
+    QVERIFY(dialog);
+    QPointer<CApparatureDialog> guard(dialog);
+    auto* model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
+    QVERIFY(model);
+    QCOMPARE(model->OidCount(), 1);
+    const QModelIndex contact = model->IndexOfOid(SysContact0, 1);
+    QCOMPARE(contact.data().toString(), QStringLiteral("Иван Петров"));
+    QVERIFY(model->flags(contact) & Qt::ItemIsEditable);
+    QVERIFY(dialog->readStatusLabel->isHidden());
     QVERIFY(dialog->close());
     QTRY_VERIFY(!guard);
 }

@@ -9,6 +9,7 @@ namespace {
 
 const QString IfDescr = QStringLiteral("1.3.6.1.2.1.2.2.1.2");
 const QString IfAdminStatus = QStringLiteral("1.3.6.1.2.1.2.2.1.7");
+const QString IfInOctets = QStringLiteral("1.3.6.1.2.1.2.2.1.10");
 const QString SysDescr0 = QStringLiteral("1.3.6.1.2.1.1.1.0");
 const QString SysContact0 = QStringLiteral("1.3.6.1.2.1.1.4.0");
 
@@ -75,16 +76,20 @@ void TestMorvaskModels::selectOids_data()
     QTest::addColumn<bool>("skipEmpty");
     QTest::addColumn<QStringList>("expected");
     const QStringList noPatterns;
+    // Sub-identifiers compare as numbers: 1.2.3 before 1.2.20.1, a key without numbers first.
     QTest::newRow("unrestricted: all keys") << false << noPatterns << false
-                                            << QStringList{"1.2.20.1", "1.2.3", "1.20.1", "12.1", "nodot"};
-    QTest::newRow(".2 is not .20") << true << QStringList{"1.2"} << false << QStringList{"1.2.20.1", "1.2.3"};
-    QTest::newRow("found anywhere") << true << QStringList{"2"} << false << QStringList{"1.2.20.1", "1.2.3", "12.1"};
+                                            << QStringList{"nodot", "1.2.3", "1.2.20.1", "1.20.1", "12.1"};
+    QTest::newRow(".2 is not .20") << true << QStringList{"1.2"} << false << QStringList{"1.2.3", "1.2.20.1"};
+    QTest::newRow("found anywhere") << true << QStringList{"2"} << false << QStringList{"1.2.3", "1.2.20.1", "12.1"};
     QTest::newRow("empty pattern: every dotted key") << true << QStringList{""} << false
-                                                     << QStringList{"1.2.20.1", "1.2.3", "1.20.1", "12.1"};
+                                                     << QStringList{"1.2.3", "1.2.20.1", "1.20.1", "12.1"};
     QTest::newRow("table skips empty") << true << QStringList{""} << true << QStringList();
     QTest::newRow("overlapping twice") << true << QStringList{"1.2", "1.2.20"} << false
-                                       << QStringList{"1.2.20.1", "1.2.3", "1.2.20.1"};
+                                       << QStringList{"1.2.3", "1.2.20.1", "1.2.20.1"};
     QTest::newRow("wildcard") << true << QStringList{"1.*.20"} << false << QStringList{"1.2.20.1"};
+    QTest::newRow("the instance itself") << true << QStringList{"1.2.3", "1.20"} << false
+                                         << QStringList{"1.2.3", "1.20.1"};
+    QTest::newRow("the instance itself, wildcard") << true << QStringList{"1.*.3"} << false << QStringList{"1.2.3"};
     // clang-format on
 }
 
@@ -102,15 +107,21 @@ void TestMorvaskModels::vectorUsesDeviceOidsWithoutPatterns()
 {
     MorvaskFixture f;
     f.AddDevice({QStringLiteral("1.3.6.1.2.1.1")});
-    f.Store({{SysContact0, "ops"}, {QStringLiteral("1.3.6.1.2.1.1.10.0"), 1}, {IfDescr + ".1", "lo"}});
+    f.Store({{SysContact0, "ops"},
+             {QStringLiteral("1.3.6.1.2.1.1.10.0"), 1},
+             {QStringLiteral("1.3.6.1.2.1.1.9.1.2.10"), "ten"},
+             {QStringLiteral("1.3.6.1.2.1.1.9.1.2.2"), "two"},
+             {IfDescr + ".1", "lo"}});
     const QStringList empty;
     COidVectorModel model(&f.kernel, f.Device, true, true, &empty);
-    QCOMPARE(model.rowCount(), 2);
-    // Text order: .10.0 before .4.0.
-    QCOMPARE(model.OidAt(0), QStringLiteral("1.3.6.1.2.1.1.10.0"));
-    QCOMPARE(model.OidAt(1), SysContact0);
-    QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("SNMPv2-MIB::sysContact.0"));
-    QCOMPARE(model.data(model.index(1, 1), Qt::DisplayRole).toString(), QStringLiteral("ops"));
+    // Sub-identifiers in numeric order: .4.0 before .10.0, sysORID.2 before sysORID.10.
+    const QStringList expected{SysContact0, QStringLiteral("1.3.6.1.2.1.1.9.1.2.2"),
+                               QStringLiteral("1.3.6.1.2.1.1.9.1.2.10"), QStringLiteral("1.3.6.1.2.1.1.10.0")};
+    QCOMPARE(model.rowCount(), int(expected.size()));
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(model.OidAt(row), expected[row]);
+    QCOMPARE(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("SNMPv2-MIB::sysContact.0"));
+    QCOMPARE(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("ops"));
     QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("OID"));
     QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Значение"));
     QVERIFY(!model.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
@@ -124,20 +135,25 @@ void TestMorvaskModels::tableLayout()
              {IfDescr + ".1", "one"},
              {IfDescr + ".1.5", "sub"},
              {IfAdminStatus + ".2", 1},
+             {IfInOctets + ".2", 1000u},
              {SysDescr0, "box"}});
     const QStringList patterns{QStringLiteral("1.3.6.1.2.1.2.2.1")};
     COidTableModel model(&f.kernel, f.Device, true, true, &patterns);
-    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.columnCount(), 3);
     QCOMPARE(model.rowCount(), 4);
     const QStringList rows{"1", "1.5", "2", "10"};
     for (int r = 0; r < rows.size(); ++r)
         QCOMPARE(model.headerData(r, Qt::Vertical, Qt::DisplayRole).toString(), rows[r]);
     QCOMPARE(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ifDescr"));
     QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ifAdminStatus"));
+    // Columns by sub-identifier: ifInOctets (10) after ifAdminStatus (7) and ifDescr (2).
+    QCOMPARE(model.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ifInOctets"));
     QCOMPARE(model.data(model.index(3, 0), Qt::DisplayRole).toString(), QStringLiteral("ten"));
     // The enumeration's label.
     QCOMPARE(model.data(model.index(2, 1), Qt::DisplayRole).toString(), QStringLiteral("up"));
-    QCOMPARE(model.OidCount(), 5);
+    QCOMPARE(model.data(model.index(2, 2), Qt::DisplayRole).toString(), QStringLiteral("1000"));
+    QCOMPARE(model.IndexOfOid(IfInOctets + ".2"), model.index(2, 2));
+    QCOMPARE(model.OidCount(), 6);
 }
 
 void TestMorvaskModels::tableWithoutMib()

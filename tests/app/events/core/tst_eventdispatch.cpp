@@ -4,6 +4,7 @@
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
 #include "FakeSMIData.h"
+#include "FormatEventDescription.h"
 #include "NotificationActions.h"
 #include "Text8Bit.h"
 
@@ -17,6 +18,9 @@ namespace {
 const QString kLinkDownOid = QStringLiteral("1.3.6.1.6.3.1.1.5.3");
 const QString kInformationOid = QStringLiteral("1.3.6.1.4.1.32473.1.0.1");
 const QString kInformation = QStringLiteral("zelvaneQuaxelEventInformation");
+// A notification of a loaded MIB that no built-in default gives a template.
+const QString kAlarmOid = QStringLiteral("1.3.6.1.4.1.99999.2.0.1");
+const QString kAlarm = QStringLiteral("testAlarm");
 const quint64 kSwitchUid = 7;
 
 QVariantList LinkDownTrap()
@@ -34,6 +38,7 @@ private slots:
     void cleanup();
     void unknownIdentifier();
     void knownType();
+    void typeWithoutTemplateNamed();
     void mail_data();
     void mail();
     void serverlessGroupStillNotifies();
@@ -55,7 +60,8 @@ private:
 void TestEventDispatch::init()
 {
     m_smi = new FakeSMIData;
-    m_smi->SetResolveTable({{QStringLiteral("linkDown"), kLinkDownOid}, {kInformation, kInformationOid}});
+    m_smi->SetResolveTable(
+        {{QStringLiteral("linkDown"), kLinkDownOid}, {kInformation, kInformationOid}, {kAlarm, kAlarmOid}});
     m_items = new FakeItemsContainer;
     m_items->SetItem(kSwitchUid, QStringLiteral("Коммутатор 1"), QHostAddress(QStringLiteral("10.0.0.7")));
     m_kernel = new FakeKernel;
@@ -64,7 +70,8 @@ void TestEventDispatch::init()
     m_sink = new RecordingEventSink;
     m_model = new CEventsModel(m_kernel, m_sink);
     m_model->RebuildTree({{QStringLiteral("IF-MIB::linkNotificationsGroup"), {QStringLiteral("linkDown")}},
-                          {QStringLiteral("ZELVANE-SOFTWARE-MIB::zelvaneQuaxelEventsGroup"), {kInformation}}});
+                          {QStringLiteral("ZELVANE-SOFTWARE-MIB::zelvaneQuaxelEventsGroup"), {kInformation}},
+                          {QStringLiteral("TEST-MIB::testNotifications"), {kAlarm}}});
 }
 
 void TestEventDispatch::cleanup()
@@ -106,6 +113,27 @@ void TestEventDispatch::knownType()
     QCOMPARE(logged[0].properties.messageTemplate, QStringLiteral("Отключился интерфейс $4"));
     QCOMPARE(logged[0].parameters, QVariantList{QString()} + LinkDownTrap());
     QCOMPARE(logged[0].uid, kSwitchUid);
+}
+
+// The row of a notification without a template of its own carries its MIB name, once
+// each blank.
+void TestEventDispatch::typeWithoutTemplateNamed()
+{
+    const QVariantList trap{kAlarmOid, QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("sysName.0"),
+                            QStringLiteral("core")};
+    m_model->ProcessEvent(kAlarm, trap, kSwitchUid, QHostAddress(QStringLiteral("10.0.0.7")));
+    Configure(kAlarm, [](EventTypeProperties& record) { record.messageTemplate = QStringLiteral("Авария"); });
+    m_model->ProcessEvent(kAlarm, trap, kSwitchUid, QHostAddress(QStringLiteral("10.0.0.7")));
+    const auto logged = m_sink->LoggedEvents();
+    QCOMPARE(logged.size(), 2);
+    QCOMPARE(logged[0].properties.identifier, kAlarm);
+    QCOMPARE(logged[0].parameters, QVariantList{kAlarm} + trap);
+    QCOMPARE(FormatEventDescription(logged[0].properties.messageTemplate, logged[0].parameters),
+             QStringLiteral("testAlarm (1.3.6.1.4.1.99999.2.0.1): 1.3.6.1.2.1.1.5.0(sysName.0)=core"));
+    // A template of its own names the event instead.
+    QCOMPARE(logged[1].parameters, QVariantList{QString()} + trap);
+    QCOMPARE(FormatEventDescription(logged[1].properties.messageTemplate, logged[1].parameters),
+             QStringLiteral("Авария (1.3.6.1.4.1.99999.2.0.1): 1.3.6.1.2.1.1.5.0(sysName.0)=core"));
 }
 
 void TestEventDispatch::mail_data()

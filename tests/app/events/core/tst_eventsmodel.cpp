@@ -5,7 +5,10 @@
 #include "FakeSMIData.h"
 
 #include <QAbstractItemModelTester>
+#include <QScopeGuard>
 #include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -49,6 +52,8 @@ private slots:
     void unresolvedIdentifierIsNotIndexed();
     void getPropertiesLeavesRecordWhenNotFound();
     void setPropertiesByIdentifier();
+    void storedTemplatesFollowLanguage_data();
+    void storedTemplatesFollowLanguage();
     void rebuildRestoresDefaults();
     void dataRoles();
     void priorityNames_data();
@@ -203,6 +208,69 @@ void TestEventsModel::setPropertiesByIdentifier()
     QVERIFY(m_model->GetEventTypeProperties(QStringLiteral("linkDown"), &got));
     QCOMPARE(got.priority, 6);
     QVERIFY(got.beep);
+}
+
+void TestEventsModel::storedTemplatesFollowLanguage_data()
+{
+    // clang-format off
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("English default, Russian interface") << false << "linkDown" << "Interface $4 went down"
+                                                        << "Отключился интерфейс $4";
+    QTest::newRow("Russian default, English interface") << true << "linkDown" << "Отключился интерфейс $4"
+                                                        << "Interface $4 went down";
+    QTest::newRow("current language's default") << true << "linkDown" << "Interface $4 went down"
+                                                 << "Interface $4 went down";
+    QTest::newRow("the operator's own text") << true << "linkDown" << "Порт $4 упал" << "Порт $4 упал";
+    QTest::newRow("another type's default") << true << "linkDown" << "Включился интерфейс $4"
+                                            << "Включился интерфейс $4";
+    QTest::newRow("no built-in template") << true << "linkUp2" << "Отключился интерфейс $4"
+                                          << "Отключился интерфейс $4";
+    QTest::newRow("unknown type") << true << "default" << "Неизвестное событие" << "Unknown event";
+    QTest::newRow("empty stays empty") << true << "coldStart" << "" << "";
+    // clang-format on
+}
+
+// A configuration made in one language, opened in another: the built-in texts read in the
+// interface's language, shown and used alike.
+void TestEventsModel::storedTemplatesFollowLanguage()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, identifier);
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    // A program folder with the shipped languages: English files, Russian in the sources.
+    QTemporaryDir program;
+    QVERIFY(QDir(program.path()).mkpath(QStringLiteral("Languages/en")));
+    QVERIFY(QDir(program.path()).mkpath(QStringLiteral("Languages/ru")));
+    const QString englishFile = program.filePath(QStringLiteral("Languages/en/quaxel_en.qm"));
+    QVERIFY(QFile::copy(qEnvironmentVariable("ENGLISH_QM"), englishFile));
+    qputenv("QUAXEL_PROGRAM_DIR", program.path().toLocal8Bit());
+    QTranslator translator;
+    QVERIFY(translator.load(englishFile));
+    if (english)
+        QCoreApplication::installTranslator(&translator);
+    const auto restore = qScopeGuard([&] {
+        QCoreApplication::removeTranslator(&translator);
+        qunsetenv("QUAXEL_PROGRAM_DIR");
+    });
+
+    m_smi->SetResolveTable({{QStringLiteral("linkDown"), kLinkDownOid},
+                            {QStringLiteral("linkUp2"), kLinkUpOid},
+                            {QStringLiteral("coldStart"), kColdStartOid}});
+    CEventsModel model(m_kernel, m_sink);
+    model.RebuildTree(
+        {{QStringLiteral("G"), {QStringLiteral("linkDown"), QStringLiteral("linkUp2"), QStringLiteral("coldStart")}}});
+    EventTypeProperties record{QString(), QString()};
+    QVERIFY(model.GetEventTypeProperties(identifier, &record));
+    record.messageTemplate = stored;
+    model.SetEventTypeProperties(identifier, &record);
+    QVERIFY(model.GetEventTypeProperties(identifier, &record));
+    QCOMPARE(record.messageTemplate, expected);
+    model.ProcessEvent(identifier, {}, 0, QHostAddress());
+    QCOMPARE(m_sink->LoggedEvents().constLast().properties.messageTemplate, expected);
 }
 
 void TestEventsModel::rebuildRestoresDefaults()

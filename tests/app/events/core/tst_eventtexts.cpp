@@ -74,22 +74,33 @@ void TestEventTexts::description_data()
     QTest::newRow("one parameter") << QStringLiteral("tpl") << QVariantList{QStringLiteral("P")}
                                    << QStringLiteral("tpl P");
     QTest::newRow("found type without values") << QStringLiteral("Запуск устройства.") << QVariantList{QString()}
-                                               << QStringLiteral("Запуск устройства. ");
+                                               << QStringLiteral("Запуск устройства.");
     QTest::newRow("incomplete triple")
         << QStringLiteral("tpl")
         << QVariantList{QString(), QStringLiteral("trap"), QStringLiteral("a"), QStringLiteral("b"),
                         QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")}
-        << QStringLiteral("tpl  (trap): a(b)=c");
+        << QStringLiteral("tpl (trap): a(b)=c");
     QTest::newRow("two triples")
         << QStringLiteral("tpl")
         << QVariantList{QString(), QStringLiteral("t"), QStringLiteral("a"), QStringLiteral("b"), 1,
                         QStringLiteral("c"), QStringLiteral("d"), 2}
-        << QStringLiteral("tpl  (t): a(b)=1, c(d)=2");
+        << QStringLiteral("tpl (t): a(b)=1, c(d)=2");
     QTest::newRow("list values holding %N and $N")
         << QStringLiteral("tpl")
         << QVariantList{QString(), QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("$1"),
                         QStringLiteral("%3")}
-        << QStringLiteral("tpl  (%1): %2($1)=%3");
+        << QStringLiteral("tpl (%1): %2($1)=%3");
+    // An empty template and an empty front element leave no blanks of their own.
+    QTest::newRow("unknown trap")
+        << QStringLiteral("Неизвестная SNMP-ловушка")
+        << QVariantList{QString(), QStringLiteral("1.3.6.1.4.1.99999.2.0.7"), QStringLiteral("1.3.6.1.2.1.1.5.0"),
+                        QStringLiteral("sysName.0"), QStringLiteral("core")}
+        << QStringLiteral("Неизвестная SNMP-ловушка (1.3.6.1.4.1.99999.2.0.7): 1.3.6.1.2.1.1.5.0(sysName.0)=core");
+    QTest::newRow("MIB notification named in front")
+        << QString() << QVariantList{QStringLiteral("testAlarm"), QStringLiteral("1.3.6.1.4.1.99999.2.0.1")}
+        << QStringLiteral("testAlarm (1.3.6.1.4.1.99999.2.0.1)");
+    QTest::newRow("nothing empty in front") << QString() << QVariantList{QString(), QStringLiteral("t")}
+                                            << QStringLiteral("(t)");
     QTest::newRow("template holding %1") << QStringLiteral("50%1") << QVariantList{QStringLiteral("A")}
                                          << QStringLiteral("50%1 A");
     // clang-format on

@@ -47,10 +47,22 @@ void TestSnmpVarbinds::octetsShown_data()
     QTest::newRow("code page 1251") << QByteArray("\xcf\xee\xf0\xf2 1") << QStringLiteral("Порт 1");
     QTest::newRow("zero padding") << QByteArray("eth0\0\0", 6) << QStringLiteral("eth0");
     QTest::newRow("binary") << QByteArray("\x01\x02", 2) << QStringLiteral("01 02");
+    // UTF-8 beyond ASCII is UTF-8 text; CP1251 letters are lead bytes without continuation
+    // bytes, so CP1251 text is never taken for UTF-8.
+    QTest::newRow("UTF-8 Russian") << QStringLiteral("Иван Петров").toUtf8() << QStringLiteral("Иван Петров");
+    QTest::newRow("UTF-8 with zero padding") << QStringLiteral("Порт").toUtf8() + QByteArray(2, '\0') << QStringLiteral("Порт");
+    QTest::newRow("code page 1251 Russian") << QByteArray("\xc8\xe2\xe0\xed \xcf\xe5\xf2\xf0\xee\xe2")
+                                            << QStringLiteral("Иван Петров");
+    QTest::newRow("UTF-8 with a control character") << QByteArray("\xd0\x98\x01", 3) << QStringLiteral("D0 98 01");
+    QTest::newRow("cut UTF-8") << QByteArray("\xd0\x98\xd0", 3) << QStringLiteral("D0 98 D0");
+    // A character the display limit cuts in two is left out whole.
+    QTest::newRow("UTF-8 past the limit") << QByteArray("x") + QString(600, QChar(0x0416)).toUtf8()
+                                          << QStringLiteral("x") + QString(511, QChar(0x0416));
     // clang-format on
 }
 
-// Text in the 8-bit code page, ASCII included, reads as text; anything else in hex.
+// UTF-8 beyond ASCII reads as UTF-8, other text in the 8-bit code page (ASCII included);
+// anything else in hex.
 void TestSnmpVarbinds::octetsShown()
 {
     QFETCH(QByteArray, bytes);
