@@ -4,6 +4,7 @@
 // against its goal, and each run's peak memory.
 // Each size runs in a process of its own, on a private program folder and settings
 // folder; with no session bus the secrets go to the fallback file there.
+#include "BenchProgramFolder.h"
 #include "CMainWindow.h"
 #include "IItem.h"
 #include "IItemsContainer.h"
@@ -13,10 +14,10 @@
 #include "ModalBoxAnswerer.h"
 #include "SegmentRecord.h"
 #include "SizeRuns.h"
-#include "UserFileFixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGraphicsPixmapItem>
 #include <QTemporaryDir>
 
@@ -29,21 +30,6 @@ namespace {
 constexpr double Spacing = 150.0;
 // A load takes at most this many times the save of the same map.
 constexpr double LoadGoal = 1.1;
-
-bool PrepareFolder(const QString& folder)
-{
-    const QString stage = QStringLiteral(QUAXEL_BENCH_STAGE_DIR);
-    QFile users(folder + QStringLiteral("/userdata.bf"));
-    if (!users.open(QIODevice::WriteOnly)
-        || users.write(UserFileFixture::Encode({QStringLiteral("guest::1"), QStringLiteral("root:p5:5")})) <= 0)
-        return false;
-    users.close();
-    return QDir().mkpath(folder + QStringLiteral("/Modules/Optional"))
-           && QFile::copy(stage + QStringLiteral("/Modules/Optional/Configuration.so"),
-                          folder + QStringLiteral("/Modules/Optional/Configuration.so"))
-           && QFile::link(stage + QStringLiteral("/MIBs"), folder + QStringLiteral("/MIBs"))
-           && QFile::link(stage + QStringLiteral("/hubview"), folder + QStringLiteral("/hubview"));
-}
 
 void BuildMap(IItemsContainer* items, int count)
 {
@@ -93,13 +79,8 @@ qint64 TimeTrigger(CMainWindow* window, const QString& name, const QString& text
 int RunSize(int count)
 {
     QTemporaryDir dir;
-    if (!dir.isValid() || !PrepareFolder(dir.path()))
+    if (!dir.isValid() || !BenchProgramFolder::Prepare(dir.path(), {QStringLiteral("Configuration.so")}))
         return 1;
-    qputenv("QUAXEL_PROGRAM_DIR", QFile::encodeName(dir.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-    QDir().mkpath(dir.filePath(QStringLiteral("run")));
-    QFile::setPermissions(dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath(QStringLiteral("run"))));
     ModalBoxAnswerer boxes;
     boxes.AnswerBoxes(QMessageBox::Ok, 100);
     auto window = std::make_unique<CMainWindow>();
