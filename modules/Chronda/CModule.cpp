@@ -65,9 +65,9 @@ void CModule::SetInstance(CModule* module)
 void CModule::PostLogEvent(PendingLogEvent* event)
 {
     emit LogEventSignal(event);
-    // On the model's thread the slot ran inside the emit and only batched the event.
+    // On the model's thread the slot ran inside the emit and only queued the event.
     if (QThread::currentThread() == thread() && m_model)
-        m_model->ApplyBatch();
+        m_model->ApplyIfNoBacklog();
 }
 
 void CModule::ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly)

@@ -2,6 +2,7 @@
 
 #include "LogRecord.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QLocale>
 
@@ -16,22 +17,24 @@ QString OneLine(QString field)
 
 } // namespace
 
-QString LogDateText(const QDateTime& timestamp)
+void UpdateLogTimeTexts(qint64 localTime, LogTimeTexts* texts)
 {
-    return QLocale::system().toString(timestamp.date(), QLocale::ShortFormat);
+    if (texts->localTime == localTime)
+        return;
+    // The local calendar's date and time, kept as if they were UTC: no time zone applies.
+    const QDateTime wallClock = QDateTime::fromSecsSinceEpoch(localTime, Qt::UTC);
+    texts->localTime = localTime;
+    texts->date = QLocale::system().toString(wallClock.date(), QLocale::ShortFormat);
+    texts->time = wallClock.time().toString(QStringLiteral("hh:mm:ss"));
+    texts->shown = texts->date + QLatin1Char(' ') + texts->time;
 }
 
-QString LogTimeText(const QDateTime& timestamp)
+QString FormatLogLine(const LogRecord& record, LogTimeTexts* texts)
 {
-    return timestamp.time().toString(QStringLiteral("hh:mm:ss"));
-}
-
-QString FormatLogLine(const LogRecord& record)
-{
+    UpdateLogTimeTexts(record.localTime, texts);
     // The multi-argument arg() fills all fields in one pass: a "%1" inside a field stays text.
     return QStringLiteral("%1;%2;%3;%4")
-        .arg(OneLine(LogDateText(record.timestamp)), OneLine(LogTimeText(record.timestamp)), OneLine(record.sourceText),
-             OneLine(record.description));
+        .arg(OneLine(texts->date), OneLine(texts->time), OneLine(record.sourceText), OneLine(record.description));
 }
 
 bool WriteLogLines(const QString& fileName, const QStringList& lines)
