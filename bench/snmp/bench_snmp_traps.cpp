@@ -9,6 +9,7 @@
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
 #include "IEventSink.h"
+#include "NormalUser.h"
 #include "SnmpAgent.h"
 #include "SnmpTestServices.h"
 #include "TrapPackets.h"
@@ -24,7 +25,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -173,30 +173,11 @@ void Burst(int count, int senders)
     std::printf("  intake        : %.0f traps/s from the first to the last Trap signal\n", clock.Rate());
 }
 
-// Runs this program again as "nobody" when started as root, so that the receiver has a
-// normal user's limits (no forced socket buffers).
-void BecomeNormalUser(char* argv[])
-{
-    if (geteuid() != 0 || getenv("QUAXEL_BENCH_AS_USER"))
-        return;
-    setenv("QUAXEL_BENCH_AS_USER", "1", 1);
-    setenv("HOME", "/tmp", 1);
-    std::vector<char*> args{const_cast<char*>("setpriv"), const_cast<char*>("--reuid=nobody"),
-                            const_cast<char*>("--regid=nogroup"), const_cast<char*>("--clear-groups"),
-                            const_cast<char*>("--")};
-    for (int i = 0; argv[i]; ++i)
-        args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execv("/usr/bin/setpriv", args.data());
-    std::perror("setpriv");
-    std::exit(1);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    BecomeNormalUser(argv);
+    NormalUser::BecomeOne(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -19,7 +19,7 @@ bool Prepare(const QString& folder, const QStringList& modules)
         return false;
     for (const QString& module : modules) {
         const QString path = QStringLiteral("/Modules/Optional/") + module;
-        if (!QFile::copy(stage + path, folder + path))
+        if (!QFile::link(stage + path, folder + path))
             return false;
     }
     if (!QFile::link(stage + QStringLiteral("/MIBs"), folder + QStringLiteral("/MIBs"))

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // A private program folder for running the real program in a benchmark: the accounts
-// guest and root ("p5"), the optional plug-ins named, the staged MIBs and hub views.
+// guest and root ("p5"), and links to the staged plug-ins named, MIBs and hub views (so that
+// a profiler finds the plug-ins' symbols).
 namespace BenchProgramFolder {
 
 // Fills `folder` and points the program, its settings and its runtime folder at it;

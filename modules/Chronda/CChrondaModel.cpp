@@ -11,9 +11,6 @@
 #include <QBrush>
 
 #include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <memory>
 #include <utility>
 
@@ -66,19 +63,34 @@ QVariant CChrondaModel::data(const QModelIndex& index, int role) const
         return QBrush(m_kernel->GetPriorityProperties(record->priority).logLineColour);
     if (role != Qt::DisplayRole)
         return {};
-    switch (index.column()) {
-    case 0:
-        return record->confirmed ? m_confirmedText : m_unconfirmedText;
-    case 1: {
+    if (index.column() == 1) {
         IEventTypes* types = m_kernel->GetEventTypes();
         return types ? types->GetPriorityName(record->priority) : QString();
     }
+    return *StoredText(*record, index.column());
+}
+
+const QString* CChrondaModel::ShownText(const QModelIndex& index) const
+{
+    if (m_kernel->IsClosing() || !index.isValid() || index.model() != this)
+        return nullptr;
+    const LogRecord* record = m_store.At(index.row());
+    return record ? StoredText(*record, index.column()) : nullptr;
+}
+
+const QString* CChrondaModel::StoredText(const LogRecord& record, int column) const
+{
+    switch (column) {
+    case 0:
+        return record.confirmed ? &m_confirmedText : &m_unconfirmedText;
     case 2:
-        return record->shownTime;
+        return &record.shownTime;
     case 3:
-        return record->sourceText;
+        return &record.sourceText;
+    case 4:
+        return &record.description;
     default:
-        return record->description;
+        return nullptr;
     }
 }
 
@@ -284,16 +296,11 @@ void CChrondaModel::ConfirmAllOfApparat(quint64 uid, bool pollEventsOnly)
 
 bool CChrondaModel::WriteUnsaved()
 {
-    QStringList lines;
-    LogTimeTexts texts;
     const QList<LogRecord*> unsaved = m_store.TakeUnsaved();
-    lines.reserve(unsaved.size());
-    for (const LogRecord* record : unsaved)
-        lines.append(FormatLogLine(*record, &texts));
     // Read at every save: the operator may have changed it.
     ISettings* settings = m_kernel->GetSettings();
     const QString fileName = settings ? settings->GetEventLogFileName() : QString();
-    const bool written = WriteLogLines(fileName, lines);
+    const bool written = WriteLogRecords(fileName, unsaved);
     if (!written)
         m_store.RestoreUnsaved();
     return written;
@@ -316,9 +323,4 @@ void CChrondaModel::SaveAndClear()
     m_shownRows = m_store.RowCount();
     if (rows > 0)
         endRemoveRows();
-#ifdef __GLIBC__
-    // A storm of events leaves its rows' memory free but held by the allocator, much of
-    // it in the arenas of the threads that raised them; it goes back to the system here.
-    malloc_trim(0);
-#endif
 }

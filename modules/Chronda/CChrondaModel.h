@@ -43,6 +43,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The text that data() shows for the index, when the row holds it as it is shown; null
+    // otherwise (then data() has it).
+    const QString* ShownText(const QModelIndex& index) const;
 
     // Confirms the rows of the indexes, lowering their devices' counters.
     void ConfirmRows(const QModelIndexList& indexes);
@@ -77,6 +80,8 @@ private slots:
     void OnSliceTimer();
 
 private:
+    // The row's text of the column as shown; null for the priority, which is looked up.
+    const QString* StoredText(const LogRecord& record, int column) const;
     // Applies queued events, in their order, for at most `budget`, at least one.
     void ApplySlice(std::chrono::nanoseconds budget);
     void ApplyLoggingRules(PendingLogEvent& event);

@@ -23,10 +23,9 @@ QUAXEL_EXPORT void LogEvent(const EventTypeProperties* type, QList<QVariant> par
         return;
     // The description is made here, on the raiser's thread, so that a flood of events costs
     // the GUI thread as little as it can; the parameters then stay on this thread.
-    module->PostLogEvent(new PendingLogEvent{type->identifier, type->priority, type->loggingPolicy, type->userRules,
-                                             type->identifiersToConfirm,
-                                             FormatEventDescription(type->messageTemplate, parameters), apparatUID,
-                                             std::move(source)});
+    module->PostLogEvent(new PendingLogEvent{
+        type->identifier, type->priority, type->loggingPolicy, type->userRules, type->identifiersToConfirm,
+        FormatEventDescription(type->messageTemplate, parameters), apparatUID, std::move(source)});
 }
 
 QUAXEL_EXPORT void ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly)

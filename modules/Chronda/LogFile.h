@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <limits>
 
@@ -22,9 +22,8 @@ struct LogTimeTexts
 // Makes `texts` those of `localTime` (seconds since 1970-01-01 00:00 of the local calendar)
 // unless they already are.
 void UpdateLogTimeTexts(qint64 localTime, LogTimeTexts* texts);
-// "date;time;source;description". Line breaks inside a field become blanks, so one
-// record is always one line of the file. `texts` keeps the last row's time texts.
-QString FormatLogLine(const LogRecord& record, LogTimeTexts* texts);
-// Appends each line and a line feed to the file, creating it when missing. On failure the
-// file is cut back to its earlier length and false is returned.
-bool WriteLogLines(const QString& fileName, const QStringList& lines);
+// Appends one line per record to the file, "date;time;source;description" in UTF-8 and a line
+// feed, creating the file when missing; line breaks inside a field become blanks, so that one
+// record is always one line. On failure the file is cut back to its earlier length and false
+// is returned.
+bool WriteLogRecords(const QString& fileName, const QList<LogRecord*>& records);

@@ -2,6 +2,7 @@
 // order and every one; confirmations whose work grows with the rows only; the rows' time of
 // day across changes of daylight saving time and of the time zone.
 #include "CChrondaModel.h"
+#include "CLogProxyModel.h"
 #include "CModule.h"
 #include "ChrondaHarness.h"
 #include "LogRecord.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
@@ -133,6 +135,7 @@ private slots:
     void confirmingAllIsLinear_data();
     void confirmingAllIsLinear();
     void confirmingKeepsTheRestIndexed();
+    void pagesSortAsTheirTextsDo();
     void timeOfDayAcrossChanges_data();
     void timeOfDayAcrossChanges();
 };
@@ -218,11 +221,13 @@ void TestChrondaStorm::sliceBoundariesInsideConfirmingEvents_data()
         << QStringList{kPollBad + "@7", kPollGood + "@7", kPollBad + "@7"}
         << QStringList{kPollBad + " sw7 Y", kPollGood + " sw7 Y", kPollBad + " sw7 N"}
         << QStringList{"+7:3", "+7:4", "+7:4", "-7:3", "-7:4"} << 1 << 2;
-    QTest::newRow("flapping device")
-        << QStringList{kPollBad + "@7", kPollGood + "@7", kPollBad + "@7", kPollGood + "@7", kPollBad + "@7"}
-        << QStringList{kPollBad + " sw7 Y", kPollGood + " sw7 Y", kPollBad + " sw7 Y", kPollGood + " sw7 Y",
-                       kPollBad + " sw7 N"}
-        << QStringList{"+7:3", "+7:3", "+7:4", "+7:4", "+7:4", "-7:3", "-7:3", "-7:4", "-7:4"} << 1 << 3;
+    QTest::newRow("flapping device") << QStringList{kPollBad + "@7", kPollGood + "@7", kPollBad + "@7",
+                                                    kPollGood + "@7", kPollBad + "@7"}
+                                     << QStringList{kPollBad + " sw7 Y", kPollGood + " sw7 Y", kPollBad + " sw7 Y",
+                                                    kPollGood + " sw7 Y", kPollBad + " sw7 N"}
+                                     << QStringList{"+7:3", "+7:3", "+7:4", "+7:4", "+7:4",
+                                                    "-7:3", "-7:3", "-7:4", "-7:4"}
+                                     << 1 << 3;
     QTest::newRow("a row confirmed by its own rules passes through the current page")
         << QStringList{"selfConfirming@7", "linkDown@8"} << QStringList{"selfConfirming sw7 Y", "linkDown sw8 N"}
         << QStringList{"+7:2", "+8:2", "-7:2"} << 1 << 2;
@@ -313,7 +318,8 @@ void TestChrondaStorm::confirmingAllIsLinear()
         model->SetSliceBudget(1h);
         std::unique_ptr<QThread> worker(QThread::create([&] {
             for (int i = 0; i < rows; ++i)
-                log.module->PostLogEvent(Event(kPollGood, 3, 7, QStringLiteral("good %1").arg(i), 3, {1, false, 0, true}));
+                log.module->PostLogEvent(
+                    Event(kPollGood, 3, 7, QStringLiteral("good %1").arg(i), 3, {1, false, 0, true}));
         }));
         worker->start();
         worker->wait();
@@ -339,7 +345,8 @@ void TestChrondaStorm::confirmingAllIsLinear()
     QVERIFY(small > 0);
     QVERIFY(large > 0);
     // Ten times the rows, ten times the steps, give or take a few fixed ones.
-    QVERIFY2(large <= 10 * small + 20, qPrintable(QStringLiteral("%1 steps for 1000 rows, %2 for 10000").arg(small).arg(large)));
+    QVERIFY2(large <= 10 * small + 20,
+             qPrintable(QStringLiteral("%1 steps for 1000 rows, %2 for 10000").arg(small).arg(large)));
 }
 
 void TestChrondaStorm::confirmingKeepsTheRestIndexed()
@@ -360,6 +367,36 @@ void TestChrondaStorm::confirmingKeepsTheRestIndexed()
     QCOMPARE(log.Page(0)->rowCount(), 1);
 }
 
+void TestChrondaStorm::pagesSortAsTheirTextsDo()
+{
+    LogUnderTest log;
+    log.items.SetItem(7, QStringLiteral("sw7"));
+    log.items.SetItem(8, QStringLiteral("Core"));
+    log.items.SetItem(9, QStringLiteral("access"));
+    const QStringList descriptions{"b", "a", "C", "a", "B", "c;2", "", "A"};
+    for (qsizetype i = 0; i < descriptions.size(); ++i)
+        log.module->PostLogEvent(Event(QStringLiteral("linkDown"), int(i % 3), quint64(7 + i % 3), descriptions.at(i)));
+    log.Model()->ConfirmRows({log.Model()->index(1, 0), log.Model()->index(4, 0), log.Model()->index(6, 0)});
+
+    // The page's proxy orders the rows as the general one does by the same texts.
+    CLogProxyModel fast(log.Model());
+    QSortFilterProxyModel general;
+    general.setSourceModel(log.Model());
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        fast.setSortCaseSensitivity(sensitivity);
+        general.setSortCaseSensitivity(sensitivity);
+        for (int column = 0; column < 5; ++column) {
+            for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                fast.sort(column, order);
+                general.sort(column, order);
+                for (int row = 0; row < general.rowCount(); ++row)
+                    QCOMPARE(fast.mapToSource(fast.index(row, 0)).row(),
+                             general.mapToSource(general.index(row, 0)).row());
+            }
+        }
+    }
+}
+
 void TestChrondaStorm::timeOfDayAcrossChanges_data()
 {
     QTest::addColumn<QByteArray>("zoneBefore");
@@ -372,14 +409,21 @@ void TestChrondaStorm::timeOfDayAcrossChanges_data()
     const QByteArray europe = "CET-1CEST,M3.5.0,M10.5.0/3";
     const QByteArray australia = "AEST-10AEDT,M10.1.0,M4.1.0/3";
     QTest::newRow("summer time begins") << europe << europe << "2024-03-31T00:59:59.900Z"
-                                        << "2024-03-31T01:00:00.100Z" << "01:59:59" << "03:00:00";
+                                        << "2024-03-31T01:00:00.100Z"
+                                        << "01:59:59"
+                                        << "03:00:00";
     QTest::newRow("summer time ends") << europe << europe << "2024-10-27T00:59:59.000Z"
-                                      << "2024-10-27T01:00:00.000Z" << "02:59:59" << "02:00:00";
+                                      << "2024-10-27T01:00:00.000Z"
+                                      << "02:59:59"
+                                      << "02:00:00";
     QTest::newRow("southern summer time ends, the date stays") << australia << australia << "2024-04-06T15:59:59.500Z"
-                                                                << "2024-04-06T16:00:00.500Z" << "02:59:59"
-                                                                << "02:00:00";
+                                                               << "2024-04-06T16:00:00.500Z"
+                                                               << "02:59:59"
+                                                               << "02:00:00";
     QTest::newRow("the time zone changes") << QByteArray("UTC0") << QByteArray("JST-9") << "2024-06-01T12:00:00.000Z"
-                                           << "2024-06-01T12:00:01.000Z" << "12:00:00" << "21:00:01";
+                                           << "2024-06-01T12:00:01.000Z"
+                                           << "12:00:00"
+                                           << "21:00:01";
 }
 
 void TestChrondaStorm::timeOfDayAcrossChanges()
