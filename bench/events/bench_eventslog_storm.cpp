@@ -515,12 +515,18 @@ int Orchestrate(int rounds, int stormTraps, int stormRate, int steadySeconds)
     const bool memoryMet = memory <= kMemoryGoal;
     std::printf("Storm of %d linkDown traps paced at %d/s from %d senders among %d devices; medians of %d rounds:\n",
                 stormTraps, stormRate, kSenders, kDevices, rounds);
-    std::printf("  longest GUI gap  : %.1f ms (goal <= %.0f ms) %s\n", gap, kGapGoalMs, Verdict(gapMet));
+    std::printf("  longest GUI gap  : %.1f ms (goal <= %.0f ms) %s; the GUI thread's longest work between two "
+                "ticks %.1f ms of CPU time (a gap beyond it is the wait for a core)\n",
+                gap, kGapGoalMs, Verdict(gapMet),
+                Median(Each(storms, [](const Figures& r) { return r.value("busyMs"); })));
     std::printf("  intake           : %.0f traps/s sent / (first send -> last row shown), lost %.0f (median; rounds "
                 "with loss %.0f of %d) (goal >= %.0f/s, nothing lost) %s\n",
                 intake, Median(losses), lostRounds, rounds, kIntakeGoal, Verdict(intakeMet));
-    std::printf("  confirm-all      : %.0f ms until the GUI thread is free (goal <= %.0f ms, every row confirmed) %s\n",
-                confirm, kConfirmGoalMs, Verdict(confirmMet));
+    std::printf(
+        "  confirm-all      : %.0f ms until the GUI thread is free, %.0f ms of its CPU time (goal <= %.0f ms, every "
+        "row confirmed) %s; then \"Сохранить и очистить\" %.0f ms\n",
+        confirm, Median(Each(storms, [](const Figures& r) { return r.value("confirmCpuMs"); })), kConfirmGoalMs,
+        Verdict(confirmMet), Median(Each(storms, [](const Figures& r) { return r.value("clearMs"); })));
     std::printf("  memory           : %.3f x before once confirmed and cleared (goal <= %.2f) %s\n", memory,
                 kMemoryGoal, Verdict(memoryMet));
     std::printf("  where traps go   : trap reader %.0f traps/s (first send -> last Trap signal), lost %.0f before the "
@@ -533,9 +539,10 @@ int Orchestrate(int rounds, int stormTraps, int stormRate, int steadySeconds)
         steadyMet = steadyGap <= kGapGoalMs
                     && std::all_of(steadies.cbegin(), steadies.cend(), [](const Figures& r) { return Lost(r) == 0; });
         std::printf("Steady 1000 traps/s for %d s; medians of %d rounds:\n", steadySeconds, int(steadies.size()));
-        std::printf("  shown %.0f of %.0f, longest GUI gap %.1f ms (goal: all shown, <= %.0f ms) %s\n",
+        std::printf("  shown %.0f of %.0f, longest GUI gap %.1f ms (goal: all shown, <= %.0f ms) %s; the GUI thread's "
+                    "longest work between two ticks %.1f ms of CPU time\n",
                     steadies.first().value("sent") - steadyLost, steadies.first().value("sent"), steadyGap, kGapGoalMs,
-                    Verdict(steadyMet));
+                    Verdict(steadyMet), Median(Each(steadies, [](const Figures& r) { return r.value("busyMs"); })));
     }
     std::printf("load average %.1f at the end\n", ProcessFigures::LoadAverage());
     return gapMet && intakeMet && confirmMet && memoryMet && steadyMet ? 0 : 2;
