@@ -11,6 +11,7 @@
 
 #include <QAbstractProxyModel>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -286,11 +287,16 @@ void TestChrondaStorm::eventOnGuiThreadWaitsBehindBacklog()
     }));
     worker->start();
     QVERIFY(worker->wait(5000));
-    // The worker's events reach the queue; the first turn takes one of them.
-    QTRY_COMPARE(log.Model()->rowCount(), 1);
+    // The worker's events reach the queue; the first turn takes one of them. One pass of the
+    // event loop runs one turn at most.
+    QDeadlineTimer deadline(10000);
+    while (log.Model()->rowCount() == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    QCOMPARE(log.Model()->rowCount(), 1);
 
     // Raised on the GUI thread behind a backlog: it keeps its place.
     log.module->PostLogEvent(Event(QStringLiteral("coldStart"), 1, 0, QStringLiteral("gui")));
+    QCOMPARE(log.Model()->rowCount(), 1);
     QTRY_COMPARE(log.Model()->rowCount(), 4);
     QCOMPARE(log.Model()->index(3, 4).data().toString(), QStringLiteral("gui"));
 
