@@ -3,7 +3,8 @@
 // Storm: linkDown traps (200,000) from 100 senders, paced (at 40,000/s), into a map of
 // 10,000 devices of which the senders are 100, the main window shown with the log's
 // current page in front. Steady: 1,000 traps/s for 60 s into the same program.
-// Every round runs the program in a process of its own and the senders in a further one.
+// Every round runs the program in a process of its own and the senders in a further one, all
+// as a normal user (started as root, the bench runs itself again as "nobody").
 // Peer rounds, alternating with the storm's, send the same storm to a bare UDP receiver:
 // what the senders and the machine deliver at all.
 //
@@ -27,6 +28,7 @@
 #include "ItemParams.h"
 #include "LoginAnswer.h"
 #include "ModalBoxAnswerer.h"
+#include "NormalUser.h"
 #include "ProcessFigures.h"
 #include "SizeRuns.h"
 #include "SnmpAgent.h"
@@ -552,6 +554,7 @@ int Orchestrate(int rounds, int stormTraps, int stormRate, int steadySeconds)
 
 int main(int argc, char* argv[])
 {
+    NormalUser::BecomeOne(argv);
     if (argc > 1 && QByteArray(argv[1]) == "--send")
         return argc == 5 ? Send(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt())
                          : 1;
