@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -38,6 +39,14 @@ void AppendLogLine(const LogRecord& record, LogTimeTexts* texts, QByteArray* out
 
 } // namespace
 
+QString LogDateText(const QDate& date, const QLocale& locale)
+{
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    format.replace(twoDigitYear, QStringLiteral("yyyy"));
+    return locale.toString(date, format);
+}
+
 void UpdateLogTimeTexts(qint64 localTime, LogTimeTexts* texts)
 {
     if (texts->localTime == localTime)
@@ -45,7 +54,7 @@ void UpdateLogTimeTexts(qint64 localTime, LogTimeTexts* texts)
     // The local calendar's date and time, kept as if they were UTC: no time zone applies.
     const QDateTime wallClock = QDateTime::fromSecsSinceEpoch(localTime, Qt::UTC);
     texts->localTime = localTime;
-    texts->date = QLocale::system().toString(wallClock.date(), QLocale::ShortFormat);
+    texts->date = LogDateText(wallClock.date());
     texts->time = wallClock.time().toString(QStringLiteral("hh:mm:ss"));
     texts->shown = texts->date + QLatin1Char(' ') + texts->time;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 #include <limits>
@@ -11,7 +13,7 @@ struct LogRecord;
 struct LogTimeTexts
 {
     qint64 localTime = std::numeric_limits<qint64>::min();
-    // The date in the system locale's short format.
+    // The date as LogDateText gives it in the system locale.
     QString date;
     // hh:mm:ss.
     QString time;
@@ -19,6 +21,9 @@ struct LogTimeTexts
     QString shown;
 };
 
+// The date in the locale's short format, with the year in four digits (a log is kept for
+// years; "03/05/31" would not say which century).
+QString LogDateText(const QDate& date, const QLocale& locale = QLocale::system());
 // Makes `texts` those of `localTime` (seconds since 1970-01-01 00:00 of the local calendar)
 // unless they already are.
 void UpdateLogTimeTexts(qint64 localTime, LogTimeTexts* texts);

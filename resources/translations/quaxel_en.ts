@@ -133,6 +133,22 @@
         <source>Следует задать пароль.</source>
         <translation>Set a password.</translation>
     </message>
+    <message>
+        <source>Текущий пароль:</source>
+        <translation>Current password:</translation>
+    </message>
+    <message>
+        <source>Новый пароль:</source>
+        <translation>New password:</translation>
+    </message>
+    <message>
+        <source>Новый пароль повторно:</source>
+        <translation>Repeat new password:</translation>
+    </message>
+    <message>
+        <source>Текущий пароль неверен.</source>
+        <translation>The current password is wrong.</translation>
+    </message>
 </context>
 <context>
     <name>AuthoriseManageDialog</name>
@@ -288,10 +304,6 @@
 <context>
     <name>CEventPriorityPropertiesDlg</name>
     <message>
-        <source>Нет</source>
-        <translation>No</translation>
-    </message>
-    <message>
         <source>Квадрат</source>
         <translation>Square</translation>
     </message>
@@ -310,6 +322,11 @@
     <message>
         <source>Перечеркнутый квадрат</source>
         <translation>Crossed square</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <comment>no marker</comment>
+        <translation>None</translation>
     </message>
 </context>
 <context>
@@ -449,10 +466,6 @@
         <translation>SNMP v3</translation>
     </message>
     <message>
-        <source>Нет</source>
-        <translation>No</translation>
-    </message>
-    <message>
         <source>MD5</source>
         <translation>MD5</translation>
     </message>
@@ -543,6 +556,19 @@
     <message>
         <source>Образец карты</source>
         <translation>Map sample</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <comment>no protocol</comment>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Пароль аутентификации SNMPv3 должен содержать не менее %1 символов.</source>
+        <translation>The SNMPv3 authentication password must have at least %1 characters.</translation>
+    </message>
+    <message>
+        <source>Пароль шифрования данных SNMPv3 должен содержать не менее %1 символов.</source>
+        <translation>The SNMPv3 privacy password must have at least %1 characters.</translation>
     </message>
 </context>
 <context>
@@ -800,6 +826,24 @@ Event type: %1.</translation>
         <source>Данные сохранены успешно.</source>
         <translation>The data has been saved.</translation>
     </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Не удается открыть справку: в системе не задана программа для просмотра веб-страниц.
+
+Справка находится в файле:
+%1
+
+Откройте его в любом браузере.</source>
+        <translation>Cannot open the help: no program to show web pages is set up on this system.
+
+The help is the file:
+%1
+
+Open it in any web browser.</translation>
+    </message>
 </context>
 <context>
     <name>CNavigation</name>
@@ -836,6 +880,17 @@ Event type: %1.</translation>
     <message>
         <source>Программе не разрешено отправлять ICMP-запросы, поэтому устройства с опросом ICMP ping не проверяются. Разрешите непривилегированные ICMP-сокеты (sysctl net.ipv4.ping_group_range) или дайте программе право CAP_NET_RAW.</source>
         <translation>The program is not allowed to send ICMP requests, so devices polled by ICMP ping are not checked. Allow unprivileged ICMP sockets (sysctl net.ipv4.ping_group_range) or give the program the CAP_NET_RAW capability.</translation>
+    </message>
+</context>
+<context>
+    <name>CPoller</name>
+    <message>
+        <source>Пароль аутентификации SNMPv3 короче %1 символов: задайте в параметрах устройства пароль не короче %1 символов.</source>
+        <translation>The SNMPv3 authentication password is shorter than %1 characters: give the device a password of at least %1 characters in its parameters.</translation>
+    </message>
+    <message>
+        <source>Пароль шифрования данных SNMPv3 короче %1 символов: задайте в параметрах устройства пароль не короче %1 символов.</source>
+        <translation>The SNMPv3 privacy password is shorter than %1 characters: give the device a password of at least %1 characters in its parameters.</translation>
     </message>
 </context>
 <context>
@@ -1088,6 +1143,10 @@ sudo setcap cap_net_bind_service+ep &quot;%1&quot;</translation>
     <message>
         <source>Следует ввести адрес сервера.</source>
         <translation>Enter the server address.</translation>
+    </message>
+    <message>
+        <source>Адрес сервера следует ввести числом (IPv4 или IPv6), например 192.168.0.10: имена узлов не поддерживаются.</source>
+        <translation>Enter the server address as a number (IPv4 or IPv6), such as 192.168.0.10: host names are not supported.</translation>
     </message>
 </context>
 <context>
@@ -1605,6 +1664,14 @@ Event type: %3.</translation>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>InterfaceLocale</name>
+    <message>
+        <source>ru_RU</source>
+        <comment>locale of the interface&apos;s language</comment>
+        <translation>en_US</translation>
     </message>
 </context>
 <context>
@@ -2905,7 +2972,7 @@ The highlighted fields are required.</translation>
 <context>
     <name>SNMPcHubnamesDlg</name>
     <message>
-        <source>SNMPc Hubnames</source>
+        <source>Настройки совместимости с SNMPc</source>
         <translation>SNMPc Hubnames</translation>
     </message>
     <message>

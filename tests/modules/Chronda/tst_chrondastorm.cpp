@@ -5,6 +5,7 @@
 #include "CLogProxyModel.h"
 #include "CModule.h"
 #include "ChrondaHarness.h"
+#include "LogFile.h"
 #include "LogRecord.h"
 #include "PendingLogEvent.h"
 #include "UiParams.h"
@@ -12,7 +13,6 @@
 #include <QAbstractProxyModel>
 #include <QDateTime>
 #include <QDeadlineTimer>
-#include <QLocale>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -461,7 +461,7 @@ void TestChrondaStorm::timeOfDayAcrossChanges()
     // The date and time that the system's own conversion gives.
     auto expected = [](const QString& utc, const QString& time) {
         const QDateTime local = QDateTime::fromMSecsSinceEpoch(UtcMs(utc), Qt::LocalTime);
-        return QLocale::system().toString(local.date(), QLocale::ShortFormat) + QLatin1Char(' ') + time;
+        return LogDateText(local.date()) + QLatin1Char(' ') + time;
     };
     TimeZoneScope::Set(zoneBefore);
     const QString before = expected(utcBefore, timeBefore);
