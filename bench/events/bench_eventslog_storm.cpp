@@ -1,244 +1,577 @@
-// Raises linkDown and linkUp traps of 50 devices at a steady rate from a worker thread, as the
-// SNMP service's threads raise them, through the real event dispatch into the events log
-// plug-in with its two pages shown, and prints whether every event was shown, the longest
-// time the GUI thread was blocked (the longest gap between ticks of a 10 ms GUI-thread timer)
-// and the memory each held event costs.
+// The events log of the real program under SNMPv1 traps that another process sends.
 //
-// Usage: bench_eventslog_storm [events per second = 1000] [seconds = 60] [drain limit s = 60]
-// The run ends when every event is shown, or the drain limit after the last event was raised.
-#include "CEventsModel.h"
-#include "EventTestDoubles.h"
-#include "FakeItemsContainer.h"
-#include "FakeSMIData.h"
-#include "FakeSettings.h"
-#include "IEventSink.h"
-#include "IModule.h"
-#include "ModuleExports.h"
-#include "ModuleParams.h"
+// Storm: linkDown traps (200,000) from 100 senders, paced (at 40,000/s), into a map of
+// 10,000 devices of which the senders are 100, the main window shown with the log's
+// current page in front. Steady: 1,000 traps/s for 60 s into the same program.
+// Every round runs the program in a process of its own and the senders in a further one, all
+// as a normal user (started as root, the bench runs itself again as "nobody").
+// Peer rounds, alternating with the storm's, send the same storm to a bare UDP receiver:
+// what the senders and the machine deliver at all.
+//
+// Figures, medians over the rounds, with their goals:
+// - the longest gap between two ticks of a 5 ms timer on the GUI thread during the storm;
+// - the intake: traps sent / (first send -> last row shown), with the traps lost beside it;
+// - confirming every row of the current page ("Подтвердить" on all of them): the time until
+//   the GUI thread is free again;
+// - resident memory after confirming and "Сохранить и очистить", against before the storm;
+// - the steady case: every trap shown, and its longest GUI gap.
+//
+// Usage: bench_eventslog_storm [rounds = 5] [storm traps = 200000] [storm rate = 40000]
+//                              [steady seconds = 60]
+// The exit code is 0 when every goal is met.
+#include "BenchProgramFolder.h"
+#include "CMainWindow.h"
+#include "IItem.h"
+#include "IItemsContainer.h"
+#include "IKernel.h"
+#include "ISNMP.h"
+#include "ItemParams.h"
+#include "LoginAnswer.h"
+#include "ModalBoxAnswerer.h"
+#include "NormalUser.h"
+#include "ProcessFigures.h"
 #include "SizeRuns.h"
-#include "UiParams.h"
+#include "SnmpAgent.h"
+#include "TrapPackets.h"
 
-#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QEventLoop>
-#include <QLibrary>
+#include <QMap>
+#include <QProcess>
+#include <QSettings>
 #include <QTabWidget>
-#include <QTableView>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
+#include <arpa/inet.h>
 #include <malloc.h>
-#include <time.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <thread>
-#include <utility>
+#include <vector>
 
 namespace {
 
-constexpr int kDevices = 50;
+constexpr int kDevices = 10000;
+constexpr int kSenders = 100;
+constexpr int kSenderThreads = 4;
+constexpr int kTickMs = 5;
+const QByteArray kCommunity = "traps";
 
-// The map's counters cost nothing here, so that the memory figure is the log's own.
-class SilentItemsContainer : public FakeItemsContainer
+constexpr double kGapGoalMs = 100;
+constexpr double kIntakeGoal = 30000;
+constexpr double kConfirmGoalMs = 1000;
+constexpr double kMemoryGoal = 1.10;
+
+// steady_clock is CLOCK_MONOTONIC, one clock for every process of the machine.
+qint64 NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+quint32 SenderAddress(int sender)
+{
+    return INADDR_LOOPBACK + 1 + quint32(sender);
+}
+
+using Figures = QMap<QString, double>;
+
+// "result key=value ..." as one line on standard output.
+void PrintResult(const Figures& figures)
+{
+    QByteArray line = "result";
+    for (auto it = figures.cbegin(); it != figures.cend(); ++it)
+        line += ' ' + it.key().toLatin1() + '=' + QByteArray::number(it.value(), 'f', 3);
+    std::printf("%s\n", line.constData());
+    std::fflush(stdout);
+}
+
+Figures ParseResult(const QByteArray& output)
+{
+    Figures figures;
+    for (const QByteArray& line : output.split('\n')) {
+        if (!line.startsWith("result "))
+            continue;
+        for (const QByteArray& pair : line.mid(7).split(' ')) {
+            const qsizetype equals = pair.indexOf('=');
+            if (equals > 0)
+                figures.insert(QString::fromLatin1(pair.left(equals)), pair.mid(equals + 1).toDouble());
+        }
+    }
+    return figures;
+}
+
+// The senders: `count` traps to the port, paced at `rate`, each from the next of the
+// senders' addresses in turn, over a few threads.
+int Send(int port, int count, int rate)
+{
+    std::vector<QByteArray> packets;
+    for (int ifIndex = 1; ifIndex <= 48; ++ifIndex)
+        packets.push_back(TrapPackets::LinkDown(kCommunity, ifIndex));
+    std::vector<int> sockets;
+    for (int sender = 0; sender < kSenders; ++sender) {
+        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(SenderAddress(sender));
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            std::perror("sender socket");
+            return 1;
+        }
+        sockets.push_back(fd);
+    }
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(quint16(port));
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+    std::atomic<int> sent = 0;
+    std::atomic<qint64> lastNs = 0;
+    const qint64 firstNs = NowNs();
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kSenderThreads; ++t) {
+        threads.emplace_back([&, t] {
+            int own = 0;
+            for (int i = t; i < count; i += kSenderThreads) {
+                std::this_thread::sleep_until(start + std::chrono::nanoseconds(qint64(i) * 1'000'000'000 / rate));
+                const QByteArray& packet = packets[std::size_t(i) % packets.size()];
+                own += sendto(sockets[std::size_t(i) % sockets.size()], packet.constData(), size_t(packet.size()), 0,
+                              reinterpret_cast<const sockaddr*>(&target), sizeof target)
+                       == packet.size();
+            }
+            sent += own;
+            const qint64 now = NowNs();
+            qint64 seen = lastNs;
+            while (now > seen && !lastNs.compare_exchange_weak(seen, now)) {
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const int fd : sockets)
+        close(fd);
+    PrintResult({{"sent", sent}, {"firstNs", double(firstNs)}, {"lastSendNs", double(lastNs)}});
+    return 0;
+}
+
+// Starts the senders' process and hands back its figures once it ended.
+class SenderProcess
 {
 public:
-    void UpdateItemEventCount(quint64, int, bool) override {}
-};
-
-// Hands every dispatched event to the plug-in's LogEvent, as the kernel's module host does.
-class PluginSink : public IEventSink
-{
-public:
-    LogEventFn logEvent = nullptr;
-    void LogEvent(const EventTypeProperties* type, QList<QVariant> parameters, ApparatUID uid,
-                  QHostAddress address) override
+    void Start(int port, int count, int rate)
     {
-        logEvent(type, std::move(parameters), uid, std::move(address));
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--send"), QString::number(port),
+                                                                  QString::number(count), QString::number(rate)});
     }
-    SyslogParams GetSyslogParams() override { return {}; }
+    bool Finished() const { return m_process.state() == QProcess::NotRunning; }
+    Figures Result()
+    {
+        m_process.waitForFinished(-1);
+        return ParseResult(m_process.readAllStandardOutput());
+    }
+
+private:
+    QProcess m_process;
 };
 
-// Resident memory after handing freed memory back, in kilobytes.
-long ResidentKilobytes()
+// The peer: the same storm into a bare UDP socket with the trap reader's receive buffer.
+int ReceiveBare(int count, int rate)
 {
-    malloc_trim(0);
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+        return 1;
+    int size = 8 * 1024 * 1024;
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    timeval wait{0, 100'000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    socklen_t length = sizeof local;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
+
+    std::atomic<int> received = 0;
+    std::atomic<qint64> lastNs = 0;
+    std::atomic<bool> stop = false;
+    std::thread reader([&] {
+        char buffer[2048];
+        while (!stop) {
+            if (recv(fd, buffer, sizeof buffer, 0) > 0) {
+                ++received;
+                lastNs = NowNs();
+            }
+        }
+    });
+    SenderProcess senders;
+    senders.Start(ntohs(local.sin_port), count, rate);
+    Figures figures = senders.Result();
+    int seen = -1;
+    while (received != seen) {
+        seen = received;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
     }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    stop = true;
+    reader.join();
+    close(fd);
+    figures.insert(QStringLiteral("shown"), received);
+    figures.insert(QStringLiteral("lastShownNs"), double(lastNs));
+    PrintResult(figures);
+    return 0;
 }
 
-// CPU time of the calling thread.
-qint64 ThreadCpuMicroseconds()
+void BuildMap(IItemsContainer* items)
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+    IItem* root = items->GetRootItem();
+    ItemParams params;
+    items->InitItemParams(&params, 0);
+    items->CreateItem(root, &params, true, false);
+    IItem* net = root->GetChild(root->GetChildCount() - 1);
+    items->InitItemParams(&params, 1);
+    params.catchTraps = true;
+    params.trapCommunity = QString::fromLatin1(kCommunity);
+    for (int i = 0; i < kDevices; ++i) {
+        params.name = QStringLiteral("D%1").arg(i);
+        params.position = QPointF((i % 100) * 150.0, (i / 100) * 150.0);
+        // The senders on the loopback network; the others where no traffic goes.
+        params.address = QHostAddress(i < kSenders ? SenderAddress(i) : 0x0A000000u + quint32(i));
+        items->CreateItem(net, &params, true, false);
+    }
+    items->ShowCurrentContainer();
 }
 
-double LoadAverage()
+QAbstractItemView* PageView(QTabWidget* tabs, const QString& title)
 {
-    double load = 0;
-    return getloadavg(&load, 1) == 1 ? load : 0.0;
+    for (int i = 0; tabs && i < tabs->count(); ++i) {
+        if (tabs->tabText(i) == title)
+            return tabs->widget(i)->findChild<QAbstractItemView*>();
+    }
+    return nullptr;
+}
+
+QAction* ViewAction(QAbstractItemView* view, const QString& name)
+{
+    const QList<QAction*> actions = view->actions();
+    for (QAction* action : actions) {
+        if (action->objectName() == name)
+            return action;
+    }
+    return nullptr;
+}
+
+// Runs the event loop for `ms` milliseconds.
+void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Time and GUI-thread CPU time of one action, until the GUI thread has nothing left to do.
+void TimeAction(QAction* action, Figures* figures, const QString& name)
+{
+    const qint64 cpu = ProcessFigures::ThreadCpuMicroseconds();
+    const qint64 start = NowNs();
+    action->trigger();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    figures->insert(name + QStringLiteral("Ms"), double(NowNs() - start) / 1e6);
+    figures->insert(name + QStringLiteral("CpuMs"), double(ProcessFigures::ThreadCpuMicroseconds() - cpu) / 1e3);
+}
+
+// The real program as a receiver: `count` traps at `rate`; with `storm`, confirming and
+// clearing follow.
+int ReceiveInProgram(bool storm, int count, int rate)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid() || !BenchProgramFolder::Prepare(folder.path(), {QStringLiteral("Chronda.so")}))
+        return 1;
+    const int port = SnmpAgent::FreeUdpPort();
+    {
+        QSettings settings;
+        settings.setValue(QStringLiteral("SNMP/TrapPort"), port);
+    }
+    ModalBoxAnswerer boxes;
+    boxes.AnswerBoxes(QMessageBox::Ok, 4);
+    auto window = std::make_unique<CMainWindow>();
+    window->UpdateActionsForRole();
+    boxes.HandleNextDialog(LoginAnswer(QStringLiteral("root"), QStringLiteral("p5")));
+    window->OnLogin();
+    window->resize(1600, 1000);
+    window->show();
+    IKernel* kernel = window->GetKernel();
+    BuildMap(kernel->GetItemsContainer());
+    auto* bottom = window->findChild<QTabWidget*>(QStringLiteral("bottomTabWidget"));
+    QAbstractItemView* current = PageView(bottom, QStringLiteral("Текущие события"));
+    QAbstractItemView* history = PageView(bottom, QStringLiteral("История событий"));
+    if (!current || !history) {
+        std::fprintf(stderr, "the events log's pages are missing\n");
+        return 1;
+    }
+    bottom->setCurrentWidget(current->parentWidget());
+    Settle(1000);
+
+    std::atomic<int> traps = 0;
+    std::atomic<qint64> lastTrapNs = 0;
+    QObject::connect(
+        kernel->GetSNMP(), &ISNMP::Trap, kernel->GetSNMP(),
+        [&](quint64, QString) {
+            ++traps;
+            lastTrapNs = NowNs();
+        },
+        Qt::DirectConnection);
+    int shown = 0;
+    qint64 lastShownNs = 0;
+    QObject::connect(history->model(), &QAbstractItemModel::rowsInserted, [&] {
+        shown = history->model()->rowCount();
+        lastShownNs = NowNs();
+    });
+
+    // The GUI thread's pulse: the longest gap between two ticks is its longest block; its
+    // own CPU time between two ticks tells its work from the scheduler's delays.
+    qint64 lastTickNs = NowNs();
+    qint64 lastTickCpuUs = ProcessFigures::ThreadCpuMicroseconds();
+    qint64 longestGapNs = 0;
+    qint64 longestBusyUs = 0;
+    int gapsOverGoal = 0;
+    QTimer pulse;
+    pulse.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&pulse, &QTimer::timeout, [&] {
+        const qint64 now = NowNs();
+        const qint64 cpu = ProcessFigures::ThreadCpuMicroseconds();
+        longestGapNs = std::max(longestGapNs, now - lastTickNs);
+        gapsOverGoal += now - lastTickNs > kGapGoalMs * 1e6;
+        longestBusyUs = std::max(longestBusyUs, cpu - lastTickCpuUs);
+        lastTickNs = now;
+        lastTickCpuUs = cpu;
+    });
+
+    // What the program holds before the storm, without what the allocator merely keeps.
+    malloc_trim(0);
+    const long beforeKb = ProcessFigures::ResidentKilobytes();
+    SenderProcess senders;
+    lastTickNs = NowNs();
+    lastTickCpuUs = ProcessFigures::ThreadCpuMicroseconds();
+    pulse.start(kTickMs);
+    senders.Start(port, count, rate);
+    {
+        // Until the senders are done and every trap is shown, or nothing has come for 3 s.
+        QEventLoop loop;
+        QTimer check;
+        int seenRows = -1;
+        int seenTraps = -1;
+        qint64 quietSinceNs = NowNs();
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (shown != seenRows || traps != seenTraps) {
+                seenRows = shown;
+                seenTraps = traps;
+                quietSinceNs = NowNs();
+            }
+            if (senders.Finished() && (shown >= count || NowNs() - quietSinceNs > 3'000'000'000))
+                loop.quit();
+        });
+        check.start(20);
+        loop.exec();
+    }
+    pulse.stop();
+    Figures figures = senders.Result();
+    figures.insert(QStringLiteral("shown"), shown);
+    figures.insert(QStringLiteral("lastShownNs"), double(lastShownNs));
+    figures.insert(QStringLiteral("traps"), traps);
+    figures.insert(QStringLiteral("lastTrapNs"), double(lastTrapNs));
+    figures.insert(QStringLiteral("gapMs"), double(longestGapNs) / 1e6);
+    figures.insert(QStringLiteral("gapsOverGoal"), gapsOverGoal);
+    figures.insert(QStringLiteral("busyMs"), double(longestBusyUs) / 1e3);
+
+    if (storm) {
+        Settle(500);
+        current->selectAll();
+        TimeAction(ViewAction(current, QStringLiteral("confirmAction")), &figures, QStringLiteral("confirm"));
+        figures.insert(QStringLiteral("leftUnconfirmed"), current->model()->rowCount());
+        TimeAction(ViewAction(current, QStringLiteral("saveAndClearAction")), &figures, QStringLiteral("clear"));
+        figures.insert(QStringLiteral("leftRows"), history->model()->rowCount());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Settle(500);
+        figures.insert(QStringLiteral("beforeKb"), beforeKb);
+        figures.insert(QStringLiteral("afterKb"), ProcessFigures::ResidentKilobytes());
+        figures.insert(QStringLiteral("peakKb"), SizeRuns::PeakKilobytes());
+    }
+    PrintResult(figures);
+    kernel->ClearModified();
+    window->close();
+    return 0;
+}
+
+// One round in a process of its own; its figures, empty when it failed.
+Figures RunRound(const QStringList& arguments)
+{
+    QProcess round;
+    round.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    round.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!round.waitForFinished(-1) || round.exitCode() != 0)
+        return {};
+    return ParseResult(round.readAllStandardOutput());
+}
+
+double IntakeRate(const Figures& round)
+{
+    const double spanNs = round.value("lastShownNs") - round.value("firstNs");
+    return spanNs > 0 ? round.value("sent") * 1e9 / spanNs : 0;
+}
+
+double Lost(const Figures& round)
+{
+    return round.value("sent") - round.value("shown");
+}
+
+QList<double> Each(const QList<Figures>& rounds, const std::function<double(const Figures&)>& figure)
+{
+    QList<double> values;
+    for (const Figures& round : rounds)
+        values.append(figure(round));
+    return values;
+}
+
+const char* Verdict(bool met)
+{
+    return met ? "met" : "NOT MET";
+}
+
+int Orchestrate(int rounds, int stormTraps, int stormRate, int steadySeconds)
+{
+    using ProcessFigures::Median;
+    std::printf("Events log of the real program under traps from another process; %d rounds, load average %.1f on "
+                "%d cores at the start\n",
+                rounds, ProcessFigures::LoadAverage(), QThread::idealThreadCount());
+    QList<Figures> storms;
+    QList<Figures> peers;
+    for (int round = 1; round <= rounds; ++round) {
+        const QStringList args{QString::number(stormTraps), QString::number(stormRate)};
+        const Figures storm = RunRound(QStringList{QStringLiteral("--storm")} + args);
+        const Figures peer = RunRound(QStringList{QStringLiteral("--bare")} + args);
+        if (storm.isEmpty() || peer.isEmpty()) {
+            std::printf("round %d failed\n", round);
+            return 1;
+        }
+        storms.append(storm);
+        peers.append(peer);
+        std::printf("  storm round %d: sent %.0f, trap reader %.0f, shown %.0f; intake %.0f/s; GUI gap %.1f ms (busy "
+                    "%.1f ms); confirm %.0f ms (CPU %.0f ms), left %.0f; clear %.0f ms; memory %.0f -> %.0f KiB "
+                    "(peak %.0f); peer: %.0f received, %.0f/s; load %.1f\n",
+                    round, storm.value("sent"), storm.value("traps"), storm.value("shown"), IntakeRate(storm),
+                    storm.value("gapMs"), storm.value("busyMs"), storm.value("confirmMs"), storm.value("confirmCpuMs"),
+                    storm.value("leftUnconfirmed"), storm.value("clearMs"), storm.value("beforeKb"),
+                    storm.value("afterKb"), storm.value("peakKb"), peer.value("shown"), IntakeRate(peer),
+                    ProcessFigures::LoadAverage());
+        std::fflush(stdout);
+    }
+    QList<Figures> steadies;
+    for (int round = 1; round <= rounds && steadySeconds > 0; ++round) {
+        const Figures steady =
+            RunRound({QStringLiteral("--steady"), QString::number(steadySeconds * 1000), QStringLiteral("1000")});
+        if (steady.isEmpty()) {
+            std::printf("steady round %d failed\n", round);
+            return 1;
+        }
+        steadies.append(steady);
+        std::printf("  steady round %d: sent %.0f, shown %.0f, GUI gap %.1f ms (busy %.1f ms); load %.1f\n", round,
+                    steady.value("sent"), steady.value("shown"), steady.value("gapMs"), steady.value("busyMs"),
+                    ProcessFigures::LoadAverage());
+        std::fflush(stdout);
+    }
+
+    const double gap = Median(Each(storms, [](const Figures& r) { return r.value("gapMs"); }));
+    const double intake = Median(Each(storms, IntakeRate));
+    const QList<double> losses = Each(storms, Lost);
+    const double lostRounds =
+        double(std::count_if(losses.cbegin(), losses.cend(), [](double lost) { return lost > 0; }));
+    const double confirm = Median(Each(storms, [](const Figures& r) { return r.value("confirmMs"); }));
+    const bool confirmedAll =
+        std::all_of(storms.cbegin(), storms.cend(), [](const Figures& r) { return r.value("leftUnconfirmed") == 0; });
+    const double memory =
+        Median(Each(storms, [](const Figures& r) { return r.value("afterKb") / r.value("beforeKb"); }));
+    const double readerRate = Median(Each(storms, [](const Figures& r) {
+        const double spanNs = r.value("lastTrapNs") - r.value("firstNs");
+        return spanNs > 0 ? r.value("traps") * 1e9 / spanNs : 0;
+    }));
+    const double readerLost = Median(Each(storms, [](const Figures& r) { return r.value("sent") - r.value("traps"); }));
+    const double peerRate = Median(Each(peers, IntakeRate));
+    const double peerLost = Median(Each(peers, Lost));
+
+    const bool gapMet = gap <= kGapGoalMs;
+    const bool intakeMet = intake >= kIntakeGoal && lostRounds == 0;
+    const bool confirmMet = confirm <= kConfirmGoalMs && confirmedAll;
+    const bool memoryMet = memory <= kMemoryGoal;
+    std::printf("Storm of %d linkDown traps paced at %d/s from %d senders among %d devices; medians of %d rounds:\n",
+                stormTraps, stormRate, kSenders, kDevices, rounds);
+    std::printf("  longest GUI gap  : %.1f ms (goal <= %.0f ms) %s; the GUI thread's longest work between two "
+                "ticks %.1f ms of CPU time (a gap beyond it is the wait for a core)\n",
+                gap, kGapGoalMs, Verdict(gapMet),
+                Median(Each(storms, [](const Figures& r) { return r.value("busyMs"); })));
+    std::printf("  intake           : %.0f traps/s sent / (first send -> last row shown), lost %.0f (median; rounds "
+                "with loss %.0f of %d) (goal >= %.0f/s, nothing lost) %s\n",
+                intake, Median(losses), lostRounds, rounds, kIntakeGoal, Verdict(intakeMet));
+    std::printf(
+        "  confirm-all      : %.0f ms until the GUI thread is free, %.0f ms of its CPU time (goal <= %.0f ms, every "
+        "row confirmed) %s; then \"Сохранить и очистить\" %.0f ms\n",
+        confirm, Median(Each(storms, [](const Figures& r) { return r.value("confirmCpuMs"); })), kConfirmGoalMs,
+        Verdict(confirmMet), Median(Each(storms, [](const Figures& r) { return r.value("clearMs"); })));
+    std::printf("  memory           : %.3f x before once confirmed and cleared (goal <= %.2f) %s\n", memory,
+                kMemoryGoal, Verdict(memoryMet));
+    std::printf("  where traps go   : trap reader %.0f traps/s (first send -> last Trap signal), lost %.0f before the "
+                "log; bare UDP receiver (peer) %.0f/s, lost %.0f\n",
+                readerRate, readerLost, peerRate, peerLost);
+    bool steadyMet = true;
+    if (!steadies.isEmpty()) {
+        const double steadyGap = Median(Each(steadies, [](const Figures& r) { return r.value("gapMs"); }));
+        const double steadyLost = Median(Each(steadies, Lost));
+        steadyMet = steadyGap <= kGapGoalMs
+                    && std::all_of(steadies.cbegin(), steadies.cend(), [](const Figures& r) { return Lost(r) == 0; });
+        std::printf("Steady 1000 traps/s for %d s; medians of %d rounds:\n", steadySeconds, int(steadies.size()));
+        std::printf("  shown %.0f of %.0f, longest GUI gap %.1f ms (goal: all shown, <= %.0f ms) %s; the GUI thread's "
+                    "longest work between two ticks %.1f ms of CPU time\n",
+                    steadies.first().value("sent") - steadyLost, steadies.first().value("sent"), steadyGap, kGapGoalMs,
+                    Verdict(steadyMet), Median(Each(steadies, [](const Figures& r) { return r.value("busyMs"); })));
+    }
+    std::printf("load average %.1f at the end\n", ProcessFigures::LoadAverage());
+    return gapMet && intakeMet && confirmMet && memoryMet && steadyMet ? 0 : 2;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    NormalUser::BecomeOne(argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--send")
+        return argc == 5 ? Send(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt())
+                         : 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The user's own keyring stays out of it.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelvane-group"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
     const QStringList args = app.arguments();
-    const int rate = args.size() > 1 ? args.at(1).toInt() : 1000;
-    const int seconds = args.size() > 2 ? args.at(2).toInt() : 60;
-    const int drainLimitSeconds = args.size() > 3 ? args.at(3).toInt() : 60;
-    const int total = rate * seconds;
-
-    QLibrary plugin(QStringLiteral(EVENTS_LOG_PLUGIN));
-    auto createModule = reinterpret_cast<CreateModuleObjectFn>(plugin.resolve("CreateModuleObject"));
-    auto logEvent = reinterpret_cast<LogEventFn>(plugin.resolve("LogEvent"));
-    if (!createModule || !logEvent) {
-        std::fprintf(stderr, "cannot load the events log plug-in: %s\n", qPrintable(plugin.errorString()));
-        return 1;
-    }
-
-    FakeSettings settings;
-    FakeSMIData smi;
-    smi.AddResolve(QStringLiteral("linkDown"), QStringLiteral("1.3.6.1.6.3.1.1.5.3"));
-    smi.AddResolve(QStringLiteral("linkUp"), QStringLiteral("1.3.6.1.6.3.1.1.5.4"));
-    SilentItemsContainer items;
-    for (int uid = 1; uid <= kDevices; ++uid)
-        items.SetItem(quint64(uid), QStringLiteral("access-switch-%1.floor-%2").arg(uid).arg(uid % 7));
-    DispatchingKernel kernel;
-    kernel.settings = &settings;
-    kernel.smiData = &smi;
-    kernel.itemsContainer = &items;
-    PluginSink sink;
-    sink.logEvent = logEvent;
-    CEventsModel events(&kernel, &sink);
-    kernel.model = &events;
-    kernel.eventTypes = &events;
-    events.RebuildTree({{QStringLiteral("IF-MIB"), {QStringLiteral("linkDown"), QStringLiteral("linkUp")}}});
-
-    ModuleParams params;
-    params.kernel = &kernel;
-    params.libraryPath = plugin.fileName();
-    IModule* module = createModule(&params);
-    QTabWidget bottom;
-    UiParams ui;
-    ui.bottom = &bottom;
-    module->CreatePages(&ui);
-    bottom.resize(1280, 400);
-    bottom.show();
-    QAbstractItemModel* shown = bottom.widget(1)->findChild<QTableView*>()->model();
-    QCoreApplication::processEvents();
-    const long residentBefore = ResidentKilobytes();
-
-    // The GUI thread's pulse: the longest gap between two ticks is its longest block.
-    using Clock = std::chrono::steady_clock;
-    const auto start = Clock::now();
-    auto nowMs = [start] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    };
-    std::atomic<qint64> lastTickMs = 0;
-    std::atomic<qint64> longestGapMs = 0;
-    std::atomic<int> gapsOver100Ms = 0;
-    // On a loaded machine a gap may be the scheduler's; the GUI thread's own CPU time
-    // between two ticks is the work that blocked it.
-    qint64 lastTickCpuUs = ThreadCpuMicroseconds();
-    std::atomic<qint64> longestBusyUs = 0;
-    std::atomic<int> rows = 0;
-    std::atomic<qint64> raisedAtMs = -1;
-    QTimer pulse;
-    pulse.setTimerType(Qt::PreciseTimer);
-    pulse.setInterval(10);
-    QObject::connect(&pulse, &QTimer::timeout, [&] {
-        const qint64 now = nowMs();
-        const qint64 gap = now - lastTickMs.exchange(now);
-        longestGapMs = std::max(longestGapMs.load(), gap);
-        gapsOver100Ms += gap > 100;
-        const qint64 cpu = ThreadCpuMicroseconds();
-        longestBusyUs = std::max(longestBusyUs.load(), cpu - std::exchange(lastTickCpuUs, cpu));
-    });
-    QObject::connect(shown, &QAbstractItemModel::rowsInserted, [&] { rows = shown->rowCount(); });
-
-    auto report = [&](bool finished) {
-        const qint64 runMs = nowMs();
-        const qint64 drainMs = raisedAtMs >= 0 ? runMs - raisedAtMs : 0;
-        // A block still going on when the drain limit ends the run counts as well.
-        const qint64 longest = std::max(longestGapMs.load(), runMs - lastTickMs);
-        const long residentAfter = ResidentKilobytes();
-        std::printf("Events log under a storm: %d events/s for %d s through the event dispatch, both pages shown\n",
-                    rate, seconds);
-        std::printf("  shown           : %d of %d (%s)\n", int(rows), total,
-                    rows == total ? "all"
-                    : finished    ? "NOT ALL"
-                                  : "NOT ALL, the drain limit ended the run");
-        std::printf("  run             : %.1f s, of which %.1f s after the last event was raised\n", runMs / 1e3,
-                    drainMs / 1e3);
-        std::printf("  GUI thread block: longest %lld ms (target <= 100), %d gaps over 100 ms; longest work "
-                    "between two ticks %.1f ms of GUI-thread CPU time (load average %.1f on %d cores)\n",
-                    longest, int(gapsOver100Ms), longestBusyUs / 1e3, LoadAverage(), QThread::idealThreadCount());
-        std::printf("  memory          : %.0f bytes per held event (%ld KiB resident more for %d rows; peak %ld KiB)\n",
-                    rows > 0 ? double(residentAfter - residentBefore) * 1024 / rows : 0.0,
-                    residentAfter - residentBefore, int(rows), SizeRuns::PeakKilobytes());
-        std::fflush(stdout);
-        return rows == total && longest <= 100 ? 0 : 2;
-    };
-
-    std::unique_ptr<QThread> raiser(QThread::create([&] {
-        for (int i = 0; i < total; ++i) {
-            std::this_thread::sleep_until(start + std::chrono::nanoseconds(qint64(i) * 1'000'000'000 / rate));
-            const int device = i % kDevices + 1;
-            const int port = i % 48 + 1;
-            const bool down = (i / kDevices) % 2 == 0;
-            const QString trap = down ? QStringLiteral("1.3.6.1.6.3.1.1.5.3") : QStringLiteral("1.3.6.1.6.3.1.1.5.4");
-            kernel.RaiseEvent(down ? QStringLiteral("linkDown") : QStringLiteral("linkUp"),
-                              {trap, QStringLiteral("1.3.6.1.2.1.2.2.1.1.%1").arg(port),
-                               QStringLiteral("ifIndex.%1").arg(port), QString::number(port)},
-                              quint64(device), QHostAddress(QStringLiteral("10.1.0.%1").arg(device)), false);
-        }
-        raisedAtMs = nowMs();
-    }));
-
-    // The GUI thread may be too busy to notice the drain limit: a watchdog ends the run then.
-    std::atomic<bool> done = false;
-    std::thread watchdog([&] {
-        while (!done) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!done && raisedAtMs >= 0 && nowMs() - raisedAtMs > qint64(drainLimitSeconds) * 1000) {
-                const int code = report(false);
-                std::_Exit(code);
-            }
-        }
-    });
-
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(50);
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (raisedAtMs >= 0 && rows >= total)
-            loop.quit();
-    });
-    lastTickMs = nowMs();
-    lastTickCpuUs = ThreadCpuMicroseconds();
-    pulse.start();
-    check.start();
-    raiser->start();
-    loop.exec();
-    pulse.stop();
-    done = true;
-    watchdog.join();
-    raiser->wait();
-    const int code = report(true);
-    delete module;
-    return code;
+    const QString mode = args.value(1);
+    if (mode == QStringLiteral("--bare"))
+        return ReceiveBare(args.value(2).toInt(), args.value(3).toInt());
+    if (mode == QStringLiteral("--storm") || mode == QStringLiteral("--steady"))
+        return ReceiveInProgram(mode == QStringLiteral("--storm"), args.value(2).toInt(), args.value(3).toInt());
+    return Orchestrate(args.value(1, QStringLiteral("5")).toInt(), args.value(2, QStringLiteral("200000")).toInt(),
+                       args.value(3, QStringLiteral("40000")).toInt(), args.value(4, QStringLiteral("60")).toInt());
 }

@@ -4,12 +4,9 @@
 #include "CSnmp.h"
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
+#include "ProcessFigures.h"
 #include "SnmpAgent.h"
 #include "SnmpTestServices.h"
-
-#include <QList>
-
-#include <algorithm>
 
 // The SNMP service, started, with the real MIB database and one SNMPv2c device, UID 1,
 // at 127.0.0.1 on the agent's port (community "public").
@@ -39,11 +36,4 @@ struct BenchSnmpService
     }
 };
 
-inline double Median(QList<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const qsizetype middle = values.size() / 2;
-    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
-}
+using ProcessFigures::Median;

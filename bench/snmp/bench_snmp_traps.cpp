@@ -2,36 +2,30 @@
 // system's socket buffer limits (started as root, the bench runs itself again as "nobody"
 // through setpriv). Every sender is another process: this program started again in its
 // sender mode.
-// 1. Bursts of SNMPv1 traps from four sockets as fast as they go, to one device, in
-//    rounds that alternate between the service and Net-SNMP's snmptrapd (same user, its
-//    own defaults): what each loses, and the medians over the rounds.
-// 2. A storm from 100 senders among 10,000 devices on a real map, into the real events
-//    log on the GUI thread with every notification off: the intake, the longest the GUI
-//    thread was kept from a 5 ms timer, and the memory before, and after the events were
-//    confirmed and cleared.
-// Usage: bench_snmp_traps [--rounds N] [--burst N] [--storm N] [--hog N]
+// Bursts of SNMPv1 traps from four sockets as fast as they go, to one device, in
+// rounds that alternate between the service and Net-SNMP's snmptrapd (same user, its
+// own defaults): what each loses, and the medians over the rounds.
+// The events log under a storm of traps is bench/events/bench_eventslog_storm.
+// Usage: bench_snmp_traps [--rounds N] [--burst N] [--hog N]
 //   --hog N keeps N threads of another process busy on the CPU while it runs.
 #include "BenchSnmpService.h"
-#include "CChrondaModel.h"
 #include "CEventsModel.h"
 #include "CSMIData.h"
 #include "CSnmp.h"
 #include "FakeItemsContainer.h"
 #include "FakeKernel.h"
 #include "IEventSink.h"
-#include "PendingLogEvent.h"
+#include "NormalUser.h"
 #include "SnmpAgent.h"
 #include "SnmpTestServices.h"
-#include "TestMapHost.h"
+#include "TrapPackets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -41,51 +35,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
 
 namespace {
-
-QByteArray Tlv(quint8 tag, const QByteArray& content)
-{
-    QByteArray out;
-    out.append(char(tag));
-    if (content.size() < 128) {
-        out.append(char(content.size()));
-    } else {
-        out.append(char(0x82));
-        out.append(char(content.size() >> 8));
-        out.append(char(content.size() & 0xFF));
-    }
-    return out + content;
-}
-
-QByteArray Oid(std::initializer_list<int> parts)
-{
-    QByteArray body;
-    auto it = parts.begin();
-    body.append(char(it[0] * 40 + it[1]));
-    for (it += 2; it != parts.end(); ++it) {
-        const int value = *it;
-        if (value >= 128)
-            body.append(char(0x80 | (value >> 7)));
-        body.append(char(value & 0x7F));
-    }
-    return Tlv(0x06, body);
-}
-
-// An SNMPv1 Trap-PDU: linkDown with one binding (ifIndex.1 = 1).
-QByteArray LinkDownTrap(const QByteArray& community)
-{
-    const QByteArray binding = Tlv(0x30, Oid({1, 3, 6, 1, 2, 1, 2, 2, 1, 1, 1}) + Tlv(0x02, QByteArray(1, 1)));
-    const QByteArray pdu = Oid({1, 3, 6, 1, 4, 1, 32473}) + Tlv(0x40, QByteArray("\x7f\x00\x00\x01", 4))
-                           + Tlv(0x02, QByteArray(1, 2)) + Tlv(0x02, QByteArray(1, 0)) + Tlv(0x43, QByteArray(1, 1))
-                           + Tlv(0x30, binding);
-    return Tlv(0x30, Tlv(0x02, QByteArray(1, 0)) + Tlv(0x04, community) + Tlv(0xA4, pdu));
-}
 
 qint64 NowNs()
 {
@@ -137,18 +92,6 @@ int SendFromThreads(const QByteArray& packet, const std::vector<quint32>& source
     for (std::thread& thread : running)
         thread.join();
     return sent;
-}
-
-long ResidentKilobytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 // Raised events go to the events model, as the kernel does.
@@ -240,7 +183,7 @@ int RunSender(const QStringList& arguments)
         for (int j = 0; j < senders.socketsPerAddress; ++j)
             sources.push_back(senders.first + quint32(i));
     }
-    std::printf("%d\n", SendFromThreads(LinkDownTrap("traps"), sources, port, count, senders.threads));
+    std::printf("%d\n", SendFromThreads(TrapPackets::LinkDown("traps"), sources, port, count, senders.threads));
     return 0;
 }
 
@@ -366,13 +309,6 @@ std::optional<BurstOutcome> Burst(int port, int count, const std::function<int()
     return outcome;
 }
 
-QString LoadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 2)
-                                          : QString();
-}
-
 bool Bursts(int rounds, int count)
 {
     TrapService service;
@@ -388,8 +324,8 @@ bool Bursts(int rounds, int count)
         return false;
 
     std::printf("bursts of %d SNMPv1 traps from %d sockets of another process, %d rounds alternating "
-                "(load average before: %s)\n",
-                count, BurstSenders.addresses * BurstSenders.socketsPerAddress, rounds, qPrintable(LoadAverage()));
+                "(load average before: %.1f)\n",
+                count, BurstSenders.addresses * BurstSenders.socketsPerAddress, rounds, ProcessFigures::LoadAverage());
     QList<double> ourLoss;
     QList<double> theirLoss;
     for (int round = 0; round < rounds; ++round) {
@@ -415,151 +351,9 @@ bool Bursts(int rounds, int count)
     }
     const double median = Median(ourLoss);
     std::printf("  median loss: service %.2f %% (goal <= 1 %%, ratio %.2f), snmptrapd %.2f %% "
-                "(load average after: %s)\n",
-                median, median / 1.0, Median(theirLoss), qPrintable(LoadAverage()));
+                "(load average after: %.1f)\n",
+                median, median / 1.0, Median(theirLoss), ProcessFigures::LoadAverage());
     return true;
-}
-
-// The events log on the GUI thread, fed as the events log module feeds it.
-class LogSink : public IEventSink
-{
-public:
-    explicit LogSink(CChrondaModel* log)
-        : m_log(log)
-    {
-    }
-    TrapClock intake;
-    void LogEvent(const EventTypeProperties* type, QList<QVariant> parameters, ApparatUID uid,
-                  QHostAddress address) override
-    {
-        auto* pending = new PendingLogEvent{*type, std::move(parameters), uid, std::move(address)};
-        QMetaObject::invokeMethod(
-            m_log,
-            [this, pending] {
-                m_log->LogEventSlot(pending);
-                intake.Tick();
-            },
-            Qt::QueuedConnection);
-    }
-    SyslogParams GetSyslogParams() override { return {}; }
-
-private:
-    CChrondaModel* m_log;
-};
-
-// True when `count` moved since the last look (then `seen` and the quiet time follow it).
-bool IntakeMoved(int& seen, int count, qint64* quietSinceNs)
-{
-    if (count == seen)
-        return false;
-    seen = count;
-    *quietSinceNs = NowNs();
-    return true;
-}
-
-// Runs the event loop until `done` holds, checking every 100 ms.
-void RunUntil(const std::function<bool()>& done)
-{
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    check.start(100);
-    loop.exec();
-}
-
-void Storm(int count, int deviceCount, int senderCount)
-{
-    QTemporaryDir folder;
-    FakeSettings settings;
-    settings.trapPort = SnmpAgent::FreeUdpPort();
-    settings.eventLogFileName = folder.filePath(QStringLiteral("events.log"));
-    CSMIData smi;
-    MapFixture map;
-    DispatchingKernel kernel;
-    kernel.settings = &settings;
-    kernel.smiData = &smi;
-    kernel.itemsContainer = map.container.get();
-    CChrondaModel log(&kernel);
-    LogSink sink(&log);
-    CEventsModel model(&kernel, &sink);
-    kernel.model = &model;
-    kernel.eventTypes = &model;
-
-    IItem* root = map.container->GetRootItem();
-    ItemParams params;
-    map.container->InitItemParams(&params, 0);
-    map.container->CreateItem(root, &params, true, false);
-    IItem* net = root->GetChild(0);
-    map.container->InitItemParams(&params, 1);
-    params.catchTraps = true;
-    params.trapCommunity = QStringLiteral("traps");
-    const Senders senders{INADDR_LOOPBACK + 1, senderCount, 1, 4};
-    for (int i = 0; i < deviceCount; ++i) {
-        params.name = QStringLiteral("D%1").arg(i);
-        params.position = QPointF((i % 100) * 150.0, (i / 100) * 150.0);
-        // The senders on the loopback network; the others where no traffic goes.
-        params.address = QHostAddress(i < senderCount ? senders.first + quint32(i) : 0x0A000000u + quint32(i));
-        map.container->CreateItem(net, &params, true, false);
-    }
-    CSnmp snmp;
-    snmp.Init(&kernel);
-    TrapClock trapSignals;
-    QObject::connect(
-        &snmp, &ISNMP::Trap, &snmp, [&](quint64, QString) { trapSignals.Tick(); }, Qt::DirectConnection);
-    QCoreApplication::processEvents();
-    const long beforeKb = ResidentKilobytes();
-
-    qint64 lastTickNs = NowNs();
-    qint64 longestGapNs = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = NowNs();
-        longestGapNs = qMax(longestGapNs, now - lastTickNs);
-        lastTickNs = now;
-    });
-    ticks.start(5);
-
-    SenderProcess sender;
-    sender.Start(settings.trapPort, count, senders);
-    int sent = -1;
-    int seen = -1;
-    qint64 quietSinceNs = 0;
-    RunUntil([&] {
-        if (sent < 0 && !sender.Running())
-            sent = sender.Sent();
-        // Done when everything sent is in, or nothing has come for half a second.
-        if (sent < 0 || IntakeMoved(seen, sink.intake.count, &quietSinceNs))
-            return false;
-        return sink.intake.count >= sent || NowNs() - quietSinceNs > 500'000'000;
-    });
-    ticks.stop();
-    const long stormKb = ResidentKilobytes();
-    const int logged = sink.intake.count;
-
-    QModelIndexList rows;
-    for (int row = 0; row < log.rowCount(); ++row)
-        rows.append(log.index(row, 0));
-    log.ConfirmRows(rows);
-    rows.clear();
-    log.SaveAndClear();
-    QCoreApplication::processEvents();
-    const long afterKb = ResidentKilobytes();
-    snmp.Shutdown();
-
-    std::printf("storm of %d SNMPv1 traps from %d senders of another process among %d devices on the map, "
-                "notifications off\n",
-                sent, senderCount, deviceCount);
-    std::printf("  Trap signals  : %d, lost %d\n", int(trapSignals.count), sent - int(trapSignals.count));
-    std::printf("  events log    : %d events at %.0f/s from first to last (goal >= 30000/s, ratio %.2f)\n", logged,
-                sink.intake.Rate(), sink.intake.Rate() / 30000);
-    std::printf("  GUI thread    : longest gap between ticks of a 5 ms timer %.1f ms (goal <= 100 ms, ratio %.2f)\n",
-                longestGapNs / 1e6, longestGapNs / 1e8);
-    std::printf("  memory        : %.1f MiB before, %.1f MiB after the storm, %.1f MiB once confirmed and cleared "
-                "(goal <= 1.10 x before, ratio %.3f)\n",
-                beforeKb / 1024.0, stormKb / 1024.0, afterKb / 1024.0, double(afterKb) / beforeKb);
 }
 
 // Keeps `threads` threads busy on the CPU until the process is ended, at most an hour.
@@ -586,25 +380,6 @@ int Option(const QStringList& arguments, const QString& option, int fallback)
     return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : fallback;
 }
 
-// Runs this program again as "nobody" when started as root, so that the receiver has a
-// normal user's limits (no forced socket buffers).
-void BecomeNormalUser(char* argv[])
-{
-    if (geteuid() != 0 || getenv("QUAXEL_BENCH_AS_USER"))
-        return;
-    setenv("QUAXEL_BENCH_AS_USER", "1", 1);
-    setenv("HOME", "/tmp", 1);
-    std::vector<char*> args{const_cast<char*>("setpriv"), const_cast<char*>("--reuid=nobody"),
-                            const_cast<char*>("--regid=nogroup"), const_cast<char*>("--clear-groups"),
-                            const_cast<char*>("--")};
-    for (int i = 0; argv[i]; ++i)
-        args.push_back(argv[i]);
-    args.push_back(nullptr);
-    execv("/usr/bin/setpriv", args.data());
-    std::perror("setpriv");
-    std::exit(1);
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -616,13 +391,12 @@ int main(int argc, char* argv[])
         return RunSender(arguments.mid(1));
     if (arguments.value(0) == QStringLiteral("--spin"))
         return RunHog(arguments.value(1).toInt());
-    BecomeNormalUser(argv);
+    NormalUser::BecomeOne(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = Option(arguments, QStringLiteral("--rounds"), 10);
     const int burst = Option(arguments, QStringLiteral("--burst"), 50000);
-    const int storm = Option(arguments, QStringLiteral("--storm"), 200000);
     const int hogThreads = Option(arguments, QStringLiteral("--hog"), 0);
     QProcess hog;
     if (hogThreads > 0)
@@ -631,8 +405,6 @@ int main(int argc, char* argv[])
                 "another process\n",
                 int(geteuid()), hogThreads, QThread::idealThreadCount());
     const bool done = Bursts(rounds, burst);
-    if (done && storm > 0)
-        Storm(storm, 10000, 100);
     hog.kill();
     hog.waitForFinished();
     return done ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "BenchProgram.h"
 
+#include "BenchProgramFolder.h"
 #include "CMainWindow.h"
 #include "IItem.h"
 #include "IItemsContainer.h"
@@ -7,7 +8,6 @@
 #include "ItemParams.h"
 #include "KnobRecord.h"
 #include "SegmentRecord.h"
-#include "UserFileFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,21 +68,9 @@ bool BenchProgram::PrepareFolder()
 {
     const QString stage = QStringLiteral(QUAXEL_BENCH_STAGE_DIR);
     const QString folder = m_dir.path();
-    qputenv("QUAXEL_PROGRAM_DIR", QFile::encodeName(folder));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("/config")));
-    const QString run = folder + QStringLiteral("/run");
-    if (!QDir().mkpath(run) || !QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return false;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(run));
-    QFile users(folder + QStringLiteral("/userdata.bf"));
-    if (!users.open(QIODevice::WriteOnly)
-        || users.write(UserFileFixture::Encode({QStringLiteral("guest::1"), QStringLiteral("root:p5:5")})) <= 0)
-        return false;
-    users.close();
-    return CopyFolder(stage + QStringLiteral("/Modules/Optional"), folder + QStringLiteral("/Modules/Optional"))
-           && CopyFolder(stage + QStringLiteral("/Modules/Pictures"), folder + QStringLiteral("/Modules/Pictures"))
-           && QFile::link(stage + QStringLiteral("/MIBs"), folder + QStringLiteral("/MIBs"))
-           && QFile::link(stage + QStringLiteral("/hubview"), folder + QStringLiteral("/hubview"));
+    return BenchProgramFolder::Prepare(folder, {})
+           && CopyFolder(stage + QStringLiteral("/Modules/Optional"), folder + QStringLiteral("/Modules/Optional"))
+           && CopyFolder(stage + QStringLiteral("/Modules/Pictures"), folder + QStringLiteral("/Modules/Pictures"));
 }
 
 IItemsContainer* BenchProgram::Items() const

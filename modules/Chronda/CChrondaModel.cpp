@@ -1,21 +1,16 @@
 #include "CChrondaModel.h"
 
-#include "FormatEventDescription.h"
 #include "GetEventSourceText.h"
 #include "IEventTypes.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "ISettings.h"
-#include "LogFile.h"
 #include "LogRecord.h"
 #include "PendingLogEvent.h"
 
 #include <QBrush>
 
 #include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <memory>
 #include <utility>
 
@@ -32,13 +27,17 @@ bool IsPollEvent(const QString& identifier)
 
 } // namespace
 
-CChrondaModel::CChrondaModel(IKernel* kernel, QObject* parent)
+CChrondaModel::CChrondaModel(IKernel* kernel, QObject* parent, std::function<qint64()> utcMs)
     : QAbstractTableModel(parent)
     , m_kernel(kernel)
     , m_store(kernel)
+    , m_clock(std::move(utcMs))
+    // The interface language is chosen before the program starts.
+    , m_confirmedText(tr("Да"))
+    , m_unconfirmedText(tr("Нет"))
 {
-    m_batchTimer.setSingleShot(true);
-    connect(&m_batchTimer, &QTimer::timeout, this, &CChrondaModel::OnBatchTimer);
+    m_sliceTimer.setSingleShot(true);
+    connect(&m_sliceTimer, &QTimer::timeout, this, &CChrondaModel::OnSliceTimer);
 }
 
 CChrondaModel::~CChrondaModel() = default;
@@ -64,19 +63,34 @@ QVariant CChrondaModel::data(const QModelIndex& index, int role) const
         return QBrush(m_kernel->GetPriorityProperties(record->priority).logLineColour);
     if (role != Qt::DisplayRole)
         return {};
-    switch (index.column()) {
-    case 0:
-        return record->confirmed ? tr("Да") : tr("Нет");
-    case 1: {
+    if (index.column() == 1) {
         IEventTypes* types = m_kernel->GetEventTypes();
         return types ? types->GetPriorityName(record->priority) : QString();
     }
+    return *StoredText(*record, index.column());
+}
+
+const QString* CChrondaModel::ShownText(const QModelIndex& index) const
+{
+    if (m_kernel->IsClosing() || !index.isValid() || index.model() != this)
+        return nullptr;
+    const LogRecord* record = m_store.At(index.row());
+    return record ? StoredText(*record, index.column()) : nullptr;
+}
+
+const QString* CChrondaModel::StoredText(const LogRecord& record, int column) const
+{
+    switch (column) {
+    case 0:
+        return record.confirmed ? &m_confirmedText : &m_unconfirmedText;
     case 2:
-        return LogDateText(record->timestamp) + QLatin1Char(' ') + LogTimeText(record->timestamp);
+        return &record.shownTime;
     case 3:
-        return record->sourceText;
+        return &record.sourceText;
+    case 4:
+        return &record.description;
     default:
-        return record->description;
+        return nullptr;
     }
 }
 
@@ -109,29 +123,42 @@ Qt::ItemFlags CChrondaModel::flags(const QModelIndex& index) const
 
 void CChrondaModel::LogEventSlot(void* pending)
 {
-    m_batch.emplace_back(static_cast<PendingLogEvent*>(pending));
-    if (m_batchTimer.isActive())
+    m_queue.emplace_back(static_cast<PendingLogEvent*>(pending));
+    if (m_sliceTimer.isActive())
         return;
-    const qint64 since = m_sinceBatch.isValid() ? m_sinceBatch.elapsed() : kMinBatchIntervalMs;
-    m_batchTimer.start(int(std::max<qint64>(0, kMinBatchIntervalMs - since)));
+    const qint64 since = m_sinceDrained.isValid() ? m_sinceDrained.elapsed() : kMinBatchIntervalMs;
+    m_sliceTimer.start(int(std::max<qint64>(0, kMinBatchIntervalMs - since)));
 }
 
-void CChrondaModel::OnBatchTimer()
+void CChrondaModel::OnSliceTimer()
 {
-    m_sinceBatch.start();
-    ApplyBatch();
+    ApplySlice(m_sliceBudget);
 }
 
-void CChrondaModel::ApplyBatch()
+void CChrondaModel::ApplyIfNoBacklog()
 {
-    if (m_batch.empty())
-        return;
-    m_batchTimer.stop();
-    const std::vector<std::unique_ptr<PendingLogEvent>> batch = std::exchange(m_batch, {});
+    if (m_queue.size() == 1)
+        ApplySlice(m_sliceBudget);
+}
+
+void CChrondaModel::ApplySlice(std::chrono::nanoseconds budget)
+{
+    m_sliceTimer.stop();
+    QElapsedTimer spent;
+    spent.start();
     // Each event's rules see the rows of the events before it, shown yet or not.
-    for (const std::unique_ptr<PendingLogEvent>& event : batch)
+    while (!m_queue.empty()) {
+        const std::unique_ptr<PendingLogEvent> event = std::move(m_queue.front());
+        m_queue.pop_front();
         ApplyLoggingRules(*event);
+        if (spent.nsecsElapsed() >= budget.count())
+            break;
+    }
     ShowAddedRows();
+    if (m_queue.empty())
+        m_sinceDrained.start();
+    else
+        m_sliceTimer.start(0);
 }
 
 void CChrondaModel::ShowAddedRows()
@@ -147,82 +174,94 @@ void CChrondaModel::ShowAddedRows()
         emit RowAdded(index(row, 0));
 }
 
-void CChrondaModel::ApplyLoggingRules(const PendingLogEvent& event)
+void CChrondaModel::ApplyLoggingRules(PendingLogEvent& event)
 {
     // Also drops events raised before the closing began that only now reach us.
     if (m_kernel->IsClosing())
         return;
-    const EventTypeProperties& type = event.type;
     EventLoggingRules rules;
-    if (type.loggingPolicy == kUserDefinedPolicy) {
-        rules = type.userRules;
+    if (event.loggingPolicy == kUserDefinedPolicy) {
+        rules = event.userRules;
     } else {
         IEventTypes* types = m_kernel->GetEventTypes();
         if (!types)
             return;
-        rules = types->GetDefaultLoggingRules(type.loggingPolicy);
+        rules = types->GetDefaultLoggingRules(event.loggingPolicy);
     }
 
-    if (rules.addMode == 1 || (rules.addMode == 2 && !m_store.HasUnconfirmed(type.identifier, event.apparatUID)))
+    if (rules.addMode == 1 || (rules.addMode == 2 && !m_store.HasUnconfirmed(event.identifier, event.apparatUID)))
         InsertRecord(event);
 
     if (!rules.confirmEarlier)
         return;
     QStringList identifiers;
     if (rules.confirmTypes == 0) {
-        identifiers.append(type.identifier);
+        identifiers.append(event.identifier);
     } else if (rules.confirmTypes == 2) {
         // An empty list would read as every type; a type that lists nothing confirms nothing.
-        if (type.identifiersToConfirm.isEmpty())
+        if (event.identifiersToConfirm.isEmpty())
             return;
-        identifiers = type.identifiersToConfirm;
+        identifiers = event.identifiersToConfirm;
     }
     const std::optional<quint64> source =
         rules.sameSourceOnly ? std::optional<quint64>(event.apparatUID) : std::nullopt;
     const QList<LogRecord*> rows = m_store.Unconfirmed(identifiers, source);
     // A row is shown unconfirmed before it is confirmed, so that it passes through the
-    // current events like any other; this ends the batch's insertion early.
+    // current events like any other; this ends the turn's insertion early.
     if (std::any_of(rows.cbegin(), rows.cend(), [this](const LogRecord* record) { return record->row >= m_shownRows; }))
         ShowAddedRows();
+    QList<int> changed;
+    changed.reserve(rows.size());
     for (LogRecord* record : rows) {
         m_store.Confirm(record, false);
-        AnnounceChanged(record);
+        changed.append(record->row);
     }
+    AnnounceChanged(changed);
 }
 
-void CChrondaModel::InsertRecord(const PendingLogEvent& event)
+void CChrondaModel::InsertRecord(PendingLogEvent& event)
 {
     auto* record = new LogRecord;
-    record->identifier = event.type.identifier;
-    record->timestamp = QDateTime::currentDateTime();
-    record->priority = event.type.priority;
-    record->description = FormatEventDescription(event.type.messageTemplate, event.parameters);
+    record->identifier = event.identifier;
+    record->localTime = m_clock.NowLocalSeconds();
+    UpdateLogTimeTexts(record->localTime, &m_rowTime);
+    record->shownTime = m_rowTime.shown;
+    record->priority = event.priority;
+    record->description = std::move(event.description);
     record->apparatUID = event.apparatUID;
     record->sourceText = GetEventSourceText(m_kernel, event.apparatUID, event.address);
 
-    // The views learn of the row when the batch ends.
+    // The views learn of the row when the turn ends.
     m_store.Add(record);
     // The container ignores UID 0.
     if (IItemsContainer* items = m_kernel->GetItemsContainer())
         items->UpdateItemEventCount(record->apparatUID, record->priority, true);
 }
 
-void CChrondaModel::AnnounceChanged(const LogRecord* record)
+void CChrondaModel::AnnounceChanged(QList<int> rows)
 {
-    const QModelIndex changed = index(record->row, 0);
-    emit dataChanged(changed, changed);
+    // One announcement per run of rows: the pages' proxies handle a run at once, while row by
+    // row they would rework their whole mapping for every row.
+    std::sort(rows.begin(), rows.end());
+    for (qsizetype first = 0; first < rows.size();) {
+        qsizetype last = first;
+        while (last + 1 < rows.size() && rows.at(last + 1) <= rows.at(last) + 1)
+            ++last;
+        emit dataChanged(index(rows.at(first), 0), index(rows.at(last), 0));
+        first = last + 1;
+    }
 }
 
 void CChrondaModel::ConfirmRows(const QModelIndexList& indexes)
 {
+    QList<int> rows;
+    rows.reserve(indexes.size());
     for (const QModelIndex& modelIndex : indexes) {
-        if (!modelIndex.isValid() || modelIndex.column() >= kColumnCount)
-            continue;
-        if (LogRecord* record = m_store.At(modelIndex.row())) {
-            m_store.Confirm(record, false);
-            AnnounceChanged(record);
-        }
+        if (modelIndex.isValid() && modelIndex.column() < kColumnCount && modelIndex.row() < m_shownRows)
+            rows.append(modelIndex.row());
     }
+    m_store.ConfirmRows(rows);
+    AnnounceChanged(rows);
 }
 
 quint64 CChrondaModel::ApparatUIDOfIndex(const QModelIndex& index) const
@@ -243,25 +282,25 @@ void CChrondaModel::RefreshAll()
 void CChrondaModel::ConfirmAllOfApparat(quint64 uid, bool pollEventsOnly)
 {
     const QList<LogRecord*> rows = m_store.UnconfirmedOfApparat(uid);
+    QList<int> changed;
+    changed.reserve(rows.size());
     for (LogRecord* record : rows) {
         if (!pollEventsOnly)
             m_store.Confirm(record, true);
         else if (IsPollEvent(record->identifier))
             m_store.Confirm(record, false);
+        changed.append(record->row);
     }
-    for (const LogRecord* record : rows)
-        AnnounceChanged(record);
+    AnnounceChanged(changed);
 }
 
 bool CChrondaModel::WriteUnsaved()
 {
-    QStringList lines;
-    for (const LogRecord* record : m_store.TakeUnsaved())
-        lines.append(FormatLogLine(*record));
+    const QList<LogRecord*> unsaved = m_store.TakeUnsaved();
     // Read at every save: the operator may have changed it.
     ISettings* settings = m_kernel->GetSettings();
     const QString fileName = settings ? settings->GetEventLogFileName() : QString();
-    const bool written = WriteLogLines(fileName, lines);
+    const bool written = WriteLogRecords(fileName, unsaved);
     if (!written)
         m_store.RestoreUnsaved();
     return written;
@@ -284,9 +323,4 @@ void CChrondaModel::SaveAndClear()
     m_shownRows = m_store.RowCount();
     if (rows > 0)
         endRemoveRows();
-#ifdef __GLIBC__
-    // A storm of events leaves its rows' memory free but held by the allocator, much of
-    // it in the arenas of the threads that raised them; it goes back to the system here.
-    malloc_trim(0);
-#endif
 }

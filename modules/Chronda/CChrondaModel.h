@@ -1,13 +1,17 @@
 #pragma once
 
+#include "CLocalClock.h"
 #include "CLogRecordStore.h"
+#include "LogFile.h"
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <chrono>
+#include <deque>
+#include <functional>
 #include <memory>
-#include <vector>
 
 class IKernel;
 struct LogRecord;
@@ -17,18 +21,21 @@ struct PendingLogEvent;
 // of unconfirmed events in step with the rows, shows the rows in five columns and
 // appends them to the log file. GUI thread only.
 //
-// Events queued from other threads are applied together at the next turn of the GUI thread's
-// event loop, at most every kMinBatchIntervalMs, and their rows announced as one insertion:
-// each insertion repaints the views, so a flood of events costs them a few updates a second
-// instead of one per event. Rows appear as if each event had been applied on its own: a row
-// that a later event of the batch confirms is announced before that.
+// Events queued from other threads are applied in their order, in turns of the GUI thread's
+// event loop: a turn starts at most every kMinBatchIntervalMs while events trickle in, applies
+// events for at most the slice budget, announces its rows as one insertion (each insertion
+// costs the views an update, whatever its size) and, when events are left, yields to painting,
+// input and timers with a timer at 0 ms before the next turn. Rows appear as if each event had
+// been applied on its own: a row that a later event of the turn confirms is announced before.
 class CChrondaModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     static constexpr int kMinBatchIntervalMs = 100;
+    static constexpr std::chrono::milliseconds kSliceBudget{15};
 
-    explicit CChrondaModel(IKernel* kernel, QObject* parent = nullptr);
+    // utcMs is the clock of the rows' time; the system clock when empty.
+    explicit CChrondaModel(IKernel* kernel, QObject* parent = nullptr, std::function<qint64()> utcMs = {});
     ~CChrondaModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -36,6 +43,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The text that data() shows for the index, when the row holds it as it is shown; null
+    // otherwise (then data() has it).
+    const QString* ShownText(const QModelIndex& index) const;
 
     // Confirms the rows of the indexes, lowering their devices' counters.
     void ConfirmRows(const QModelIndexList& indexes);
@@ -50,34 +60,52 @@ public:
     // Without pollEventsOnly every unconfirmed row of the device is confirmed silently,
     // so the caller may hold the items container's lock.
     void ConfirmAllOfApparat(quint64 uid, bool pollEventsOnly);
-    // Applies the events batched so far, in their order, and shows their rows.
-    void ApplyBatch();
+    // Applies the queued events at once when they are only the one just queued; behind earlier
+    // ones it waits for its turn, so that the order holds and the GUI thread is not held up.
+    void ApplyIfNoBacklog();
+    // How long one turn applies events; tests shorten it to make many turns.
+    void SetSliceBudget(std::chrono::nanoseconds budget) { m_sliceBudget = budget; }
+    // The work of the index of unconfirmed rows so far, in steps.
+    quint64 IndexSteps() const { return m_store.IndexSteps(); }
 
 signals:
     void RowAdded(const QModelIndex& index);
 
 public slots:
-    // Takes a PendingLogEvent into the batch, which is applied at the event loop's next turn
-    // or, when the last batch was applied less than kMinBatchIntervalMs ago, once that is over.
+    // Queues a PendingLogEvent; it is applied at the event loop's next turn or, when the last
+    // turn emptied the queue less than kMinBatchIntervalMs ago, once that is over.
     void LogEventSlot(void* pending);
 
 private slots:
-    void OnBatchTimer();
+    void OnSliceTimer();
 
 private:
-    void ApplyLoggingRules(const PendingLogEvent& event);
-    void InsertRecord(const PendingLogEvent& event);
+    // The row's text of the column as shown; null for the priority, which is looked up.
+    const QString* StoredText(const LogRecord& record, int column) const;
+    // Applies queued events, in their order, for at most `budget`, at least one.
+    void ApplySlice(std::chrono::nanoseconds budget);
+    void ApplyLoggingRules(PendingLogEvent& event);
+    void InsertRecord(PendingLogEvent& event);
     // Announces the rows added since the last announcement as one insertion.
     void ShowAddedRows();
-    void AnnounceChanged(const LogRecord* record);
+    // Announces the rows as changed, a run of neighbouring rows at a time.
+    void AnnounceChanged(QList<int> rows);
     // Writes the unsaved rows; false when the file could not be written.
     bool WriteUnsaved();
 
     IKernel* m_kernel;
     CLogRecordStore m_store;
-    std::vector<std::unique_ptr<PendingLogEvent>> m_batch;
-    QTimer m_batchTimer;
-    QElapsedTimer m_sinceBatch;
-    // The rows the views know of; the store holds more only while a batch is applied.
+    CLocalClock m_clock;
+    // The time texts of the newest row, shared by the rows of its second.
+    LogTimeTexts m_rowTime;
+    // Column 0's texts.
+    QString m_confirmedText;
+    QString m_unconfirmedText;
+    std::deque<std::unique_ptr<PendingLogEvent>> m_queue;
+    QTimer m_sliceTimer;
+    // Since the queue was last emptied.
+    QElapsedTimer m_sinceDrained;
+    std::chrono::nanoseconds m_sliceBudget = kSliceBudget;
+    // The rows the views know of; the store holds more only while a turn applies events.
     int m_shownRows = 0;
 };

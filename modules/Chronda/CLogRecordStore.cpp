@@ -6,6 +6,8 @@
 
 #include <QMutexLocker>
 
+#include <utility>
+
 CLogRecordStore::CLogRecordStore(IKernel* kernel)
     : m_kernel(kernel)
 {
@@ -34,7 +36,7 @@ int CLogRecordStore::Add(LogRecord* record)
     record->row = int(m_all.size());
     m_all.append(record);
     if (!record->confirmed)
-        IndexLocked(record);
+        m_index.Insert(record);
     m_unsaved.append(record);
     return record->row;
 }
@@ -43,6 +45,15 @@ void CLogRecordStore::Confirm(LogRecord* record, bool silent)
 {
     QMutexLocker lock(&m_mutex);
     ConfirmLocked(record, silent);
+}
+
+void CLogRecordStore::ConfirmRows(const QList<int>& rows)
+{
+    QMutexLocker lock(&m_mutex);
+    for (const int row : rows) {
+        if (row >= 0 && row < m_all.size())
+            ConfirmLocked(m_all.at(row), false);
+    }
 }
 
 void CLogRecordStore::ConfirmLocked(LogRecord* record, bool silent)
@@ -54,88 +65,74 @@ void CLogRecordStore::ConfirmLocked(LogRecord* record, bool silent)
                 items->UpdateItemEventCount(record->apparatUID, record->priority, false);
         }
     }
-    auto byIdentifier = m_unconfirmed.find(record->identifier);
-    if (byIdentifier != m_unconfirmed.end()) {
-        auto it = byIdentifier->find(record->apparatUID, record);
-        if (it != byIdentifier->end())
-            byIdentifier->erase(it);
-    }
-}
-
-void CLogRecordStore::IndexLocked(LogRecord* record)
-{
-    m_unconfirmed[record->identifier].insert(record->apparatUID, record);
+    m_index.Remove(record);
 }
 
 bool CLogRecordStore::HasUnconfirmed(const QString& identifier, quint64 uid) const
 {
     QMutexLocker lock(&m_mutex);
-    const auto byIdentifier = m_unconfirmed.constFind(identifier);
-    return byIdentifier != m_unconfirmed.cend() && byIdentifier->contains(uid);
+    return m_index.Contains(identifier, uid);
 }
 
 QList<LogRecord*> CLogRecordStore::UnconfirmedOfApparat(quint64 uid) const
 {
     QMutexLocker lock(&m_mutex);
     QList<LogRecord*> rows;
-    for (const auto& byUid : m_unconfirmed)
-        rows.append(byUid.values(uid));
+    m_index.AppendOfApparat(uid, &rows);
     return rows;
 }
 
 QList<LogRecord*> CLogRecordStore::Unconfirmed(const QStringList& identifiers, std::optional<quint64> uid) const
 {
     QMutexLocker lock(&m_mutex);
-    const QStringList keys = identifiers.isEmpty() ? m_unconfirmed.keys() : identifiers;
+    const QStringList keys = identifiers.isEmpty() ? m_index.Identifiers() : identifiers;
     QList<LogRecord*> rows;
-    for (const QString& key : keys) {
-        const auto byIdentifier = m_unconfirmed.constFind(key);
-        if (byIdentifier == m_unconfirmed.cend())
-            continue;
-        rows.append(uid ? byIdentifier->values(*uid) : byIdentifier->values());
-    }
+    for (const QString& key : keys)
+        m_index.AppendOfIdentifier(key, uid, &rows);
     return rows;
+}
+
+quint64 CLogRecordStore::IndexSteps() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_index.Steps();
 }
 
 QList<LogRecord*> CLogRecordStore::TakeUnsaved()
 {
     QMutexLocker lock(&m_mutex);
-    m_saving = m_unsaved;
-    m_unsaved.clear();
+    m_saving = std::exchange(m_unsaved, {});
     return m_saving;
 }
 
 void CLogRecordStore::CommitSaved()
 {
     QMutexLocker lock(&m_mutex);
-    m_saved.append(m_saving);
-    m_saving.clear();
+    m_saved.append(std::exchange(m_saving, {}));
 }
 
 void CLogRecordStore::RestoreUnsaved()
 {
     QMutexLocker lock(&m_mutex);
-    m_unsaved.append(m_saving);
-    m_saving.clear();
+    m_unsaved.append(std::exchange(m_saving, {}));
 }
 
 void CLogRecordStore::ClearSaved()
 {
     QMutexLocker lock(&m_mutex);
-    m_saved.append(m_saving);
-    m_saving.clear();
+    m_saved.append(std::exchange(m_saving, {}));
     for (LogRecord* record : std::as_const(m_saved)) {
         ConfirmLocked(record, false);
         delete record;
     }
-    m_saved.clear();
+    // Fresh lists, not emptied ones: a storm's rows leave no capacity behind.
+    m_saved = {};
     m_all = m_unsaved;
     for (int row = 0; row < m_all.size(); ++row)
         m_all[row]->row = row;
-    for (auto& byUid : m_unconfirmed)
-        byUid.clear();
+    m_index.Clear();
     for (LogRecord* record : std::as_const(m_all)) {
         if (!record->confirmed)
-            IndexLocked(record);
+            m_index.Insert(record);
     }
 }

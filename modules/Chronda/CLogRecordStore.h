@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CUnconfirmedIndex.h"
+
 #include <QList>
-#include <QMap>
-#include <QMultiMap>
 #include <QMutex>
 #include <QStringList>
 
@@ -30,10 +30,15 @@ public:
     int Add(LogRecord* record);
     // Unless silent, the device's counter of the row's priority is lowered.
     void Confirm(LogRecord* record, bool silent);
+    // Confirms the rows of these row numbers, lowering their devices' counters; numbers of
+    // no row are passed over.
+    void ConfirmRows(const QList<int>& rows);
     bool HasUnconfirmed(const QString& identifier, quint64 uid) const;
     QList<LogRecord*> UnconfirmedOfApparat(quint64 uid) const;
     // An empty list stands for every identifier; no UID for every source.
     QList<LogRecord*> Unconfirmed(const QStringList& identifiers, std::optional<quint64> uid) const;
+    // The work the unconfirmed index has done so far, in steps.
+    quint64 IndexSteps() const;
 
     // Moves the unsaved rows to the save in progress and returns them.
     QList<LogRecord*> TakeUnsaved();
@@ -44,7 +49,6 @@ public:
 
 private:
     void ConfirmLocked(LogRecord* record, bool silent);
-    void IndexLocked(LogRecord* record);
 
     mutable QMutex m_mutex;
     IKernel* m_kernel;
@@ -52,6 +56,5 @@ private:
     QList<LogRecord*> m_unsaved;
     QList<LogRecord*> m_saving;
     QList<LogRecord*> m_saved;
-    // Identifier, then UID, to the unconfirmed rows.
-    QMap<QString, QMultiMap<quint64, LogRecord*>> m_unconfirmed;
+    CUnconfirmedIndex m_index;
 };

@@ -1,6 +1,7 @@
 #include "CModule.h"
 
 #include "CChrondaModel.h"
+#include "CLogProxyModel.h"
 #include "CLogViewFitter.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
@@ -18,6 +20,12 @@
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <algorithm>
 
 std::atomic<CModule*> CModule::s_instance = nullptr;
 
@@ -65,9 +73,9 @@ void CModule::SetInstance(CModule* module)
 void CModule::PostLogEvent(PendingLogEvent* event)
 {
     emit LogEventSignal(event);
-    // On the model's thread the slot ran inside the emit and only batched the event.
+    // On the model's thread the slot ran inside the emit and only queued the event.
     if (QThread::currentThread() == thread() && m_model)
-        m_model->ApplyBatch();
+        m_model->ApplyIfNoBacklog();
 }
 
 void CModule::ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly)
@@ -95,8 +103,7 @@ void CModule::CreatePages(UiParams* tabs)
     m_hasModel = true;
     m_bottomTabs = tabs->bottom;
 
-    auto* currentProxy = new QSortFilterProxyModel;
-    currentProxy->setSourceModel(m_model);
+    auto* currentProxy = new CLogProxyModel(m_model);
     currentProxy->setDynamicSortFilter(true);
     currentProxy->setFilterKeyColumn(0);
     // Column 0 shows this text for an unconfirmed row.
@@ -105,8 +112,7 @@ void CModule::CreatePages(UiParams* tabs)
     currentView->setModel(currentProxy);
     AddPage(currentView, currentProxy, tr("Текущие события"));
 
-    auto* historyProxy = new QSortFilterProxyModel;
-    historyProxy->setSourceModel(m_model);
+    auto* historyProxy = new CLogProxyModel(m_model);
     historyProxy->setDynamicSortFilter(true);
     auto* historyView = new QTableView;
     historyView->setModel(historyProxy);
@@ -181,9 +187,20 @@ QModelIndexList CModule::SelectedRows() const
     const LogTabEntry* page = CurrentPage();
     if (!page)
         return rows;
-    const QModelIndexList selected = page->view->selectionModel()->selectedRows();
-    for (const QModelIndex& index : selected)
-        rows.append(page->proxy->mapToSource(index));
+    // The views select whole rows, so the selection's ranges name the rows; asking the
+    // selection model for its rows would test every row's every cell, which an operator who
+    // selects a storm's rows waits seconds for.
+    QList<int> shown;
+    const QItemSelection selection = page->view->selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            shown.append(row);
+    }
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    rows.reserve(shown.size());
+    for (int row : std::as_const(shown))
+        rows.append(page->proxy->mapToSource(page->proxy->index(row, 0)));
     return rows;
 }
 
@@ -207,10 +224,10 @@ void CModule::OnConfirmRecords()
     const LogTabEntry* page = CurrentPage();
     if (!m_model || !page)
         return;
+    // The pages filter and sort dynamically: the confirmed rows, announced as changed, leave
+    // the current events at once, and the sort key, the date, does not change.
     m_model->ConfirmRows(SelectedRows());
     page->view->selectionModel()->clear();
-    for (const LogTabEntry& each : std::as_const(m_pages))
-        each.proxy->invalidate();
 }
 
 void CModule::OnShowApparat()
@@ -242,8 +259,28 @@ void CModule::OnSaveUnsavedRecords()
 
 void CModule::OnSaveAndClear()
 {
-    if (m_model)
-        m_model->SaveAndClear();
+    if (!m_model)
+        return;
+    m_model->SaveAndClear();
+    if (m_model->rowCount() > 0)
+        return;
+    // The proxies and the views' row headers keep their tables at the largest size the log
+    // had: the proxies rebuild theirs empty, and the headers are replaced by empty ones.
+    for (const LogTabEntry& page : std::as_const(m_pages)) {
+        page.proxy->invalidate();
+        if (!page.view)
+            continue;
+        QHeaderView* earlier = page.view->verticalHeader();
+        auto* header = new QHeaderView(Qt::Vertical, page.view);
+        header->setDefaultSectionSize(earlier->defaultSectionSize());
+        header->setHidden(earlier->isHidden());
+        page.view->setVerticalHeader(header);
+    }
+#ifdef __GLIBC__
+    // A storm of events leaves its rows' memory free but held by the allocator, much of it
+    // in the arenas of the threads that raised them; it goes back to the system here.
+    malloc_trim(0);
+#endif
 }
 
 void CModule::OnRowAdded(const QModelIndex& index)

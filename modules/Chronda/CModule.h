@@ -33,7 +33,7 @@ public:
     // Any thread.
     bool HasModel() const { return m_hasModel.load(); }
     // Any thread. Hands the event on to the model; raised on the GUI thread, its row is
-    // there when this returns.
+    // there when this returns, unless events from other threads still wait for their turn.
     void PostLogEvent(PendingLogEvent* event);
     void ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly);
 

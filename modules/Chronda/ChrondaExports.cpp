@@ -1,5 +1,7 @@
 // The entry points the host resolves by name.
 #include "CModule.h"
+#include "EventTypeProperties.h"
+#include "FormatEventDescription.h"
 #include "ModuleExports.h"
 #include "ModuleParams.h"
 #include "PendingLogEvent.h"
@@ -19,8 +21,11 @@ QUAXEL_EXPORT void LogEvent(const EventTypeProperties* type, QList<QVariant> par
     CModule* module = CModule::Instance();
     if (!type || !module || !module->HasModel())
         return;
-    // Queued to the model's thread when called elsewhere; only copying happens here.
-    module->PostLogEvent(new PendingLogEvent{*type, std::move(parameters), apparatUID, std::move(source)});
+    // The description is made here, on the raiser's thread, so that a flood of events costs
+    // the GUI thread as little as it can; the parameters then stay on this thread.
+    module->PostLogEvent(new PendingLogEvent{
+        type->identifier, type->priority, type->loggingPolicy, type->userRules, type->identifiersToConfirm,
+        FormatEventDescription(type->messageTemplate, parameters), apparatUID, std::move(source)});
 }
 
 QUAXEL_EXPORT void ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly)

@@ -2,43 +2,64 @@
 
 #include "LogRecord.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace {
 
-QString OneLine(QString field)
+// Lines are written in chunks of about this many bytes.
+constexpr qsizetype kChunkBytes = 64 * 1024;
+
+// Appends the field's UTF-8 bytes with its line breaks made blanks, so that one record is
+// always one line of the file.
+void AppendField(const QString& field, QByteArray* out)
 {
-    field.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    field.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return field;
+    const qsizetype start = out->size();
+    out->append(field.toUtf8());
+    for (qsizetype i = start; i < out->size(); ++i) {
+        if ((*out)[i] == '\r' || (*out)[i] == '\n')
+            (*out)[i] = ' ';
+    }
+}
+
+void AppendLogLine(const LogRecord& record, LogTimeTexts* texts, QByteArray* out)
+{
+    UpdateLogTimeTexts(record.localTime, texts);
+    AppendField(texts->date, out);
+    out->append(';');
+    AppendField(texts->time, out);
+    out->append(';');
+    AppendField(record.sourceText, out);
+    out->append(';');
+    AppendField(record.description, out);
+    out->append('\n');
 }
 
 } // namespace
 
-QString LogDateText(const QDateTime& timestamp, const QLocale& locale)
+QString LogDateText(const QDate& date, const QLocale& locale)
 {
     static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
     QString format = locale.dateFormat(QLocale::ShortFormat);
     format.replace(twoDigitYear, QStringLiteral("yyyy"));
-    return locale.toString(timestamp.date(), format);
+    return locale.toString(date, format);
 }
 
-QString LogTimeText(const QDateTime& timestamp)
+void UpdateLogTimeTexts(qint64 localTime, LogTimeTexts* texts)
 {
-    return timestamp.time().toString(QStringLiteral("hh:mm:ss"));
+    if (texts->localTime == localTime)
+        return;
+    // The local calendar's date and time, kept as if they were UTC: no time zone applies.
+    const QDateTime wallClock = QDateTime::fromSecsSinceEpoch(localTime, Qt::UTC);
+    texts->localTime = localTime;
+    texts->date = LogDateText(wallClock.date());
+    texts->time = wallClock.time().toString(QStringLiteral("hh:mm:ss"));
+    texts->shown = texts->date + QLatin1Char(' ') + texts->time;
 }
 
-QString FormatLogLine(const LogRecord& record)
-{
-    // The multi-argument arg() fills all fields in one pass: a "%1" inside a field stays text.
-    return QStringLiteral("%1;%2;%3;%4")
-        .arg(OneLine(LogDateText(record.timestamp)), OneLine(LogTimeText(record.timestamp)), OneLine(record.sourceText),
-             OneLine(record.description));
-}
-
-bool WriteLogLines(const QString& fileName, const QStringList& lines)
+bool WriteLogRecords(const QString& fileName, const QList<LogRecord*>& records)
 {
     if (fileName.isEmpty())
         return false;
@@ -47,12 +68,14 @@ bool WriteLogLines(const QString& fileName, const QStringList& lines)
         return false;
     const qint64 earlierSize = file.size();
     bool ok = true;
-    for (const QString& line : lines) {
-        QByteArray bytes = line.toUtf8();
-        bytes.append('\n');
-        if (file.write(bytes) != bytes.size()) {
-            ok = false;
-            break;
+    QByteArray chunk;
+    chunk.reserve(kChunkBytes + 1024);
+    LogTimeTexts texts;
+    for (qsizetype i = 0; ok && i < records.size(); ++i) {
+        AppendLogLine(*records.at(i), &texts, &chunk);
+        if (chunk.size() >= kChunkBytes || i + 1 == records.size()) {
+            ok = file.write(chunk) == chunk.size();
+            chunk.resize(0);
         }
     }
     ok = file.flush() && ok && file.error() == QFileDevice::NoError;

@@ -1,16 +1,21 @@
 #pragma once
 
-#include "EventTypeProperties.h"
+#include "EventLoggingRules.h"
 
 #include <QHostAddress>
-#include <QList>
-#include <QVariant>
+#include <QString>
+#include <QStringList>
 
-// One LogEvent call on its way to the GUI thread; the receiving slot deletes it.
+// One LogEvent call on its way to the GUI thread: what the event type's logging rules and a
+// row need, the description already made on the caller's thread. The receiving slot deletes it.
 struct PendingLogEvent
 {
-    EventTypeProperties type;
-    QList<QVariant> parameters;
+    QString identifier;
+    int priority = 0;
+    int loggingPolicy = 0;
+    EventLoggingRules userRules;
+    QStringList identifiersToConfirm;
+    QString description;
     quint64 apparatUID = 0;
     QHostAddress address;
 };

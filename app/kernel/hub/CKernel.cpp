@@ -18,6 +18,10 @@
 #include <QToolBar>
 #include <QWidget>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <mutex>
 #include <utility>
@@ -29,7 +33,15 @@ constexpr int EventLockTryMs = 10;
 
 } // namespace
 
-CKernel::CKernel() = default;
+CKernel::CKernel()
+{
+#ifdef __GLIBC__
+    // Memory freed after a flood of events (a cleared events log, the SNMP threads' work)
+    // goes back to the system: glibc would otherwise raise the amount of free memory it keeps
+    // at the end of a thread's heap with every large block freed, and nothing trims it there.
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
+}
 
 CKernel::~CKernel()
 {

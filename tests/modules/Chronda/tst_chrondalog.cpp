@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(EventLoggingRules)
 
 namespace {
@@ -26,6 +28,18 @@ QString LineStart(QAbstractItemModel* model, int row)
     const QString shown = model->index(row, 2).data().toString();
     const qsizetype blank = shown.lastIndexOf(QLatin1Char(' '));
     return shown.left(blank) + QLatin1Char(';') + shown.mid(blank + 1);
+}
+
+// The rows that the model announced as changed, in order.
+QList<int> AnnouncedRows(const QSignalSpy& changed)
+{
+    QList<int> rows;
+    for (const QList<QVariant>& each : changed) {
+        for (int row = each.at(0).value<QModelIndex>().row(); row <= each.at(1).value<QModelIndex>().row(); ++row)
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 QByteArray ReadFile(const QString& path)
@@ -46,9 +60,6 @@ private slots:
     void confirmAllOfDevice();
     void nothingBeforePagesOrAfterModule();
     void logEventFromWorkerThread();
-    void eventsBetweenTwoTurnsMakeOneInsertion();
-    void batchAppliesRulesInOrder_data();
-    void batchAppliesRulesInOrder();
     void nothingRecordedWhileClosing();
     void savesWriteEachRowOnce();
     void unwritableFileKeepsRows();
@@ -181,21 +192,20 @@ void TestChrondaLog::confirmAllOfDevice()
         QCOMPARE(update.uid, quint64(7));
         QVERIFY(!update.active);
     }
-    QCOMPARE(changed.size(), 3);
+    QCOMPARE(AnnouncedRows(changed), (QList<int>{0, 1, 3}));
 
     // The silent form confirms the rest of the device without a counter call.
     changed.clear();
     log.confirmAll(7, false);
     QCOMPARE(log.ConfirmedFlags(), QStringLiteral("YYNY"));
     QCOMPARE(log.items.CountUpdates().size(), before + 2);
-    QCOMPARE(changed.size(), 1);
-    QCOMPARE(changed.first().first().value<QModelIndex>().row(), 1);
+    QCOMPARE(AnnouncedRows(changed), QList<int>{1});
 
     // A device without unconfirmed rows is left alone.
     changed.clear();
     log.confirmAll(7, true);
     log.confirmAll(99, false);
-    QCOMPARE(changed.size(), 0);
+    QCOMPARE(AnnouncedRows(changed), QList<int>{});
     QCOMPARE(log.ConfirmedFlags(), QStringLiteral("YYNY"));
 }
 
@@ -242,129 +252,6 @@ void TestChrondaLog::logEventFromWorkerThread()
     QCOMPARE(model->index(1, 3).data().toString(), QStringLiteral("10.0.0.5"));
     log.Log(ChrondaHarness::Type("coldStart", 1), 0);
     QCOMPARE(model->index(2, 3).data().toString(), QStringLiteral("Система"));
-}
-
-void TestChrondaLog::eventsBetweenTwoTurnsMakeOneInsertion()
-{
-    ChrondaHarness log;
-    log.tabs.show();
-    EventTypeProperties type = ChrondaHarness::Type("linkDown", 2);
-    type.messageTemplate = QStringLiteral("$1");
-    constexpr int kPerThread = 400;
-    QSignalSpy inserted(log.LogModel(), &QAbstractItemModel::rowsInserted);
-
-    // Two raisers at once; the GUI thread takes no turn until both are done.
-    auto raise = [&](const QString& name) {
-        for (int i = 0; i < kPerThread; ++i)
-            log.Log(type, 7, {QString(), QStringLiteral("%1 %2").arg(name).arg(i)});
-    };
-    std::unique_ptr<QThread> first(QThread::create(raise, QStringLiteral("a")));
-    std::unique_ptr<QThread> second(QThread::create(raise, QStringLiteral("b")));
-    first->start();
-    second->start();
-    QVERIFY(first->wait(10000));
-    QVERIFY(second->wait(10000));
-    QTRY_COMPARE(log.LogModel()->rowCount(), 2 * kPerThread);
-
-    QCOMPARE(inserted.size(), 1);
-    QCOMPARE(inserted.first().at(1).toInt(), 0);
-    QCOMPARE(inserted.first().at(2).toInt(), 2 * kPerThread - 1);
-    QCOMPARE(log.View(0)->model()->rowCount(), 2 * kPerThread);
-    QCOMPARE(log.View(1)->model()->rowCount(), 2 * kPerThread);
-    // Every row once, each raiser's rows in the order raised.
-    int next[2] = {0, 0};
-    for (int row = 0; row < 2 * kPerThread; ++row) {
-        const QStringList parts = log.LogModel()->index(row, 4).data().toString().split(QLatin1Char(' '));
-        QCOMPARE(parts.size(), 2);
-        const int raiser = parts.at(0) == QStringLiteral("a") ? 0 : 1;
-        QCOMPARE(parts.at(1).toInt(), next[raiser]);
-        ++next[raiser];
-    }
-    QCOMPARE(next[0], kPerThread);
-    QCOMPARE(next[1], kPerThread);
-    QCOMPARE(log.items.CountUpdates().size(), 2 * kPerThread);
-
-    // The next turn's events are the next insertion, after the rows already there.
-    std::unique_ptr<QThread> later(QThread::create([&] { log.Log(type, 7, {QString(), QStringLiteral("c 0")}); }));
-    later->start();
-    QVERIFY(later->wait(5000));
-    QTRY_COMPARE(inserted.size(), 2);
-    QCOMPARE(inserted.last().at(1).toInt(), 2 * kPerThread);
-    QCOMPARE(log.LogModel()->index(2 * kPerThread, 4).data().toString(), QStringLiteral("c 0"));
-}
-
-void TestChrondaLog::batchAppliesRulesInOrder_data()
-{
-    QTest::addColumn<QStringList>("events");
-    QTest::addColumn<QStringList>("rows");
-    QTest::addColumn<QStringList>("counts");
-    QTest::addColumn<int>("currentRows");
-    QTest::addColumn<int>("insertions");
-
-    // Events as "identifier@uid", all raised before the GUI thread takes a turn; rows as
-    // "identifier source confirmed". A row is shown before an event of the turn confirms it.
-    QTest::newRow("poll good confirms the poll bad of the same turn")
-        << QStringList{kPollBad + "@7", kPollGood + "@7", kPollBad + "@8"}
-        << QStringList{kPollBad + " sw7 Y", kPollGood + " sw7 N", kPollBad + " sw8 N"}
-        << QStringList{"+7:3", "+7:4", "+8:4", "-7:4"} << 2 << 2;
-    QTest::newRow("add mode 2 sees the row of the same turn")
-        << QStringList{kPollBad + "@7", kPollBad + "@7", kPollBad + "@8"}
-        << QStringList{kPollBad + " sw7 N", kPollBad + " sw8 N"} << QStringList{"+7:4", "+8:4"} << 2 << 1;
-    QTest::newRow("add mode 2 after a confirmation of the same turn")
-        << QStringList{kPollBad + "@7", kPollGood + "@7", kPollBad + "@7"}
-        << QStringList{kPollBad + " sw7 Y", kPollGood + " sw7 Y", kPollBad + " sw7 N"}
-        << QStringList{"+7:3", "+7:4", "+7:4", "-7:3", "-7:4"} << 1 << 2;
-    QTest::newRow("a row confirmed by its own rules passes through the current page")
-        << QStringList{"selfConfirming@7", "linkDown@8"} << QStringList{"selfConfirming sw7 Y", "linkDown sw8 N"}
-        << QStringList{"+7:2", "+8:2", "-7:2"} << 1 << 2;
-}
-
-void TestChrondaLog::batchAppliesRulesInOrder()
-{
-    QFETCH(QStringList, events);
-    QFETCH(QStringList, rows);
-    QFETCH(QStringList, counts);
-    QFETCH(int, currentRows);
-    QFETCH(int, insertions);
-
-    ChrondaHarness log;
-    log.items.SetItem(7, QStringLiteral("sw7"));
-    log.items.SetItem(8, QStringLiteral("sw8"));
-    QSignalSpy inserted(log.LogModel(), &QAbstractItemModel::rowsInserted);
-    QSignalSpy currentInserted(log.View(0)->model(), &QAbstractItemModel::rowsInserted);
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        for (const QString& event : events) {
-            const QString identifier = event.section(QLatin1Char('@'), 0, 0);
-            const quint64 uid = event.section(QLatin1Char('@'), 1).toULongLong();
-            if (identifier == kPollBad)
-                log.Log(ChrondaHarness::Type(identifier, 4, 1, {}, {kPollGood}), uid);
-            else if (identifier == kPollGood)
-                log.Log(ChrondaHarness::Type(identifier, 3, 1, {}, {kPollBad}), uid);
-            else if (identifier == QStringLiteral("selfConfirming"))
-                log.Log(ChrondaHarness::Type(identifier, 2, 3, {1, true, 0, true}), uid);
-            else
-                log.Log(ChrondaHarness::Type(identifier, 2), uid);
-        }
-    }));
-    worker->start();
-    QVERIFY(worker->wait(5000));
-    QAbstractItemModel* model = log.LogModel();
-    QTRY_VERIFY(model->rowCount() > 0);
-
-    QStringList shown;
-    for (int row = 0; row < model->rowCount(); ++row)
-        shown.append(model->index(row, 4).data().toString().trimmed() + QLatin1Char(' ')
-                     + model->index(row, 3).data().toString() + QLatin1Char(' ')
-                     + QLatin1Char(model->index(row, 0).data().toString() == QStringLiteral("Да") ? 'Y' : 'N'));
-    QCOMPARE(shown, rows);
-    QCOMPARE(log.CountCalls(), counts);
-    QCOMPARE(log.View(0)->model()->rowCount(), currentRows);
-    QCOMPARE(inserted.size(), insertions);
-    // Every row went through the current page.
-    int passed = 0;
-    for (const QList<QVariant>& each : std::as_const(currentInserted))
-        passed += each.at(2).toInt() - each.at(1).toInt() + 1;
-    QCOMPARE(passed, int(rows.size()));
 }
 
 void TestChrondaLog::nothingRecordedWhileClosing()

@@ -2,6 +2,7 @@
 #include "LogFile.h"
 #include "LogRecord.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestChrondaLogFile : public QObject
@@ -32,14 +33,19 @@ void TestChrondaLogFile::fourDigitYears()
 {
     QFETCH(QString, locale);
     QFETCH(QString, expected);
-    const QDateTime when(QDate(2031, 3, 5), QTime(9, 4, 7));
-    QCOMPARE(LogDateText(when, QLocale(locale)), expected);
+    const QDate date(2031, 3, 5);
+    QCOMPARE(LogDateText(date, QLocale(locale)), expected);
+    QVERIFY(LogDateText(date).contains(QStringLiteral("2031")));
     LogRecord record;
-    record.timestamp = when;
+    record.localTime = QDateTime(date, QTime(9, 4, 7), Qt::UTC).toSecsSinceEpoch();
     record.sourceText = QStringLiteral("edge");
     record.description = QStringLiteral("up");
-    QCOMPARE(FormatLogLine(record), LogDateText(when) + QStringLiteral(";09:04:07;edge;up"));
-    QVERIFY(LogDateText(when).contains(QStringLiteral("2031")));
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("events.log"));
+    QVERIFY(WriteLogRecords(fileName, {&record}));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), LogDateText(date) + QStringLiteral(";09:04:07;edge;up\n"));
 }
 
 QTEST_MAIN(TestChrondaLogFile)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -218,16 +219,19 @@ void TestChrondaPages::columnsFitTextsAndFillTheWidth()
     if (fill > 300)
         QCOMPARE(TotalWidth(view), view->viewport()->width());
 
-    // Rows scrolled into view are fitted, the tall ones too.
+    // Rows scrolled into view are fitted, the tall ones too. The rows may come in several turns:
+    // the view lays out the last of them before it can scroll to the middle.
+    QTRY_VERIFY(view->verticalScrollBar()->maximum() >= kRows / 2);
     view->scrollTo(view->model()->index(kRows / 2, 0), QAbstractItemView::PositionAtTop);
     QTRY_VERIFY2(TextsFit(view, {}, &why), qPrintable(why));
+    // The fits are throttled: what the screen shows settles within a few of them.
+    QTRY_COMPARE(view->rowAt(0), kRows / 2);
     // Row r shows the event of device r + 1.
-    const int tallRow = view->rowAt(0) + (4 - view->rowAt(0) % 5 + 5) % 5;
-    QVERIFY(view->rowHeight(tallRow) > view->rowHeight(tallRow + 1));
+    const int tallRow = kRows / 2 + (4 - kRows / 2 % 5 + 5) % 5;
+    QTRY_VERIFY(view->rowHeight(tallRow) > view->rowHeight(tallRow + 1));
     // The wide description wraps within its column.
-    QCOMPARE(view->rowAt(0), kRows / 2);
-    QVERIFY2(view->rowHeight(kRows / 2) > 2 * view->rowHeight(kRows / 2 + 1),
-             qPrintable(QString::number(view->rowHeight(kRows / 2))));
+    QTRY_VERIFY2(view->rowHeight(kRows / 2) > 2 * view->rowHeight(kRows / 2 + 1),
+                 qPrintable(QString::number(view->rowHeight(kRows / 2))));
 
     // The history page, hidden so far, is fitted once shown.
     log.tabs.setCurrentIndex(1);
