@@ -26,23 +26,38 @@ bool SnmpAgent::Start(const QString& extraConfig)
     if (!m_dir.isValid())
         return false;
     m_port = FreeUdpPort();
-    const QString config = QStringLiteral("agentaddress udp:127.0.0.1:%1\n"
-                                          "rocommunity public 127.0.0.1\n"
-                                          "rwcommunity private 127.0.0.1\n"
-                                          "createUser md5des MD5 authpass1 DES privpass1\n"
-                                          "createUser shades SHA authpass1 DES privpass1\n"
-                                          "createUser shaaes SHA authpass1 AES privpass1\n"
-                                          "createUser shaaes256 SHA authpass1 AES256 privpass1\n"
-                                          "rwuser md5des priv\n"
-                                          "rwuser shades priv\n"
-                                          "rwuser shaaes priv\n"
-                                          "rwuser shaaes256 priv\n"
-                                          "sysLocation Test bench\n"
-                                          "sysName quaxel-test-agent\n"
-                                          "sysServices 72\n")
-                               .arg(m_port)
-                           + extraConfig;
-    return StartSnmpd(&m_process, m_dir.path(), config, 10000);
+    return StartSnmpd(&m_process, m_dir.path(), Config(extraConfig), 10000);
+}
+
+bool SnmpAgent::Restart(const QString& extraConfig)
+{
+    // Gone at once, as a device that is switched off: a paused agent that resumed to end
+    // would still answer what waits in its socket.
+    m_process.kill();
+    m_process.waitForFinished(5000);
+    if (!QDir(m_dir.filePath(QStringLiteral("state"))).removeRecursively())
+        return false;
+    return StartSnmpd(&m_process, m_dir.path(), Config(extraConfig), 10000);
+}
+
+QString SnmpAgent::Config(const QString& extraConfig) const
+{
+    return QStringLiteral("agentaddress udp:127.0.0.1:%1\n"
+                          "rocommunity public 127.0.0.1\n"
+                          "rwcommunity private 127.0.0.1\n"
+                          "createUser md5des MD5 authpass1 DES privpass1\n"
+                          "createUser shades SHA authpass1 DES privpass1\n"
+                          "createUser shaaes SHA authpass1 AES privpass1\n"
+                          "createUser shaaes256 SHA authpass1 AES256 privpass1\n"
+                          "rwuser md5des priv\n"
+                          "rwuser shades priv\n"
+                          "rwuser shaaes priv\n"
+                          "rwuser shaaes256 priv\n"
+                          "sysLocation Test bench\n"
+                          "sysName quaxel-test-agent\n"
+                          "sysServices 72\n")
+               .arg(m_port)
+           + extraConfig;
 }
 
 bool SnmpAgent::StartSnmpd(QProcess* process, const QString& folder, const QString& config, int waitMs)

@@ -18,6 +18,9 @@ public:
 
     // Starts the agent; `extraConfig` lines are appended to its configuration.
     bool Start(const QString& extraConfig = QString());
+    // Stops the agent and starts it again on the same port with `extraConfig` instead,
+    // its persistent state gone: as a replaced device, or an agent that keeps none.
+    bool Restart(const QString& extraConfig);
     void Stop();
     // The agent stops answering (its process is stopped) until Resume; requests sent
     // meanwhile wait in its socket.
@@ -33,6 +36,8 @@ public:
     static bool StartSnmpd(QProcess* process, const QString& folder, const QString& config, int waitMs);
 
 private:
+    QString Config(const QString& extraConfig) const;
+
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 struct Credentials
@@ -118,6 +119,8 @@ private slots:
     void libraryLockWaits();
     void shutdownDuringDeadV3Request();
     void walkAfterCancel();
+    void replacedAgent_data();
+    void replacedAgent();
 
 private:
     ItemParams Params(quint64 uid, int version, int port, const Credentials& credentials = ShaAes) const;
@@ -193,7 +196,8 @@ void TestSnmpNetwork::lostDatagrams_data()
 }
 
 // With one retry, a lost first datagram costs a resend and nothing else; a device that
-// never answers gets exactly one resend and then one time-out.
+// never answers gets exactly one resend and then one time-out. An SNMPv3 device is then
+// asked once for its engine, in case it was replaced by one with another.
 void TestSnmpNetwork::lostDatagrams()
 {
     QFETCH(QString, kind);
@@ -242,7 +246,7 @@ void TestSnmpNetwork::lostDatagrams()
 
     if (dropAll) {
         QCOMPARE(done->first().at(1).toInt(), 1);
-        QCOMPARE(m_proxy->Received(), 2);
+        QCOMPARE(m_proxy->Received(), version == 2 ? 3 : 2);
         QCOMPARE(raised.size(), 1);
         QCOMPARE(raised.first().id, timeoutEvent);
         QCOMPARE(raised.first().uid, Device);
@@ -521,6 +525,77 @@ void TestSnmpNetwork::walkAfterCancel()
     QCOMPARE(values.size() - afterCancel, stored.size());
     for (const QString& oid : stored.keys())
         QVERIFY2(oid.startsWith(SystemGroup + QLatin1Char('.')), qPrintable(oid));
+}
+
+void TestSnmpNetwork::replacedAgent_data()
+{
+    QTest::addColumn<QString>("request");
+    // A time-out longer than the wait for the result: only the report can end it in time.
+    QTest::newRow("GET answered by a report") << QStringLiteral("report");
+    QTest::newRow("GET lost on the way") << QStringLiteral("lost");
+    QTest::newRow("walk in progress") << QStringLiteral("walk");
+}
+
+// An SNMPv3 agent replaced at the same address and port by one with another engine and
+// no memory of the old one: a request on the learnt engine, answered by the new agent's
+// report that it does not know that engine or not answered at all, learns the new engine
+// and succeeds, and so do the next ones.
+void TestSnmpNetwork::replacedAgent()
+{
+    QFETCH(QString, request);
+    m_f.settings.timeoutMs = request == QStringLiteral("report") ? 3 * SignalWaitMs : 1000;
+    m_f.settings.retries = request == QStringLiteral("walk") ? 1 : 0;
+    SnmpAgent agent;
+    QVERIFY(agent.Start(QStringLiteral("exactEngineID 0x80007e5b0471756178656c01\n")));
+    UdpProxy proxy(agent.Port());
+    QVERIFY(proxy.Start());
+    m_items.AddDevice(Params(Device, 2, proxy.Port()));
+    Results reads(&m_snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
+    const QString replacement = QStringLiteral("exactEngineID 0x80007e5b0471756178656c02\n");
+    const int before = m_f.kernel.RaisedEvents().size();
+    reads.Clear();
+
+    if (request == QStringLiteral("report")) {
+        QVERIFY(agent.Restart(replacement));
+        QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 1, false));
+        QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
+    } else if (request == QStringLiteral("lost")) {
+        proxy.ResetCount();
+        proxy.DropAll(true);
+        QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 1, false));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.Received(), 1, SignalWaitMs);
+        QVERIFY(agent.Restart(replacement));
+        proxy.DropAll(false);
+        QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
+    } else {
+        // The agent is stopped as the first answer's values come, so that the walk's next
+        // request waits in its socket and is lost with it; the resend reaches the new one.
+        std::atomic_int values{0};
+        auto pause = connect(
+            &m_snmp, &ISNMP::AsyncReadNext, this,
+            [&](quint64, int) {
+                if (values++ == 0)
+                    agent.Pause();
+            },
+            Qt::DirectConnection);
+        Results walks(&m_snmp, &ISNMP::AsyncReadNextDone);
+        QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1.3.6.1.2.1"), 0));
+        QTRY_VERIFY_WITH_TIMEOUT(values > 0, SignalWaitMs);
+        const int beforeRestart = values;
+        QVERIFY(agent.Restart(replacement));
+        QTRY_COMPARE_WITH_TIMEOUT(walks.Of(Device), QList<int>{0}, 4 * SignalWaitMs);
+        disconnect(pause);
+        // Well past the first answer's 16 values, to the end of the subtree.
+        QVERIFY2(values > beforeRestart + 100, qPrintable(QString::number(values)));
+        QCOMPARE(m_items.Properties(Device).size(), values.load());
+    }
+    QVERIFY(RaisedSince(before).isEmpty());
+    reads.Clear();
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
+    m_items.RemoveDevice(Device);
 }
 
 QTEST_MAIN(TestSnmpNetwork)
