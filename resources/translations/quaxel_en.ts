@@ -1078,6 +1078,10 @@ sudo setcap cap_net_bind_service+ep &quot;%1&quot;</translation>
         <source>Вероятно, его занимает другая программа. Освободите порт или выберите другой в настройках SNMP.</source>
         <translation>Another program is probably using it. Free the port or choose another one in the SNMP settings.</translation>
     </message>
+    <message>
+        <source>У устройства нет IP-адреса: запрос не отправлен. Задайте адрес в параметрах устройства.</source>
+        <translation>The device has no IP address: the request was not sent. Set the address in the device parameters.</translation>
+    </message>
 </context>
 <context>
     <name>CSyslogSettingsDlg</name>

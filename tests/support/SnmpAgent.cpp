@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QThread>
 #include <QUdpSocket>
 
@@ -21,11 +22,18 @@ int SnmpAgent::FreeUdpPort()
     return socket.localPort();
 }
 
-bool SnmpAgent::Start(const QString& extraConfig)
+bool SnmpAgent::Start(const QString& extraConfig, int ports)
 {
     if (!m_dir.isValid())
         return false;
-    m_port = FreeUdpPort();
+    m_ports.clear();
+    while (m_ports.size() < ports) {
+        const int port = FreeUdpPort();
+        if (port == 0)
+            return false;
+        if (!m_ports.contains(port))
+            m_ports.append(port);
+    }
     return StartSnmpd(&m_process, m_dir.path(), Config(extraConfig), 10000);
 }
 
@@ -42,7 +50,10 @@ bool SnmpAgent::Restart(const QString& extraConfig)
 
 QString SnmpAgent::Config(const QString& extraConfig) const
 {
-    return QStringLiteral("agentaddress udp:127.0.0.1:%1\n"
+    QStringList addresses;
+    for (int port : m_ports)
+        addresses << QStringLiteral("udp:127.0.0.1:%1").arg(port);
+    return QStringLiteral("agentaddress %1\n"
                           "rocommunity public 127.0.0.1\n"
                           "rwcommunity private 127.0.0.1\n"
                           "createUser md5des MD5 authpass1 DES privpass1\n"
@@ -56,7 +67,7 @@ QString SnmpAgent::Config(const QString& extraConfig) const
                           "sysLocation Test bench\n"
                           "sysName quaxel-test-agent\n"
                           "sysServices 72\n")
-               .arg(m_port)
+               .arg(addresses.join(QLatin1Char(',')))
            + extraConfig;
 }
 

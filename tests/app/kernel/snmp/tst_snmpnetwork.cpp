@@ -7,8 +7,12 @@
 #include "UdpProxy.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -89,6 +93,29 @@ private:
     QMap<quint64, qint64> m_arrived;
 };
 
+// Counts what is stored into one device while told to.
+class WatchedItems : public FakeItemsContainer
+{
+public:
+    void Watch(quint64 uid)
+    {
+        m_watched = uid;
+        m_watching = true;
+    }
+    int StoredWhileWatched() const { return m_stored; }
+    void SetPropertyByUID(quint64 uid, const QString& key, const QVariant& value) override
+    {
+        if (m_watching && uid == m_watched)
+            ++m_stored;
+        FakeItemsContainer::SetPropertyByUID(uid, key, value);
+    }
+
+private:
+    std::atomic<quint64> m_watched{0};
+    std::atomic_bool m_watching{false};
+    std::atomic_int m_stored{0};
+};
+
 qint64 Elapsed(const std::function<void()>& call)
 {
     QElapsedTimer timer;
@@ -119,8 +146,10 @@ private slots:
     void libraryLockWaits();
     void shutdownDuringDeadV3Request();
     void walkAfterCancel();
+    void cancelIsSilent();
     void replacedAgent_data();
     void replacedAgent();
+    void thousandsUnderFileLimit();
 
 private:
     ItemParams Params(quint64 uid, int version, int port, const Credentials& credentials = ShaAes) const;
@@ -527,6 +556,50 @@ void TestSnmpNetwork::walkAfterCancel()
         QVERIFY2(oid.startsWith(SystemGroup + QLatin1Char('.')), qPrintable(oid));
 }
 
+// Once CancelAllRequests has returned, nothing of a long walk cancelled in the middle of
+// an answer is stored or told, neither the rest of that answer's values nor the answer
+// to the request the walk had sent ahead.
+void TestSnmpNetwork::cancelIsSilent()
+{
+    constexpr quint64 Marker = Device + 1;
+    WatchedItems items;
+    SnmpServiceFixture fixture;
+    CSnmp snmp;
+    QVERIFY(fixture.Start(&snmp, &items));
+    items.AddDevice(Params(Device, 1, m_agent.Port()));
+    items.AddDevice(Params(Marker, 1, m_agent.Port()));
+    std::atomic_int values{0};
+    std::atomic_bool cancelled{false};
+    std::atomic_int toldAfterCancel{0};
+    connect(
+        &snmp, &ISNMP::AsyncReadNext, this,
+        [&](quint64, int) {
+            toldAfterCancel += cancelled ? 1 : 0;
+            ++values;
+            // A slow receiver: each answer's values take a while to tell, and the cancel
+            // comes in the middle of one.
+            QThread::usleep(500);
+        },
+        Qt::DirectConnection);
+    connect(
+        &snmp, &ISNMP::AsyncReadNextDone, this, [&](quint64, int) { toldAfterCancel += cancelled ? 1 : 0; },
+        Qt::DirectConnection);
+    QVERIFY(snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
+    QTRY_VERIFY_WITH_TIMEOUT(values >= 100, SignalWaitMs);
+    snmp.CancelAllRequests();
+    cancelled = true;
+    items.Watch(Device);
+
+    // Sent after the walk's last request, on the same session of the same agent: its
+    // answer comes after that one's.
+    Results reads(&snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(snmp.StartAsyncRead(Marker, SysDescr, 0, false));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Marker), QList<int>{0}, SignalWaitMs);
+    QCOMPARE(toldAfterCancel.load(), 0);
+    QCOMPARE(items.StoredWhileWatched(), 0);
+    snmp.Shutdown();
+}
+
 void TestSnmpNetwork::replacedAgent_data()
 {
     QTest::addColumn<QString>("request");
@@ -596,6 +669,64 @@ void TestSnmpNetwork::replacedAgent()
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
     QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
     m_items.RemoveDevice(Device);
+}
+
+// 2,000 GETs started at once under a desktop's limit of 1,024 open files, a quarter each
+// to live and dead SNMPv2c and SNMPv3 devices, all end right. The live devices share the
+// ports of one agent; each dead one has an address of its own on loopback where nothing
+// listens: far more targets are in flight than there are descriptors for.
+void TestSnmpNetwork::thousandsUnderFileLimit()
+{
+    constexpr int Devices = 2000;
+    constexpr int AgentPorts = 25;
+    constexpr quint64 FirstUid = 10000;
+    SnmpAgent agent;
+    QVERIFY(agent.Start(QString(), AgentPorts));
+    const int deadPort = SnmpAgent::FreeUdpPort();
+    m_f.settings.timeoutMs = 2000;
+    m_f.settings.retries = 0;
+    for (int i = 0; i < Devices; ++i) {
+        const bool v3 = i % 2 == 1;
+        const bool dead = i % 4 >= 2;
+        ItemParams params = Params(FirstUid + quint64(i), v3 ? 2 : 1, agent.Ports().at(i % AgentPorts));
+        if (dead) {
+            params.address = QHostAddress(QStringLiteral("127.77.%1.%2").arg(i / 250).arg(i % 250 + 1));
+            params.snmpPort = deadPort;
+        }
+        m_items.AddDevice(params);
+    }
+    auto cleanup = qScopeGuard([&] {
+        for (int i = 0; i < Devices; ++i)
+            m_items.RemoveDevice(FirstUid + quint64(i));
+    });
+
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = std::min<rlim_t>(1024, limit.rlim_max);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &saved); });
+
+    const int before = m_f.kernel.RaisedEvents().size();
+    Results reads(&m_snmp, &ISNMP::AsyncReadDone);
+    for (int i = 0; i < Devices; ++i)
+        QVERIFY(m_snmp.StartAsyncRead(FirstUid + quint64(i), SysDescr, (i / 4) % 2, false));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Count(), Devices, 8 * SignalWaitMs);
+    int timeouts = 0;
+    for (int i = 0; i < Devices; ++i) {
+        const QList<int> expected{i % 4 >= 2 ? 1 : 0};
+        QVERIFY2(reads.Of(FirstUid + quint64(i)) == expected,
+                 qPrintable(QStringLiteral("device %1 (%2, %3): %4")
+                                .arg(i)
+                                .arg(i % 2 ? QStringLiteral("v3") : QStringLiteral("v2c"),
+                                     i % 4 >= 2 ? QStringLiteral("dead") : QStringLiteral("live"))
+                                .arg(reads.Of(FirstUid + quint64(i)).value(0))));
+    }
+    for (const FakeKernel::Raised& event : RaisedSince(before)) {
+        QCOMPARE(event.id, QStringLiteral("zelvaneQuaxelEventSnmpGetTimeout"));
+        ++timeouts;
+    }
+    QCOMPARE(timeouts, Devices / 2);
 }
 
 QTEST_MAIN(TestSnmpNetwork)
