@@ -148,6 +148,12 @@ void CSnmp::SetWalkLimits(qint64 maxValues, int maxMs)
     m_walkMaxMs = maxMs;
 }
 
+void CSnmp::SetSessionIdleMs(int idleMs)
+{
+    m_sessionA->SetIdleMs(idleMs);
+    m_sessionB->SetIdleMs(idleMs);
+}
+
 SnmpWorker* CSnmp::Worker(int session) const
 {
     return session == 0 ? m_sessionA.get() : m_sessionB.get();

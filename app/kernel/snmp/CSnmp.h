@@ -47,6 +47,9 @@ public:
     static constexpr qint64 DefaultWalkValues = 1000000;
     static constexpr int DefaultWalkMs = 30 * 60 * 1000;
     void SetWalkLimits(qint64 maxValues, int maxMs);
+    // After Init: how long a device's library session stays open once idle
+    // (SnmpWorker::DefaultIdleMs).
+    void SetSessionIdleMs(int idleMs);
 
     // The text of an error answer for one kind of request (an SnmpRequest::Kind).
     static QString ErrorText(int kind, long errorStatus, const QString& errorOid);

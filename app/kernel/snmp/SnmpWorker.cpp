@@ -624,7 +624,8 @@ void SnmpWorker::Tidy()
         const bool ready = session->stage == SnmpPooledSession::Ready;
         // An idle session whose user another session waits for makes way for it.
         const bool makesWay = ready && !Usable(session);
-        if (session->stage == SnmpPooledSession::Closing || makesWay || (ready && now - session->lastUsedMs >= IdleMs))
+        if (session->stage == SnmpPooledSession::Closing || makesWay
+            || (ready && now - session->lastUsedMs >= m_idleMs))
             Close(session);
     }
 }

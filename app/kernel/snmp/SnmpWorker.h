@@ -40,7 +40,7 @@ class SnmpWorker : public QThread
 {
 public:
     // A session idle this long is closed.
-    static constexpr int IdleMs = 60000;
+    static constexpr int DefaultIdleMs = 60000;
 
     SnmpWorker(ISnmpReplyHandler* handler, const SnmpV3State& v3, int intervalMs);
     ~SnmpWorker() override;
@@ -49,6 +49,7 @@ public:
     void Submit(const SnmpRequest& request);
     // Any thread: ends the request as failed for `text`, with nothing sent.
     void Fail(const SnmpRequest& request, const QString& text);
+    void SetIdleMs(int idleMs) { m_idleMs = idleMs; }
     // Asks the thread to end, without waiting for it.
     void RequestStop();
     // Ends the thread; open requests are dropped unanswered.
@@ -95,6 +96,7 @@ private:
     ISnmpReplyHandler* m_handler;
     SnmpV3State m_v3;
     int m_intervalMs;
+    std::atomic_int m_idleMs{DefaultIdleMs};
     std::atomic_bool m_stop{false};
     // Wakes the thread from its wait for datagrams when it has work or is asked to end.
     int m_wake = -1;

@@ -4,8 +4,10 @@
 #include "FakeItemsContainer.h"
 #include "SnmpAgent.h"
 #include "SnmpServiceFixture.h"
+#include "SnmpSessionPool.h"
 #include "UdpProxy.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -13,6 +15,7 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -116,6 +119,20 @@ private:
     std::atomic_int m_stored{0};
 };
 
+// Sockets this process has open.
+int OpenSockets()
+{
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    int sockets = 0;
+    for (const QString& name : descriptors.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray path = descriptors.filePath(name).toLocal8Bit();
+        if (readlink(path.constData(), target, sizeof target - 1) > 0 && qstrncmp(target, "socket:", 7) == 0)
+            ++sockets;
+    }
+    return sockets;
+}
+
 qint64 Elapsed(const std::function<void()>& call)
 {
     QElapsedTimer timer;
@@ -150,6 +167,7 @@ private slots:
     void replacedAgent_data();
     void replacedAgent();
     void thousandsUnderFileLimit();
+    void sessionsSharedBoundedAndClosedWhenIdle();
 
 private:
     ItemParams Params(quint64 uid, int version, int port, const Credentials& credentials = ShaAes) const;
@@ -669,6 +687,64 @@ void TestSnmpNetwork::replacedAgent()
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
     QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
     m_items.RemoveDevice(Device);
+}
+
+// Requests to one device share its library session; no more sessions are open than the
+// share of the file limit allows, however many devices are asked at once (the rest wait
+// for those used least recently to close); and an idle session closes.
+void TestSnmpNetwork::sessionsSharedBoundedAndClosedWhenIdle()
+{
+    constexpr quint64 FirstUid = 800;
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = std::min<rlim_t>(160, limit.rlim_max);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &saved); });
+    const int bound = SnmpSessionPool::Limit();
+    const int devices = bound + 8;
+    SnmpAgent agent;
+    QVERIFY(agent.Start(QString(), devices));
+    SnmpServiceFixture fixture;
+    CSnmp snmp;
+    QVERIFY(fixture.Start(&snmp, &m_items));
+    for (int i = 0; i < devices; ++i)
+        m_items.AddDevice(Params(FirstUid + quint64(i), 1, agent.Ports().at(i)));
+    auto cleanup = qScopeGuard([&] {
+        for (int i = 0; i < devices; ++i)
+            m_items.RemoveDevice(FirstUid + quint64(i));
+    });
+    const int idleSockets = OpenSockets();
+
+    Results reads(&snmp, &ISNMP::AsyncReadDone);
+    for (int round = 1; round <= 5; ++round) {
+        QVERIFY(snmp.StartAsyncRead(FirstUid, SysDescr, 0, true));
+        QTRY_COMPARE_WITH_TIMEOUT(reads.Count(), round, SignalWaitMs);
+        QCOMPARE(OpenSockets(), idleSockets + 1);
+    }
+    QCOMPARE(reads.Of(FirstUid), QList<int>(5, 0));
+
+    reads.Clear();
+    std::atomic_int mostSockets{0};
+    connect(
+        &snmp, &ISNMP::AsyncReadDone, this,
+        [&](quint64, int) {
+            const int sockets = OpenSockets();
+            for (int most = mostSockets; sockets > most && !mostSockets.compare_exchange_weak(most, sockets);)
+                ;
+        },
+        Qt::DirectConnection);
+    for (int i = 0; i < devices; ++i)
+        QVERIFY(snmp.StartAsyncRead(FirstUid + quint64(i), SysDescr, 0, true));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Count(), devices, SignalWaitMs);
+    for (int i = 0; i < devices; ++i)
+        QCOMPARE(reads.Of(FirstUid + quint64(i)), QList<int>{0});
+    QVERIFY2(mostSockets <= idleSockets + bound,
+             qPrintable(QStringLiteral("%1 sockets open, %2 allowed").arg(mostSockets).arg(idleSockets + bound)));
+
+    snmp.SetSessionIdleMs(200);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenSockets(), idleSockets, SignalWaitMs);
+    snmp.Shutdown();
 }
 
 // 2,000 GETs started at once under a desktop's limit of 1,024 open files, a quarter each
