@@ -90,10 +90,12 @@ void CSnmp::Init(IKernel* kernel)
     ISnmpReplyHandler* handler = this;
     const SnmpV3State v3{&m_engines, &m_keys, &m_users};
     m_sessionA = std::make_unique<SnmpWorker>(handler, v3, RequestPollMs);
+    m_sessionA->setObjectName(QStringLiteral("snmp-session-a"));
     m_sessionA->start();
     m_trapSession = std::make_unique<SnmpTrapListener>(handler, TrapPollMs);
     m_trapPort = kernel->GetSettings()->GetTrapPort();
     m_sessionB = std::make_unique<SnmpWorker>(handler, v3, RequestPollMs);
+    m_sessionB->setObjectName(QStringLiteral("snmp-session-b"));
     m_sessionB->start();
     if (!m_trapSession->Listen(m_trapPort)) {
         const int port = m_trapPort;

@@ -106,6 +106,7 @@ void SnmpWorker::Submit(const SnmpRequest& request)
         return;
     }
     m_unplaced.append(exchange);
+    m_moreWork = true;
     Wake();
 }
 
@@ -140,12 +141,19 @@ void SnmpWorker::Stop()
     m_exchanges.clear();
     m_unplaced.clear();
     m_deliveries.clear();
+    m_finished.clear();
 }
 
 void SnmpWorker::run()
 {
+    qint64 advancedMs = -m_intervalMs;
     while (!m_stop) {
-        Advance();
+        // Between answers nothing else is done: the submitting thread finds the library's
+        // lock free.
+        if (m_moreWork || m_clock.elapsed() - advancedMs >= m_intervalMs) {
+            advancedMs = m_clock.elapsed();
+            Advance();
+        }
         Poll();
         Deliver();
     }
@@ -153,7 +161,6 @@ void SnmpWorker::run()
 
 void SnmpWorker::Wake()
 {
-    m_moreWork = true;
     eventfd_write(m_wake, 1);
 }
 
@@ -164,7 +171,7 @@ void SnmpWorker::AddReply(SnmpExchange* exchange, const SnmpReply& reply)
         exchange->queuedForDelivery = true;
         m_deliveries.append(exchange);
     }
-    m_moreWork = true;
+    m_deliveryDue = true;
 }
 
 bool SnmpWorker::Usable(const SnmpPooledSession* session) const
@@ -213,10 +220,12 @@ bool SnmpWorker::Ended(SnmpExchange* exchange)
         return false;
     exchange->inLibrary = false;
     exchange->pdu = nullptr;
-    exchange->session->sent.removeOne(exchange);
-    exchange->session->lastUsedMs = m_clock.elapsed();
-    exchange->session = nullptr;
-    m_moreWork = true;
+    SnmpPooledSession* session = std::exchange(exchange->session, nullptr);
+    session->sent.removeOne(exchange);
+    session->lastUsedMs = m_clock.elapsed();
+    // A closing session may close now, an idle one make room.
+    if (session->stage == SnmpPooledSession::Closing || !m_unplaced.isEmpty())
+        m_moreWork = true;
     return true;
 }
 
@@ -345,7 +354,7 @@ void SnmpWorker::OnParsed(snmp_pdu* pdu, bool parsed, void* magic)
     for (const SnmpExchange* exchange : std::as_const(pooled->sent)) {
         if (exchange->pdu && exchange->pdu->msgid == pdu->msgid) {
             pooled->engineReported = true;
-            pooled->worker->m_moreWork = true;
+            pooled->worker->m_engineReported = true;
             return;
         }
     }
@@ -386,8 +395,10 @@ void SnmpWorker::FailWaiting(SnmpPooledSession* session, const SnmpReply& reply)
 void SnmpWorker::Close(SnmpPooledSession* session)
 {
     // What is still out ends here, as a time-out, told to the callbacks.
-    if (session->session)
+    if (session->session) {
         SnmpSession::Close(session->session);
+        m_socketsChanged = true;
+    }
     session->session = nullptr;
     if (session->holdsUser)
         m_v3.users->Release(session->engineId, UserOf(session));
@@ -467,6 +478,7 @@ SnmpPooledSession* SnmpWorker::NewSession(SnmpExchange* exchange, bool* mayOpen)
         return nullptr;
     }
     m_pool.Add(session);
+    m_socketsChanged = true;
     if (session->stage == SnmpPooledSession::Probing && !SnmpSession::SendProbe(session->session, OnProbeEvent, session)
         && !session->probeFailure)
         session->probeFailure = FailureReply(target, SnmpSession::ErrorText(session->session));
@@ -546,6 +558,7 @@ void SnmpWorker::FinishProbes()
             continue;
         m_v3.engines->Store(SnmpSession::Peer(session->target), session->engineId);
         SnmpSession::Close(session->session);
+        m_socketsChanged = true;
         session->session = nullptr;
         session->stage = SnmpPooledSession::Keying;
         // A request that failed on this very engine: the agent is the same, and the
@@ -566,10 +579,12 @@ void SnmpWorker::FinishProbes()
 
 void SnmpWorker::OpenKeyed()
 {
-    const QList<SnmpPooledSession*> sessions = m_pool.All();
-    for (SnmpPooledSession* session : sessions) {
-        if (session->stage != SnmpPooledSession::WaitingForUser)
-            continue;
+    // Taken first: making room closes other sessions.
+    QList<SnmpPooledSession*> keyed;
+    for (SnmpPooledSession* session : m_pool.All())
+        if (session->stage == SnmpPooledSession::WaitingForUser)
+            keyed.append(session);
+    for (SnmpPooledSession* session : std::as_const(keyed)) {
         if (session->waiting.isEmpty()) {
             Close(session);
             continue;
@@ -592,6 +607,7 @@ void SnmpWorker::OpenKeyed()
             Close(session);
             continue;
         }
+        m_socketsChanged = true;
         session->stage = SnmpPooledSession::Ready;
         const QList<SnmpExchange*> waiting = std::exchange(session->waiting, {});
         for (SnmpExchange* exchange : waiting)
@@ -603,6 +619,8 @@ void SnmpWorker::OpenKeyed()
 // again once a probe has found the new engine.
 void SnmpWorker::CloseReplaced()
 {
+    if (!std::exchange(m_engineReported, false))
+        return;
     const QList<SnmpPooledSession*> sessions = m_pool.All();
     for (SnmpPooledSession* session : sessions) {
         if (!session->engineReported)
@@ -636,6 +654,7 @@ void SnmpWorker::Advance()
     {
         QMutexLocker lock(&SnmpLibrary::Mutex());
         m_moreWork = false;
+        RemoveFinished();
         DropCancelled();
         FinishProbes();
         PlaceWaiting();
@@ -668,63 +687,78 @@ void SnmpWorker::Advance()
     Tidy();
 }
 
+void SnmpWorker::RemoveFinished()
+{
+    for (SnmpExchange* exchange : std::as_const(m_finished))
+        Remove(exchange);
+    m_finished.clear();
+}
+
 void SnmpWorker::Poll()
 {
-    // The wake descriptor comes first; it has no owner.
-    std::vector<pollfd> sockets{{m_wake, POLLIN, 0}};
-    std::vector<SnmpPooledSession*> owners{nullptr};
-    bool moreWork = false;
-    {
+    if (m_socketsChanged) {
         QMutexLocker lock(&SnmpLibrary::Mutex());
-        moreWork = m_moreWork || !m_deliveries.isEmpty();
+        m_socketsChanged = false;
+        // The wake descriptor comes first; it has no owner.
+        m_polled = {{m_wake, POLLIN, 0}};
+        m_owners = {nullptr};
         for (SnmpPooledSession* session : m_pool.All()) {
             const int socket = session->session ? SnmpSession::Socket(session->session) : -1;
             if (socket >= 0) {
-                sockets.push_back({socket, POLLIN, 0});
-                owners.push_back(session);
+                m_polled.push_back({socket, POLLIN, 0});
+                m_owners.push_back(session);
             }
         }
     }
-    const int ready = poll(sockets.data(), sockets.size(), moreWork ? 0 : m_intervalMs);
-    if (sockets[0].revents != 0) {
+    const int ready = poll(m_polled.data(), m_polled.size(), m_moreWork || m_deliveryDue ? 0 : m_intervalMs);
+    if (m_polled[0].revents != 0) {
         eventfd_t posted = 0;
         eventfd_read(m_wake, &posted);
     }
+    const bool timeoutsDue = m_clock.elapsed() - m_timeoutsCheckedMs >= m_intervalMs;
+    if (ready <= 0 && !timeoutsDue && m_finished.isEmpty())
+        return;
     QMutexLocker lock(&SnmpLibrary::Mutex());
-    // Only this thread closes sessions: the owners are all still there.
+    RemoveFinished();
+    // Only this thread closes sessions, and the list is made anew after it did: the
+    // owners are all still there.
     if (ready > 0) {
-        for (std::size_t i = 1; i < sockets.size(); ++i) {
-            if (sockets[i].revents != 0 && owners[i]->session
-                && SnmpSession::Socket(owners[i]->session) == sockets[i].fd)
-                SnmpSocketRead(owners[i]->session, sockets[i].fd);
+        for (std::size_t i = 1; i < m_polled.size(); ++i) {
+            if (m_polled[i].revents != 0 && m_owners[i]->session
+                && SnmpSession::Socket(m_owners[i]->session) == m_polled[i].fd)
+                SnmpSocketRead(m_owners[i]->session, m_polled[i].fd);
         }
     }
-    for (SnmpPooledSession* session : m_pool.All()) {
-        if (session->session && (!session->sent.isEmpty() || session->stage == SnmpPooledSession::Probing))
-            snmp_sess_timeout(session->session);
+    // Time-outs once per interval, not after every answer.
+    if (timeoutsDue) {
+        m_timeoutsCheckedMs = m_clock.elapsed();
+        for (SnmpPooledSession* session : m_pool.All()) {
+            if (session->session && (!session->sent.isEmpty() || session->stage == SnmpPooledSession::Probing))
+                snmp_sess_timeout(session->session);
+        }
     }
     CloseReplaced();
 }
 
 void SnmpWorker::Deliver()
 {
-    QList<SnmpExchange*> due;
+    if (!m_deliveryDue)
+        return;
+    QList<std::pair<SnmpExchange*, QList<SnmpReply>>> due;
     {
         QMutexLocker lock(&SnmpLibrary::Mutex());
-        due.swap(m_deliveries);
-        for (SnmpExchange* exchange : std::as_const(due))
+        m_deliveryDue = false;
+        due.reserve(m_deliveries.size());
+        for (SnmpExchange* exchange : std::as_const(m_deliveries)) {
             exchange->queuedForDelivery = false;
+            due.append({exchange, std::exchange(exchange->replies, {})});
+        }
+        m_deliveries.clear();
     }
-    for (SnmpExchange* exchange : std::as_const(due)) {
+    for (const auto& [taken, replies] : std::as_const(due)) {
+        SnmpExchange* exchange = taken;
         bool over = false;
-        for (;;) {
-            SnmpReply reply;
-            {
-                QMutexLocker lock(&SnmpLibrary::Mutex());
-                if (exchange->replies.isEmpty())
-                    break;
-                reply = exchange->replies.takeFirst();
-            }
+        for (const SnmpReply& reply : replies) {
             if (!m_handler->IsCurrent(exchange->request)) {
                 over = true;
                 break;
@@ -740,7 +774,7 @@ void SnmpWorker::Deliver()
                 if (!session || !Usable(session)) {
                     exchange->session = nullptr;
                     m_unplaced.append(exchange);
-                    Wake();
+                    m_moreWork = true;
                     return true;
                 }
                 Send(exchange, session);
@@ -756,9 +790,8 @@ void SnmpWorker::Deliver()
                 break;
             }
         }
-        if (over) {
-            QMutexLocker lock(&SnmpLibrary::Mutex());
-            Remove(exchange);
-        }
+        // Taken out at the next hold of the lock, not between answers.
+        if (over)
+            m_finished.append(exchange);
     }
 }

@@ -8,7 +8,10 @@
 #include <QSet>
 #include <QThread>
 
+#include <poll.h>
+
 #include <atomic>
+#include <vector>
 
 class ISnmpReplyHandler;
 class SnmpEngineIds;
@@ -81,6 +84,7 @@ private:
     void FailWaiting(SnmpPooledSession* session, const SnmpReply& reply);
     void Close(SnmpPooledSession* session);
     void Remove(SnmpExchange* exchange);
+    void RemoveFinished();
     void DropCancelled();
     void PlaceWaiting();
     void FinishProbes();
@@ -101,6 +105,19 @@ private:
     // Wakes the thread from its wait for datagrams when it has work or is asked to end.
     int m_wake = -1;
     QElapsedTimer m_clock;
+    // The thread's own:
+    qint64 m_timeoutsCheckedMs = 0;
+    // The sockets it waits on, made anew once sessions were opened or closed.
+    bool m_socketsChanged = true;
+    std::vector<pollfd> m_polled;
+    std::vector<SnmpPooledSession*> m_owners;
+    // Handed on and over; removed at the next hold of the library's lock.
+    QList<SnmpExchange*> m_finished;
+    // Something happened that the next turn must take up at once: a request waits for a
+    // session, a probe ended, a session may close.
+    std::atomic_bool m_moreWork{false};
+    // Outcomes wait to be handed on.
+    std::atomic_bool m_deliveryDue{false};
     // Under SnmpLibrary::Mutex():
     SnmpSessionPool m_pool;
     QSet<SnmpExchange*> m_exchanges;
@@ -108,6 +125,6 @@ private:
     QList<SnmpExchange*> m_unplaced;
     // With outcomes to hand on.
     QList<SnmpExchange*> m_deliveries;
-    // Something happened that the next turn must not wait to take up.
-    bool m_moreWork = false;
+    // A session's agent reported another engine.
+    bool m_engineReported = false;
 };
