@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <cerrno>
+#include <charconv>
 
 namespace {
 
@@ -84,29 +85,36 @@ QString SnmpSession::Peer(const SnmpTarget& target)
 
 QByteArray SnmpSession::Key(const SnmpTarget& target)
 {
+    // Made for every request: written in place, each field with its length.
     QByteArray key;
-    const auto add = [&key](const QByteArray& part) {
-        key += QByteArray::number(part.size());
-        key += ':';
-        key += part;
+    key.reserve(256);
+    const auto number = [&key](long long value) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        key.append(digits, written.ptr - digits);
+        key.append(';');
     };
-    add(target.address.toLatin1());
-    add(QByteArray::number(target.port));
-    add(QByteArray::number(target.version));
-    add(QByteArray::number(target.timeoutMs));
-    add(QByteArray::number(target.retries));
+    const auto text = [&](const QString& value) {
+        number(value.size());
+        key.append(reinterpret_cast<const char*>(value.constData()), value.size() * qsizetype(sizeof(QChar)));
+    };
+    text(target.address);
+    number(target.port);
+    number(target.version);
+    number(target.timeoutMs);
+    number(target.retries);
     if (target.version != SnmpTarget::V3) {
-        add(Text8Bit::Encode(target.community));
+        text(target.community);
         return key;
     }
-    add(QByteArray::number(target.securityLevel));
-    add(Text8Bit::Encode(target.securityName));
-    add(QByteArray::number(target.authProtocol));
-    add(QByteArray::number(target.privProtocol));
-    add(Text8Bit::Encode(target.authPassword));
-    add(Text8Bit::Encode(target.privPassword));
-    add(Text8Bit::Encode(target.contextName));
-    add(target.contextEngineID.toLatin1());
+    number(target.securityLevel);
+    text(target.securityName);
+    number(target.authProtocol);
+    number(target.privProtocol);
+    text(target.authPassword);
+    text(target.privPassword);
+    text(target.contextName);
+    text(target.contextEngineID);
     return key;
 }
 
