@@ -17,6 +17,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -94,7 +95,13 @@ void SnmpWorker::Submit(const SnmpRequest& request)
     exchange->worker = this;
     exchange->request = request;
     exchange->key = SnmpSession::Key(request.target);
-    QMutexLocker lock(&SnmpLibrary::Mutex());
+    // The submitting thread (the GUI's, as a rule) does not wait while the library is
+    // busy with a burst elsewhere: the request is then sent by this thread.
+    std::unique_lock lock(SnmpLibrary::Mutex(), std::try_to_lock);
+    if (!lock.owns_lock()) {
+        Post(exchange);
+        return;
+    }
     m_exchanges.insert(exchange);
     SnmpPooledSession* session = m_pool.Current(exchange->key);
     if (session && Usable(session)) {
@@ -115,10 +122,49 @@ void SnmpWorker::Fail(const SnmpRequest& request, const QString& text)
     auto* exchange = new SnmpExchange;
     exchange->worker = this;
     exchange->request = request;
-    QMutexLocker lock(&SnmpLibrary::Mutex());
-    m_exchanges.insert(exchange);
-    AddReply(exchange, FailureReply(request.target, text));
+    exchange->replies.append(FailureReply(request.target, text));
+    Post(exchange);
+}
+
+void SnmpWorker::Post(SnmpExchange* exchange)
+{
+    {
+        QMutexLocker lock(&m_postedMutex);
+        m_posted.append(exchange);
+    }
+    m_moreWork = true;
     Wake();
+}
+
+void SnmpWorker::TakePosted()
+{
+    QList<SnmpExchange*> posted;
+    {
+        QMutexLocker lock(&m_postedMutex);
+        posted.swap(m_posted);
+    }
+    for (SnmpExchange* exchange : std::as_const(posted)) {
+        m_exchanges.insert(exchange);
+        if (exchange->replies.isEmpty()) {
+            m_unplaced.append(exchange);
+        } else {
+            exchange->queuedForDelivery = true;
+            m_deliveries.append(exchange);
+            m_deliveryDue = true;
+        }
+    }
+}
+
+void SnmpWorker::Breathe(QMutexLocker<QMutex>& lock, int* done)
+{
+    // Long enough to go through a few SNMPv3 messages (enciphered and signed), short
+    // enough for the other threads that use the library.
+    constexpr int Batch = 8;
+    if (++*done % Batch != 0)
+        return;
+    lock.unlock();
+    QThread::yieldCurrentThread();
+    lock.relock();
 }
 
 void SnmpWorker::RequestStop()
@@ -139,6 +185,7 @@ void SnmpWorker::Stop()
     }
     qDeleteAll(m_exchanges);
     m_exchanges.clear();
+    qDeleteAll(std::exchange(m_posted, {}));
     m_unplaced.clear();
     m_deliveries.clear();
     m_finished.clear();
@@ -533,14 +580,20 @@ void SnmpWorker::DropCancelled()
         Remove(exchange);
 }
 
-void SnmpWorker::PlaceWaiting()
+void SnmpWorker::PlaceWaiting(QMutexLocker<QMutex>& lock)
 {
     bool mayOpen = true;
     const QList<SnmpExchange*> unplaced = std::exchange(m_unplaced, {});
+    QList<SnmpExchange*> waiting;
+    int placed = 0;
     for (SnmpExchange* exchange : unplaced) {
         if (!Place(exchange, &mayOpen))
-            m_unplaced.append(exchange);
+            waiting.append(exchange);
+        else
+            Breathe(lock, &placed);
     }
+    // Before those that came meanwhile.
+    m_unplaced = waiting + m_unplaced;
 }
 
 void SnmpWorker::FinishProbes()
@@ -577,7 +630,7 @@ void SnmpWorker::FinishProbes()
     }
 }
 
-void SnmpWorker::OpenKeyed()
+void SnmpWorker::OpenKeyed(QMutexLocker<QMutex>& lock)
 {
     // Taken first: making room closes other sessions.
     QList<SnmpPooledSession*> keyed;
@@ -609,9 +662,11 @@ void SnmpWorker::OpenKeyed()
         }
         m_socketsChanged = true;
         session->stage = SnmpPooledSession::Ready;
-        const QList<SnmpExchange*> waiting = std::exchange(session->waiting, {});
-        for (SnmpExchange* exchange : waiting)
-            Send(exchange, session);
+        int sent = 0;
+        while (!session->waiting.isEmpty()) {
+            Send(session->waiting.takeFirst(), session);
+            Breathe(lock, &sent);
+        }
     }
 }
 
@@ -654,10 +709,11 @@ void SnmpWorker::Advance()
     {
         QMutexLocker lock(&SnmpLibrary::Mutex());
         m_moreWork = false;
+        TakePosted();
         RemoveFinished();
         DropCancelled();
         FinishProbes();
-        PlaceWaiting();
+        PlaceWaiting(lock);
         for (SnmpPooledSession* session : m_pool.All())
             if (session->stage == SnmpPooledSession::Keying)
                 keying.append(session);
@@ -683,7 +739,7 @@ void SnmpWorker::Advance()
         FailWaiting(session, FailureReply(session->target, errors.at(i)));
         Close(session);
     }
-    OpenKeyed();
+    OpenKeyed(lock);
     Tidy();
 }
 
@@ -722,19 +778,25 @@ void SnmpWorker::Poll()
     RemoveFinished();
     // Only this thread closes sessions, and the list is made anew after it did: the
     // owners are all still there.
+    int done = 0;
     if (ready > 0) {
         for (std::size_t i = 1; i < m_polled.size(); ++i) {
             if (m_polled[i].revents != 0 && m_owners[i]->session
-                && SnmpSession::Socket(m_owners[i]->session) == m_polled[i].fd)
+                && SnmpSession::Socket(m_owners[i]->session) == m_polled[i].fd) {
                 SnmpSocketRead(m_owners[i]->session, m_polled[i].fd);
+                Breathe(lock, &done);
+            }
         }
     }
     // Time-outs once per interval, not after every answer.
     if (timeoutsDue) {
         m_timeoutsCheckedMs = m_clock.elapsed();
-        for (SnmpPooledSession* session : m_pool.All()) {
-            if (session->session && (!session->sent.isEmpty() || session->stage == SnmpPooledSession::Probing))
+        const QList<SnmpPooledSession*> sessions = m_pool.All();
+        for (SnmpPooledSession* session : sessions) {
+            if (session->session && (!session->sent.isEmpty() || session->stage == SnmpPooledSession::Probing)) {
                 snmp_sess_timeout(session->session);
+                Breathe(lock, &done);
+            }
         }
     }
     CloseReplaced();

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QMutex>
 #include <QSet>
 #include <QThread>
 
@@ -66,8 +67,14 @@ private:
     static int OnProbeEvent(int operation, snmp_session* session, int requestId, snmp_pdu* pdu, void* magic);
     static void OnParsed(snmp_pdu* pdu, bool parsed, void* magic);
 
-    // Everything below runs under SnmpLibrary::Mutex().
+    // Any thread: hands the exchange to this thread.
+    void Post(SnmpExchange* exchange);
     void Wake();
+
+    // Everything below runs under SnmpLibrary::Mutex().
+    void TakePosted();
+    // Lets the other threads at the library after every few steps of a long hold.
+    static void Breathe(QMutexLocker<QMutex>& lock, int* done);
     void AddReply(SnmpExchange* exchange, const SnmpReply& reply);
     void Send(SnmpExchange* exchange, SnmpPooledSession* session);
     // The exchange's library request has ended; false when none was out.
@@ -86,9 +93,9 @@ private:
     void Remove(SnmpExchange* exchange);
     void RemoveFinished();
     void DropCancelled();
-    void PlaceWaiting();
+    void PlaceWaiting(QMutexLocker<QMutex>& lock);
     void FinishProbes();
-    void OpenKeyed();
+    void OpenKeyed(QMutexLocker<QMutex>& lock);
     void CloseReplaced();
     void Tidy();
 
@@ -105,6 +112,9 @@ private:
     // Wakes the thread from its wait for datagrams when it has work or is asked to end.
     int m_wake = -1;
     QElapsedTimer m_clock;
+    // Submitted while the library was busy, or failed at once.
+    QMutex m_postedMutex;
+    QList<SnmpExchange*> m_posted;
     // The thread's own:
     qint64 m_timeoutsCheckedMs = 0;
     // The sockets it waits on, made anew once sessions were opened or closed.
