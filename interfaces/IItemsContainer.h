@@ -77,9 +77,6 @@ public:
     // Each link once.
     virtual void GetAllLinks(QList<ILink *> *out) = 0;
     virtual void GetAddressedUIDs(QList<quint64> *out) = 0;
-    // The lowest UID among the items whose address has this text; 0 when no item has it.
-    // Any thread; looked up, not searched, so that it keeps up with a flood of traps.
-    virtual quint64 GetUIDByAddress(const QHostAddress &address) = 0;
     // GUI thread only.
     virtual void GetSelectedUIDs(QList<quint64> *out) = 0;
     // GUI thread only.
@@ -103,6 +100,10 @@ public:
     virtual void ZoomIn() = 0;
     virtual void ZoomOut() = 0;
     virtual void ZoomNormal() = 0;
+    // Added after the operations above so that their places in the table stay.
+    // The lowest UID among the items whose address has this text; 0 when no item has it.
+    // Any thread; looked up, not searched, so that it keeps up with a flood of traps.
+    virtual quint64 GetUIDByAddress(const QHostAddress &address) = 0;
 
     ~IItemsContainer() override = default;
 

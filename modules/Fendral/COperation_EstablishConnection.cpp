@@ -15,7 +15,7 @@ COperation_EstablishConnection::~COperation_EstablishConnection()
 }
 
 void COperation_EstablishConnection::Start(const QString& host, quint16 port, const QString& user,
-                                           const QString& password)
+                                           const QString& password, bool clearPasswordAllowed)
 {
     m_ftp = new (std::nothrow) FtpConnection;
     if (!m_ftp) {
@@ -23,7 +23,7 @@ void COperation_EstablishConnection::Start(const QString& host, quint16 port, co
         return;
     }
     connect(m_ftp, &FtpConnection::commandFinished, this, &COperation_EstablishConnection::OnCommandFinished);
-    m_loginId = m_ftp->Login(host, port, user, password);
+    m_loginId = m_ftp->Login(host, port, user, password, clearPasswordAllowed);
 }
 
 FtpConnection* COperation_EstablishConnection::TakeConnection()
@@ -44,12 +44,27 @@ void COperation_EstablishConnection::OnCommandFinished(int id, bool error)
 {
     if (id != m_loginId)
         return;
-    if (!error)
+    if (!error) {
         Finish(QString());
-    else if (m_ftp->LastFailure() == FtpConnection::Failure::Login)
+        return;
+    }
+    switch (m_ftp->LastFailure()) {
+    case FtpConnection::Failure::Login:
         Finish(tr("Не удается зарегистрироваться на сервере"));
-    else
+        break;
+    case FtpConnection::Failure::NoTls:
+        Finish(tr("Сервер обновлений не предлагает TLS, а пароль без шифрования не передается. Включите TLS на "
+                  "сервере или разрешите передачу пароля без шифрования в настройках учетной записи обновлений "
+                  "(ключ Fendral/UpdateServerAllowClearPassword)."));
+        break;
+    case FtpConnection::Failure::Tls:
+        Finish(tr("Не удается установить защищенное соединение с сервером обновлений: его сертификат не "
+                  "подтвержден. Проверьте адрес сервера и его сертификат."));
+        break;
+    default:
         Finish(tr("Не удается соединиться с сервером"));
+        break;
+    }
 }
 
 void COperation_EstablishConnection::Finish(const QString& text)

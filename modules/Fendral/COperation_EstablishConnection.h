@@ -15,7 +15,9 @@ public:
     explicit COperation_EstablishConnection(QObject* parent = nullptr);
     ~COperation_EstablishConnection() override;
 
-    void Start(const QString& host, quint16 port, const QString& user, const QString& password);
+    // clearPasswordAllowed: the password may go to a server without TLS.
+    void Start(const QString& host, quint16 port, const QString& user, const QString& password,
+               bool clearPasswordAllowed);
     // The logged-in connection, handed to the caller; null after a failure.
     FtpConnection* TakeConnection();
     // Empty on success.

@@ -2,18 +2,17 @@
 
 #include "FtpConnection.h"
 
-COperation_GetFile::COperation_GetFile(FtpConnection* ftp, QByteArray* buffer, QObject* parent)
+COperation_GetFile::COperation_GetFile(FtpConnection* ftp, QIODevice* target, QObject* parent)
     : QObject(parent)
     , m_ftp(ftp)
-    , m_buffer(buffer)
+    , m_target(target)
 {
 }
 
 void COperation_GetFile::Start(const QString& path, qint64 maxBytes)
 {
-    m_buffer.open(QIODevice::WriteOnly);
     connect(m_ftp, &FtpConnection::commandFinished, this, &COperation_GetFile::OnCommandFinished);
-    m_getId = m_ftp->Get(path, &m_buffer, maxBytes);
+    m_getId = m_ftp->Get(path, m_target, maxBytes);
 }
 
 void COperation_GetFile::Cancel()

@@ -1,18 +1,20 @@
 #pragma once
 
-#include <QBuffer>
 #include <QObject>
 
 class FtpConnection;
+class QIODevice;
 
-// Receives one file of the update server into the dialog's receive buffer. Done()
-// follows exactly once; IsOk() tells whether every byte arrived.
+// Receives one file of the update server into a target device: the dialog's buffer for
+// the release list, a file of the download folder for an update. Done() follows exactly
+// once; IsOk() tells whether every byte arrived.
 class COperation_GetFile : public QObject
 {
     Q_OBJECT
 
 public:
-    COperation_GetFile(FtpConnection* ftp, QByteArray* buffer, QObject* parent = nullptr);
+    // target: open for writing; it must outlive the transfer.
+    COperation_GetFile(FtpConnection* ftp, QIODevice* target, QObject* parent = nullptr);
 
     // path: relative to the login folder; more than maxBytes fails the transfer.
     void Start(const QString& path, qint64 maxBytes);
@@ -29,7 +31,7 @@ private:
     void Finish(bool ok);
 
     FtpConnection* m_ftp;
-    QBuffer m_buffer;
+    QIODevice* m_target;
     int m_getId = 0;
     bool m_ok = false;
     bool m_finished = false;

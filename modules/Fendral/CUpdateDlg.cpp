@@ -2,14 +2,14 @@
 
 #include "COperation_EstablishConnection.h"
 #include "COperation_GetFile.h"
-#include "FtpConnection.h"
+#include "DownloadFile.h"
 #include "ParseReleaseList.h"
 #include "ProgramFolder.h"
 #include "QuaxelBuildConfig.h"
 #include "RemoveContextHelpButton.h"
-#include "SaveDownloadedFile.h"
 #include "SecretStore.h"
 #include "UpdateApplication.h"
+#include "UpdateFileCheck.h"
 #include "UpdateServerAccount.h"
 
 #include <QDir>
@@ -32,6 +32,7 @@ CUpdateDlg::CUpdateDlg(const QByteArray& publicKey, std::unique_ptr<SuspendedPro
     : QDialog(parent)
     , m_publicKey(publicKey)
     , m_script(script)
+    , m_listTarget(&m_buffer)
 {
     setupUi(this);
     RemoveContextHelpButton(this);
@@ -44,7 +45,7 @@ CUpdateDlg::CUpdateDlg(const QByteArray& publicKey, std::unique_ptr<SuspendedPro
 CUpdateDlg::~CUpdateDlg()
 {
     // The operations and the connection are children; the connection goes first so that
-    // no transfer writes into a receive buffer being destroyed.
+    // no transfer writes into a target being destroyed.
     delete m_ftp;
 }
 
@@ -103,7 +104,7 @@ void CUpdateDlg::OnStartStop()
     SetStatus(tr("Установка соединения с сервером..."));
     // Set before the start, which may already end the run.
     m_Button_StartStop->setText(tr("Стоп"));
-    operation->Start(account.host, account.port, account.user, account.password);
+    operation->Start(account.host, account.port, account.user, account.password, account.allowClearPassword);
 }
 
 void CUpdateDlg::done(int r)
@@ -115,13 +116,13 @@ void CUpdateDlg::done(int r)
     OnStartStop();
 }
 
-bool CUpdateDlg::StartGetFile(const QString& name, int nextState, bool followProgress, qint64 maxBytes)
+bool CUpdateDlg::StartGetFile(const QString& name, int nextState, bool followProgress, qint64 maxBytes,
+                              QIODevice* target)
 {
-    auto* operation = new (std::nothrow) COperation_GetFile(m_ftp, &m_buffer, this);
+    auto* operation = new (std::nothrow) COperation_GetFile(m_ftp, target, this);
     if (!operation)
         return false;
     m_state = nextState;
-    m_buffer.clear();
     connect(operation, &COperation_GetFile::Done, this, &CUpdateDlg::OnAsyncOperationDone);
     connect(this, &CUpdateDlg::CancelAsyncOperation, operation, &COperation_GetFile::Cancel);
     if (followProgress)
@@ -169,8 +170,12 @@ void CUpdateDlg::OnConnected()
         return;
     }
     m_ftp->setParent(this);
+    m_ftp->SetSpeedLimits(m_speedLimits);
     SetStatus(tr("Соединение с сервером установлено."));
-    if (!StartGetFile(QStringLiteral("Patches.ini"), ReceivingList, false, ReleaseListLimit)) {
+    m_listTarget.close();
+    m_buffer.clear();
+    m_listTarget.open(QIODevice::WriteOnly);
+    if (!StartGetFile(QStringLiteral("Patches.ini"), ReceivingList, false, ReleaseListLimit, &m_listTarget)) {
         SetStatus(tr("Нет связи с сервером."));
         m_state = Idle;
     }
@@ -213,7 +218,13 @@ void CUpdateDlg::OnReleaseList()
 bool CUpdateDlg::StartNextFile()
 {
     const FileEntry& entry = m_list.at(m_index);
-    if (StartGetFile(entry.name, ReceivingFiles, true, entry.size))
+    m_download = std::make_unique<DownloadFile>(DownloadFolder(), entry.name);
+    if (!m_download->open(QIODevice::WriteOnly)) {
+        SetStatus(tr("Не удается сохранить загруженный файл \"%1\"").arg(entry.name));
+        m_state = Idle;
+        return false;
+    }
+    if (StartGetFile(entry.name, ReceivingFiles, true, entry.size, m_download.get()))
         return true;
     SetStatus(tr("Не удается начать загрузку файла \"%1\"").arg(entry.name));
     m_state = Idle;
@@ -227,12 +238,16 @@ bool CUpdateDlg::OnFileReceived()
     operation->deleteLater();
     const QString name = m_list.at(m_index).name;
     if (!ok) {
-        SetStatus(tr("Не удается загрузить файл \"%1\"").arg(name));
+        if (m_ftp && m_ftp->LastFailure() == FtpConnection::Failure::TooSlow)
+            SetStatus(tr("Файл \"%1\" загружается слишком медленно, загрузка прервана. Повторите попытку позже "
+                         "или проверьте связь с сервером.")
+                          .arg(name));
+        else
+            SetStatus(tr("Не удается загрузить файл \"%1\"").arg(name));
         m_state = Idle;
         return false;
     }
-    if (!SaveDownloadedFile(m_buffer, DownloadFolder(), name)) {
-        SetStatus(tr("Не удается сохранить загруженный файл \"%1\"").arg(name));
+    if (!KeepCheckedFile(m_list.at(m_index))) {
         m_state = Idle;
         return false;
     }
@@ -245,6 +260,24 @@ bool CUpdateDlg::OnFileReceived()
     }
     StartNextFile();
     return false;
+}
+
+bool CUpdateDlg::KeepCheckedFile(const FileEntry& entry)
+{
+    const std::unique_ptr<DownloadFile> download = std::move(m_download);
+    const UpdateFileCheck::Result check =
+        UpdateFileCheck::Check(download->Received(), download->Sha256(), entry, m_publicKey);
+    if (check != UpdateFileCheck::Result::Good) {
+        const QString fileName = entry.name.mid(entry.name.lastIndexOf(QLatin1Char('/')) + 1);
+        SetStatus(tr("Файл \"%1\" не прошел проверку и удален.").arg(entry.name));
+        QMessageBox::critical(this, tr("Обновление"), UpdateFileCheck::FailureText(check, fileName));
+        return false;
+    }
+    if (!download->Commit()) {
+        SetStatus(tr("Не удается сохранить загруженный файл \"%1\"").arg(entry.name));
+        return false;
+    }
+    return true;
 }
 
 void CUpdateDlg::OnProgress(qint64 bytesRead, qint64)
@@ -263,6 +296,8 @@ void CUpdateDlg::EndRun()
         m_ftp->deleteLater();
         m_ftp = nullptr;
     }
+    // Only now no transfer writes into it any more; uncommitted, it leaves nothing behind.
+    m_download.reset();
     m_Button_StartStop->setText(tr("Старт"));
     m_Button_StartStop->setEnabled(true);
     m_ProgressBar_Total->reset();

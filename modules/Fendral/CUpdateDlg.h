@@ -1,8 +1,10 @@
 #pragma once
 
 #include "FileEntry.h"
+#include "FtpConnection.h"
 #include "ui_updateDlg.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
@@ -11,7 +13,7 @@
 
 class COperation_EstablishConnection;
 class COperation_GetFile;
-class FtpConnection;
+class DownloadFile;
 class SuspendedProcess;
 
 // The update dialog: fetches the release list from the update server, downloads the newer
@@ -30,6 +32,9 @@ public:
     // update script.
     CUpdateDlg(const QByteArray& publicKey, std::unique_ptr<SuspendedProcess>* script, QWidget* parent);
     ~CUpdateDlg() override;
+
+    // How slow a transfer of the next runs may be before it fails.
+    void SetSpeedLimits(const FtpConnection::SpeedLimits& limits) { m_speedLimits = limits; }
 
 signals:
     void CancelAsyncOperation();
@@ -52,11 +57,13 @@ private:
 
     void SetStatus(const QString& text);
     void ShowProgress(bool shown);
-    bool StartGetFile(const QString& name, int nextState, bool followProgress, qint64 maxBytes);
+    bool StartGetFile(const QString& name, int nextState, bool followProgress, qint64 maxBytes, QIODevice* target);
     void OnConnected();
     void OnReleaseList();
-    // True when the last file of the list was saved.
+    // True when the last file of the list was received, checked and kept.
     bool OnFileReceived();
+    // Gives the received file its name once it passed its check; false ends the run.
+    bool KeepCheckedFile(const FileEntry& entry);
     // Starts the next file of the list; false (the run ends) when it cannot start.
     bool StartNextFile();
     void EndRun();
@@ -64,13 +71,17 @@ private:
     QString DownloadFolder() const;
 
     QByteArray m_publicKey;
+    FtpConnection::SpeedLimits m_speedLimits;
     std::unique_ptr<SuspendedProcess>* m_script;
     int m_state = Idle;
     bool m_cancelled = false;
     FtpConnection* m_ftp = nullptr;
     COperation_EstablishConnection* m_connecting = nullptr;
     COperation_GetFile* m_getting = nullptr;
+    // The release list is small and kept in memory; update files go to disk as they come.
     QByteArray m_buffer;
+    QBuffer m_listTarget;
+    std::unique_ptr<DownloadFile> m_download;
     QList<FileEntry> m_list;
     int m_index = 0;
     qint64 m_total = 0;

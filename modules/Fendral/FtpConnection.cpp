@@ -1,5 +1,7 @@
 #include "FtpConnection.h"
 
+#include "CurlExtraCa.h"
+
 #include <QIODevice>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -7,6 +9,7 @@
 
 #include <sys/select.h>
 
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -38,7 +41,13 @@ void FtpConnection::SetTimeouts(int connectSeconds, int responseSeconds)
     m_responseTimeout = responseSeconds;
 }
 
-int FtpConnection::Login(const QString& host, quint16 port, const QString& user, const QString& password)
+void FtpConnection::SetSpeedLimits(const SpeedLimits& limits)
+{
+    m_speedLimits = limits;
+}
+
+int FtpConnection::Login(const QString& host, quint16 port, const QString& user, const QString& password,
+                         bool clearPasswordAllowed)
 {
     CloseSession();
     QUrl url;
@@ -50,8 +59,14 @@ int FtpConnection::Login(const QString& host, quint16 port, const QString& user,
     m_base = url.toEncoded();
     m_loggingIn = true;
     if (CreateHandles()) {
-        curl_easy_setopt(m_easy, CURLOPT_USERNAME, user.toUtf8().constData());
-        curl_easy_setopt(m_easy, CURLOPT_PASSWORD, password.toUtf8().constData());
+        // libcurl's anonymous login gives no secret away.
+        const bool anonymous = user.isEmpty();
+        if (!anonymous) {
+            curl_easy_setopt(m_easy, CURLOPT_USERNAME, user.toUtf8().constData());
+            curl_easy_setopt(m_easy, CURLOPT_PASSWORD, password.toUtf8().constData());
+        }
+        const bool clearAllowed = anonymous || clearPasswordAllowed;
+        curl_easy_setopt(m_easy, CURLOPT_USE_SSL, static_cast<long>(clearAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     }
     return Start(m_base, 0);
 }
@@ -91,6 +106,10 @@ bool FtpConnection::CreateHandles()
         curl_easy_setopt(m_easy, CURLOPT_TRANSFERTEXT, 0L);
         curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &FtpConnection::OnData);
         curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        m_extraCa = qgetenv(ExtraCaVariable);
+        CurlExtraCa::Apply(m_easy, m_extraCa);
     }
     return true;
 }
@@ -110,9 +129,17 @@ int FtpConnection::Start(const QByteArray& url, qint64 maxBytes)
         curl_easy_setopt(m_easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
         curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_connectTimeout));
         curl_easy_setopt(m_easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(m_responseTimeout));
-        // A data stream that stays silent that long ends the transfer.
-        curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_responseTimeout));
+        if (m_loggingIn) {
+            // The login transfers nothing: only silence ends it, beside the time-outs.
+            curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+            curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_responseTimeout));
+            curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, 0L);
+        } else {
+            // A trickle would otherwise keep a transfer alive for ever.
+            curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(m_speedLimits.lowSpeedBytes));
+            curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_speedLimits.lowSpeedSeconds));
+            curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, TotalTimeoutMs(maxBytes));
+        }
         started = curl_multi_add_handle(m_multi, m_easy) == CURLM_OK;
     }
     if (started)
@@ -233,12 +260,32 @@ void FtpConnection::FinishTransfers()
     }
 }
 
+long FtpConnection::TotalTimeoutMs(qint64 maxBytes) const
+{
+    const qint64 rate = qMax(1, m_speedLimits.minimumBytesPerSecond);
+    // Sizes stay below 2^31 bytes, so the product stays far inside 64 bits.
+    const qint64 bytes = qBound(qint64(0), maxBytes, qint64(std::numeric_limits<int>::max()));
+    return static_cast<long>(qint64(m_speedLimits.baseSeconds) * 1000 + bytes * 1000 / rate);
+}
+
 FtpConnection::Failure FtpConnection::Classify(CURLcode code) const
 {
     if (m_tooLarge || code == CURLE_FILESIZE_EXCEEDED)
         return Failure::TooLarge;
+    switch (code) {
+    case CURLE_USE_SSL_FAILED:
+        return Failure::NoTls;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+        return Failure::Tls;
+    default:
+        break;
+    }
     if (!m_loggingIn)
-        return Failure::Transfer;
+        return code == CURLE_OPERATION_TIMEDOUT ? Failure::TooSlow : Failure::Transfer;
     return code == CURLE_LOGIN_DENIED ? Failure::Login : Failure::Connect;
 }
 

@@ -26,11 +26,27 @@ public:
         None,
         Connect,  // resolve, connect, greeting or a time-out before the login ended
         Login,    // the server refused the user name or password
+        NoTls,    // a password was to be sent, and the server offers no TLS
+        Tls,      // the TLS handshake failed or the server's certificate was not trusted
         Transfer, // the file could not be fetched or written
         TooLarge, // the server sent more bytes than allowed
+        TooSlow,  // the file came slower than the speed limits allow
+    };
+
+    // A transfer fails when it stays below lowSpeedBytes a second for lowSpeedSeconds, or
+    // when it takes longer than baseSeconds plus its allowed size at minimumBytesPerSecond.
+    struct SpeedLimits
+    {
+        int lowSpeedBytes = 4096;
+        int lowSpeedSeconds = 30;
+        int baseSeconds = 60;
+        int minimumBytesPerSecond = 4096;
     };
 
     static constexpr int DefaultTimeoutSeconds = 30;
+    // A CA file to trust besides the system's store, for an update server whose
+    // certificate a private CA signed.
+    static constexpr const char* ExtraCaVariable = "QUAXEL_UPDATE_CA_FILE";
 
     explicit FtpConnection(QObject* parent = nullptr);
     ~FtpConnection() override;
@@ -38,10 +54,15 @@ public:
     // Limits for reaching the server and logging in, and for each reply or silence of
     // the data stream; they apply to commands started afterwards.
     void SetTimeouts(int connectSeconds, int responseSeconds);
+    // Limits for the transfers started afterwards.
+    void SetSpeedLimits(const SpeedLimits& limits);
 
     // Connects and logs in; commandFinished(id, error) follows. The password goes to
-    // libcurl only and is never kept here.
-    int Login(const QString& host, quint16 port, const QString& user, const QString& password);
+    // libcurl only and is never kept here. TLS is used whenever the server offers it; a
+    // server without it gets the password only when clearPasswordAllowed. An empty user
+    // logs in anonymously.
+    int Login(const QString& host, quint16 port, const QString& user, const QString& password,
+              bool clearPasswordAllowed);
     // Fetches path (relative to the login folder, "/" separated, already clean) in binary
     // mode into target; more than maxBytes fails it. commandFinished(id, error) follows.
     int Get(const QString& path, QIODevice* target, qint64 maxBytes);
@@ -68,6 +89,8 @@ private:
     void WatchSockets(const QSet<int>& reads, const QSet<int>& writes);
     void ReportProgress();
     void FinishTransfers();
+    // The longest a Get of at most maxBytes may take.
+    long TotalTimeoutMs(qint64 maxBytes) const;
     Failure Classify(CURLcode code) const;
 
     static size_t OnData(char* data, size_t size, size_t count, void* self);
@@ -80,6 +103,8 @@ private:
     QByteArray m_base;
     int m_connectTimeout = DefaultTimeoutSeconds;
     int m_responseTimeout = DefaultTimeoutSeconds;
+    SpeedLimits m_speedLimits;
+    QByteArray m_extraCa;
 
     int m_lastId = 0;
     int m_runningId = 0;

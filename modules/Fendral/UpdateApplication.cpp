@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -77,17 +78,13 @@ void UpdateApplication::ApplyUpdate(const QString& programFolder, const QList<Fi
 
 bool UpdateApplication::Verify(const QString& file, const QString& fileName, const FileEntry& entry)
 {
-    switch (UpdateFileCheck::Check(file, entry, m_publicKey)) {
-    case UpdateFileCheck::Result::WrongSize:
-        Refuse(tr("Размер файла \"%1\" не совпадает со списком релизов.").arg(fileName));
-        return false;
-    case UpdateFileCheck::Result::BadSignature:
-        Refuse(tr("Подпись файла \"%1\" неверна.").arg(fileName));
-        return false;
-    case UpdateFileCheck::Result::Good:
-        break;
-    }
-    return true;
+    const UpdateFileCheck::Result result = UpdateFileCheck::Check(file, entry, m_publicKey);
+    if (result == UpdateFileCheck::Result::Good)
+        return true;
+    // A file that failed is of no further use and must not be taken for a good one later.
+    QFile::remove(file);
+    Refuse(UpdateFileCheck::FailureText(result, fileName));
+    return false;
 }
 
 bool UpdateApplication::Unpack(const QString& extractor, const QString& archive, const QString& downloadFolder)

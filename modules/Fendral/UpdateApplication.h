@@ -30,6 +30,7 @@ public:
     void ApplyUpdate(const QString& programFolder, const QList<FileEntry>& list, bool restart);
 
 private:
+    // False, the file removed and the operator told, when the file fails its check.
     bool Verify(const QString& file, const QString& fileName, const FileEntry& entry);
     // Unpacks the patch archive into the download folder; false when the extractor is
     // missing, cannot start or reports a failure.

@@ -13,6 +13,7 @@ UpdateServerAccount UpdateServerAccount::Load(SecretStore* secrets)
     const int port = settings.value(QLatin1String(PortKey), DefaultPort).toInt(&portOk);
     account.port = portOk && port > 0 && port <= 65535 ? quint16(port) : DefaultPort;
     account.user = settings.value(QLatin1String(UserKey)).toString();
+    account.allowClearPassword = settings.value(QLatin1String(AllowClearPasswordKey), false).toBool();
 
     const QString passwordKey = QLatin1String(PasswordKey);
     if (settings.contains(passwordKey)) {

@@ -1,5 +1,6 @@
 #include "CurlMailTransfer.h"
 
+#include "CurlExtraCa.h"
 #include "MailParamsCheck.h"
 
 #include <QCoreApplication>
@@ -7,9 +8,6 @@
 #include <QtGlobal>
 
 #include <curl/curl.h>
-#include <openssl/err.h>
-#include <openssl/ssl.h>
-#include <openssl/x509_vfy.h>
 
 #include <cstring>
 #include <memory>
@@ -32,15 +30,6 @@ size_t ReadMessage(char* buffer, size_t size, size_t count, void* user)
     std::memcpy(buffer, upload->data.constData() + upload->offset, n);
     upload->offset += static_cast<qsizetype>(n);
     return n;
-}
-
-// Adds the extra CA file to the store curl has already filled from the system's.
-CURLcode AddExtraCa(CURL*, void* sslContext, void* user)
-{
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
-    const int loaded = X509_STORE_load_file(store, static_cast<const char*>(user));
-    ERR_clear_error();
-    return loaded == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
 
 struct CurlFree
@@ -89,10 +78,7 @@ QString CurlMailTransfer::Send(const SendMailParams& params, const QByteArray& m
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!extraCa.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, AddExtraCa);
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, extraCa.constData());
-    }
+    CurlExtraCa::Apply(curl, extraCa);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, ResponseTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, TotalTimeoutSeconds);

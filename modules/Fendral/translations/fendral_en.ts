@@ -26,6 +26,14 @@
         <source>Не удается соединиться с сервером</source>
         <translation>Cannot connect to the server</translation>
     </message>
+    <message>
+        <source>Сервер обновлений не предлагает TLS, а пароль без шифрования не передается. Включите TLS на сервере или разрешите передачу пароля без шифрования в настройках учетной записи обновлений (ключ Fendral/UpdateServerAllowClearPassword).</source>
+        <translation>The update server offers no TLS, and the password is not sent unencrypted. Enable TLS on the server, or allow sending the password unencrypted in the update account&apos;s settings (key Fendral/UpdateServerAllowClearPassword).</translation>
+    </message>
+    <message>
+        <source>Не удается установить защищенное соединение с сервером обновлений: его сертификат не подтвержден. Проверьте адрес сервера и его сертификат.</source>
+        <translation>Cannot set up a secure connection to the update server: its certificate could not be confirmed. Check the server&apos;s address and its certificate.</translation>
+    </message>
 </context>
 <context>
     <name>CUpdateDlg</name>
@@ -113,6 +121,14 @@
         <source>Старт</source>
         <translation>Start</translation>
     </message>
+    <message>
+        <source>Файл &quot;%1&quot; загружается слишком медленно, загрузка прервана. Повторите попытку позже или проверьте связь с сервером.</source>
+        <translation>File &quot;%1&quot; arrives too slowly; the download was stopped. Try again later or check the connection to the server.</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; не прошел проверку и удален.</source>
+        <translation>File &quot;%1&quot; failed its check and was deleted.</translation>
+    </message>
 </context>
 <context>
     <name>UpdateApplication</name>
@@ -125,16 +141,19 @@
         <translation>Cannot start applying the update.</translation>
     </message>
     <message>
+        <source>Обновление</source>
+        <translation>Update</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateFileCheck</name>
+    <message>
         <source>Размер файла &quot;%1&quot; не совпадает со списком релизов.</source>
         <translation>The size of file &quot;%1&quot; does not match the release list.</translation>
     </message>
     <message>
         <source>Подпись файла &quot;%1&quot; неверна.</source>
         <translation>The signature of file &quot;%1&quot; is invalid.</translation>
-    </message>
-    <message>
-        <source>Обновление</source>
-        <translation>Update</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include "SigningTool.h"
 #include "SilentTcpServer.h"
 #include "SuspendedProcess.h"
+#include "TestCertificate.h"
 #include "UpdateServerAccount.h"
 #include "UpdateServerTree.h"
 
@@ -76,12 +77,20 @@ private slots:
     void stopWhileServerIsSilent();
     void closingWhileReceivingKeepsTheDialog();
     void serverDiesWhileReceiving();
+    void trickleFailsAndLeavesNothing();
+    void hostileReleaseLists_data();
+    void hostileReleaseLists();
+    void passwordOnlyInsideTls_data();
+    void passwordOnlyInsideTls();
     void passwordStaysOutOfFilesAndOutput();
     void clearPasswordMovesToTheKeyring();
 
 private:
     std::unique_ptr<CUpdateDlg> OpenDialog(const QByteArray& key = SigningTool::TestPublicKey());
-    void UseServer(quint16 port);
+    // clearPasswordAllowed: the loopback servers of most tests speak plain FTP.
+    void UseServer(quint16 port, bool clearPasswordAllowed = true);
+    // The files of the download folder, hidden ones included.
+    QStringList Downloaded() const;
     // A dialog receiving a large patch from a slow server, its first bytes already in.
     std::unique_ptr<CUpdateDlg> StartSlowDownload(FtpTestServer* slow);
     QString Download(const QString& name) const;
@@ -137,12 +146,19 @@ std::unique_ptr<CUpdateDlg> TestFendralDialog::OpenDialog(const QByteArray& key)
     return dialog;
 }
 
-void TestFendralDialog::UseServer(quint16 port)
+void TestFendralDialog::UseServer(quint16 port, bool clearPasswordAllowed)
 {
     QSettings settings;
     settings.setValue(QLatin1String(UpdateServerAccount::HostKey), QStringLiteral("127.0.0.1"));
     settings.setValue(QLatin1String(UpdateServerAccount::PortKey), port);
     settings.setValue(QLatin1String(UpdateServerAccount::UserKey), User);
+    settings.setValue(QLatin1String(UpdateServerAccount::AllowClearPasswordKey), clearPasswordAllowed);
+}
+
+QStringList TestFendralDialog::Downloaded() const
+{
+    return QDir(m_program->filePath(QStringLiteral("Updates/Download")))
+        .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 QString TestFendralDialog::Download(const QString& name) const
@@ -260,11 +276,12 @@ void TestFendralDialog::failures_data()
     QTest::newRow("unsigned list") << Setup::UnsignedList << "Список файлов получен с сервера." << badList << listOnly;
     QTest::newRow("file larger than listed") << Setup::OversizedFile << "Не удается загрузить файл \"" + Patch + "\""
                                              << "" << listOnly;
+    // A file that fails its check is removed at once, before it is ever named.
+    const QString removed = "Файл \"" + Patch + "\" не прошел проверку и удален.";
     QTest::newRow("file shorter than listed")
-        << Setup::ShortFile << "Загрузка файлов завершена."
-        << "Размер файла \"" + Patch + "\" не совпадает со списком релизов." << (QStringList{Patch} + listOnly);
-    QTest::newRow("altered file") << Setup::AlteredFile << "Загрузка файлов завершена."
-                                  << "Подпись файла \"" + Patch + "\" неверна." << (QStringList{Patch} + listOnly);
+        << Setup::ShortFile << removed << "Размер файла \"" + Patch + "\" не совпадает со списком релизов." << listOnly;
+    QTest::newRow("altered file") << Setup::AlteredFile << removed << "Подпись файла \"" + Patch + "\" неверна."
+                                  << listOnly;
     QTest::newRow("no key in the build") << Setup::NoKey << "Обновление невозможно: в сборке нет ключа проверки."
                                          << "" << QStringList();
 }
@@ -339,8 +356,7 @@ void TestFendralDialog::failures()
         QCOMPARE(m_boxes.SeenBoxes()[0].title, QStringLiteral("Обновление"));
         QCOMPARE(m_boxes.SeenBoxes()[0].text, box);
     }
-    QCOMPARE(QDir(m_program->filePath(QStringLiteral("Updates/Download"))).entryList(QDir::Files, QDir::Name),
-             downloaded);
+    QCOMPARE(Downloaded(), downloaded);
 }
 
 void TestFendralDialog::stopWhileServerIsSilent()
@@ -368,7 +384,7 @@ void TestFendralDialog::stopWhileServerIsSilent()
 
 std::unique_ptr<CUpdateDlg> TestFendralDialog::StartSlowDownload(FtpTestServer* slow)
 {
-    if (!slow->Start(m_serverRoot->path(), User, Password, 100000))
+    if (!slow->Start(m_serverRoot->path(), User, Password, {.throttle = 100000}))
         return nullptr;
     UseServer(slow->Port());
     m_tree->Offer(QStringLiteral("0.9.0.0"), Installer, Bytes(3000000, 3), Patch, Bytes(2000000, 5));
@@ -391,7 +407,7 @@ void TestFendralDialog::closingWhileReceivingKeepsTheDialog()
     QCOMPARE(dialog->m_StatusBar->text(), QStringLiteral("Операция отменена пользователем."));
     QCOMPARE(dialog->m_Button_StartStop->text(), QStringLiteral("Старт"));
     QVERIFY(!dialog->m_ProgressBar_Total->isVisible());
-    QVERIFY(!QFileInfo::exists(Download(Patch)));
+    QCOMPARE(Downloaded(), QStringList{QStringLiteral("patches.ini")});
 
     // Idle again, a close closes.
     dialog->close();
@@ -405,7 +421,132 @@ void TestFendralDialog::serverDiesWhileReceiving()
     QVERIFY(dialog);
     slow.Kill();
     QTRY_COMPARE(dialog->m_StatusBar->text(), QStringLiteral("Не удается загрузить файл \"%1\"").arg(Patch));
-    QVERIFY(!QFileInfo::exists(Download(Patch)));
+    QCOMPARE(Downloaded(), QStringList{QStringLiteral("patches.ini")});
+}
+
+void TestFendralDialog::trickleFailsAndLeavesNothing()
+{
+    FtpTestServer trickle;
+    QVERIFY(trickle.Start(m_serverRoot->path(), User, Password, {.throttle = 2000}));
+    UseServer(trickle.Port());
+    m_tree->Offer(QStringLiteral("0.9.0.0"), Installer, Bytes(300000, 3), Patch, Bytes(200000, 5));
+    auto dialog = OpenDialog();
+    // Scaled down: below 20 KB/s for a second ends the file.
+    dialog->SetSpeedLimits({.lowSpeedBytes = 20000, .lowSpeedSeconds = 1});
+    dialog->m_Button_StartStop->click();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->m_StatusBar->text(),
+                              QStringLiteral("Файл \"%1\" загружается слишком медленно, загрузка прервана. Повторите "
+                                             "попытку позже или проверьте связь с сервером.")
+                                  .arg(Patch),
+                              20000);
+    QCOMPARE(dialog->m_Button_StartStop->text(), QStringLiteral("Старт"));
+    QCOMPARE(Downloaded(), QStringList{QStringLiteral("patches.ini")});
+}
+
+void TestFendralDialog::hostileReleaseLists_data()
+{
+    QTest::addColumn<QByteArray>("append");  // added to a list that offers 0.9.0.0
+    QTest::addColumn<QByteArray>("replace"); // its version line becomes this, when given
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("scriptStarted");
+    const QString noUpdate = QStringLiteral("Для программы нет обновлений.");
+    const QString badList = QStringLiteral("Неверный формат списка релизов на сервере.");
+    // The count alone once held the GUI thread for many minutes.
+    QTest::newRow("patch count of 2^31 - 1")
+        << QByteArray("\n[PatchList]\nsize=2147483647\n") << QByteArray() << "Загрузка файлов завершена."
+        << "" << true;
+    // QSettings decoded these values, images included; now they are text.
+    QTest::newRow("version as a byte array")
+        << QByteArray() << QByteArray("ReleaseVersion=@ByteArray(1.0.0.0)") << noUpdate << noUpdate << false;
+    QTest::newRow("version as a serialised variant")
+        << QByteArray() << QByteArray("ReleaseVersion=@Variant(\\0\\0\\0\\n\\0\\0\\0\\0\\x10\\0\\x30\\0.\\0\\x39)")
+        << noUpdate << noUpdate << false;
+    QTest::newRow("image variant as the signature")
+        << QByteArray("ReleaseSignature=@Variant(\\0\\0\\x10\\x6\\0\\0\\0\\0\\x1\\x89PNG)\n") << QByteArray()
+        << "Список файлов получен с сервера." << badList << false;
+}
+
+void TestFendralDialog::hostileReleaseLists()
+{
+    QFETCH(QByteArray, append);
+    QFETCH(QByteArray, replace);
+    QFETCH(QString, status);
+    QFETCH(QString, box);
+    QFETCH(bool, scriptStarted);
+    m_tree->Offer(QStringLiteral("0.9.0.0"), Installer, Bytes(30000, 7));
+    QByteArray list = ReadAll(m_serverRoot->filePath(QStringLiteral("Quaxel/Windows/Patches.ini")));
+    if (!replace.isEmpty())
+        list.replace("ReleaseVersion=0.9.0.0", replace);
+    // A later value of a key replaces the earlier one.
+    m_tree->WriteList(list + append);
+
+    auto dialog = OpenDialog();
+    m_boxes.AnswerBoxes(QMessageBox::Ok);
+    dialog->m_Button_StartStop->click();
+    QTRY_COMPARE(dialog->m_StatusBar->text(), status);
+    if (scriptStarted) {
+        QTRY_VERIFY(m_script);
+        QVERIFY(m_boxes.SeenBoxes().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_boxes.SeenBoxes().size(), 1);
+    QCOMPARE(m_boxes.SeenBoxes()[0].text, box);
+    QVERIFY(!m_script);
+}
+
+void TestFendralDialog::passwordOnlyInsideTls_data()
+{
+    QTest::addColumn<bool>("tlsServer");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("clearAllowed");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("passwordSent"); // "tls", "clear" or empty: never
+    const QString noUpdate = QStringLiteral("Для программы нет обновлений.");
+    QTest::newRow("TLS server") << true << User << false << noUpdate << "tls";
+    QTest::newRow("server without TLS")
+        << false << User << false
+        << "Сервер обновлений не предлагает TLS, а пароль без шифрования не передается. Включите TLS на сервере или "
+           "разрешите передачу пароля без шифрования в настройках учетной записи обновлений (ключ "
+           "Fendral/UpdateServerAllowClearPassword)."
+        << "";
+    QTest::newRow("server without TLS, clear allowed") << false << User << true << noUpdate << "clear";
+    QTest::newRow("server without TLS, anonymous") << false << "" << false << noUpdate << "clear";
+}
+
+void TestFendralDialog::passwordOnlyInsideTls()
+{
+    QFETCH(bool, tlsServer);
+    QFETCH(QString, user);
+    QFETCH(bool, clearAllowed);
+    QFETCH(QString, status);
+    QFETCH(QString, passwordSent);
+    m_tree->Offer(QStringLiteral("0.8.4.0"), Installer, Bytes(5000, 3));
+    QTemporaryDir scratch;
+    TestCertificate certificate;
+    QVERIFY(certificate.Create(scratch.path()));
+    const QString commands = scratch.filePath(QStringLiteral("commands"));
+    FtpTestServer server;
+    QVERIFY(server.Start(
+        m_serverRoot->path(), User, Password,
+        {.tlsPem = tlsServer ? certificate.ServerPem() : QString(), .anonymous = true, .commandsFile = commands}));
+    UseServer(server.Port(), clearAllowed);
+    QSettings().setValue(QLatin1String(UpdateServerAccount::UserKey), user);
+    qputenv(FtpConnection::ExtraCaVariable, certificate.CaFile().toLocal8Bit());
+    const auto restore = qScopeGuard([] { qunsetenv(FtpConnection::ExtraCaVariable); });
+
+    auto dialog = OpenDialog();
+    m_boxes.AnswerBoxes(QMessageBox::Ok);
+    dialog->m_Button_StartStop->click();
+    QTRY_COMPARE(dialog->m_StatusBar->text(), status);
+    QTRY_COMPARE(dialog->m_Button_StartStop->text(), QStringLiteral("Старт"));
+
+    const QStringList received = QString::fromUtf8(ReadAll(commands)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList passwords = received.filter(QRegularExpression(QStringLiteral("^PASS ")));
+    if (passwordSent.isEmpty())
+        QVERIFY2(passwords.isEmpty(), qPrintable(received.join(QLatin1Char(','))));
+    else
+        QCOMPARE(passwords, QStringList{QStringLiteral("PASS ") + passwordSent});
 }
 
 void TestFendralDialog::passwordStaysOutOfFilesAndOutput()

@@ -2,9 +2,11 @@
 // signed update from a real FTP server on loopback, starts the update script stopped and
 // ends through the modules' shutdown, writing its user file last. The script waits for
 // it, applies the update and starts the program again (a stub that records its start).
+#include "FtpConnection.h"
 #include "FtpTestServer.h"
 #include "PatchArchive.h"
 #include "SigningTool.h"
+#include "TestCertificate.h"
 #include "TestPaths.h"
 #include "UpdateServerAccount.h"
 #include "UpdateServerTree.h"
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_program;
     std::unique_ptr<UpdateServerTree> m_tree;
+    TestCertificate m_certificate;
     std::unique_ptr<FtpTestServer> m_server;
 };
 
@@ -101,7 +104,9 @@ void TestFendralEndToEnd::init()
 
     m_tree = std::make_unique<UpdateServerTree>(m_dir->filePath(QStringLiteral("server")));
     m_server = std::make_unique<FtpTestServer>();
-    QVERIFY(m_server->Start(m_tree->Root(), User, Password));
+    // The password travels inside TLS, to a certificate the host is told to trust.
+    QVERIFY(m_certificate.Create(m_dir->path()));
+    QVERIFY(m_server->Start(m_tree->Root(), User, Password, {.tlsPem = m_certificate.ServerPem()}));
     QSettings settings;
     settings.clear();
     settings.setValue(QLatin1String(UpdateServerAccount::HostKey), QStringLiteral("127.0.0.1"));
@@ -116,6 +121,7 @@ void TestFendralEndToEnd::RunHost()
     QProcess host;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUAXEL_PROGRAM_DIR"), m_program);
+    environment.insert(QLatin1String(FtpConnection::ExtraCaVariable), m_certificate.CaFile());
     host.setProcessEnvironment(environment);
     host.setProcessChannelMode(QProcess::ForwardedChannels);
     host.start(TestPaths::BuildDir() + QStringLiteral("/bin/") + Host,

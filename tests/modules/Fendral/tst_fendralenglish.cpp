@@ -53,6 +53,8 @@ struct UpdateFixture
         settings.setValue(QLatin1String(UpdateServerAccount::HostKey), QStringLiteral("127.0.0.1"));
         settings.setValue(QLatin1String(UpdateServerAccount::PortKey), port);
         settings.setValue(QLatin1String(UpdateServerAccount::UserKey), User);
+        // The loopback server speaks plain FTP.
+        settings.setValue(QLatin1String(UpdateServerAccount::AllowClearPasswordKey), true);
     }
 
     // Runs the dialog until it is idle again; every status line shown on the way, the

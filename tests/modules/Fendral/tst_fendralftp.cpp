@@ -3,6 +3,7 @@
 #include "FtpConnection.h"
 #include "FtpTestServer.h"
 #include "SilentTcpServer.h"
+#include "TestCertificate.h"
 #include "TestPaths.h"
 
 #include <QBuffer>
@@ -16,6 +17,8 @@ namespace {
 
 const QString User = QStringLiteral("updates");
 const QString Password = QStringLiteral("s3cret pass");
+// The servers of the transfer tests speak plain FTP.
+constexpr bool ClearAllowed = true;
 
 QByteArray Binary(int size)
 {
@@ -29,8 +32,16 @@ QByteArray Binary(int size)
 bool LogIn(FtpConnection* ftp, quint16 port)
 {
     QSignalSpy finished(ftp, &FtpConnection::commandFinished);
-    ftp->Login(QStringLiteral("127.0.0.1"), port, User, Password);
+    ftp->Login(QStringLiteral("127.0.0.1"), port, User, Password, ClearAllowed);
     return finished.wait(10000) && !finished[0][1].toBool();
+}
+
+QStringList ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // A refused port on loopback: one that was free a moment ago.
@@ -56,6 +67,10 @@ private slots:
     void transferFailures_data();
     void transferFailures();
     void serverDiesDuringTransfer();
+    void passwordOnlyInsideTls_data();
+    void passwordOnlyInsideTls();
+    void slowTransfersFail_data();
+    void slowTransfersFail();
 
 private:
     QTemporaryDir m_root;
@@ -79,7 +94,7 @@ void TestFendralFtp::getsFilesInBinary()
     FtpConnection ftp;
     QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
     QSignalSpy progress(&ftp, &FtpConnection::dataTransferProgress);
-    const int login = ftp.Login(QStringLiteral("127.0.0.1"), m_server.Port(), User, Password);
+    const int login = ftp.Login(QStringLiteral("127.0.0.1"), m_server.Port(), User, Password, ClearAllowed);
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished[0], (QVariantList{login, false}));
     QVERIFY(progress.isEmpty());
@@ -127,7 +142,7 @@ void TestFendralFtp::loginFailures()
     QFETCH(FtpConnection::Failure, failure);
     FtpConnection ftp;
     QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
-    const int id = ftp.Login(host, closedPort ? ClosedPort() : m_server.Port(), User, password);
+    const int id = ftp.Login(host, closedPort ? ClosedPort() : m_server.Port(), User, password, ClearAllowed);
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished[0], (QVariantList{id, true}));
     QCOMPARE(ftp.LastFailure(), failure);
@@ -140,7 +155,7 @@ void TestFendralFtp::silentServerTimesOut()
     FtpConnection ftp;
     ftp.SetTimeouts(1, 1);
     QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
-    ftp.Login(QStringLiteral("127.0.0.1"), silent.serverPort(), User, Password);
+    ftp.Login(QStringLiteral("127.0.0.1"), silent.serverPort(), User, Password, ClearAllowed);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
     QCOMPARE(finished[0][1].toBool(), true);
     QCOMPARE(ftp.LastFailure(), FtpConnection::Failure::Connect);
@@ -153,7 +168,7 @@ void TestFendralFtp::abortActsAtOnce()
     QVERIFY(silent.Listen());
     FtpConnection ftp;
     QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
-    ftp.Login(QStringLiteral("127.0.0.1"), silent.serverPort(), User, Password);
+    ftp.Login(QStringLiteral("127.0.0.1"), silent.serverPort(), User, Password, ClearAllowed);
     QTRY_COMPARE(silent.Accepted(), 1);
     ftp.Abort();
     // The server sees the connection closed; no answer to the aborted command follows.
@@ -162,7 +177,7 @@ void TestFendralFtp::abortActsAtOnce()
     QVERIFY(finished.isEmpty());
 
     // The object can log in again afterwards.
-    const int id = ftp.Login(QStringLiteral("127.0.0.1"), m_server.Port(), User, Password);
+    const int id = ftp.Login(QStringLiteral("127.0.0.1"), m_server.Port(), User, Password, ClearAllowed);
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished[0], (QVariantList{id, false}));
 }
@@ -199,7 +214,7 @@ void TestFendralFtp::transferFailures()
 void TestFendralFtp::serverDiesDuringTransfer()
 {
     FtpTestServer slow;
-    QVERIFY(slow.Start(m_root.path(), User, Password, 50000));
+    QVERIFY(slow.Start(m_root.path(), User, Password, {.throttle = 50000}));
     FtpConnection ftp;
     QVERIFY(LogIn(&ftp, slow.Port()));
     QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
@@ -214,6 +229,114 @@ void TestFendralFtp::serverDiesDuringTransfer()
     QCOMPARE(finished[0][1].toBool(), true);
     QCOMPARE(ftp.LastFailure(), FtpConnection::Failure::Transfer);
     QVERIFY(received.size() < m_file.size());
+}
+
+void TestFendralFtp::passwordOnlyInsideTls_data()
+{
+    QTest::addColumn<bool>("tlsServer");
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("clearAllowed");
+    QTest::addColumn<FtpConnection::Failure>("failure");
+    QTest::addColumn<QString>("passwordSent"); // "tls", "clear" or empty: never
+    QTest::newRow("TLS server") << true << true << User << false << FtpConnection::Failure::None << "tls";
+    QTest::newRow("TLS server, clear allowed but not used")
+        << true << true << User << true << FtpConnection::Failure::None << "tls";
+    QTest::newRow("TLS server, certificate not trusted")
+        << true << false << User << false << FtpConnection::Failure::Tls << "";
+    QTest::newRow("server without TLS") << false << true << User << false << FtpConnection::Failure::NoTls << "";
+    QTest::newRow("server without TLS, clear allowed")
+        << false << true << User << true << FtpConnection::Failure::None << "clear";
+    QTest::newRow("server without TLS, anonymous")
+        << false << true << "" << false << FtpConnection::Failure::None << "clear";
+}
+
+void TestFendralFtp::passwordOnlyInsideTls()
+{
+    QFETCH(bool, tlsServer);
+    QFETCH(bool, trusted);
+    QFETCH(QString, user);
+    QFETCH(bool, clearAllowed);
+    QFETCH(FtpConnection::Failure, failure);
+    QFETCH(QString, passwordSent);
+
+    QTemporaryDir scratch;
+    TestCertificate certificate;
+    QVERIFY(certificate.Create(scratch.path()));
+    FtpTestServer::Options options;
+    options.tlsPem = tlsServer ? certificate.ServerPem() : QString();
+    options.anonymous = true;
+    options.commandsFile = scratch.filePath(QStringLiteral("commands"));
+    FtpTestServer server;
+    QVERIFY(server.Start(m_root.path(), User, Password, options));
+    if (trusted)
+        qputenv(FtpConnection::ExtraCaVariable, certificate.CaFile().toLocal8Bit());
+    const auto restore = qScopeGuard([] { qunsetenv(FtpConnection::ExtraCaVariable); });
+
+    FtpConnection ftp;
+    QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
+    ftp.Login(QStringLiteral("127.0.0.1"), server.Port(), user, Password, clearAllowed);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(ftp.LastFailure(), failure);
+    if (failure == FtpConnection::Failure::None) {
+        // The data connection is protected as well when the server insists.
+        QByteArray received;
+        QBuffer buffer(&received);
+        buffer.open(QIODevice::WriteOnly);
+        ftp.Get(QStringLiteral("Quaxel/Windows/data.bin"), &buffer, m_file.size());
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(finished[1][1].toBool(), false);
+        QVERIFY(received == m_file);
+    }
+
+    const QStringList commands = ReadLines(options.commandsFile);
+    const QStringList passwords = commands.filter(QRegularExpression(QStringLiteral("^PASS ")));
+    if (passwordSent.isEmpty()) {
+        QVERIFY2(passwords.isEmpty(), qPrintable(commands.join(QLatin1Char(','))));
+        QVERIFY(commands.filter(QRegularExpression(QStringLiteral("^USER "))).isEmpty());
+    } else {
+        QCOMPARE(passwords, QStringList{QStringLiteral("PASS ") + passwordSent});
+    }
+}
+
+void TestFendralFtp::slowTransfersFail_data()
+{
+    QTest::addColumn<int>("throttle");
+    QTest::addColumn<int>("lowSpeedBytes");
+    QTest::addColumn<int>("baseSeconds");
+    QTest::addColumn<int>("minimumRate");
+    QTest::addColumn<FtpConnection::Failure>("failure");
+    // The limits are scaled down so that each case takes a few seconds.
+    QTest::newRow("a trickle below the floor") << 2000 << 20000 << 60 << 1000 << FtpConnection::Failure::TooSlow;
+    QTest::newRow("longer than its size allows") << 100000 << 1000 << 1 << 1000000 << FtpConnection::Failure::TooSlow;
+    QTest::newRow("fast enough") << 0 << 1000 << 60 << 1000000 << FtpConnection::Failure::None;
+}
+
+void TestFendralFtp::slowTransfersFail()
+{
+    QFETCH(int, throttle);
+    QFETCH(int, lowSpeedBytes);
+    QFETCH(int, baseSeconds);
+    QFETCH(int, minimumRate);
+    QFETCH(FtpConnection::Failure, failure);
+    FtpTestServer server;
+    QVERIFY(server.Start(m_root.path(), User, Password, {.throttle = throttle}));
+    FtpConnection ftp;
+    QVERIFY(LogIn(&ftp, server.Port()));
+    ftp.SetSpeedLimits({.lowSpeedBytes = lowSpeedBytes,
+                        .lowSpeedSeconds = 1,
+                        .baseSeconds = baseSeconds,
+                        .minimumBytesPerSecond = minimumRate});
+    QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
+    QByteArray received;
+    QBuffer buffer(&received);
+    buffer.open(QIODevice::WriteOnly);
+    ftp.Get(QStringLiteral("Quaxel/Windows/data.bin"), &buffer, m_file.size());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
+    QCOMPARE(ftp.LastFailure(), failure);
+    QCOMPARE(finished[0][1].toBool(), failure != FtpConnection::Failure::None);
+    if (failure != FtpConnection::Failure::None)
+        QVERIFY(received.size() < m_file.size());
 }
 
 QTEST_GUILESS_MAIN(TestFendralFtp)

@@ -1,10 +1,12 @@
 // The release list: version comparison, the choice of release or patch, the names and
-// signatures it must carry, and how downloaded files are kept.
+// signatures it must carry, how its plain text is read, and how downloaded files are kept.
+#include "DownloadFile.h"
 #include "IsNewerVersion.h"
 #include "ParseReleaseList.h"
-#include "SaveDownloadedFile.h"
+#include "PlainIni.h"
 #include "UpdateFileName.h"
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -59,13 +61,16 @@ private slots:
     void newerVersion();
     void fileName_data();
     void fileName();
+    void plainIni_data();
+    void plainIni();
     void parse_data();
     void parse();
     void listIsKeptAsReceived();
     void listNeedsTheDownloadFolder();
-    void saveDownloadedFile_data();
-    void saveDownloadedFile();
-    void saveNeedsAnExistingFolder();
+    void downloadFile_data();
+    void downloadFile();
+    void uncommittedDownloadLeavesNothing();
+    void downloadNeedsAnExistingFolder();
 };
 
 void TestFendralReleaseList::newerVersion_data()
@@ -132,6 +137,70 @@ void TestFendralReleaseList::fileName()
     QCOMPARE(IsUpdateFileName(name), accepted);
 }
 
+void TestFendralReleaseList::plainIni_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << QByteArray("[Release]\nReleaseVersion=0.9.0.0\n") << "Release"
+                           << "ReleaseVersion"
+                           << "0.9.0.0";
+    QTest::newRow("blanks around") << QByteArray("  [ Release ]  \r\n  ReleaseSize =  12  \r\n") << "Release"
+                                   << "ReleaseSize"
+                                   << "12";
+    QTest::newRow("lines end at CR alone") << QByteArray("[Release]\rA=1\rB=2\r") << "Release"
+                                           << "B"
+                                           << "2";
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf[Release]\nA=1\n") << "Release"
+                                     << "A"
+                                     << "1";
+    QTest::newRow("comment after a value") << QByteArray("[Release]\nA=5 ; bytes\n") << "Release"
+                                           << "A"
+                                           << "5";
+    QTest::newRow("quoted, as QSettings writes '='")
+        << QByteArray("[Release]\nReleaseSignature=\"ab+/cd==\"\n") << "Release"
+        << "ReleaseSignature"
+        << "ab+/cd==";
+    QTest::newRow("quoted with escapes") << QByteArray("[R]\nA=\"x;\\\"y\\\\\" tail\n") << "R"
+                                         << "A"
+                                         << "x;\"y\\";
+    QTest::newRow("last of two wins") << QByteArray("[R]\nA=1\nA=2\n") << "R"
+                                      << "A"
+                                      << "2";
+    QTest::newRow("sections keep their case") << QByteArray("[r]\nA=1\n") << "R"
+                                              << "A"
+                                              << "";
+    QTest::newRow("comment lines") << QByteArray("[R]\n;A=1\n#A=2\n") << "R"
+                                   << "A"
+                                   << "";
+    QTest::newRow("array entry with a backslash") << QByteArray("[PatchList]\n1\\filename=a.7z\n") << "PatchList"
+                                                  << "1/filename"
+                                                  << "a.7z";
+    QTest::newRow("line without '='") << QByteArray("[R]\nA\nB=1\n") << "R"
+                                      << "A"
+                                      << "";
+    // QSettings would rebuild these as objects; here they stay text.
+    QTest::newRow("variant stays text") << QByteArray("[R]\nA=@Variant(\\0\\0\\0\\x7f\\0)\n") << "R"
+                                        << "A"
+                                        << "@Variant(\\0\\0\\0\\x7f\\0)";
+    QTest::newRow("byte array stays text") << QByteArray("[R]\nA=@ByteArray(x)\n") << "R"
+                                           << "A"
+                                           << "@ByteArray(x)";
+    QTest::newRow("key before any section") << QByteArray("A=1\n[R]\n") << ""
+                                            << "A"
+                                            << "1";
+}
+
+void TestFendralReleaseList::plainIni()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QCOMPARE(PlainIni(text).Value(section, key), value);
+}
+
 void TestFendralReleaseList::parse_data()
 {
     QTest::addColumn<QByteArray>("list");
@@ -192,6 +261,34 @@ void TestFendralReleaseList::parse_data()
         << Release("0.9.0.0") + Patches({{ToNine, 10, QByteArray()}}) << false << "" << 0 << QByteArray();
     QTest::newRow("chosen patch signature malformed")
         << Release("0.9.0.0") + Patches({{ToNine, 10, "abc"}}) << false << "" << 0 << QByteArray();
+    // What QSettings would have decoded is taken as it stands.
+    QTest::newRow("version as a byte array") << Release("@ByteArray(1.0.0.0)") << true << "" << 0 << QByteArray();
+    QTest::newRow("file name as a byte array")
+        << Release("0.9.0.0", "@ByteArray(quaxel-setup.exe)") << false << "" << 0 << QByteArray();
+    QTest::newRow("signature written by QSettings, quoted")
+        << Release("0.9.0.0", "quaxel-setup.exe", 1000, '"' + Signature() + '"') << true << release << 1000
+        << Signature();
+    QTest::newRow("count far above the entries") << Release("0.9.0.0") + "[PatchList]\nsize=2147483647\n1\\filename="
+                                                        + ToNine + "\n1\\size=10\n1\\signature=" + Signature(2) + "\n"
+                                                 << true << QString(ToNine) << 10 << Signature(2);
+    // Unbounded, this walk kept the GUI thread for many minutes.
+    QTest::newRow("count far above the entries, none matches") << Release("0.9.0.0") + "[PatchList]\nsize=2147483647\n"
+                                                               << true << release << 1000 << Signature();
+    QTest::newRow("walk ends at the first missing entry")
+        << Release("0.9.0.0") + "[PatchList]\nsize=3\n1\\filename=other.7z\n3\\filename=" + ToNine
+               + "\n3\\size=10\n3\\signature=" + Signature(2) + "\n"
+        << true << release << 1000 << Signature();
+    QTest::newRow("negative count") << Release("0.9.0.0") + "[PatchList]\nsize=-5\n" + Patches({{ToNine, 10}}).mid(19)
+                                    << true << release << 1000 << Signature();
+    QList<Patch> many;
+    for (int i = 0; i < MaxPatchEntries; ++i)
+        many.append({"other.7z", 1});
+    many.append({ToNine, 10});
+    QTest::newRow("entry beyond the cap")
+        << Release("0.9.0.0") + Patches(many) << true << release << 1000 << Signature();
+    many.removeAt(0);
+    QTest::newRow("last entry within the cap")
+        << Release("0.9.0.0") + Patches(many) << true << QString(ToNine) << 10 << Signature(2);
 }
 
 void TestFendralReleaseList::parse()
@@ -213,9 +310,7 @@ void TestFendralReleaseList::parse()
     QCOMPARE(entries[0].name, name);
     QCOMPARE(entries[0].size, size);
     QCOMPARE(entries[0].signature, QByteArray::fromBase64(signature));
-    QCOMPARE(entries[0].version, QSettings(folder.filePath(QStringLiteral("patches.ini")), QSettings::IniFormat)
-                                     .value(QStringLiteral("Release/ReleaseVersion"))
-                                     .toString());
+    QVERIFY(list.contains("ReleaseVersion=" + entries[0].version.toUtf8() + "\n"));
 }
 
 void TestFendralReleaseList::listIsKeptAsReceived()
@@ -243,7 +338,7 @@ void TestFendralReleaseList::listNeedsTheDownloadFolder()
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("missing"))));
 }
 
-void TestFendralReleaseList::saveDownloadedFile_data()
+void TestFendralReleaseList::downloadFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("trailingSlash");
@@ -253,7 +348,7 @@ void TestFendralReleaseList::saveDownloadedFile_data()
     QTest::newRow("folder given with its slash") << "../Windows_exe/setup.exe" << true << "setup.exe";
 }
 
-void TestFendralReleaseList::saveDownloadedFile()
+void TestFendralReleaseList::downloadFile()
 {
     QFETCH(QString, name);
     QFETCH(bool, trailingSlash);
@@ -266,17 +361,39 @@ void TestFendralReleaseList::saveDownloadedFile()
     QVERIFY(stale.open(QIODevice::WriteOnly));
     stale.write(QByteArray(100000, 's'));
     stale.close();
-    QVERIFY(SaveDownloadedFile(bytes, folder.path() + (trailingSlash ? QStringLiteral("/") : QString()), name));
+
+    DownloadFile download(folder.path() + (trailingSlash ? QStringLiteral("/") : QString()), name);
+    QVERIFY(download.open(QIODevice::WriteOnly));
+    // Arrives in pieces; until the commit the older file stands as it was.
+    for (qsizetype at = 0; at < bytes.size(); at += 16384)
+        QCOMPARE(download.write(bytes.mid(at, 16384)), qMin<qint64>(16384, bytes.size() - at));
+    QCOMPARE(QFileInfo(folder.filePath(saved)).size(), qint64(100000));
+    QCOMPARE(download.Received(), qint64(bytes.size()));
+    QCOMPARE(download.Sha256(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+    QVERIFY(download.Commit());
+
     QFile file(folder.filePath(saved));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{saved});
 }
 
-void TestFendralReleaseList::saveNeedsAnExistingFolder()
+void TestFendralReleaseList::uncommittedDownloadLeavesNothing()
 {
     QTemporaryDir folder;
-    QVERIFY(!SaveDownloadedFile("x", folder.filePath(QStringLiteral("Download")), QStringLiteral("a.7z")));
+    {
+        DownloadFile download(folder.path(), QStringLiteral("a.7z"));
+        QVERIFY(download.open(QIODevice::WriteOnly));
+        QCOMPARE(download.write(QByteArray(50000, 'x')), qint64(50000));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+}
+
+void TestFendralReleaseList::downloadNeedsAnExistingFolder()
+{
+    QTemporaryDir folder;
+    DownloadFile download(folder.filePath(QStringLiteral("Download")), QStringLiteral("a.7z"));
+    QVERIFY(!download.open(QIODevice::WriteOnly));
     QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("Download"))));
 }
 
