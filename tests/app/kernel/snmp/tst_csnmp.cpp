@@ -241,6 +241,12 @@ ItemParams TestCSnmp::DeviceParams(int version) const
     params.writeCommunity = QStringLiteral("private");
     params.trapCommunity = QStringLiteral("traps");
     params.catchTraps = true;
+    // SNMPv3, when asked for: SHA/AES.
+    params.authSecurityName = QStringLiteral("shaaes");
+    params.authProtocol = 2;
+    params.privProtocol = 4;
+    params.authPassword = QStringLiteral("authpass1");
+    params.privPassword = QStringLiteral("privpass1");
     return params;
 }
 
@@ -523,8 +529,6 @@ void TestCSnmp::snmpV3()
     params.authSecurityName = user;
     params.authProtocol = auth;
     params.privProtocol = priv;
-    params.authPassword = QStringLiteral("authpass1");
-    params.privPassword = QStringLiteral("privpass1");
     m_items.AddDevice(params);
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
@@ -535,11 +539,6 @@ void TestCSnmp::snmpV3()
 void TestCSnmp::wrongV3PasswordAfterRightOne()
 {
     ItemParams params = DeviceParams(2);
-    params.authSecurityName = QStringLiteral("shaaes");
-    params.authProtocol = 2;
-    params.privProtocol = 4;
-    params.authPassword = QStringLiteral("authpass1");
-    params.privPassword = QStringLiteral("privpass1");
     m_items.AddDevice(params);
     QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
@@ -598,33 +597,15 @@ void TestCSnmp::noAddress()
     ItemParams params = DeviceParams(version);
     params.address = QHostAddress(address);
     params.snmpPort = catcher.localPort();
-    params.authSecurityName = QStringLiteral("shaaes");
-    params.authProtocol = 2;
-    params.privProtocol = 4;
-    params.authPassword = QStringLiteral("authpass1");
-    params.privPassword = QStringLiteral("privpass1");
     m_items.AddDevice(params);
     const int before = m_f.kernel.RaisedEvents().size();
-    QString event;
-    std::unique_ptr<QSignalSpy> done;
-    if (kind == QStringLiteral("get")) {
-        done = std::make_unique<QSignalSpy>(&m_snmp, &ISNMP::AsyncReadDone);
-        event = QStringLiteral("zelvaneQuaxelEventSnmpGetError");
-        QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
-    } else if (kind == QStringLiteral("walk")) {
-        done = std::make_unique<QSignalSpy>(&m_snmp, &ISNMP::AsyncReadNextDone);
-        event = QStringLiteral("zelvaneQuaxelEventSnmpGetNextError");
-        QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
-    } else {
-        done = std::make_unique<QSignalSpy>(&m_snmp, &ISNMP::AsyncWriteDone);
-        event = QStringLiteral("zelvaneQuaxelEventSnmpSetError");
-        QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, QStringLiteral("x")));
-    }
-    QVERIFY(SignalsArrived(*done, 1));
-    QCOMPARE(done->first().at(1).toInt(), 2);
+    TestRequest request(&m_snmp, kind);
+    QVERIFY(request.Start(Device, QStringLiteral("x")));
+    QVERIFY(SignalsArrived(request.done, 1));
+    QCOMPARE(request.done.first().at(1).toInt(), 2);
     const auto raised = RaisedSince(before);
     QCOMPARE(raised.size(), 1);
-    QCOMPARE(raised.first().id, event);
+    QCOMPARE(raised.first().id, request.ErrorEvent());
     QCOMPARE(raised.first().uid, Device);
     QCOMPARE(raised.first().parameters,
              QList<QVariant>{QStringLiteral("У устройства нет IP-адреса: запрос не отправлен. Задайте адрес в "

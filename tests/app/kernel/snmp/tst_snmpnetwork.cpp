@@ -119,6 +119,29 @@ private:
     std::atomic_int m_stored{0};
 };
 
+// The soft limit on open files lowered to `files` (the hard limit at most) while it lives.
+class FileLimit
+{
+public:
+    explicit FileLimit(rlim_t files)
+    {
+        m_set = getrlimit(RLIMIT_NOFILE, &m_saved) == 0;
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min(files, m_saved.rlim_max);
+        m_set = m_set && setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~FileLimit()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    bool IsSet() const { return m_set; }
+
+private:
+    rlimit m_saved{};
+    bool m_set = false;
+};
+
 // Sockets this process has open.
 int OpenSockets()
 {
@@ -269,37 +292,24 @@ void TestSnmpNetwork::lostDatagrams()
     const int before = m_f.kernel.RaisedEvents().size();
 
     const QString contact = QStringLiteral("noc-%1").arg(QDateTime::currentMSecsSinceEpoch());
-    QString timeoutEvent;
-    std::unique_ptr<QSignalSpy> done;
-    if (kind == QStringLiteral("get")) {
-        done = std::make_unique<QSignalSpy>(&m_snmp, &ISNMP::AsyncReadDone);
-        timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpGetTimeout");
-        QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
-    } else if (kind == QStringLiteral("walk")) {
-        done = std::make_unique<QSignalSpy>(&m_snmp, &ISNMP::AsyncReadNextDone);
-        timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpGetNextTimeout");
-        QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
-    } else {
-        done = std::make_unique<QSignalSpy>(&m_snmp, &ISNMP::AsyncWriteDone);
-        timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpSetTimeout");
-        QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, contact));
-    }
-    QVERIFY(SignalsArrived(*done, 1));
+    TestRequest request(&m_snmp, kind);
+    QVERIFY(request.Start(Device, contact));
+    QVERIFY(SignalsArrived(request.done, 1));
     // Long enough for any further resend or signal to show.
     QTest::qWait(2 * LossTimeoutMs);
     m_proxy->DropAll(false);
-    QCOMPARE(done->size(), 1);
+    QCOMPARE(request.done.size(), 1);
     const auto raised = RaisedSince(before);
 
     if (dropAll) {
-        QCOMPARE(done->first().at(1).toInt(), 1);
+        QCOMPARE(request.done.first().at(1).toInt(), 1);
         QCOMPARE(m_proxy->Received(), version == 2 ? 3 : 2);
         QCOMPARE(raised.size(), 1);
-        QCOMPARE(raised.first().id, timeoutEvent);
+        QCOMPARE(raised.first().id, request.TimeoutEvent());
         QCOMPARE(raised.first().uid, Device);
         return;
     }
-    QCOMPARE(done->first().at(1).toInt(), 0);
+    QCOMPARE(request.done.first().at(1).toInt(), 0);
     QVERIFY2(raised.isEmpty(), raised.isEmpty() ? "" : qPrintable(raised.first().id));
     if (kind == QStringLiteral("get")) {
         QVERIFY(m_items.Properties(Device).contains(SysDescr));
@@ -695,12 +705,8 @@ void TestSnmpNetwork::replacedAgent()
 void TestSnmpNetwork::sessionsSharedBoundedAndClosedWhenIdle()
 {
     constexpr quint64 FirstUid = 800;
-    rlimit limit{};
-    QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const rlimit saved = limit;
-    limit.rlim_cur = std::min<rlim_t>(160, limit.rlim_max);
-    QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
-    auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &saved); });
+    const FileLimit limit(160);
+    QVERIFY(limit.IsSet());
     const int bound = SnmpSessionPool::Limit();
     const int devices = bound + 8;
     SnmpAgent agent;
@@ -776,12 +782,8 @@ void TestSnmpNetwork::thousandsUnderFileLimit()
             m_items.RemoveDevice(FirstUid + quint64(i));
     });
 
-    rlimit limit{};
-    QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const rlimit saved = limit;
-    limit.rlim_cur = std::min<rlim_t>(1024, limit.rlim_max);
-    QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
-    auto restore = qScopeGuard([&] { setrlimit(RLIMIT_NOFILE, &saved); });
+    const FileLimit limit(1024);
+    QVERIFY(limit.IsSet());
 
     const int before = m_f.kernel.RaisedEvents().size();
     Results reads(&m_snmp, &ISNMP::AsyncReadDone);
