@@ -13,6 +13,8 @@
 #include "SnmpVarbinds.h"
 #include "Text8Bit.h"
 
+#include <QCoreApplication>
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -482,6 +484,23 @@ bool SnmpWorker::MakeRoom()
     return true;
 }
 
+// Out of descriptors (the limit on open files reached before our share of it): the idle
+// session used least recently makes way, else the request waits until one of ours is
+// idle. False when none of ours is open: there is nothing to wait for.
+bool SnmpWorker::WaitForDescriptor()
+{
+    if (SnmpPooledSession* idle = m_pool.LeastRecentlyUsedIdle())
+        Close(idle);
+    return m_pool.OpenCount() > 0;
+}
+
+QString SnmpWorker::NoDescriptorText()
+{
+    return QCoreApplication::translate("CSnmp", "Программе не хватает файловых дескрипторов, чтобы открыть сокет "
+                                                "SNMP. Увеличьте ограничение на число открытых файлов (ulimit -n) "
+                                                "или закройте другие программы и окна.");
+}
+
 // A new session for the exchange's target, already the target's current one; null when
 // none can be opened now (`mayOpen` then false) or the open failed (the exchange then
 // has its reply).
@@ -516,12 +535,12 @@ SnmpPooledSession* SnmpWorker::NewSession(SnmpExchange* exchange, bool* mayOpen)
     }
     if (!session->session) {
         delete session;
-        // Out of descriptors: waits for one of ours to close, if any is open.
-        if (failure == SnmpSession::Failure::Descriptors && m_pool.OpenCount() > 0) {
+        if (failure == SnmpSession::Failure::Descriptors && WaitForDescriptor()) {
             *mayOpen = false;
             return nullptr;
         }
-        AddReply(exchange, FailureReply(target, error));
+        AddReply(exchange,
+                 FailureReply(target, failure == SnmpSession::Failure::Descriptors ? NoDescriptorText() : error));
         return nullptr;
     }
     m_pool.Add(session);
@@ -654,9 +673,11 @@ void SnmpWorker::OpenKeyed(QMutexLocker<QMutex>& lock)
         if (!session->session) {
             m_v3.users->Release(session->engineId, UserOf(session));
             session->holdsUser = false;
-            if (failure == SnmpSession::Failure::Descriptors && m_pool.OpenCount() > 0)
+            if (failure == SnmpSession::Failure::Descriptors && WaitForDescriptor())
                 return;
-            FailWaiting(session, FailureReply(session->target, error));
+            FailWaiting(session,
+                        FailureReply(session->target,
+                                     failure == SnmpSession::Failure::Descriptors ? NoDescriptorText() : error));
             Close(session);
             continue;
         }
@@ -779,7 +800,10 @@ void SnmpWorker::Poll()
     // Only this thread closes sessions, and the list is made anew after it did: the
     // owners are all still there.
     int done = 0;
-    if (ready > 0) {
+    // Answers that came are read before any request is given up.
+    if (timeoutsDue)
+        ReadAll(lock, &done);
+    if (ready > 0 && !timeoutsDue) {
         for (std::size_t i = 1; i < m_polled.size(); ++i) {
             if (m_polled[i].revents != 0 && m_owners[i]->session
                 && SnmpSession::Socket(m_owners[i]->session) == m_polled[i].fd) {
@@ -800,6 +824,24 @@ void SnmpWorker::Poll()
         }
     }
     CloseReplaced();
+}
+
+void SnmpWorker::ReadAll(QMutexLocker<QMutex>& lock, int* done)
+{
+    // Bounded, so that a flood of datagrams does not keep the time-outs waiting.
+    for (int round = 0; round < 64; ++round) {
+        for (std::size_t i = 1; i < m_polled.size(); ++i)
+            m_polled[i].revents = 0;
+        if (poll(m_polled.data() + 1, m_polled.size() - 1, 0) <= 0)
+            return;
+        for (std::size_t i = 1; i < m_polled.size(); ++i) {
+            if (m_polled[i].revents != 0 && m_owners[i]->session
+                && SnmpSession::Socket(m_owners[i]->session) == m_polled[i].fd) {
+                SnmpSocketRead(m_owners[i]->session, m_polled[i].fd);
+                Breathe(lock, done);
+            }
+        }
+    }
 }
 
 void SnmpWorker::Deliver()

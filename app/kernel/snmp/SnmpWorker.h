@@ -86,6 +86,10 @@ private:
     bool Place(SnmpExchange* exchange, bool* mayOpen);
     SnmpPooledSession* NewSession(SnmpExchange* exchange, bool* mayOpen);
     bool MakeRoom();
+    bool WaitForDescriptor();
+    static QString NoDescriptorText();
+    // Reads every socket until none has a datagram waiting.
+    void ReadAll(QMutexLocker<QMutex>& lock, int* done);
     void Attach(SnmpExchange* exchange, SnmpPooledSession* session);
     void MarkClosing(SnmpPooledSession* session);
     void FailWaiting(SnmpPooledSession* session, const SnmpReply& reply);

@@ -765,8 +765,12 @@ void TestSnmpNetwork::thousandsUnderFileLimit()
     SnmpAgent agent;
     QVERIFY(agent.Start(QString(), AgentPorts));
     const int deadPort = SnmpAgent::FreeUdpPort();
-    m_f.settings.timeoutMs = 2000;
-    m_f.settings.retries = 0;
+    // A service of its own, whose sessions close with it.
+    SnmpServiceFixture fixture;
+    CSnmp snmp;
+    QVERIFY(fixture.Start(&snmp, &m_items));
+    fixture.settings.timeoutMs = 2000;
+    fixture.settings.retries = 0;
     for (int i = 0; i < Devices; ++i) {
         const bool v3 = i % 2 == 1;
         const bool dead = i % 4 >= 2;
@@ -785,10 +789,9 @@ void TestSnmpNetwork::thousandsUnderFileLimit()
     const FileLimit limit(1024);
     QVERIFY(limit.IsSet());
 
-    const int before = m_f.kernel.RaisedEvents().size();
-    Results reads(&m_snmp, &ISNMP::AsyncReadDone);
+    Results reads(&snmp, &ISNMP::AsyncReadDone);
     for (int i = 0; i < Devices; ++i)
-        QVERIFY(m_snmp.StartAsyncRead(FirstUid + quint64(i), SysDescr, (i / 4) % 2, false));
+        QVERIFY(snmp.StartAsyncRead(FirstUid + quint64(i), SysDescr, (i / 4) % 2, false));
     QTRY_COMPARE_WITH_TIMEOUT(reads.Count(), Devices, 8 * SignalWaitMs);
     int timeouts = 0;
     for (int i = 0; i < Devices; ++i) {
@@ -800,11 +803,12 @@ void TestSnmpNetwork::thousandsUnderFileLimit()
                                      i % 4 >= 2 ? QStringLiteral("dead") : QStringLiteral("live"))
                                 .arg(reads.Of(FirstUid + quint64(i)).value(0))));
     }
-    for (const FakeKernel::Raised& event : RaisedSince(before)) {
+    for (const FakeKernel::Raised& event : fixture.kernel.RaisedEvents()) {
         QCOMPARE(event.id, QStringLiteral("zelvaneQuaxelEventSnmpGetTimeout"));
         ++timeouts;
     }
     QCOMPARE(timeouts, Devices / 2);
+    snmp.Shutdown();
 }
 
 QTEST_MAIN(TestSnmpNetwork)
