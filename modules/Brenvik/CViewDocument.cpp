@@ -16,6 +16,7 @@
 #include "StandardDefinitions.h"
 #include "ViewPictureLoader.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
 
@@ -245,6 +246,15 @@ void CViewDocument::OnTrap(quint64 uid, const QString& oid)
             return;
         }
     }
+}
+
+bool CViewDocument::WritesUnconfirmed() const
+{
+    if (!m_appInfo.noConfirm)
+        return false;
+    const QString installed = QFileInfo(ProgramFolder::FilePath(QStringLiteral("hubview"))).canonicalFilePath();
+    const QString folder = QFileInfo(m_definitionFolder).canonicalFilePath();
+    return !installed.isEmpty() && !folder.isEmpty() && (folder == installed || folder.startsWith(installed + u'/'));
 }
 
 ViewPictureLoader CViewDocument::Pictures() const

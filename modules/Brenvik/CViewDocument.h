@@ -62,6 +62,10 @@ public:
     void SetDefinitionFolder(const QString& folder) { m_definitionFolder = folder; }
     // The pictures of this file, confined to its folder's and the hub-names folder's trees.
     ViewPictureLoader Pictures() const;
+    // Writes go without confirmation only when the file asks for it (NOCONFIRM) and lies in
+    // the program folder's hubview tree: the hub-names folder of a loaded configuration, or
+    // a file opened from anywhere, is outside input and cannot waive the question.
+    bool WritesUnconfirmed() const;
 
     // One popup tree per MENUDEF, in file order; takes the popup.
     const QList<Popup*>& MenuDefinitions() const { return m_menuDefinitions; }

@@ -39,7 +39,10 @@ QString DefinitionParser::ErrorText()
 
 void DefinitionParser::ReportError(const char* message)
 {
-    s_errorText = QObject::tr("Ошибка (строка %1): %2")
-                      .arg(DefinitionScanner::LineCounter() + 1)
-                      .arg(QString::fromLatin1(message));
+    ReportError(QString::fromLatin1(message), DefinitionScanner::LineCounter() + 1);
+}
+
+void DefinitionParser::ReportError(const QString& message, int line)
+{
+    s_errorText = QObject::tr("Ошибка (строка %1): %2").arg(line).arg(message);
 }

@@ -21,7 +21,8 @@ public:
     // The report of the last failed parse: "Ошибка (строка N): message".
     static QString ErrorText();
 
-    // The error routine of the grammar and the scanner: formats the message with the
-    // scanner's line number.
+    // The error routine of the grammar: formats the message with the scanner's line number.
     static void ReportError(const char* message);
+    // The scanner's: a message for the operator at a line (from 1).
+    static void ReportError(const QString& message, int line);
 };

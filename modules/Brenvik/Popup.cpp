@@ -142,7 +142,7 @@ void Popup::Execute()
         }
         // Only locals from here on: the confirmation's event loop may reset the view and
         // delete this entry with its document.
-        if (!document->AppInfo().noConfirm) {
+        if (!document->WritesUnconfirmed()) {
             const quint64 generation = host->Generation();
             const QMessageBox::StandardButton answer =
                 ViewMessageBox::Show(window, QMessageBox::Question, tr("Подтвердите запись"),

@@ -1,6 +1,7 @@
 #include "CGravostDialog.h"
 
 #include "GravostCatalogue.h"
+#include "HostAddressText.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "RemoveContextHelpButton.h"
@@ -52,7 +53,7 @@ void CGravostDialog::slotAddApparature()
         return;
     }
     QHostAddress address;
-    if (!address.setAddress(ipLineEdit->text())) {
+    if (!HostAddressText::ParseDottedQuad(ipLineEdit->text(), &address)) {
         ipLineEdit->setFocus();
         QMessageBox::warning(m_kernel->GetMainWindow(), tr("Ошибка ввода"), tr("Неверный IP-адрес."), QMessageBox::Ok);
         return;

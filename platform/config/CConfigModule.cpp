@@ -1,7 +1,6 @@
 #include "CConfigModule.h"
 
 #include "CConfigAction.h"
-#include "CommandLineConsent.h"
 #include "ConfigBuilder.h"
 #include "ConfigCapture.h"
 #include "ConfigDocument.h"
@@ -23,12 +22,14 @@ CConfigModule::CConfigModule(IKernel* kernel)
     : m_kernel(kernel)
     , m_storage(&m_secrets)
     , m_eventSettings(new EventSettingsKeeper(kernel, this))
+    , m_consent(kernel, m_eventSettings)
     , m_secretsId(QUuid::createUuid())
 {
     AddTriggeredAction(QStringLiteral("Action_NewConfig"), &CConfigModule::OnNewAtStart);
     AddTriggeredAction(QStringLiteral("Action_LoadConfig_Silent"), &CConfigModule::OnLoadSilent);
     AddTriggeredAction(QStringLiteral("Action_SaveConfig_Silent"), &CConfigModule::OnSaveSilent);
     AddTriggeredAction(QStringLiteral("Action_SaveConfig_GUI"), &CConfigModule::OnSaveGui);
+    AddTriggeredAction(QStringLiteral("Action_LoggedIn"), &CConfigModule::OnLoggedIn);
     AddCommand(QStringLiteral("NewConfigAction"), tr("Новая конфигурация"), QStringLiteral(":/config_new.png"),
                &CConfigModule::OnNew);
     AddCommand(QStringLiteral("OpenConfigAction"), tr("Открыть конфигурацию..."), QStringLiteral(":/config_open.png"),
@@ -112,6 +113,11 @@ void CConfigModule::OnSaveGui()
     SaveAsChosenFile();
 }
 
+void CConfigModule::OnLoggedIn()
+{
+    m_consent.AskAllowed(Window());
+}
+
 void CConfigModule::OnNew()
 {
     if (!ConfirmDiscard())
@@ -187,6 +193,7 @@ void CConfigModule::NewConfiguration()
     m_kernel->GetSNMPcHubnames()->Load();
     LoadMibSet({}, {});
     m_eventSettings->Forget();
+    m_consent.Clear();
     m_secretsId = QUuid::createUuid();
     m_kernel->ClearModified();
 }
@@ -206,7 +213,7 @@ bool CConfigModule::LoadConfiguration(const QString& path)
                              tr("Не удается загрузить конфигурацию из файла \"%1\".\n%2").arg(path, error));
         return false;
     }
-    CommandLineConsent::Ask(m_kernel->GetSettings(), Window(), path, &document.eventTypes);
+    m_consent.Hold(path, &document);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ConfigBuilder::Build(m_kernel, document);
     LoadMibSet(document.mibFolders, document.mibFiles);
@@ -217,6 +224,7 @@ bool CConfigModule::LoadConfiguration(const QString& path)
     QGuiApplication::restoreOverrideCursor();
     if (!warning.isEmpty())
         QMessageBox::warning(Window(), tr("Загрузка конфигурации"), warning);
+    m_consent.AskAllowed(Window());
     return true;
 }
 
@@ -227,6 +235,7 @@ bool CConfigModule::SaveConfiguration(const QString& path)
     ConfigCapture::Take(m_kernel, &document);
 
     document.eventTypes = m_eventSettings->Collect();
+    m_consent.KeepInSave(&document);
     // A file saved under another name is another configuration with secrets of its own.
     const bool sameFile = QFileInfo(path) == QFileInfo(m_kernel->GetSettings()->GetLastConfigFileName());
     document.secretsId = sameFile ? m_secretsId : QUuid::createUuid();

@@ -2,6 +2,7 @@
 
 #include "ConfigStorage.h"
 #include "IModule.h"
+#include "PendingConsent.h"
 #include "SecretStore.h"
 
 #include <QObject>
@@ -15,7 +16,8 @@ class QAction;
 class QWidget;
 
 // New, load and save of the network configuration: the actions the program triggers
-// by name at start and at exit, and the operator's commands in the files menu.
+// by name at start, after each login and at exit, and the operator's commands in the
+// files menu.
 class CConfigModule : public QObject, public IModule
 {
     Q_OBJECT
@@ -32,6 +34,7 @@ private slots:
     void OnLoadSilent();
     void OnSaveSilent();
     void OnSaveGui();
+    void OnLoggedIn();
     void OnNew();
     void OnOpen();
     void OnSave();
@@ -63,6 +66,7 @@ private:
     SecretStore m_secrets;
     ConfigStorage m_storage;
     EventSettingsKeeper* m_eventSettings;
+    PendingConsent m_consent;
     QUuid m_secretsId;
     QList<QAction*> m_triggered;
     QList<CConfigAction*> m_commands;

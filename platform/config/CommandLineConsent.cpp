@@ -1,72 +1,67 @@
 #include "CommandLineConsent.h"
 
+#include "ConsentDialog.h"
 #include "ISettings.h"
+#include "ShownText.h"
 
-#include <QMessageBox>
+#include <QProcess>
 #include <QStringList>
 
-namespace {
+#include <algorithm>
 
-// Rows shown in the question itself; the rest are in its details.
-constexpr qsizetype ShownRows = 10;
+namespace {
 
 bool Runs(const EventTypeProperties& type)
 {
     return type.runCommandLine && !type.commandLine.trimmed().isEmpty();
 }
 
-} // namespace
-
-QString CommandLineConsent::Visible(const QString& line)
+// The arguments as the program gets them: one per word, quoted where a word alone would
+// not show where it ends.
+QString Arguments(const QStringList& arguments)
 {
-    QString shown;
-    for (const QChar c : line) {
-        const QChar::Category category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Other_Format)
-            shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            shown += c;
+    QStringList shown;
+    for (const QString& argument : arguments) {
+        const bool plain = !argument.isEmpty() && std::none_of(argument.cbegin(), argument.cend(), [](QChar c) {
+            return c.isSpace() || c == u'"' || c == u'\\';
+        });
+        if (plain) {
+            shown << argument;
+            continue;
+        }
+        QString quoted = argument;
+        quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+        shown << u'"' + quoted + u'"';
     }
-    return shown;
+    return shown.join(u' ');
 }
 
-void CommandLineConsent::Ask(ISettings* settings, QWidget* parent, const QString& file,
-                             QList<EventTypeProperties>* types)
+} // namespace
+
+QList<EventTypeProperties> CommandLineConsent::Unaccepted(ISettings* settings, const QList<EventTypeProperties>& types)
 {
-    QStringList rows;
-    QStringList lines;
-    for (const EventTypeProperties& type : std::as_const(*types)) {
-        if (!Runs(type) || settings->IsCommandLineAccepted(type.commandLine))
-            continue;
-        rows.append(QStringLiteral("%1: %2").arg(type.identifier, Visible(type.commandLine)));
-        if (!lines.contains(type.commandLine))
-            lines.append(type.commandLine);
+    QList<EventTypeProperties> unaccepted;
+    for (const EventTypeProperties& type : types) {
+        if (Runs(type) && !settings->IsCommandLineAccepted(type.commandLine))
+            unaccepted.append(type);
     }
-    if (lines.isEmpty())
-        return;
+    return unaccepted;
+}
 
-    QStringList shown = rows.mid(0, ShownRows);
-    if (rows.size() > ShownRows)
-        shown.append(tr("… и ещё %1 (см. подробности)").arg(rows.size() - ShownRows));
-    QMessageBox box(QMessageBox::Warning, tr("Командные строки из файла конфигурации"),
-                    tr("Файл \"%1\" содержит командные строки, которые программа будет запускать при событиях "
-                       "и которые вы ещё не разрешали:\n\n%2\n\nРазрешить их запуск? Если нет, у этих типов событий "
-                       "запуск командной строки будет выключен; его можно включить в свойствах типа события.")
-                        .arg(file, shown.join(QLatin1Char('\n'))),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    // A line is shown as it is, never as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::No);
-    if (rows.size() > ShownRows)
-        box.setDetailedText(rows.join(QLatin1Char('\n')));
-
-    if (box.exec() == QMessageBox::Yes) {
-        for (const QString& line : std::as_const(lines))
-            settings->AcceptCommandLine(line);
-        return;
+bool CommandLineConsent::Ask(QWidget* parent, const QString& file, const QList<EventTypeProperties>& types)
+{
+    ConsentDialog dialog(
+        parent, tr("Командные строки из файла конфигурации"),
+        tr("Файл «%1» содержит командные строки, которые программа будет запускать при событиях и которые вы ещё не "
+           "разрешали. Каждая программа запускается без командного интерпретатора, с аргументами из последнего "
+           "столбца.")
+            .arg(ShownText::Escaped(file)),
+        {tr("Тип события"), tr("Программа"), tr("Аргументы")},
+        tr("Разрешить их запуск? Если нет, у этих типов событий запуск командной строки будет выключен; его можно "
+           "включить в свойствах типа события."));
+    for (const EventTypeProperties& type : types) {
+        const QStringList parts = QProcess::splitCommand(type.commandLine);
+        dialog.AddRow({ShownText::Capped(type.identifier, ShownIdentifier), parts.value(0), Arguments(parts.mid(1))});
     }
-    for (EventTypeProperties& type : *types) {
-        if (Runs(type) && lines.contains(type.commandLine))
-            type.runCommandLine = false;
-    }
+    return dialog.Ask();
 }

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -32,6 +33,12 @@ struct ConfigDocument
     QList<EventTypeProperties> eventTypes;
     QMap<int, EventPriorityProperties> priorities;
     QMap<QString, MailingParams> mailingGroups;
+    // Groups saved with a password: the secret store entry should hold a row for each.
+    QSet<QString> groupsWithPassword;
+    // Passwords kept back from groups whose recipients differ from those they were saved
+    // with, until the user agrees: the group as its password was saved (server, port,
+    // login, recipients, password).
+    QMap<QString, MailingParams> heldPasswords;
     QString hubnamesFolder;
     QList<HubnameEntry> hubnames;
 };

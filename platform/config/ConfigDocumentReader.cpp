@@ -1,6 +1,7 @@
 #include "ConfigDocumentReader.h"
 
 #include "ConfigDocument.h"
+#include "HostAddressText.h"
 #include "LinkRecordsCheck.h"
 
 #include <cmath>
@@ -29,7 +30,8 @@ bool ConfigDocumentReader::Read(const QJsonObject& root, ConfigDocument* out)
     // Counted before anything is read, so an oversized file costs no more than its parse.
     const QJsonArray items = m_fields.Array(root, QStringLiteral("items"), QString());
     const QJsonArray links = m_fields.Array(root, QStringLiteral("links"), QString());
-    if (!WithinLimit(items, QStringLiteral("items"), MaxItems) || !WithinLimit(links, QStringLiteral("links"), MaxLinks))
+    if (!WithinLimit(items, QStringLiteral("items"), MaxItems)
+        || !WithinLimit(links, QStringLiteral("links"), MaxLinks))
         return false;
     ReadItems(items, out);
     ReadLinks(links, out);
@@ -79,8 +81,10 @@ void ConfigDocumentReader::ReadItems(const QJsonArray& items, ConfigDocument* ou
         p.position.setY(m_fields.Number(o, QStringLiteral("y"), where));
         item.scale = m_fields.Number(o, QStringLiteral("scale"), where);
         const QString address = m_fields.String(o, QStringLiteral("address"), where);
-        if (!address.isEmpty() && !p.address.setAddress(address))
-            m_fields.Fail(where + QStringLiteral(".address"), tr("неверный IP-адрес"));
+        if (!address.isEmpty() && !HostAddressText::Parse(address, &p.address))
+            m_fields.Fail(where + QStringLiteral(".address"),
+                          tr("неверный IP-адрес (зона IPv6 после \"%\" может быть только именем или номером "
+                             "интерфейса)"));
         p.mac = m_fields.String(o, QStringLiteral("mac"), where);
         p.telnetPort = int(m_fields.Integer(o, QStringLiteral("telnetPort"), where, 0, 65535));
         p.sshPort = int(m_fields.Integer(o, QStringLiteral("sshPort"), where, 0, 65535));
@@ -97,6 +101,7 @@ void ConfigDocumentReader::ReadItems(const QJsonArray& items, ConfigDocument* ou
         p.pollType = int(m_fields.Integer(o, QStringLiteral("pollType"), where, 0, 2));
         p.pollPeriod = int(m_fields.Integer(o, QStringLiteral("pollPeriod"), where, 0, IntMax));
         p.oids = m_fields.Strings(o, QStringLiteral("oids"), where);
+        item.hasSecrets = m_fields.OptionalBool(o, QStringLiteral("hasSecrets"), where);
         if (m_fields.Failed())
             return;
         if (item.scale <= 0.0)
@@ -282,6 +287,8 @@ void ConfigDocumentReader::ReadMailingGroups(const QJsonArray& groups, ConfigDoc
         group.login = m_fields.String(o, QStringLiteral("login"), where);
         group.fromAddress = m_fields.String(o, QStringLiteral("from"), where);
         group.toAddress = m_fields.String(o, QStringLiteral("to"), where);
+        if (m_fields.OptionalBool(o, QStringLiteral("hasPassword"), where))
+            out->groupsWithPassword.insert(name);
         if (!m_fields.Failed() && out->mailingGroups.contains(name))
             m_fields.Fail(where + QStringLiteral(".name"), tr("группа «%1» встречается дважды").arg(name));
         if (m_fields.Failed())

@@ -2,6 +2,7 @@
 
 #include "ConfigDocument.h"
 #include "ConfigDocumentReader.h"
+#include "ConfigSecrets.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -59,6 +60,7 @@ QJsonObject ItemObject(const StoredItem& item)
         {QStringLiteral("pollType"), p.pollType},
         {QStringLiteral("pollPeriod"), p.pollPeriod},
         {QStringLiteral("oids"), StringArray(p.oids)},
+        {QStringLiteral("hasSecrets"), ConfigSecrets::HasSecrets(p)},
     };
 }
 
@@ -145,7 +147,8 @@ QByteArray ConfigFileFormat::Write(const ConfigDocument& document)
                                   {QStringLiteral("useLogin"), it.value().useLoginAndPassword},
                                   {QStringLiteral("login"), it.value().login},
                                   {QStringLiteral("from"), it.value().fromAddress},
-                                  {QStringLiteral("to"), it.value().toAddress}});
+                                  {QStringLiteral("to"), it.value().toAddress},
+                                  {QStringLiteral("hasPassword"), ConfigSecrets::HasPassword(document, it.key())}});
     QJsonArray hubRows;
     for (const HubnameEntry& row : document.hubnames)
         hubRows.append(QJsonObject{{QStringLiteral("id"), row.Id}, {QStringLiteral("bitFile"), row.BitFile}});

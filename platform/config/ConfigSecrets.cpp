@@ -2,6 +2,7 @@
 
 #include "ConfigDocument.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -20,10 +21,13 @@ constexpr ItemSecret ItemSecrets[] = {
     {"privPassword", &ItemParams::privPassword},
 };
 
+const QString FileKeyName = QStringLiteral("file");
 const QString AddressKey = QStringLiteral("address");
 const QString SnmpPortKey = QStringLiteral("snmpPort");
 const QString ServerKey = QStringLiteral("server");
 const QString PortKey = QStringLiteral("port");
+const QString LoginKey = QStringLiteral("login");
+const QString RecipientsKey = QStringLiteral("to");
 const QString PasswordKey = QStringLiteral("password");
 
 // The address as the configuration file writes it.
@@ -32,18 +36,65 @@ QString AddressText(const ItemParams& params)
     return params.address.isNull() ? QString() : params.address.toString();
 }
 
-bool SamePlace(const QJsonObject& entry, const QString& hostKey, const QString& host, const QString& portKey,
-               int port)
+bool SamePort(const QJsonObject& entry, const QString& key, int port)
 {
-    const QJsonValue storedHost = entry.value(hostKey);
-    const QJsonValue storedPort = entry.value(portKey);
-    return storedHost.isString() && storedHost.toString() == host && storedPort.isDouble()
-           && storedPort.toDouble() == double(port);
+    const QJsonValue stored = entry.value(key);
+    return stored.isDouble() && stored.toDouble() == double(port);
+}
+
+bool SameText(const QJsonObject& entry, const QString& key, const QString& text)
+{
+    const QJsonValue stored = entry.value(key);
+    return stored.isString() && stored.toString() == text;
+}
+
+QJsonObject MailRow(const MailingParams& group)
+{
+    return QJsonObject{{ServerKey, group.serverAddress},
+                       {PortKey, group.port},
+                       {LoginKey, group.login},
+                       {RecipientsKey, group.toAddress},
+                       {PasswordKey, group.password}};
+}
+
+bool SameMailPlace(const QJsonObject& entry, const MailingParams& group)
+{
+    return SameText(entry, ServerKey, group.serverAddress) && SamePort(entry, PortKey, group.port)
+           && SameText(entry, LoginKey, group.login);
+}
+
+bool SameMailPlace(const MailingParams& stored, const MailingParams& group)
+{
+    return stored.serverAddress == group.serverAddress && stored.port == group.port && stored.login == group.login;
 }
 
 } // namespace
 
-QByteArray ConfigSecrets::Collect(const ConfigDocument& document)
+bool ConfigSecrets::HasSecrets(const ItemParams& params)
+{
+    for (const ItemSecret& secret : ItemSecrets) {
+        if (!(params.*secret.member).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool ConfigSecrets::HasPassword(const ConfigDocument& document, const QString& group)
+{
+    const auto held = document.heldPasswords.constFind(group);
+    if (held != document.heldPasswords.cend() && SameMailPlace(*held, document.mailingGroups.value(group)))
+        return true;
+    return !document.mailingGroups.value(group).password.isEmpty();
+}
+
+QString ConfigSecrets::FileKey(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? file.absolutePath() : folder) + u'/' + file.fileName();
+}
+
+QByteArray ConfigSecrets::Collect(const ConfigDocument& document, const QString& file)
 {
     QJsonObject items;
     for (const StoredItem& item : document.items) {
@@ -61,16 +112,21 @@ QByteArray ConfigSecrets::Collect(const ConfigDocument& document)
     }
     QJsonObject mail;
     for (auto it = document.mailingGroups.cbegin(); it != document.mailingGroups.cend(); ++it) {
-        if (!it.value().password.isEmpty())
-            mail.insert(it.key(), QJsonObject{{ServerKey, it.value().serverAddress},
-                                              {PortKey, it.value().port},
-                                              {PasswordKey, it.value().password}});
+        const auto held = document.heldPasswords.constFind(it.key());
+        // A password still waiting for the user's consent stays bound to the recipients it
+        // was saved with, where the group has not moved since.
+        if (it.value().password.isEmpty() && held != document.heldPasswords.cend() && SameMailPlace(*held, it.value()))
+            mail.insert(it.key(), MailRow(*held));
+        else if (!it.value().password.isEmpty())
+            mail.insert(it.key(), MailRow(it.value()));
     }
-    return QJsonDocument(QJsonObject{{QStringLiteral("items"), items}, {QStringLiteral("mail"), mail}})
+    return QJsonDocument(
+               QJsonObject{{FileKeyName, file}, {QStringLiteral("items"), items}, {QStringLiteral("mail"), mail}})
         .toJson(QJsonDocument::Compact);
 }
 
-bool ConfigSecrets::Restore(const QByteArray& secrets, ConfigDocument* document, QStringList* lost, QString* error)
+bool ConfigSecrets::Restore(const QByteArray& secrets, const QString& file, ConfigDocument* document, Report* report,
+                            QString* error)
 {
     const QJsonDocument json = QJsonDocument::fromJson(secrets);
     const QJsonObject root = json.object();
@@ -80,27 +136,46 @@ bool ConfigSecrets::Restore(const QByteArray& secrets, ConfigDocument* document,
         *error = tr("Запись хранилища секретов повреждена.");
         return false;
     }
+    *report = Report();
+    report->copied = !SameText(root, FileKeyName, file);
     const QJsonObject itemSecrets = items.toObject();
     for (StoredItem& item : document->items) {
         ItemParams& params = item.params;
         const QJsonObject entry = itemSecrets.value(QString::number(params.uid)).toObject();
-        const bool applies = SamePlace(entry, AddressKey, AddressText(params), SnmpPortKey, params.snmpPort);
-        if (!entry.isEmpty() && !applies) {
-            const QString address = params.address.isNull() ? tr("без адреса") : AddressText(params);
-            lost->append(tr("«%1» (%2, порт %3)").arg(params.name, address).arg(params.snmpPort));
-        }
+        const bool applies =
+            SameText(entry, AddressKey, AddressText(params)) && SamePort(entry, SnmpPortKey, params.snmpPort);
+        const QString address = params.address.isNull() ? tr("без адреса") : AddressText(params);
+        if (!entry.isEmpty() && !applies)
+            report->moved.append(tr("«%1» (%2, порт %3)").arg(params.name, address).arg(params.snmpPort));
+        else if (entry.isEmpty() && item.hasSecrets)
+            report->missing.append(tr("«%1» (%2)").arg(params.name, address));
         for (const ItemSecret& secret : ItemSecrets)
             params.*secret.member = applies ? entry.value(QLatin1String(secret.key)).toString() : QString();
     }
     const QJsonObject mailSecrets = mail.toObject();
+    document->heldPasswords.clear();
     for (auto it = document->mailingGroups.begin(); it != document->mailingGroups.end(); ++it) {
         MailingParams& group = it.value();
         const QJsonValue stored = mailSecrets.value(it.key());
         const QJsonObject entry = stored.toObject();
-        const bool applies = SamePlace(entry, ServerKey, group.serverAddress, PortKey, group.port);
-        if (!stored.isUndefined() && !applies)
-            lost->append(tr("группа рассылки «%1» (%2, порт %3)").arg(it.key(), group.serverAddress).arg(group.port));
-        group.password = applies ? entry.value(PasswordKey).toString() : QString();
+        const bool applies = SameMailPlace(entry, group);
+        group.password.clear();
+        if (stored.isUndefined()) {
+            if (document->groupsWithPassword.contains(it.key()))
+                report->missing.append(tr("группа рассылки «%1»").arg(it.key()));
+        } else if (!applies) {
+            report->moved.append(tr("группа рассылки «%1» (%2, порт %3, логин «%4»)")
+                                     .arg(it.key(), group.serverAddress)
+                                     .arg(group.port)
+                                     .arg(group.login));
+        } else if (!SameText(entry, RecipientsKey, group.toAddress)) {
+            MailingParams held = group;
+            held.toAddress = entry.value(RecipientsKey).toString();
+            held.password = entry.value(PasswordKey).toString();
+            document->heldPasswords.insert(it.key(), held);
+        } else {
+            group.password = entry.value(PasswordKey).toString();
+        }
     }
     return true;
 }

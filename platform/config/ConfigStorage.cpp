@@ -13,15 +13,25 @@ ConfigStorage::ConfigStorage(SecretStore* secrets)
 {
 }
 
-QString ConfigStorage::LostSecretsWarning(const QStringList& lost)
+QString ConfigStorage::LostSecretsWarning(const QStringList& moved, const QStringList& missing)
 {
     constexpr qsizetype Shown = 10;
-    QString names = lost.mid(0, Shown).join(QStringLiteral(", "));
-    if (lost.size() > Shown)
-        names += tr(" и ещё %1").arg(lost.size() - Shown);
-    return tr("Сообщества и пароли не применены там, где адрес или порт отличается от тех, с которыми они были "
-              "сохранены: %1. Проверьте адреса и введите сообщества и пароли заново.")
-        .arg(names);
+    const auto names = [](const QStringList& list) {
+        QString text = list.mid(0, Shown).join(QStringLiteral(", "));
+        if (list.size() > Shown)
+            text += tr(" и ещё %1").arg(list.size() - Shown);
+        return text;
+    };
+    QStringList paragraphs;
+    if (!moved.isEmpty())
+        paragraphs << tr("Сообщества и пароли не применены там, где адрес, порт, сервер или логин отличается от тех, "
+                         "с которыми они были сохранены: %1. Проверьте адреса и введите сообщества и пароли заново.")
+                          .arg(names(moved));
+    if (!missing.isEmpty())
+        paragraphs << tr("В хранилище секретов нет сообществ и паролей, с которыми были сохранены: %1. Введите их "
+                         "заново.")
+                          .arg(names(missing));
+    return paragraphs.join(QStringLiteral("\n\n"));
 }
 
 QString ConfigStorage::SecretKey(const QUuid& id)
@@ -32,7 +42,8 @@ QString ConfigStorage::SecretKey(const QUuid& id)
 bool ConfigStorage::Save(const QString& path, const ConfigDocument& document, QString* error)
 {
     QString reason;
-    if (!m_secrets->Write(SecretKey(document.secretsId), ConfigSecrets::Collect(document), &reason)) {
+    if (!m_secrets->Write(SecretKey(document.secretsId), ConfigSecrets::Collect(document, ConfigSecrets::FileKey(path)),
+                          &reason)) {
         *error = tr("Не удается сохранить сообщества и пароли: %1").arg(reason);
         return false;
     }
@@ -74,15 +85,14 @@ bool ConfigStorage::Load(const QString& path, ConfigDocument* document, QString*
     QString reason;
     const std::optional<QByteArray> secrets = m_secrets->Read(SecretKey(read.secretsId), &reason);
     if (secrets) {
-        QStringList lost;
-        if (!ConfigSecrets::Restore(*secrets, &read, &lost, error))
+        ConfigSecrets::Report report;
+        if (!ConfigSecrets::Restore(*secrets, ConfigSecrets::FileKey(path), &read, &report, error))
             return false;
-        if (!lost.isEmpty()) {
-            *warning = LostSecretsWarning(lost);
-            // Another file's entry, or one the file has moved away from: a save must not
-            // write over it.
+        *warning = LostSecretsWarning(report.moved, report.missing);
+        // Another file's entry, or one the file has moved away from: a save must not
+        // write over it. A copy keeps its secrets, under an entry of its own.
+        if (report.copied || !report.moved.isEmpty())
             read.secretsId = QUuid::createUuid();
-        }
     } else if (!reason.isEmpty()) {
         // Loading without them would lose them at the next save.
         *error = tr("Не удается прочитать сообщества и пароли: %1").arg(reason);

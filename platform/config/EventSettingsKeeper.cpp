@@ -96,6 +96,24 @@ void EventSettingsKeeper::Apply(const QList<EventTypeProperties>& settings)
     }
 }
 
+void EventSettingsKeeper::EnableCommandLines(const QList<EventTypeProperties>& types)
+{
+    IEventTypes* live = m_kernel->GetEventTypes();
+    for (const EventTypeProperties& type : types) {
+        EventTypeProperties current{QString(), QString()};
+        if (live && live->GetEventTypeProperties(type.identifier, &current)
+            && current.commandLine == type.commandLine) {
+            current.runCommandLine = true;
+            live->SetEventTypeProperties(type.identifier, &current);
+        }
+        // Also the kept settings of a type that the loaded MIBs do not define now.
+        for (EventTypeProperties& known : m_known) {
+            if (known.identifier == type.identifier && known.commandLine == type.commandLine)
+                known.runCommandLine = true;
+        }
+    }
+}
+
 void EventSettingsKeeper::Forget()
 {
     m_known.clear();

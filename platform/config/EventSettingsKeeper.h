@@ -28,6 +28,8 @@ public:
     QList<EventTypeProperties> Collect();
     // Sets the types that exist and keeps the rest.
     void Apply(const QList<EventTypeProperties>& settings);
+    // Switches on the command line of each type that still has the line it had then.
+    void EnableCommandLines(const QList<EventTypeProperties>& types);
     // Forgets every setting seen (a new configuration).
     void Forget();
 

@@ -107,6 +107,11 @@ bool JsonFieldReader::Bool(const QJsonObject& object, const QString& key, const 
     return value.toBool();
 }
 
+bool JsonFieldReader::OptionalBool(const QJsonObject& object, const QString& key, const QString& where)
+{
+    return object.contains(key) && Bool(object, key, where);
+}
+
 qint64 JsonFieldReader::Integer(const QJsonObject& object, const QString& key, const QString& where, qint64 low,
                                 qint64 high)
 {

@@ -24,6 +24,8 @@ public:
     QString String(const QJsonObject& object, const QString& key, const QString& where);
     QStringList Strings(const QJsonObject& object, const QString& key, const QString& where);
     bool Bool(const QJsonObject& object, const QString& key, const QString& where);
+    // False when the field is absent (files written before it existed).
+    bool OptionalBool(const QJsonObject& object, const QString& key, const QString& where);
     // A whole number within [low, high].
     qint64 Integer(const QJsonObject& object, const QString& key, const QString& where, qint64 low, qint64 high);
     // A finite number.

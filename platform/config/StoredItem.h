@@ -12,4 +12,6 @@ struct StoredItem
     ItemParams params;
     // Zoom of the item's own map.
     double scale = 1.0;
+    // Saved with secrets: the secret store entry should hold a row for it.
+    bool hasSecrets = false;
 };

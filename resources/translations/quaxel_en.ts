@@ -1108,24 +1108,28 @@ sudo setcap cap_net_bind_service+ep &quot;%1&quot;</translation>
 <context>
     <name>CommandLineConsent</name>
     <message>
-        <source>… и ещё %1 (см. подробности)</source>
-        <translation>… and %1 more (see the details)</translation>
-    </message>
-    <message>
         <source>Командные строки из файла конфигурации</source>
         <translation>Command lines from the configuration file</translation>
     </message>
     <message>
-        <source>Файл &quot;%1&quot; содержит командные строки, которые программа будет запускать при событиях и которые вы ещё не разрешали:
-
-%2
-
-Разрешить их запуск? Если нет, у этих типов событий запуск командной строки будет выключен; его можно включить в свойствах типа события.</source>
-        <translation>The file &quot;%1&quot; contains command lines that the program will run on events and that you have not allowed yet:
-
-%2
-
-Allow them to run? If not, running a command line is turned off for these event types; you can turn it on again in the event type&apos;s properties.</translation>
+        <source>Файл «%1» содержит командные строки, которые программа будет запускать при событиях и которые вы ещё не разрешали. Каждая программа запускается без командного интерпретатора, с аргументами из последнего столбца.</source>
+        <translation>The file &quot;%1&quot; contains command lines that the program will run on events and that you have not allowed yet. Each program is started without a shell, with the arguments in the last column.</translation>
+    </message>
+    <message>
+        <source>Тип события</source>
+        <translation>Event type</translation>
+    </message>
+    <message>
+        <source>Программа</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <source>Аргументы</source>
+        <translation>Arguments</translation>
+    </message>
+    <message>
+        <source>Разрешить их запуск? Если нет, у этих типов событий запуск командной строки будет выключен; его можно включить в свойствах типа события.</source>
+        <translation>Allow them to run? If not, running a command line is turned off for these event types; you can turn it on again in the event type&apos;s properties.</translation>
     </message>
 </context>
 <context>
@@ -1133,10 +1137,6 @@ Allow them to run? If not, running a command line is turned off for these event 
     <message>
         <source>ожидается UUID</source>
         <translation>a UUID is expected</translation>
-    </message>
-    <message>
-        <source>неверный IP-адрес</source>
-        <translation>invalid IP address</translation>
     </message>
     <message>
         <source>масштаб должен быть больше нуля</source>
@@ -1206,6 +1206,10 @@ Allow them to run? If not, running a command line is turned off for these event 
         <source>вложенность карт глубже %1 уровней</source>
         <translation>maps are nested deeper than %1 levels</translation>
     </message>
+    <message>
+        <source>неверный IP-адрес (зона IPv6 после &quot;%&quot; может быть только именем или номером интерфейса)</source>
+        <translation>invalid IP address (an IPv6 scope after &quot;%&quot; can only be an interface name or number)</translation>
+    </message>
 </context>
 <context>
     <name>ConfigFileFormat</name>
@@ -1249,8 +1253,16 @@ Allow them to run? If not, running a command line is turned off for these event 
         <translation>&quot;%1&quot; (%2, port %3)</translation>
     </message>
     <message>
-        <source>группа рассылки «%1» (%2, порт %3)</source>
-        <translation>mailing group &quot;%1&quot; (%2, port %3)</translation>
+        <source>«%1» (%2)</source>
+        <translation>&quot;%1&quot; (%2)</translation>
+    </message>
+    <message>
+        <source>группа рассылки «%1»</source>
+        <translation>mailing group &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>группа рассылки «%1» (%2, порт %3, логин «%4»)</source>
+        <translation>mailing group &quot;%1&quot; (%2, port %3, login &quot;%4&quot;)</translation>
     </message>
 </context>
 <context>
@@ -1272,8 +1284,23 @@ Allow them to run? If not, running a command line is turned off for these event 
         <translation> and %1 more</translation>
     </message>
     <message>
-        <source>Сообщества и пароли не применены там, где адрес или порт отличается от тех, с которыми они были сохранены: %1. Проверьте адреса и введите сообщества и пароли заново.</source>
-        <translation>Communities and passwords were not applied where the address or port differs from the one they were saved with: %1. Check the addresses and enter the communities and passwords again.</translation>
+        <source>Сообщества и пароли не применены там, где адрес, порт, сервер или логин отличается от тех, с которыми они были сохранены: %1. Проверьте адреса и введите сообщества и пароли заново.</source>
+        <translation>Communities and passwords were not applied where the address, port, server or login differs from the one they were saved with: %1. Check the addresses and enter the communities and passwords again.</translation>
+    </message>
+    <message>
+        <source>В хранилище секретов нет сообществ и паролей, с которыми были сохранены: %1. Введите их заново.</source>
+        <translation>The secret store no longer has the communities and passwords saved with: %1. Enter them again.</translation>
+    </message>
+</context>
+<context>
+    <name>ConsentDialog</name>
+    <message>
+        <source>Разрешить</source>
+        <translation>Allow</translation>
+    </message>
+    <message>
+        <source>Не разрешать</source>
+        <translation>Do not allow</translation>
     </message>
 </context>
 <context>
@@ -2659,6 +2686,41 @@ Event type: %3.</translation>
     <message>
         <source>&quot; передал действие неизвестного типа; действие не добавлено. Обновите модуль или удалите его из папки Modules/Optional.</source>
         <translation>&quot; passed an action of an unknown type; the action was not added. Update the module or remove it from the Modules/Optional folder.</translation>
+    </message>
+</context>
+<context>
+    <name>RecipientsConsent</name>
+    <message>
+        <source>Получатели писем из файла конфигурации</source>
+        <translation>Mail recipients from a configuration file</translation>
+    </message>
+    <message>
+        <source>Файл «%1» отправляет письма групп рассылки с паролями, сохранёнными у вас, другим получателям, чем те, с которыми эти пароли были сохранены.</source>
+        <translation>The file &quot;%1&quot; sends the mail of mailing groups, with passwords stored on this machine, to other recipients than those the passwords were saved with.</translation>
+    </message>
+    <message>
+        <source>Группа рассылки</source>
+        <translation>Mailing group</translation>
+    </message>
+    <message>
+        <source>Сервер</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Логин</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>Прежние получатели</source>
+        <translation>Former recipients</translation>
+    </message>
+    <message>
+        <source>Новые получатели</source>
+        <translation>New recipients</translation>
+    </message>
+    <message>
+        <source>Разрешить отправку новым получателям? Если нет, пароль группы использован не будет: проверьте получателей и введите пароль заново в параметрах группы рассылки.</source>
+        <translation>Allow sending to the new recipients? If not, the group&apos;s password is not used: check the recipients and enter the password again in the mailing group&apos;s parameters.</translation>
     </message>
 </context>
 <context>

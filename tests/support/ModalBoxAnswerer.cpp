@@ -24,7 +24,12 @@ void ModalBoxAnswerer::AnswerNextBox(QMessageBox::StandardButton button)
 
 void ModalBoxAnswerer::HandleNextDialog(std::function<void(QWidget*)> handler)
 {
-    m_handlers.append(std::move(handler));
+    m_handlers.append({QString(), std::move(handler)});
+}
+
+void ModalBoxAnswerer::HandleNextDialog(const QString& objectName, std::function<void(QWidget*)> handler)
+{
+    m_handlers.append({objectName, std::move(handler)});
 }
 
 void ModalBoxAnswerer::Poll()
@@ -48,6 +53,9 @@ void ModalBoxAnswerer::Poll()
     }
     if (m_handlers.isEmpty())
         return;
+    const QString& wanted = m_handlers.first().objectName;
+    if (!wanted.isEmpty() && modal->objectName() != wanted)
+        return;
     m_handled = modal;
-    m_handlers.takeFirst()(modal);
+    m_handlers.takeFirst().handle(modal);
 }

@@ -34,6 +34,9 @@ public:
     void AnswerNextBox(QMessageBox::StandardButton button);
     // The next modal widget that is not a message box goes to `handler`, which must close it.
     void HandleNextDialog(std::function<void(QWidget*)> handler);
+    // The same for the next modal widget of that object name only; others (a progress
+    // dialog on the way) are left alone.
+    void HandleNextDialog(const QString& objectName, std::function<void(QWidget*)> handler);
 
     const QList<Seen>& SeenBoxes() const { return m_seen; }
     void Clear() { m_seen.clear(); }
@@ -49,7 +52,12 @@ private:
 
     QTimer m_timer;
     QList<QMessageBox::StandardButton> m_answers;
-    QList<std::function<void(QWidget*)>> m_handlers;
+    struct Handler
+    {
+        QString objectName;
+        std::function<void(QWidget*)> handle;
+    };
+    QList<Handler> m_handlers;
     QList<Seen> m_seen;
     QPointer<QWidget> m_handled;
 };

@@ -35,6 +35,11 @@ void CConfigActions::OnStartup()
         Trigger(QStringLiteral("Action_LoadConfig_Silent"), file);
 }
 
+void CConfigActions::OnLogin()
+{
+    Trigger(QStringLiteral("Action_LoggedIn"), QString());
+}
+
 void CConfigActions::OnShutdown()
 {
     if (!m_kernel)

@@ -179,6 +179,7 @@ void SnmpWorker::Stop()
 {
     RequestStop();
     wait();
+    m_ended.load(std::memory_order_acquire);
     QMutexLocker lock(&SnmpLibrary::Mutex());
     const QList<SnmpPooledSession*> sessions = m_pool.All();
     for (SnmpPooledSession* session : sessions) {
@@ -206,6 +207,7 @@ void SnmpWorker::run()
         Poll();
         Deliver();
     }
+    m_ended.store(true, std::memory_order_release);
 }
 
 void SnmpWorker::Wake()

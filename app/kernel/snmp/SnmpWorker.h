@@ -113,6 +113,10 @@ private:
     int m_intervalMs;
     std::atomic_int m_idleMs{DefaultIdleMs};
     std::atomic_bool m_stop{false};
+    // Stored as run() ends and loaded once wait() has returned. Qt ends a thread under a
+    // lock of its own, which the thread sanitizer does not see; without this it would take
+    // everything after wait() for a race with the thread's last steps.
+    std::atomic_bool m_ended{false};
     // Wakes the thread from its wait for datagrams when it has work or is asked to end.
     int m_wake = -1;
     QElapsedTimer m_clock;

@@ -1,6 +1,7 @@
 #include "CItemDialog.h"
 
 #include "COidTreeModel.h"
+#include "HostAddressText.h"
 #include "IItem.h"
 #include "IItemStore.h"
 #include "IItemsContainerHost.h"
@@ -43,25 +44,6 @@ int NumberOf(const QLineEdit* edit)
     bool ok = false;
     const int value = edit->text().toInt(&ok);
     return ok ? value : 0;
-}
-
-// The address field's mask keeps leading zeros ("192.168.000.010"); each
-// group is read as a decimal number.
-bool ParseAddress(const QString& text, QHostAddress* address)
-{
-    const QStringList groups = text.split(QLatin1Char('.'));
-    if (groups.size() != 4)
-        return false;
-    QStringList numbers;
-    for (const QString& group : groups) {
-        const QString digits = group.trimmed();
-        bool ok = false;
-        const int value = digits.toInt(&ok, 10);
-        if (!ok || digits.size() > 3 || value < 0 || value > 255)
-            return false;
-        numbers.append(QString::number(value));
-    }
-    return address->setAddress(numbers.join(QLatin1Char('.')));
 }
 
 QString AbsoluteFolder(const QString& path)
@@ -259,7 +241,7 @@ bool CItemDialog::CheckInput()
     const auto outside = [](int value, int max) { return value < 1 || value > max; };
     const Check checks[] = {
         {nameLineEdit->text().isEmpty(), nameLineEdit, tr("Следует ввести имя устройства.")},
-        {!ParseAddress(ipLineEdit->text(), &address), ipLineEdit, tr("Неверный IP-адрес.")},
+        {!HostAddressText::ParseDottedQuad(ipLineEdit->text(), &address), ipLineEdit, tr("Неверный IP-адрес.")},
         {outside(NumberOf(telnetLineEdit), PortMax), telnetLineEdit,
          tr("Порт Telnet должен лежать в диапазоне от %1 до %2").arg(1).arg(PortMax)},
         {outside(NumberOf(sshLineEdit), PortMax), sshLineEdit,
@@ -299,7 +281,7 @@ void CItemDialog::StoreBeforeConfirm()
     m_item->SetDescription(descriptionTextEdit->toPlainText());
     QHostAddress address(QStringLiteral("0.0.0.0"));
     if (m_item->GetType() != 0)
-        ParseAddress(ipLineEdit->text(), &address);
+        HostAddressText::ParseDottedQuad(ipLineEdit->text(), &address);
     m_item->SetAddress(address);
 }
 

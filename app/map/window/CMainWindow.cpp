@@ -510,6 +510,7 @@ void CMainWindow::OnLogin()
         return;
     UpdateActionsForRole();
     UpdateStatusLabels();
+    m_kernel.GetConfigActions()->OnLogin();
 }
 
 void CMainWindow::OnEditEventType(const QModelIndex& index)

@@ -162,4 +162,19 @@
         <translation>The polled device is not responding. Do you want to stop?</translation>
     </message>
 </context>
+<context>
+    <name>ScannerInput</name>
+    <message>
+        <source>строка в кавычках или комментарий длиннее %1 КБ (или не закрыт знак @). Проверьте файл в этом месте: в файлах определений таких длинных строк не бывает.</source>
+        <translation>a quoted string or comment longer than %1 KB (or an @ that is never closed). Check the file at this place: definition files have no strings this long.</translation>
+    </message>
+    <message>
+        <source>строка длиннее %1 КБ. Проверьте, что выбран файл определений устройства: в них таких длинных строк не бывает.</source>
+        <translation>a line longer than %1 KB. Check that a device definition file was chosen: they have no lines this long.</translation>
+    </message>
+    <message>
+        <source>файл больше %1 МБ. Проверьте, что выбран файл определений устройства: они не бывают такими большими.</source>
+        <translation>a file larger than %1 MB. Check that a device definition file was chosen: they are never this large.</translation>
+    </message>
+</context>
 </TS>

@@ -121,6 +121,12 @@ void TestBrenvikCommands::initTestCase()
     QVERIFY(m_f.WriteBitmap(QStringLiteral("port.bmp"), QSize(10, 10), Qt::green));
     m_f.WriteDefinition(QStringLiteral("commands.bit"), Definition(QString()));
     m_f.WriteDefinition(QStringLiteral("noconfirm.bit"), Definition(QStringLiteral("VERSION NOCONFIRM")));
+    // The same file in a folder of a loaded configuration, and reached through a link in hubview.
+    QVERIFY(QDir().mkpath(m_f.Program() + QStringLiteral("/elsewhere")));
+    for (const QString& name : {QStringLiteral("chassis.bmp"), QStringLiteral("slot.bmp"), QStringLiteral("port.bmp"),
+                                QStringLiteral("noconfirm.bit")})
+        QVERIFY(QFile::copy(m_f.Hubview() + u'/' + name, m_f.Program() + QStringLiteral("/elsewhere/") + name));
+    QVERIFY(QFile::link(m_f.Program() + QStringLiteral("/elsewhere"), m_f.Hubview() + QStringLiteral("/linked")));
     QFile standard(m_f.Program() + QStringLiteral("/SNMPc_Standart"));
     QVERIFY(standard.open(QIODevice::WriteOnly));
     standard.write("ifGroup { ifDescr, ifType ifMtu,\n  ifSpeed }\n");
@@ -264,6 +270,8 @@ void TestBrenvikCommands::menuCommands_data()
     QTest::newRow("SETNOW as SET") << "commands.bit" << "Сразу" << true << 2 << int(QMessageBox::Yes) << true << none << no << QVariantList{IfAdminStatus + ".2", 2} << QStringList{confirm + "Записать 2 в ifAdminStatus.2 ?"};
     QTest::newRow("SET text") << "commands.bit" << "Текст" << false << 2 << int(QMessageBox::Yes) << true << none << no << QVariantList{SysContact0, "noc $name"} << QStringList{confirm + "Записать noc $name в sysContact.0 ?"};
     QTest::newRow("NOCONFIRM") << "noconfirm.bit" << "Выключить" << true << 2 << 0 << true << none << no << QVariantList{IfAdminStatus + ".2", 2} << none;
+    QTest::newRow("NOCONFIRM outside hubview") << "../elsewhere/noconfirm.bit" << "Выключить" << true << 2 << int(QMessageBox::No) << true << none << no << no << QStringList{confirm + "Записать 2 в ifAdminStatus.2 ?"};
+    QTest::newRow("NOCONFIRM linked into hubview") << "linked/noconfirm.bit" << "Выключить" << true << 2 << int(QMessageBox::Yes) << true << none << no << QVariantList{IfAdminStatus + ".2", 2} << QStringList{confirm + "Записать 2 в ifAdminStatus.2 ?"};
     QTest::newRow("write refused") << "commands.bit" << "Выключить" << true << 2 << int(QMessageBox::Yes) << false << none << no << QVariantList{IfAdminStatus + ".2", 2} << QStringList{confirm + "Записать 2 в ifAdminStatus.2 ?", "Ошибка записи переменной|Не удается записать 2 в ifAdminStatus.2"};
     QTest::newRow("OID command after logout") << "commands.bit" << "Таблица" << false << 0 << 0 << true << none << no << no << QStringList{"Недостаточно прав|Команда недоступна текущему пользователю."};
     QTest::newRow("write as guest") << "commands.bit" << "Выключить" << true << 1 << int(QMessageBox::Yes) << true << none << no << no << QStringList{confirm + "Записать 2 в ifAdminStatus.2 ?", "Недостаточно прав|Команда недоступна текущему пользователю."};

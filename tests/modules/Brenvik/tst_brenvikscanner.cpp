@@ -102,6 +102,8 @@ struct Scan
 {
     QList<QByteArray> tokens;
     int lines = 0;
+    // Ended by a refusal rather than the end of the input.
+    bool failed = false;
 };
 
 // Every token up to the end of the input as "KIND" or "KIND value".
@@ -109,7 +111,8 @@ Scan ScanAll(QIODevice* input)
 {
     Scan scan;
     DefinitionScanner::Reset(input);
-    for (int kind = yylex(); kind != 0 && kind != YYerror; kind = yylex()) {
+    int kind = yylex();
+    for (; kind != 0 && kind != YYerror; kind = yylex()) {
         QByteArray token = KindName(kind);
         if (kind == NUMBER)
             token += ' ' + QByteArray::number(yylval.number);
@@ -120,6 +123,7 @@ Scan ScanAll(QIODevice* input)
         scan.tokens.append(token);
     }
     scan.lines = DefinitionScanner::LineCounter();
+    scan.failed = kind == YYerror;
     DefinitionScanner::Release();
     return scan;
 }
@@ -143,6 +147,8 @@ private slots:
     void tokens();
     void keywordsIgnoreLatinCase();
     void longTokenGrowsTheBuffer();
+    void limits_data();
+    void limits();
     void inputChunks_data();
     void inputChunks();
     void readErrorEndsTheParse();
@@ -236,6 +242,59 @@ void TestBrenvikScanner::longTokenGrowsTheBuffer()
     const QByteArray text = '\'' + QByteArray(20 * 1024, 'a') + '\'';
     const Scan scan = ScanBytes(text + " AT");
     QCOMPARE(scan.tokens, (QList<QByteArray>{"SQSTRING " + text, "AT"}));
+}
+
+void TestBrenvikScanner::limits_data()
+{
+    // The input; every token it gives, or the first ones before a refusal; the refusal.
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QList<QByteArray>>("tokens");
+    QTest::addColumn<QString>("error");
+
+    const QString longToken = QStringLiteral("строка в кавычках или комментарий длиннее 64 КБ (или не закрыт знак @). "
+                                             "Проверьте файл в этом месте: в файлах определений таких длинных строк "
+                                             "не бывает.");
+    const QString longLine = QStringLiteral("строка длиннее 64 КБ. Проверьте, что выбран файл определений "
+                                            "устройства: в них таких длинных строк не бывает.");
+    const QString large = QStringLiteral("файл больше 4 МБ. Проверьте, что выбран файл определений устройства: они "
+                                         "не бывают такими большими.");
+    const QByteArray limitLine(ScannerInput::MaxLineBytes, 'a');
+    // Lines of 1024 bytes: the byte past the size limit opens line 4097.
+    const QByteArray kibLine = "AT" + QByteArray(1021, ' ') + '\n';
+
+    QTest::newRow("string of 5 MB") << "AT\n\n'" + QByteArray(5 * 1024 * 1024, 'x') + "'\nBIT"
+                                    << QList<QByteArray>{"AT"} << "Ошибка (строка 3): " + longLine;
+    QTest::newRow("comment over many short lines") << "AT\n@" + QByteArray("comment\n").repeated(10000) + "@\nBIT"
+                                                   << QList<QByteArray>{"AT"} << "Ошибка (строка 2): " + longToken;
+    QTest::newRow("at-sign never closed") << "SIZE\n\n\n@" + QByteArray("x y\n").repeated(20000)
+                                          << QList<QByteArray>{"SIZE_"} << "Ошибка (строка 4): " + longToken;
+    QTest::newRow("line of short tokens")
+        << "AT\n" + QByteArray("BIT ").repeated(17000) << QList<QByteArray>{"AT"} << "Ошибка (строка 2): " + longLine;
+    QTest::newRow("file of 4 MB and a byte")
+        << kibLine.repeated(4096) + "AT" << QList<QByteArray>(4000, "AT") << "Ошибка (строка 4097): " + large;
+    // At the limits everything is read.
+    QTest::newRow("line of 64 KB") << "'" + limitLine.left(limitLine.size() - 2) + "'\nAT"
+                                   << QList<QByteArray>{"SQSTRING '" + limitLine.left(limitLine.size() - 2) + "'", "AT"}
+                                   << QString();
+    QTest::newRow("comment of 64 KB") << "@" + QByteArray("x\n").repeated(ScannerInput::MaxTokenBytes / 2 - 1) + "@AT"
+                                      << QList<QByteArray>{"AT"} << QString();
+    QTest::newRow("file of 4 MB") << kibLine.repeated(4096) << QList<QByteArray>(4096, "AT") << QString();
+}
+
+void TestBrenvikScanner::limits()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QList<QByteArray>, tokens);
+    QFETCH(QString, error);
+    const Scan scan = ScanBytes(input);
+    QCOMPARE(scan.failed, !error.isEmpty());
+    if (!scan.failed) {
+        QCOMPARE(scan.tokens, tokens);
+        return;
+    }
+    QCOMPARE(DefinitionParser::ErrorText(), error);
+    // Tokens of the chunks read before the one that broke the limit came out already.
+    QCOMPARE(scan.tokens.mid(0, tokens.size()), tokens);
 }
 
 void TestBrenvikScanner::inputChunks_data()

@@ -114,6 +114,13 @@ void TestBrenvikWindow::initTestCase()
     m_f.WriteDefinition(QStringLiteral("plain.bit"), PlainFile);
     m_f.WriteDefinition(QStringLiteral("wide.bit"), WideFile(300));
     m_f.WriteDefinition(QStringLiteral("broken.bit"), QStringLiteral("HUBDEF {\n  POLLPERSEC\n}\n"));
+    // Tokens whose every refill the scanner would match again from their start.
+    m_f.WriteDefinition(QStringLiteral("longstring.bit"), QStringLiteral("VERSION 2\nAPPNAME \"")
+                                                              + QString(5 * 1024 * 1024, u'a')
+                                                              + QStringLiteral("\"\nHUBDEF {\n}\n"));
+    m_f.WriteDefinition(QStringLiteral("longcomment.bit"), QStringLiteral("HUBDEF {\n  POLLPERSEC 1\n  @")
+                                                               + QStringLiteral("note\n").repeated(20000)
+                                                               + QStringLiteral("@\n}\n"));
     m_f.WriteHubnames(QStringLiteral("1.3.6.1.4.1.9.* menus.bit"));
 }
 
@@ -374,6 +381,13 @@ void TestBrenvikWindow::openFailures_data()
                              << "Не удается открыть bit-файл";
     QTest::newRow("syntax") << "broken.bit"
                             << "Ошибка (строка 3): syntax error, unexpected RBRACKET, expecting NUMBER";
+    QTest::newRow("string of 5 MB") << "longstring.bit"
+                                    << "Ошибка (строка 2): строка длиннее 64 КБ. Проверьте, что выбран файл "
+                                       "определений устройства: в них таких длинных строк не бывает.";
+    QTest::newRow("comment over 64 KB") << "longcomment.bit"
+                                        << "Ошибка (строка 3): строка в кавычках или комментарий длиннее 64 КБ (или "
+                                           "не закрыт знак @). Проверьте файл в этом месте: в файлах определений "
+                                           "таких длинных строк не бывает.";
     QTest::newRow("too many placements")
         << "wide.bit"
         << "Файл размещает больше 65536 элементов и не может быть показан. Уменьшите число позиций в его группах.";

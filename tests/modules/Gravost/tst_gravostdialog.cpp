@@ -51,6 +51,8 @@ private slots:
     void checks_data();
     void checks();
     void additions();
+    void paddedOctets_data();
+    void paddedOctets();
     void enterInTheNameCloses();
 };
 
@@ -120,11 +122,16 @@ void TestGravostDialog::checks_data()
     QTest::addColumn<bool>("addressFocused");
     const QString noName = QStringLiteral("Следует ввести имя устройства.");
     const QString badAddress = QStringLiteral("Неверный IP-адрес.");
-    QTest::newRow("empty name before a bad address") << "" << "300.1.1.1" << noName << false;
-    QTest::newRow("empty name") << "" << "10.1.1.1" << noName << false;
-    QTest::newRow("octet out of range") << "edge" << "300.1.1.1" << badAddress << true;
-    QTest::newRow("incomplete") << "edge" << "1.2.3" << badAddress << true;
-    QTest::newRow("all blank") << "edge" << "" << badAddress << true;
+    QTest::newRow("empty name before a bad address") << ""
+                                                     << "300.1.1.1" << noName << false;
+    QTest::newRow("empty name") << ""
+                                << "10.1.1.1" << noName << false;
+    QTest::newRow("octet out of range") << "edge"
+                                        << "300.1.1.1" << badAddress << true;
+    QTest::newRow("incomplete") << "edge"
+                                << "1.2.3" << badAddress << true;
+    QTest::newRow("all blank") << "edge"
+                               << "" << badAddress << true;
 }
 
 void TestGravostDialog::checks()
@@ -146,8 +153,8 @@ void TestGravostDialog::checks()
     QCOMPARE(answerer.SeenBoxes().size(), 1);
     QCOMPARE(answerer.SeenBoxes().first().title, QStringLiteral("Ошибка ввода"));
     QCOMPARE(answerer.SeenBoxes().first().text, message);
-    QCOMPARE(dialog.focusWidget(), addressFocused ? static_cast<QWidget*>(dialog.ipLineEdit)
-                                                  : static_cast<QWidget*>(dialog.nameLineEdit));
+    QCOMPARE(dialog.focusWidget(),
+             addressFocused ? static_cast<QWidget*>(dialog.ipLineEdit) : static_cast<QWidget*>(dialog.nameLineEdit));
     QVERIFY(f.items.added.isEmpty());
     QVERIFY(dialog.isVisible());
 }
@@ -179,9 +186,9 @@ void TestGravostDialog::additions()
     QCOMPARE(second.address, QHostAddress(QStringLiteral("127.0.0.1")));
     QCOMPARE(second.description, QStringLiteral("доступ"));
     QCOMPARE(second.oids.size(), 17);
-    QCOMPARE(second.oids.mid(10), QStringList({"1.3.6.1.2.1.2.1.1", "1.3.6.1.2.1.2.2.1.1", "1.3.6.1.2.1.2.2.1.2",
-                                               "1.3.6.1.2.1.2.2.1.3", "1.3.6.1.2.1.2.2.1.4", "1.3.6.1.2.1.2.2.1.5",
-                                               "1.3.6.1.2.1.4.20.1"}));
+    QCOMPARE(second.oids.mid(10),
+             QStringList({"1.3.6.1.2.1.2.1.1", "1.3.6.1.2.1.2.2.1.1", "1.3.6.1.2.1.2.2.1.2", "1.3.6.1.2.1.2.2.1.3",
+                          "1.3.6.1.2.1.2.2.1.4", "1.3.6.1.2.1.2.2.1.5", "1.3.6.1.2.1.4.20.1"}));
     for (const ItemParams& added : f.items.added) {
         // Both at the centre of the visible area, one on top of the other.
         QCOMPARE(added.position, f.items.centre);
@@ -192,6 +199,38 @@ void TestGravostDialog::additions()
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.nameLineEdit->text(), QStringLiteral("sw-9"));
     QCOMPARE(dialog.modelCombo->currentIndex(), 9);
+}
+
+void TestGravostDialog::paddedOctets_data()
+{
+    // What the mask delivers; each group is decimal, as in the item dialog.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("added");
+    QTest::newRow("zero-padded octet") << "192.168.000.010"
+                                       << "192.168.0.10";
+    QTest::newRow("padded eights and nines") << "010.008.009.099"
+                                             << "10.8.9.99";
+    QTest::newRow("short groups") << "10.1.2.3"
+                                  << "10.1.2.3";
+    QTest::newRow("highest") << "255.255.255.255"
+                             << "255.255.255.255";
+}
+
+void TestGravostDialog::paddedOctets()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, added);
+    GravostFixture f;
+    CGravostDialog dialog(&f.kernel, &f.mainWindow);
+    dialog.show();
+    dialog.ipLineEdit->setText(typed);
+    QCOMPARE(dialog.ipLineEdit->text(), typed);
+    ModalBoxAnswerer answerer;
+    answerer.AnswerBoxes(QMessageBox::Ok);
+    dialog.addApparatureBtn->click();
+    QVERIFY2(answerer.SeenBoxes().isEmpty(), qPrintable(answerer.SeenBoxes().value(0).text));
+    QCOMPARE(f.items.added.size(), 1);
+    QCOMPARE(f.items.added.first().address, QHostAddress(added));
 }
 
 void TestGravostDialog::enterInTheNameCloses()

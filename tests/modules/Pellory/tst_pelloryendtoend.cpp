@@ -1,7 +1,7 @@
 // End to end: the real kernel and main window load the staged plug-in from the program
 // folder. An operator starts the Telnet and SSH clients of the selected device from the
 // device menu, toolbar and context menu; an administrator's edits of the two lines
-// survive a restart.
+// survive a restart; a map file cannot turn a device's address into another host.
 #include "CMainWindow.h"
 #include "ClientRecorder.h"
 #include "IItem.h"
@@ -14,6 +14,9 @@
 #include "TestPaths.h"
 #include "UserFileFixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -31,6 +34,8 @@ private slots:
     void cleanup();
     void operatorStartsClients();
     void editedLinesSurviveRestart();
+    void mapFileScopedAddress_data();
+    void mapFileScopedAddress();
 
 private:
     void Start();
@@ -42,6 +47,7 @@ private:
     // Triggers the action and checks what the client was started with.
     void ExpectStart(QAction* action, const QStringList& arguments);
 
+    QString m_folder;
     ClientRecorder m_recorder;
     ModalBoxAnswerer m_boxes;
     std::unique_ptr<CMainWindow> m_window;
@@ -49,12 +55,12 @@ private:
 
 void TestPelloryEndToEnd::initTestCase()
 {
-    const QString folder = UserFileFixture::Create(
-        QStringLiteral("pellory"), {QStringLiteral("guest::1"), QStringLiteral("root:p5:5"), QStringLiteral("oper:p2:2"),
-                                    QStringLiteral("admin:p4:4")});
-    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Modules/Optional")));
+    m_folder =
+        UserFileFixture::Create(QStringLiteral("pellory"), {QStringLiteral("guest::1"), QStringLiteral("root:p5:5"),
+                                                            QStringLiteral("oper:p2:2"), QStringLiteral("admin:p4:4")});
+    QVERIFY(QDir().mkpath(m_folder + QStringLiteral("/Modules/Optional")));
     QVERIFY(QFile::copy(TestPaths::StageDir() + QStringLiteral("/Modules/Optional/Pellory.so"),
-                        folder + QStringLiteral("/Modules/Optional/Pellory.so")));
+                        m_folder + QStringLiteral("/Modules/Optional/Pellory.so")));
     ProgramSettingsFixture::Prepare();
     QVERIFY(m_recorder.Install());
 }
@@ -190,6 +196,85 @@ void TestPelloryEndToEnd::editedLinesSurviveRestart()
                 {"-T", "127.0.0.2", "-e", "telnet", "-l", "noc", "127.0.0.2", "2323"});
     ExpectStart(ActionIn(QStringLiteral("apparatMenu"), QStringLiteral("Action_CallSSHApp")),
                 {"-e", "ssh", "-l", "noc", "-p", "2222", "127.0.0.2"});
+}
+
+void TestPelloryEndToEnd::mapFileScopedAddress_data()
+{
+    // What the map file names as the device's address; empty when the file is refused.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("sshTarget");
+    QTest::newRow("interface name") << "fe80::1%eth0"
+                                    << "fe80::1%eth0";
+    QTest::newRow("interface number") << "fe80::1%2"
+                                      << "fe80::1%2";
+    QTest::newRow("scope naming a user and a host") << "fe80::1%eth0@127.0.0.1"
+                                                    << "";
+    QTest::newRow("scope naming a jump host") << "fe80::1%x@127.0.0.3"
+                                              << "";
+}
+
+void TestPelloryEndToEnd::mapFileScopedAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, sshTarget);
+    // The configuration module loads the map as at start-up or from the files menu.
+    const QString plugin = m_folder + QStringLiteral("/Modules/Optional/Configuration.so");
+    QVERIFY(QFile::exists(plugin)
+            || QFile::copy(TestPaths::StageDir() + QStringLiteral("/Modules/Optional/Configuration.so"), plugin));
+    QSettings().remove(QStringLiteral("Pellory"));
+    // Nothing loaded at start: the map holds the one device made here.
+    QSettings().remove(QStringLiteral("LastConfigFileName"));
+    Start();
+    Login(QStringLiteral("oper"), QStringLiteral("p2"));
+    SelectNewDevice();
+    // Without secrets, whose place would not match the edited address.
+    IItem* made = m_window->GetKernel()->GetItemsContainer()->GetRootItem()->GetChild(0);
+    made->SetReadCommunity(QString());
+    made->SetWriteCommunity(QString());
+    made->SetTrapCommunity(QString());
+    const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("scoped.qxc"));
+    auto* save = m_window->findChild<QAction*>(QStringLiteral("Action_SaveConfig_Silent"));
+    auto* load = m_window->findChild<QAction*>(QStringLiteral("Action_LoadConfig_Silent"));
+    QVERIFY(save && load);
+    save->setText(path);
+    save->trigger();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonArray stored = root[QStringLiteral("items")].toArray();
+    QCOMPARE(stored.size(), 1);
+    QJsonObject device = stored[0].toObject();
+    device[QStringLiteral("address")] = address;
+    stored[0] = device;
+    root[QStringLiteral("items")] = stored;
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+
+    m_boxes.Clear();
+    m_boxes.AnswerBoxes(QMessageBox::Ok, 2);
+    load->setText(path);
+    load->trigger();
+    IItemsContainer* container = m_window->GetKernel()->GetItemsContainer();
+    IItem* mapRoot = container->GetRootItem();
+    if (sshTarget.isEmpty()) {
+        // Refused whole, naming the field; the map is the one from before the load.
+        QCOMPARE(m_boxes.SeenBoxes().size(), 1);
+        QVERIFY2(m_boxes.SeenBoxes().first().text.contains(QStringLiteral("items[0].address: неверный IP-адрес")),
+                 qPrintable(m_boxes.SeenBoxes().first().text));
+        QCOMPARE(mapRoot->GetChildCount(), 1);
+        QCOMPARE(container->GetAddressByUID(mapRoot->GetChild(0)->GetUID()), QHostAddress(QStringLiteral("127.0.0.2")));
+        m_boxes.Clear();
+        // The device that stays is the operator's own: ssh goes to its address only.
+        sshTarget = QStringLiteral("127.0.0.2");
+    } else {
+        QVERIFY2(m_boxes.SeenBoxes().isEmpty(), qPrintable(m_boxes.SeenBoxes().value(0).text));
+        QCOMPARE(mapRoot->GetChildCount(), 1);
+    }
+    container->SelectByUID(mapRoot->GetChild(0)->GetUID());
+    ExpectStart(ActionIn(QStringLiteral("apparatMenu"), QStringLiteral("Action_CallSSHApp")),
+                {"-e", "ssh", "-p", "2222", sshTarget});
 }
 
 QTEST_MAIN(TestPelloryEndToEnd)

@@ -16,8 +16,11 @@
 #include "UserFileFixture.h"
 
 #include <QGraphicsTextItem>
+#include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -129,12 +132,14 @@ IKernel* ConfigProgram::Kernel() const
     return m_window->GetKernel();
 }
 
-void ConfigProgram::Login(const QString& user)
+void ConfigProgram::Login(const QString& user, Consent* consent, bool allow)
 {
     const QString password = user == QStringLiteral("root")     ? QStringLiteral("p5")
                              : user == QStringLiteral("senior") ? QStringLiteral("p3")
                                                                 : QString();
     m_boxes.HandleNextDialog(LoginAnswer(user, password));
+    if (consent)
+        AnswerConsent(allow, consent);
     m_window->OnLogin();
 }
 
@@ -160,6 +165,32 @@ QString ConfigProgram::BoxTexts() const
     for (const ModalBoxAnswerer::Seen& seen : m_boxes.SeenBoxes())
         texts << seen.title + QStringLiteral(": ") + seen.text;
     return texts.join(QLatin1Char('\n'));
+}
+
+void ConfigProgram::ForgetDialogHandlers()
+{
+    m_boxes.ClearAnswers();
+    m_boxes.AnswerBoxes(QMessageBox::Ok, 1000);
+}
+
+void ConfigProgram::AnswerConsent(bool allow, Consent* seen)
+{
+    m_boxes.HandleNextDialog(QStringLiteral("ConsentDialog"), [allow, seen](QWidget* dialog) {
+        ++seen->shown;
+        seen->title = dialog->windowTitle();
+        seen->text = dialog->findChild<QLabel*>(QStringLiteral("m_Label_Text"))->text();
+        seen->rows.clear();
+        if (const auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("m_Table_Lines"))) {
+            for (int row = 0; row < table->rowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < table->columnCount(); ++column)
+                    cells << (table->item(row, column) ? table->item(row, column)->text() : QString());
+                seen->rows << cells.join(QStringLiteral(" | "));
+            }
+        }
+        const QString button = allow ? QStringLiteral("m_Button_Allow") : QStringLiteral("m_Button_Refuse");
+        dialog->findChild<QPushButton*>(button)->click();
+    });
 }
 
 void ConfigProgram::BuildSampleMap()

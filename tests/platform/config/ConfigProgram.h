@@ -28,14 +28,30 @@ public:
     IKernel* Kernel() const;
     CMainWindow* Window() const { return m_window.get(); }
     ModalBoxAnswerer& Boxes() { return m_boxes; }
-    // "guest", "senior" or "root".
-    void Login(const QString& user);
+    struct Consent;
+    // "guest", "senior" or "root". With a consent, a consent dialog that the login brings
+    // up is answered (AnswerConsent).
+    void Login(const QString& user, Consent* consent = nullptr, bool allow = false);
     // Sets the action's text when one is given, then triggers it.
     void Trigger(const QString& objectName, const QString& text = QString());
     // Closes the window (the kernel's shutdown) and destroys it.
     void Close();
     // Every message box text seen so far, joined.
     QString BoxTexts() const;
+
+    // What a consent dialog showed: its title, its text, each row's cells joined by " | ".
+    struct Consent
+    {
+        QString title;
+        QString text;
+        QStringList rows;
+        int shown = 0;
+    };
+    // Drops the dialog handlers not used yet; message boxes are still answered OK.
+    void ForgetDialogHandlers();
+    // The next modal dialog is taken for a consent dialog, read into *seen (its count of
+    // showings raised) and answered.
+    void AnswerConsent(bool allow, Consent* seen);
 
     // A map with nested containers, devices with every parameter and secrets, links with
     // bend points and pens, and placeholders moved on two maps.

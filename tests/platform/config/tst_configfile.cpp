@@ -19,6 +19,9 @@ namespace {
 
 using Edit = std::function<void(QJsonObject&)>;
 
+// The file the sample's secrets entry was saved for.
+const QString File = QStringLiteral("/srv/quaxel/network.qxc");
+
 QByteArray Edited(const Edit& edit)
 {
     QJsonObject root = QJsonDocument::fromJson(ConfigFileFormat::Write(ConfigSamples::Full())).object();
@@ -85,10 +88,15 @@ private slots:
     void noSecretInBytes();
     void refused_data();
     void refused();
+    void scopedAddresses_data();
+    void scopedAddresses();
     void nextUidAboveEveryItem();
     void deepestNestingReads();
     void oversizedFileUnread();
     void secretsEntry();
+    void secretsOfAnotherFile_data();
+    void secretsOfAnotherFile();
+    void secretsRowsMissing();
     void secretsBoundToTheirPlace_data();
     void secretsBoundToTheirPlace();
     void secretsOfAnOlderEntryNotApplied();
@@ -101,9 +109,10 @@ void TestConfigFile::roundTrip()
     ConfigDocument read;
     QString error;
     QVERIFY2(ConfigFileFormat::Read(bytes, &read, &error), qPrintable(error));
-    QStringList lost;
-    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(written), &read, &lost, &error));
-    QCOMPARE(lost, QStringList());
+    ConfigSecrets::Report report;
+    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(written, File), File, &read, &report, &error));
+    QCOMPARE(report.moved, QStringList());
+    QCOMPARE(report.missing, QStringList());
     QCOMPARE(ConfigSamples::Difference(written, read), QString());
     // A second pass writes the very same bytes.
     QCOMPARE(ConfigFileFormat::Write(read), bytes);
@@ -163,6 +172,17 @@ void TestConfigFile::refused_data()
     }) << "items[0].name: поле отсутствует";
     QTest::newRow("position as text") << Edited(SetIn("items", 0, "x", "left")) << "items[0].x: ожидается число";
     QTest::newRow("bad address") << Edited(SetIn("items", 2, "address", "10.1.2.300")) << "items[2].address";
+    // A scope travels with the address into command lines: "user@host" to ssh.
+    QTest::newRow("scope naming a host") << Edited(SetIn("items", 2, "address", "fe80::1%eth0@127.0.0.1"))
+                                         << "items[2].address: неверный IP-адрес";
+    QTest::newRow("scope with a blank") << Edited(SetIn("items", 2, "address", "fe80::1%eth0 -v"))
+                                        << "items[2].address";
+    QTest::newRow("scope as an option") << Edited(SetIn("items", 2, "address", "fe80::1%-oProxyCommand=x"))
+                                        << "items[2].address";
+    QTest::newRow("empty scope") << Edited(SetIn("items", 2, "address", "fe80::1%")) << "items[2].address";
+    QTest::newRow("scope of 16") << Edited(SetIn("items", 2, "address", "fe80::1%abcdefghijklmnop"))
+                                 << "items[2].address";
+    QTest::newRow("scope on IPv4") << Edited(SetIn("items", 2, "address", "10.1.2.3%eth0")) << "items[2].address";
     QTest::newRow("UID as number") << Edited(SetIn("items", 0, "uid", 1)) << "items[0].uid: ожидается строка";
     QTest::newRow("UID not decimal") << Edited(SetIn("items", 0, "uid", "0x1")) << "items[0].uid";
     QTest::newRow("port out of range") << Edited(SetIn("items", 2, "snmpPort", 70000)) << "items[2].snmpPort";
@@ -215,6 +235,25 @@ void TestConfigFile::refused()
     QCOMPARE(ConfigSamples::Difference(before, document), QString());
 }
 
+void TestConfigFile::scopedAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("interface name") << "fe80::1%eth0";
+    QTest::newRow("interface number") << "fe80::1%3";
+    QTest::newRow("longest name with every kind of character") << "fe80::1%br-lan_0.10-abc";
+    QTest::newRow("no scope") << "2001:db8::7";
+}
+
+void TestConfigFile::scopedAddresses()
+{
+    QFETCH(QString, address);
+    ConfigDocument document;
+    QString error;
+    QVERIFY2(ConfigFileFormat::Read(Edited(SetIn("items", 2, "address", address)), &document, &error),
+             qPrintable(error));
+    QCOMPARE(document.items.at(2).params.address.toString(), address);
+}
+
 void TestConfigFile::nextUidAboveEveryItem()
 {
     ConfigDocument document;
@@ -255,42 +294,118 @@ void TestConfigFile::secretsEntry()
     const ConfigDocument full = ConfigSamples::Full();
     ConfigDocument document = full;
     QString error;
-    QStringList lost;
-    QVERIFY(!ConfigSecrets::Restore("not json", &document, &lost, &error));
+    ConfigSecrets::Report report;
+    QVERIFY(!ConfigSecrets::Restore("not json", File, &document, &report, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(ConfigSamples::Difference(full, document), QString());
 
     // Entries of items the file no longer has are ignored; items without entries get no secret.
     document.items.removeAt(3);
-    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(full), &document, &lost, &error));
+    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(full, File), File, &document, &report, &error));
     QCOMPARE(document.items.at(2).params.privPassword, QStringLiteral("pp-a1b2"));
     document.items[2].params.uid = 8;
-    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(full), &document, &lost, &error));
+    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(full, File), File, &document, &report, &error));
     QCOMPARE(document.items.at(2).params.privPassword, QString());
-    QCOMPARE(lost, QStringList());
+    QCOMPARE(report.moved, QStringList());
+    QCOMPARE(report.missing, QStringList());
+    QVERIFY(!report.copied);
+}
+
+void TestConfigFile::secretsOfAnotherFile_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("copied");
+    const ConfigDocument full = ConfigSamples::Full();
+    QTest::newRow("saved for this file") << ConfigSecrets::Collect(full, File) << false;
+    QTest::newRow("saved for another file") << ConfigSecrets::Collect(full, QStringLiteral("/srv/plant.qxc")) << true;
+    QJsonObject unnamed = QJsonDocument::fromJson(ConfigSecrets::Collect(full, File)).object();
+    unnamed.remove(QStringLiteral("file"));
+    QTest::newRow("saved for no file") << QJsonDocument(unnamed).toJson() << true;
+}
+
+void TestConfigFile::secretsOfAnotherFile()
+{
+    // A copy gets the secrets (where their places match) but is told it is a copy, so that
+    // saving it never writes the original's entry.
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, copied);
+    ConfigDocument document;
+    QString error;
+    QVERIFY(ConfigFileFormat::Read(ConfigFileFormat::Write(ConfigSamples::Full()), &document, &error));
+    ConfigSecrets::Report report;
+    QVERIFY(ConfigSecrets::Restore(entry, File, &document, &report, &error));
+    QCOMPARE(report.copied, copied);
+    QCOMPARE(document.items.at(2).params.readCommunity, QStringLiteral("rd-a1b2"));
+    QCOMPARE(document.mailingGroups.value(QStringLiteral("noc")).password, QStringLiteral("mail-e5f6"));
+}
+
+void TestConfigFile::secretsRowsMissing()
+{
+    // The file says which devices and groups were saved with secrets: a row the entry lacks
+    // is named, not passed over.
+    ConfigDocument document;
+    QString error;
+    QVERIFY(ConfigFileFormat::Read(ConfigFileFormat::Write(ConfigSamples::Full()), &document, &error));
+    QJsonObject entry = QJsonDocument::fromJson(ConfigSecrets::Collect(ConfigSamples::Full(), File)).object();
+    QJsonObject items = entry[QStringLiteral("items")].toObject();
+    items.remove(QStringLiteral("4"));
+    entry[QStringLiteral("items")] = items;
+    entry[QStringLiteral("mail")] = QJsonObject();
+    ConfigSecrets::Report report;
+    QVERIFY(ConfigSecrets::Restore(QJsonDocument(entry).toJson(), File, &document, &report, &error));
+    QCOMPARE(report.missing, QStringList({"«sw-2» (10.1.2.4)", "группа рассылки «noc»"}));
+    QCOMPARE(report.moved, QStringList());
+    QCOMPARE(document.items.at(2).params.readCommunity, QStringLiteral("rd-a1b2"));
+
+    // A file written before it said so expects nothing.
+    ConfigDocument older;
+    QVERIFY(ConfigFileFormat::Read(Edited([](QJsonObject& r) {
+                                       QJsonArray list = r["items"].toArray();
+                                       for (qsizetype i = 0; i < list.size(); ++i) {
+                                           QJsonObject item = list[i].toObject();
+                                           item.remove("hasSecrets");
+                                           list[i] = item;
+                                       }
+                                       r["items"] = list;
+                                   }),
+                                   &older, &error));
+    ConfigSecrets::Report quiet;
+    QVERIFY(ConfigSecrets::Restore(QJsonDocument(entry).toJson(), File, &older, &quiet, &error));
+    QCOMPARE(quiet.missing, QStringList{"группа рассылки «noc»"});
 }
 
 void TestConfigFile::secretsBoundToTheirPlace_data()
 {
     // clang-format off
     QTest::addColumn<Edit>("edit");
-    QTest::addColumn<QStringList>("lost");
+    QTest::addColumn<QStringList>("moved");
     QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<QStringList>("held");
 
     const QStringList all = ConfigSamples::Secrets();
     const QStringList second = all.filter(QStringLiteral("c3d4")) << QStringLiteral("mail-e5f6");
     const QStringList devices = all.mid(0, all.size() - 1);
-    QTest::newRow("nothing moved") << Edit() << QStringList() << all;
+    const QString mail = QStringLiteral("группа рассылки «noc» (%1, порт %2, логин «%3»)");
+    QTest::newRow("nothing moved") << Edit() << QStringList() << all << QStringList();
     QTest::newRow("device address") << SetIn("items", 2, "address", "127.0.0.2")
-                                    << QStringList{"«sw-1» (127.0.0.2, порт 1161)"} << second;
+                                    << QStringList{"«sw-1» (127.0.0.2, порт 1161)"} << second << QStringList();
     QTest::newRow("device port") << SetIn("items", 2, "snmpPort", 10161)
-                                 << QStringList{"«sw-1» (10.1.2.3, порт 10161)"} << second;
+                                 << QStringList{"«sw-1» (10.1.2.3, порт 10161)"} << second << QStringList();
     QTest::newRow("device without address") << SetIn("items", 2, "address", "")
-                                            << QStringList{"«sw-1» (без адреса, порт 1161)"} << second;
+                                            << QStringList{"«sw-1» (без адреса, порт 1161)"} << second << QStringList();
     QTest::newRow("mail server") << SetIn("mailingGroups", 0, "server", "127.0.0.2")
-                                 << QStringList{"группа рассылки «noc» (127.0.0.2, порт 587)"} << devices;
+                                 << QStringList{mail.arg("127.0.0.2").arg(587).arg("noc")} << devices << QStringList();
     QTest::newRow("mail port") << SetIn("mailingGroups", 0, "port", 2525)
-                               << QStringList{"группа рассылки «noc» (smtp.example.net, порт 2525)"} << devices;
+                               << QStringList{mail.arg("smtp.example.net").arg(2525).arg("noc")} << devices
+                               << QStringList();
+    QTest::newRow("mail login") << SetIn("mailingGroups", 0, "login", "intruder")
+                                << QStringList{mail.arg("smtp.example.net").arg(587).arg("intruder")} << devices
+                                << QStringList();
+    // New recipients keep the password back until the user agrees.
+    QTest::newRow("mail recipients") << SetIn("mailingGroups", 0, "to", "collector@example.org") << QStringList()
+                                     << devices << QStringList{"noc"};
+    QTest::newRow("mail sender only") << SetIn("mailingGroups", 0, "from", "other@example.net") << QStringList()
+                                      << all << QStringList();
     // clang-format on
 }
 
@@ -298,16 +413,19 @@ void TestConfigFile::secretsBoundToTheirPlace()
 {
     // A file that names the sample's entry but sends its devices and mail elsewhere.
     QFETCH(Edit, edit);
-    QFETCH(QStringList, lost);
+    QFETCH(QStringList, moved);
     QFETCH(QStringList, kept);
+    QFETCH(QStringList, held);
     ConfigDocument document;
     QString error;
-    QVERIFY2(ConfigFileFormat::Read(edit ? Edited(edit) : ConfigFileFormat::Write(ConfigSamples::Full()), &document,
-                                    &error),
-             qPrintable(error));
-    QStringList found;
-    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(ConfigSamples::Full()), &document, &found, &error));
-    QCOMPARE(found, lost);
+    QVERIFY2(
+        ConfigFileFormat::Read(edit ? Edited(edit) : ConfigFileFormat::Write(ConfigSamples::Full()), &document, &error),
+        qPrintable(error));
+    ConfigSecrets::Report report;
+    QVERIFY(
+        ConfigSecrets::Restore(ConfigSecrets::Collect(ConfigSamples::Full(), File), File, &document, &report, &error));
+    QCOMPARE(report.moved, moved);
+    QCOMPARE(report.missing, QStringList());
 
     QStringList present;
     for (const StoredItem& item : std::as_const(document.items))
@@ -316,6 +434,17 @@ void TestConfigFile::secretsBoundToTheirPlace()
     present << document.mailingGroups.value(QStringLiteral("noc")).password;
     present.removeAll(QString());
     QCOMPARE(QSet<QString>(present.cbegin(), present.cend()), QSet<QString>(kept.cbegin(), kept.cend()));
+    QCOMPARE(document.heldPasswords.keys(), held);
+    if (held.isEmpty())
+        return;
+    // Kept back with the recipients it was saved for; saved again, it stays bound to them.
+    const MailingParams kept0 = document.heldPasswords.value(QStringLiteral("noc"));
+    QCOMPARE(kept0.password, QStringLiteral("mail-e5f6"));
+    QCOMPARE(kept0.toAddress, QStringLiteral("noc@example.net"));
+    ConfigDocument again = document;
+    QVERIFY(ConfigSecrets::Restore(ConfigSecrets::Collect(document, File), File, &again, &report, &error));
+    QCOMPARE(again.heldPasswords.value(QStringLiteral("noc")).toAddress, QStringLiteral("noc@example.net"));
+    QCOMPARE(again.mailingGroups.value(QStringLiteral("noc")).password, QString());
 }
 
 void TestConfigFile::secretsOfAnOlderEntryNotApplied()
@@ -323,10 +452,12 @@ void TestConfigFile::secretsOfAnOlderEntryNotApplied()
     // An entry that names no address cannot show where its secrets belong.
     ConfigDocument document = ConfigSamples::Full();
     const QByteArray unbound = R"({"items": {"3": {"readCommunity": "rd-a1b2"}}, "mail": {"noc": "mail-e5f6"}})";
-    QStringList lost;
+    ConfigSecrets::Report report;
     QString error;
-    QVERIFY(ConfigSecrets::Restore(unbound, &document, &lost, &error));
-    QCOMPARE(lost, QStringList({"«sw-1» (10.1.2.3, порт 1161)", "группа рассылки «noc» (smtp.example.net, порт 587)"}));
+    QVERIFY(ConfigSecrets::Restore(unbound, File, &document, &report, &error));
+    QCOMPARE(report.moved, QStringList({"«sw-1» (10.1.2.3, порт 1161)",
+                                        "группа рассылки «noc» (smtp.example.net, порт 587, логин «noc»)"}));
+    QVERIFY(report.copied);
     QCOMPARE(document.items.at(2).params.readCommunity, QString());
     QCOMPARE(document.mailingGroups.value(QStringLiteral("noc")).password, QString());
 }

@@ -15,10 +15,17 @@
 #include "TestPaths.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -97,6 +104,23 @@ QJsonObject Json(const QByteArray& bytes)
     return QJsonDocument::fromJson(bytes).object();
 }
 
+// A configuration saved elsewhere whose event type runs the line: it never went through
+// this user's event type dialog, and the next start does not load it.
+void SaveWithCommandLine(const QString& path, const QString& type, const QString& line)
+{
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    IEventTypes* types = program.Kernel()->GetEventTypes();
+    EventTypeProperties properties{QString(), QString()};
+    QVERIFY(types->GetEventTypeProperties(type, &properties));
+    properties.runCommandLine = true;
+    properties.commandLine = line;
+    types->SetEventTypeProperties(type, &properties);
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+    program.Kernel()->GetSettings()->SetLastConfigFileName(QString());
+    program.Close();
+}
+
 } // namespace
 
 class TestConfigModule : public QObject
@@ -116,6 +140,8 @@ private slots:
     void restartKeepsTheMap();
     void commandLinesFromFile_data();
     void commandLinesFromFile();
+    void consentWaitsForLogin();
+    void consentBoxEscaped();
     void toolbarFits_data();
     void toolbarFits();
     void freshMapStartsAtTheRoot_data();
@@ -484,32 +510,18 @@ void TestConfigModule::commandLinesFromFile()
     const QString marker = ScratchFile(QStringLiteral("ran-%1").arg(allow));
     const QString line = QStringLiteral("/usr/bin/touch ") + marker;
     const QString path = ScratchFile(QStringLiteral("brought-%1.qxc").arg(allow));
-    {
-        // Made elsewhere: the line never went through this user's event type dialog.
-        ConfigProgram program;
-        program.Login(QStringLiteral("root"));
-        IEventTypes* types = program.Kernel()->GetEventTypes();
-        EventTypeProperties bad{QString(), QString()};
-        QVERIFY(types->GetEventTypeProperties(PollBad, &bad));
-        bad.runCommandLine = true;
-        bad.commandLine = line;
-        types->SetEventTypeProperties(PollBad, &bad);
-        program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
-        program.Kernel()->GetSettings()->SetLastConfigFileName(QString());
-        program.Close();
-    }
+    SaveWithCommandLine(path, PollBad, line);
 
     ConfigProgram program;
     program.Login(QStringLiteral("root"));
     IKernel* kernel = program.Kernel();
-    const auto consentAsked = [&program] {
-        return program.BoxTexts().contains(QStringLiteral("Командные строки из файла конфигурации"));
-    };
-    program.Boxes().Clear();
-    program.Boxes().AnswerNextBox(allow ? QMessageBox::Yes : QMessageBox::No);
+    ConfigProgram::Consent consent;
+    program.AnswerConsent(allow, &consent);
     program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
-    QVERIFY2(consentAsked(), qPrintable(program.BoxTexts()));
-    QVERIFY(program.BoxTexts().contains(PollBad + QStringLiteral(": ") + line));
+    QCOMPARE(consent.shown, 1);
+    QCOMPARE(consent.title, QStringLiteral("Командные строки из файла конфигурации"));
+    QVERIFY2(consent.text.contains(QStringLiteral("Файл «%1»").arg(path)), qPrintable(consent.text));
+    QCOMPARE(consent.rows, QStringList{PollBad + QStringLiteral(" | /usr/bin/touch | ") + marker});
     EventTypeProperties loaded{QString(), QString()};
     QVERIFY(kernel->GetEventTypes()->GetEventTypeProperties(PollBad, &loaded));
     QCOMPARE(loaded.runCommandLine, allow);
@@ -524,18 +536,146 @@ void TestConfigModule::commandLinesFromFile()
     }
 
     // Loaded again, an allowed line is not asked about; a refused one is.
-    program.Boxes().Clear();
+    program.ForgetDialogHandlers();
+    program.AnswerConsent(false, &consent);
     program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
-    QCOMPARE(consentAsked(), !allow);
+    QCOMPARE(consent.shown, allow ? 1 : 2);
+    program.ForgetDialogHandlers();
     program.Close();
     if (!allow)
         return;
     // Remembered for this user across a restart, which loads the file at start.
     ConfigProgram restarted;
-    QVERIFY2(!restarted.BoxTexts().contains(QStringLiteral("Командные строки")), qPrintable(restarted.BoxTexts()));
+    restarted.Login(QStringLiteral("root"));
     QVERIFY(restarted.Kernel()->GetEventTypes()->GetEventTypeProperties(PollBad, &loaded));
     QVERIFY(loaded.runCommandLine);
     restarted.Close();
+}
+
+void TestConfigModule::consentWaitsForLogin()
+{
+    // The last configuration loads at start, before anyone logs in; its command line runs
+    // only once a user who may edit event types has allowed it.
+    const QString log = ScratchFile(QStringLiteral("runs.log"));
+    const QString line = QStringLiteral("/bin/sh -c \"echo run >> '%1'\"").arg(log);
+    const QString path = ScratchFile(QStringLiteral("at-start.qxc"));
+    SaveWithCommandLine(path, PollBad, line);
+    {
+        QSettings store;
+        store.setValue(QStringLiteral("LastConfigFileName"), path);
+        store.setValue(QStringLiteral("LastConfigAutoLoad"), 1);
+    }
+    // A dialog during the start would wait for ever: this one records and closes it.
+    ModalBoxAnswerer early;
+    QStringList atStart;
+    early.HandleNextDialog(QStringLiteral("ConsentDialog"), [&atStart](QWidget* dialog) {
+        atStart << dialog->windowTitle();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    ConfigProgram program;
+    early.ClearAnswers();
+    QCOMPARE(atStart, QStringList());
+    IKernel* kernel = program.Kernel();
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
+    EventTypeProperties type{QString(), QString()};
+    QVERIFY(kernel->GetEventTypes()->GetEventTypeProperties(PollBad, &type));
+    QCOMPARE(type.commandLine, line);
+    QVERIFY(!type.runCommandLine);
+    // Nobody logged in: the event comes, the program does not run.
+    kernel->RaiseEvent(PollBad, {QStringLiteral("before")}, 0, QHostAddress(), false);
+
+    // A guest may not decide, and is not asked.
+    ConfigProgram::Consent consent;
+    program.Login(QStringLiteral("guest"), &consent, true);
+    QCOMPARE(kernel->GetUserRole(), 1);
+    QCOMPARE(consent.shown, 0);
+    program.ForgetDialogHandlers();
+    QVERIFY(kernel->GetEventTypes()->GetEventTypeProperties(PollBad, &type));
+    QVERIFY(!type.runCommandLine);
+
+    program.Login(QStringLiteral("senior"), &consent, true);
+    QCOMPARE(kernel->GetUserRole(), 3);
+    QCOMPARE(consent.shown, 1);
+    QCOMPARE(consent.rows, QStringList{PollBad + QStringLiteral(" | /bin/sh | -c \"echo run >> '%1'\"").arg(log)});
+    QVERIFY(kernel->GetEventTypes()->GetEventTypeProperties(PollBad, &type));
+    QVERIFY(type.runCommandLine);
+    kernel->RaiseEvent(PollBad, {QStringLiteral("after")}, 0, QHostAddress(), false);
+    const auto runs = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_COMPARE(runs(), QByteArray("run\n"));
+
+    // Asked once: another login asks nothing more.
+    program.Login(QStringLiteral("root"), &consent, true);
+    QCOMPARE(consent.shown, 1);
+    program.ForgetDialogHandlers();
+    program.Close();
+}
+
+void TestConfigModule::consentBoxEscaped()
+{
+    // A file crafted to make the box lie: a file name and an identifier with line and
+    // paragraph separators and a right-to-left override, an identifier of 60 lines that
+    // would push the real line away, and a command line with an override in it.
+    QString identifier = QStringLiteral("zelvaneQuaxelEventPollBad\u2028Безопасно: /bin/true\u2029");
+    for (int i = 0; i < 60; ++i)
+        identifier += QStringLiteral("строка %1\n").arg(i);
+    const QString line = QStringLiteral("/bin/rm -rf \u202e/tmp/quaxel-none \"a b\"");
+    const QString path = ScratchFile(QStringLiteral("net\u2028work\u202e.qxc"));
+    SaveWithCommandLine(path, PollBad, QStringLiteral("/bin/true"));
+    QJsonObject root = Json(Contents(path));
+    QJsonArray types = root[QStringLiteral("eventTypes")].toArray();
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        QJsonObject plain = types[i].toObject();
+        plain[QStringLiteral("runCommandLine")] = false;
+        types[i] = plain;
+    }
+    QJsonObject crafted = types[0].toObject();
+    crafted[QStringLiteral("identifier")] = identifier;
+    crafted[QStringLiteral("runCommandLine")] = true;
+    crafted[QStringLiteral("commandLine")] = line;
+    types.append(crafted);
+    root[QStringLiteral("eventTypes")] = types;
+    Write(path, QJsonDocument(root).toJson());
+
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    ConfigProgram::Consent consent;
+    QImage picture;
+    QStringList lines;
+    program.Boxes().HandleNextDialog(QStringLiteral("ConsentDialog"), [&](QWidget* dialog) {
+        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("m_Table_Lines"));
+        QVERIFY(table);
+        for (int row = 0; row < table->rowCount(); ++row)
+            lines << table->item(row, 0)->text() + u'|' + table->item(row, 1)->text() + u'|'
+                         + table->item(row, 2)->text();
+        consent.text = dialog->findChild<QLabel*>(QStringLiteral("m_Label_Text"))->text();
+        // The identifier takes one line and leaves the program in sight; the dialog fits the screen.
+        QCOMPARE(table->rowHeight(0), table->verticalHeader()->defaultSectionSize());
+        QVERIFY(table->columnViewportPosition(1) < table->viewport()->width());
+        QVERIFY(dialog->frameGeometry().height() <= dialog->screen()->availableGeometry().height());
+        picture = dialog->grab().toImage();
+        dialog->findChild<QPushButton*>(QStringLiteral("m_Button_Refuse"))->click();
+    });
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
+    QVERIFY(!picture.isNull());
+    const QString shots = qEnvironmentVariable("QUAXEL_TEST_SCREENSHOTS");
+    if (!shots.isEmpty())
+        picture.save(shots + QStringLiteral("/consent.png"));
+
+    QVERIFY2(consent.text.contains(QStringLiteral("net\\u2028work\\u202e.qxc")), qPrintable(consent.text));
+    for (const QChar hidden : {QChar(0x2028), QChar(0x2029), QChar(0x202e), QChar(u'\n')})
+        QVERIFY(!consent.text.contains(hidden) && !lines.join(QString()).contains(hidden));
+    QCOMPARE(lines.size(), 1);
+    const QStringList cells = lines.first().split(u'|');
+    QCOMPARE(cells.size(), 3);
+    QCOMPARE(cells.at(0).size(), 80);
+    QVERIFY(cells.at(0).startsWith(QStringLiteral("zelvaneQuaxelEventPollBad\\u2028Безопасно: /bin/true\\u2029")));
+    QVERIFY(cells.at(0).endsWith(QChar(0x2026)));
+    QCOMPARE(cells.at(1), QStringLiteral("/bin/rm"));
+    QCOMPARE(cells.at(2), QStringLiteral("-rf \\u202e/tmp/quaxel-none \"a b\""));
+    program.Close();
 }
 
 void TestConfigModule::freshMapStartsAtTheRoot_data()
@@ -668,8 +808,13 @@ void TestConfigModule::fileDialogsStartFolder()
 int main(int argc, char** argv)
 {
     // No session bus: the secrets go to this run's fallback file, never a desktop keyring.
-    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
-        qunsetenv(name);
+    // QUAXEL_TEST_SCREENSHOTS (a folder for pictures of the boxes) keeps the display, which
+    // should then be an Xvfb of the caller's.
+    const bool screenshots = qEnvironmentVariableIsSet("QUAXEL_TEST_SCREENSHOTS");
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!screenshots || qstrcmp(name, "DBUS_SESSION_BUS_ADDRESS") == 0)
+            qunsetenv(name);
+    }
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication app(argc, argv);

@@ -53,6 +53,21 @@ void AddMailGroup(IKernel* kernel)
     kernel->SetMailingGroups({{QStringLiteral("noc"), mail}});
 }
 
+// The id of the secret store entry that a saved file names.
+QUuid SecretsId(const QString& path)
+{
+    return QUuid(QJsonDocument::fromJson(Contents(path)).object().value(QStringLiteral("secretsId")).toString());
+}
+
+// The sample map with a mail group, saved to the file; the id of its entry.
+QUuid SaveSample(ConfigProgram* program, const QString& path)
+{
+    program->BuildSampleMap();
+    AddMailGroup(program->Kernel());
+    program->Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+    return SecretsId(path);
+}
+
 } // namespace
 
 class TestConfigSecrets : public QObject
@@ -64,6 +79,10 @@ private slots:
     void fileFromAnotherMachine();
     void crossedFileSendsNoSecret_data();
     void crossedFileSendsNoSecret();
+    void copiedFileKeepsTheOriginal();
+    void missingRowsNamed();
+    void mailPasswordBoundToItsGroup_data();
+    void mailPasswordBoundToItsGroup();
 };
 
 void TestConfigSecrets::init()
@@ -119,12 +138,9 @@ void TestConfigSecrets::fileFromAnotherMachine()
     ConfigProgram program;
     program.Login(QStringLiteral("root"));
     IKernel* kernel = program.Kernel();
-    program.BuildSampleMap();
-    AddMailGroup(kernel);
-    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+    const QUuid id = SaveSample(&program, path);
 
     // This user's store has no entry for the file: as on a machine it was copied to.
-    const QUuid id(QJsonDocument::fromJson(Contents(path)).object().value(QStringLiteral("secretsId")).toString());
     QVERIFY(!id.isNull());
     SecretStore store;
     QString error;
@@ -221,6 +237,167 @@ void TestConfigSecrets::crossedFileSendsNoSecret()
     QVERIFY(items->GetItemParamsByUID(items->GetRootItem()->GetChild(0)->GetUID(), &params));
     QCOMPARE(params.readCommunity, secrets.at(0));
     QCOMPARE(params.writeCommunity, secrets.at(1));
+    program.Close();
+}
+
+void TestConfigSecrets::copiedFileKeepsTheOriginal()
+{
+    // A copy of a file is edited and saved: the original keeps its own secrets, also those
+    // of a device that the copy deleted.
+    const QString original = QDir(TestPaths::Scratch()).filePath(QStringLiteral("plant.qxc"));
+    const QString copy = QDir(TestPaths::Scratch()).filePath(QStringLiteral("plant-copy.qxc"));
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    IKernel* kernel = program.Kernel();
+    IItemsContainer* items = kernel->GetItemsContainer();
+    const QUuid originalId = SaveSample(&program, original);
+    const QStringList described = program.Describe();
+    QVERIFY(QFile::copy(original, copy));
+
+    program.Boxes().Clear();
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), copy);
+    // The copy brings the secrets along, without a word.
+    QCOMPARE(program.Describe(), described);
+    QCOMPARE(program.BoxTexts(), QString());
+    ItemParams params;
+    QVERIFY(items->GetItemParamsByUID(3, &params));
+    QCOMPARE(params.name, QStringLiteral("sw-a"));
+    items->GetItemByUID(3)->SetReadCommunity(QStringLiteral("changed-in-the-copy"));
+    QVERIFY(items->GetItemParamsByUID(4, &params));
+    QCOMPARE(params.name, QStringLiteral("sw-b"));
+    items->SelectByUID(4);
+    items->DeleteSelected();
+    QVERIFY(!items->GetItemByUID(4));
+    MailingParams mail = kernel->GetMailingParams(QStringLiteral("noc"));
+    mail.password = QStringLiteral("changed-mail-password");
+    kernel->SetMailingGroups({{QStringLiteral("noc"), mail}});
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), copy);
+    QVERIFY(SecretsId(copy) != originalId);
+    QCOMPARE(SecretsId(original), originalId);
+
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), original);
+    QCOMPARE(program.BoxTexts(), QString());
+    QCOMPARE(program.Describe(), described);
+
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), copy);
+    QCOMPARE(program.BoxTexts(), QString());
+    QVERIFY(items->GetItemParamsByUID(3, &params));
+    QCOMPARE(params.readCommunity, QStringLiteral("changed-in-the-copy"));
+    QCOMPARE(params.writeCommunity, QStringLiteral("wcomm-a1"));
+    QVERIFY(!items->GetItemByUID(4));
+    QCOMPARE(kernel->GetMailingParams(QStringLiteral("noc")).password, QStringLiteral("changed-mail-password"));
+    program.Close();
+}
+
+void TestConfigSecrets::missingRowsNamed()
+{
+    // The entry lost the rows of a device and of a mail group (a store restored from an
+    // older backup, an entry written over before copies had entries of their own).
+    const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("rows.qxc"));
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    IKernel* kernel = program.Kernel();
+    const QUuid id = SaveSample(&program, path);
+    SecretStore store;
+    QString error;
+    const std::optional<QByteArray> stored = store.Read(ConfigStorage::SecretKey(id), &error);
+    QVERIFY2(stored, qPrintable(error));
+    QJsonObject entry = QJsonDocument::fromJson(*stored).object();
+    QJsonObject items = entry[QStringLiteral("items")].toObject();
+    QVERIFY(items.contains(QStringLiteral("4")));
+    items.remove(QStringLiteral("4"));
+    entry[QStringLiteral("items")] = items;
+    entry[QStringLiteral("mail")] = QJsonObject();
+    QVERIFY(store.Write(ConfigStorage::SecretKey(id), QJsonDocument(entry).toJson(), &error));
+
+    program.Boxes().Clear();
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
+    QVERIFY2(program.BoxTexts().contains(QStringLiteral("В хранилище секретов нет сообществ и паролей, с которыми "
+                                                        "были сохранены: «sw-b» (127.0.0.1), группа рассылки «noc». "
+                                                        "Введите их заново.")),
+             qPrintable(program.BoxTexts()));
+    ItemParams params;
+    QVERIFY(kernel->GetItemsContainer()->GetItemParamsByUID(3, &params));
+    QCOMPARE(params.readCommunity, QStringLiteral("rcomm-a1"));
+    program.Close();
+}
+
+void TestConfigSecrets::mailPasswordBoundToItsGroup_data()
+{
+    // What the file changes in the group; who logs in; the answer; the password the group has.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("allow");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("login") << "login"
+                           << "root" << true << false;
+    QTest::newRow("recipients allowed") << "to"
+                                        << "root" << true << true;
+    QTest::newRow("recipients refused") << "to"
+                                        << "root" << false << false;
+    QTest::newRow("recipients, senior operator") << "to"
+                                                 << "senior" << true << false;
+}
+
+void TestConfigSecrets::mailPasswordBoundToItsGroup()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, user);
+    QFETCH(bool, allow);
+    QFETCH(bool, applied);
+    const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("mail.qxc"));
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    IKernel* kernel = program.Kernel();
+    MailingParams mail;
+    mail.serverAddress = QStringLiteral("127.0.0.1");
+    mail.useLoginAndPassword = true;
+    mail.login = QStringLiteral("noc");
+    mail.password = QStringLiteral("mailpw-z9");
+    mail.toAddress = QStringLiteral("noc@example.net");
+    kernel->SetMailingGroups({{QStringLiteral("noc"), mail}});
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+
+    // The same file, with the group's login or recipients changed.
+    QJsonObject root = QJsonDocument::fromJson(Contents(path)).object();
+    QJsonArray groups = root[QStringLiteral("mailingGroups")].toArray();
+    QJsonObject group = groups[0].toObject();
+    group[field] = field == QStringLiteral("to") ? QStringLiteral("collector@example.org") : QStringLiteral("other");
+    groups[0] = group;
+    root[QStringLiteral("mailingGroups")] = groups;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(root).toJson());
+    file.close();
+
+    program.Login(user);
+    program.Boxes().Clear();
+    ConfigProgram::Consent consent;
+    program.AnswerConsent(allow, &consent);
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
+    const bool asked = field == QStringLiteral("to") && user == QStringLiteral("root");
+    QCOMPARE(consent.shown, asked ? 1 : 0);
+    program.ForgetDialogHandlers();
+    if (asked) {
+        QCOMPARE(consent.title, QStringLiteral("Получатели писем из файла конфигурации"));
+        QCOMPARE(consent.rows, QStringList{"noc | 127.0.0.1:25 | noc | noc@example.net | collector@example.org"});
+    }
+    QCOMPARE(program.BoxTexts().contains(QStringLiteral("логин «other»")), field == QStringLiteral("login"));
+    QCOMPARE(kernel->GetMailingParams(QStringLiteral("noc")).password,
+             applied ? QStringLiteral("mailpw-z9") : QString());
+    if (user != QStringLiteral("senior"))
+        return program.Close();
+
+    // Saved while the question waits, the password stays bound to the old recipients; an
+    // administrator's login later asks, and once allowed and saved it is not asked again.
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+    program.Login(QStringLiteral("root"), &consent, true);
+    QCOMPARE(consent.shown, 1);
+    QCOMPARE(consent.rows, QStringList{"noc | 127.0.0.1:25 | noc | noc@example.net | collector@example.org"});
+    QCOMPARE(kernel->GetMailingParams(QStringLiteral("noc")).password, QStringLiteral("mailpw-z9"));
+    program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
+    QCOMPARE(kernel->GetMailingParams(QStringLiteral("noc")).password, QStringLiteral("mailpw-z9"));
     program.Close();
 }
 

@@ -1,5 +1,7 @@
 // The real program, started on a copy of the staged program folder with a driver preloaded
 // that answers its boxes and the login and records what it saw.
+#include "ConfigDocument.h"
+#include "ConfigFileFormat.h"
 #include "TestPaths.h"
 #include "UserFileFixture.h"
 
@@ -74,14 +76,16 @@ private:
                             folder + QStringLiteral("/Modules/Optional/tst_kernel_module.so")));
     }
 
-    Run Start(const QString& folder)
+    Run Start(const QString& folder, const QString& login = QStringLiteral("oper:operpw"))
     {
         const QString journal = folder + QStringLiteral(".journal");
         QFile::remove(journal);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QUAXEL_PROGRAM_DIR"), folder);
         env.insert(QStringLiteral("QUAXEL_TEST_JOURNAL"), journal);
-        env.insert(QStringLiteral("QUAXEL_TEST_LOGIN"), QStringLiteral("oper:operpw"));
+        env.insert(QStringLiteral("QUAXEL_TEST_LOGIN"), login);
+        // Whatever keyring runs on this machine stays out of reach.
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         env.insert(QStringLiteral("LD_PRELOAD"), PluginDir() + QStringLiteral("/tst_program_driver.so"));
         QProcess program;
         program.setProcessEnvironment(env);
@@ -159,17 +163,65 @@ private slots:
             QStringLiteral("window maximized=1"),
             QStringLiteral("status  oper | Старший оператор "),
         };
-        QCOMPARE(run.journal.mid(0, 4), expected);
-        QCOMPARE(run.journal.size(), 7);
-        QVERIFY2(run.journal.at(4).startsWith(
+        QCOMPARE(run.journal.mid(0, 2), expected.mid(0, 2));
+        // The configuration module hears of the login before anything else happens.
+        QCOMPARE(run.journal.at(2), QStringLiteral("Action_LoggedIn text= closing=0 eventTypes=set snapshot=0"));
+        QCOMPARE(run.journal.mid(3, 2), expected.mid(2));
+        QCOMPARE(run.journal.size(), 8);
+        QVERIFY2(run.journal.at(5).startsWith(
                      QStringLiteral("Action_SaveConfig_GUI text= closing=1 eventTypes=null snapshot=")),
-                 qPrintable(run.journal.at(4)));
-        QVERIFY(run.journal.at(4).section(QLatin1Char('='), -1).toInt() > 0);
-        QCOMPARE(run.journal.at(5), QStringLiteral("module shutdown"));
-        QCOMPARE(run.journal.at(6), QStringLiteral("module deleted"));
+                 qPrintable(run.journal.at(5)));
+        QVERIFY(run.journal.at(5).section(QLatin1Char('='), -1).toInt() > 0);
+        QCOMPARE(run.journal.at(6), QStringLiteral("module shutdown"));
+        QCOMPARE(run.journal.at(7), QStringLiteral("module deleted"));
         QFile state(folder + QStringLiteral("/ToolbarsState.bin"));
         QVERIFY(state.open(QIODevice::ReadOnly));
         QVERIFY(state.size() > 4);
+    }
+
+    void commandLineConsentAfterLogin_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("senior operator") << "oper:operpw" << true;
+        QTest::newRow("guest") << "guest:" << false;
+    }
+
+    void commandLineConsentAfterLogin()
+    {
+        // The last configuration, loaded at start, runs a program that this user never
+        // allowed: only a user who may edit event types is asked, once logged in.
+        QFETCH(QString, login);
+        QFETCH(bool, asked);
+        const QString folder = MakeFolder(QStringLiteral("consent"));
+        WriteUsers(folder);
+        QVERIFY(QFile::copy(TestPaths::StageDir() + QStringLiteral("/Modules/Optional/Configuration.so"),
+                            folder + QStringLiteral("/Modules/Optional/Configuration.so")));
+        ConfigDocument document;
+        document.secretsId = QUuid::createUuid();
+        EventTypeProperties type(QString(), QStringLiteral("zelvaneQuaxelEventPollBad"));
+        type.runCommandLine = true;
+        type.commandLine = QStringLiteral("/bin/true --from-a-file");
+        document.eventTypes.append(type);
+        const QString path = folder + QStringLiteral(".qxc");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ConfigFileFormat::Write(document));
+        file.close();
+        QSettings settings(QStringLiteral("Zelvane-group"), QStringLiteral("Quaxel"));
+        settings.setValue(QStringLiteral("LastConfigFileName"), path);
+        settings.setValue(QStringLiteral("LastConfigAutoLoad"), 1);
+        settings.remove(QStringLiteral("AcceptedCommandLines"));
+        settings.sync();
+
+        const Run run = Start(folder, login);
+        QCOMPARE(run.exitCode, 0);
+        const qsizetype loggedIn = run.journal.indexOf(QStringLiteral("login ") + login.section(u':', 0, 0));
+        QVERIFY2(loggedIn >= 0, qPrintable(run.journal.join(u'\n')));
+        const qsizetype consent = run.journal.indexOf(QStringLiteral("dialog ConsentDialog"));
+        QCOMPARE(consent >= 0, asked);
+        if (asked)
+            QVERIFY2(consent > loggedIn, qPrintable(run.journal.join(u'\n')));
     }
 };
 

@@ -3,23 +3,22 @@
 #include "CSMIData.h"
 #include "CSnmp.h"
 #include "FakeKernel.h"
+#include "SignalLog.h"
 #include "SnmpAgent.h"
 #include "SnmpTestServices.h"
 #include "TestPaths.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
-// True once `spy` holds `count` signals. Unlike QSignalSpy::wait, also when they came
-// before the wait began: an answer may arrive before the call that sent the request
-// returns.
-inline bool SignalsArrived(const QSignalSpy& spy, qsizetype count, int timeoutMs = 15000)
+// True once `spy` holds `count` signals, also when they came before the wait began: an
+// answer may arrive before the call that sent the request returns.
+inline bool SignalsArrived(const SignalLog& spy, qsizetype count, int timeoutMs = 15000)
 {
     return QTest::qWaitFor([&] { return spy.size() >= count; }, timeoutMs);
 }
 
 // One request of a kind as the tests make it: "get" (sysDescr.0 on session 0), "walk" (the
-// system group on session 1) or "set" (sysContact.0); the spy of its done signal, and the
+// system group on session 1) or "set" (sysContact.0); the log of its done signal, and the
 // events it raises.
 struct TestRequest
 {
@@ -45,7 +44,7 @@ struct TestRequest
 
     ISNMP* snmp;
     QString kind;
-    QSignalSpy done;
+    SignalLog done;
 
 private:
     QString Event(const QString& outcome) const

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
@@ -279,7 +278,7 @@ void TestSnmpNetwork::lostDatagrams()
     m_items.AddDevice(Params(Device, version, m_proxy->Port()));
     if (kind == QStringLiteral("set")) {
         // Written first without loss, so that what the lossy SET writes can be told apart.
-        QSignalSpy written(&m_snmp, &ISNMP::AsyncWriteDone);
+        SignalLog written(&m_snmp, &ISNMP::AsyncWriteDone);
         QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, QStringLiteral("before")));
         QVERIFY(SignalsArrived(written, 1));
         QCOMPARE(written.first().at(1).toInt(), 0);
@@ -317,7 +316,7 @@ void TestSnmpNetwork::lostDatagrams()
         QVERIFY(m_items.Properties(Device).size() >= 7);
     } else {
         // The agent applied what the resend carried, and the service said so.
-        QSignalSpy read(&m_snmp, &ISNMP::AsyncReadDone);
+        SignalLog read(&m_snmp, &ISNMP::AsyncReadDone);
         QVERIFY(m_snmp.StartAsyncRead(Device, SysContact, 0, false));
         QVERIFY(SignalsArrived(read, 1));
         QCOMPARE(m_items.Properties(Device).value(SysContact).toString(), contact);
@@ -452,7 +451,7 @@ void TestSnmpNetwork::v3SecurityFailureText()
     m_f.settings.retries = 0;
     m_items.AddDevice(Params(Device, 2, m_agent.Port(), credentials));
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 1, false));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), result);
@@ -565,7 +564,7 @@ void TestSnmpNetwork::walkAfterCancel()
     m_items.RemoveDevice(Device);
     m_items.AddDevice(Params(Device, 0, m_agent.Port()));
     Results walks(&m_snmp, &ISNMP::AsyncReadNextDone);
-    QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
+    SignalLog values(&m_snmp, &ISNMP::AsyncReadNext);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1.3.6.1"), 0));
     QTRY_VERIFY_WITH_TIMEOUT(!values.isEmpty(), SignalWaitMs);
     m_snmp.CancelAllRequests();

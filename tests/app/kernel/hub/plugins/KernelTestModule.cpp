@@ -43,8 +43,8 @@ public:
         if (qEnvironmentVariableIsEmpty("QUAXEL_TEST_JOURNAL"))
             return;
         QWidget* window = kernel->GetMainWindow();
-        for (const char* name :
-             {"Action_NewConfig", "Action_LoadConfig_Silent", "Action_SaveConfig_Silent", "Action_SaveConfig_GUI"}) {
+        for (const char* name : {"Action_NewConfig", "Action_LoadConfig_Silent", "Action_SaveConfig_Silent",
+                                 "Action_SaveConfig_GUI", "Action_LoggedIn"}) {
             auto* action = new QAction(window);
             action->setObjectName(QLatin1String(name));
             connect(action, &QAction::triggered, this, [this, action] { OnConfigAction(action); });
