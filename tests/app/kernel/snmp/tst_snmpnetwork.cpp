@@ -643,7 +643,9 @@ void TestSnmpNetwork::replacedAgent_data()
 void TestSnmpNetwork::replacedAgent()
 {
     QFETCH(QString, request);
-    m_f.settings.timeoutMs = request == QStringLiteral("report") ? 3 * SignalWaitMs : 1000;
+    m_f.settings.timeoutMs = request == QStringLiteral("report") ? 3 * SignalWaitMs
+                             : request == QStringLiteral("lost") ? 3000
+                                                                 : 1000;
     m_f.settings.retries = request == QStringLiteral("walk") ? 1 : 0;
     SnmpAgent agent;
     QVERIFY(agent.Start(QStringLiteral("exactEngineID 0x80007e5b0471756178656c01\n")));
@@ -662,11 +664,13 @@ void TestSnmpNetwork::replacedAgent()
         QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 1, false));
         QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
     } else if (request == QStringLiteral("lost")) {
+        // Replaced before the request goes out: however long the agent takes to start,
+        // the request's time-out comes after the new agent listens.
         proxy.ResetCount();
         proxy.DropAll(true);
+        QVERIFY(agent.Restart(replacement));
         QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 1, false));
         QTRY_COMPARE_WITH_TIMEOUT(proxy.Received(), 1, SignalWaitMs);
-        QVERIFY(agent.Restart(replacement));
         proxy.DropAll(false);
         QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
     } else {
