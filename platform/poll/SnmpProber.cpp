@@ -86,7 +86,9 @@ void SnmpProber::OnPollReadDone(quint64 uid, int result)
 
 qint64 SnmpProber::LongestWaitMs() const
 {
-    const qint64 attempts = qMax(0, m_settings->GetRequestRetryCount()) + 1;
+    // One more time-out: an SNMPv3 device unanswered on its learnt engine is asked once
+    // more for its engine, in case it was replaced.
+    const qint64 attempts = qMax(0, m_settings->GetRequestRetryCount()) + 2;
     return attempts * qMax(0, m_settings->GetRequestTimeout()) + OverdueMarginMs;
 }
 

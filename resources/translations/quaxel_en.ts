@@ -1133,6 +1133,14 @@ sudo setcap cap_net_bind_service+ep &quot;%1&quot;</translation>
         <source>Вероятно, его занимает другая программа. Освободите порт или выберите другой в настройках SNMP.</source>
         <translation>Another program is probably using it. Free the port or choose another one in the SNMP settings.</translation>
     </message>
+    <message>
+        <source>У устройства нет IP-адреса: запрос не отправлен. Задайте адрес в параметрах устройства.</source>
+        <translation>The device has no IP address: the request was not sent. Set the address in the device parameters.</translation>
+    </message>
+    <message>
+        <source>Программе не хватает файловых дескрипторов, чтобы открыть сокет SNMP. Увеличьте ограничение на число открытых файлов (ulimit -n) или закройте другие программы и окна.</source>
+        <translation>The program has run out of file descriptors to open an SNMP socket. Raise the limit on open files (ulimit -n) or close other programs and windows.</translation>
+    </message>
 </context>
 <context>
     <name>CSyslogSettingsDlg</name>

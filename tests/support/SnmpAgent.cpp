@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QThread>
 #include <QUdpSocket>
 
@@ -33,28 +34,53 @@ QString SnmpAgent::RunTool(const QString& tool, const QStringList& arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
-bool SnmpAgent::Start(const QString& extraConfig)
+bool SnmpAgent::Start(const QString& extraConfig, int ports)
 {
     if (!m_dir.isValid())
         return false;
-    m_port = FreeUdpPort();
-    const QString config = QStringLiteral("agentaddress udp:127.0.0.1:%1\n"
-                                          "rocommunity public 127.0.0.1\n"
-                                          "rwcommunity private 127.0.0.1\n"
-                                          "createUser md5des MD5 authpass1 DES privpass1\n"
-                                          "createUser shades SHA authpass1 DES privpass1\n"
-                                          "createUser shaaes SHA authpass1 AES privpass1\n"
-                                          "createUser shaaes256 SHA authpass1 AES256 privpass1\n"
-                                          "rwuser md5des priv\n"
-                                          "rwuser shades priv\n"
-                                          "rwuser shaaes priv\n"
-                                          "rwuser shaaes256 priv\n"
-                                          "sysLocation Test bench\n"
-                                          "sysName quaxel-test-agent\n"
-                                          "sysServices 72\n")
-                               .arg(m_port)
-                           + extraConfig;
-    return StartSnmpd(&m_process, m_dir.path(), config, 10000);
+    m_ports.clear();
+    while (m_ports.size() < ports) {
+        const int port = FreeUdpPort();
+        if (port == 0)
+            return false;
+        if (!m_ports.contains(port))
+            m_ports.append(port);
+    }
+    return StartSnmpd(&m_process, m_dir.path(), Config(extraConfig), 10000);
+}
+
+bool SnmpAgent::Restart(const QString& extraConfig)
+{
+    // Gone at once, as a device that is switched off: a paused agent that resumed to end
+    // would still answer what waits in its socket.
+    m_process.kill();
+    m_process.waitForFinished(5000);
+    if (!QDir(m_dir.filePath(QStringLiteral("state"))).removeRecursively())
+        return false;
+    return StartSnmpd(&m_process, m_dir.path(), Config(extraConfig), 10000);
+}
+
+QString SnmpAgent::Config(const QString& extraConfig) const
+{
+    QStringList addresses;
+    for (int port : m_ports)
+        addresses << QStringLiteral("udp:127.0.0.1:%1").arg(port);
+    return QStringLiteral("agentaddress %1\n"
+                          "rocommunity public 127.0.0.1\n"
+                          "rwcommunity private 127.0.0.1\n"
+                          "createUser md5des MD5 authpass1 DES privpass1\n"
+                          "createUser shades SHA authpass1 DES privpass1\n"
+                          "createUser shaaes SHA authpass1 AES privpass1\n"
+                          "createUser shaaes256 SHA authpass1 AES256 privpass1\n"
+                          "rwuser md5des priv\n"
+                          "rwuser shades priv\n"
+                          "rwuser shaaes priv\n"
+                          "rwuser shaaes256 priv\n"
+                          "sysLocation Test bench\n"
+                          "sysName quaxel-test-agent\n"
+                          "sysServices 72\n")
+               .arg(addresses.join(QLatin1Char(',')))
+           + extraConfig;
 }
 
 bool SnmpAgent::StartSnmpd(QProcess* process, const QString& folder, const QString& config, int waitMs)

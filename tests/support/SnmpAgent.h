@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -16,14 +17,19 @@ public:
     SnmpAgent() = default;
     ~SnmpAgent();
 
-    // Starts the agent; `extraConfig` lines are appended to its configuration.
-    bool Start(const QString& extraConfig = QString());
+    // Starts the agent; `extraConfig` lines are appended to its configuration. It listens
+    // on `ports` free ports, the same agent on each.
+    bool Start(const QString& extraConfig = QString(), int ports = 1);
+    // Stops the agent and starts it again on the same port with `extraConfig` instead,
+    // its persistent state gone: as a replaced device, or an agent that keeps none.
+    bool Restart(const QString& extraConfig);
     void Stop();
     // The agent stops answering (its process is stopped) until Resume; requests sent
     // meanwhile wait in its socket.
     bool Pause();
     bool Resume();
-    int Port() const { return m_port; }
+    int Port() const { return m_ports.value(0); }
+    const QList<int>& Ports() const { return m_ports; }
     QString Log();
 
     // Runs a Net-SNMP command-line tool (snmpget, snmpset, snmptrap...) without MIB
@@ -36,7 +42,9 @@ public:
     static bool StartSnmpd(QProcess* process, const QString& folder, const QString& config, int waitMs);
 
 private:
+    QString Config(const QString& extraConfig) const;
+
     QTemporaryDir m_dir;
     QProcess m_process;
-    int m_port = 0;
+    QList<int> m_ports;
 };

@@ -53,6 +53,14 @@ bool OidLess(const QString& a, const QString& b)
     return i < a.size() ? false : j < b.size();
 }
 
+// 0.0.0.0 is what a device without an address carries; sent there, a request would
+// reach the local host's own agent.
+bool HasNoAddress(const QHostAddress& address)
+{
+    return address.isNull() || address == QHostAddress(QHostAddress::AnyIPv4)
+           || address == QHostAddress(QHostAddress::AnyIPv6);
+}
+
 QString LibraryErrorText(long status)
 {
     QMutexLocker lock(&SnmpLibrary::Mutex());
@@ -82,10 +90,12 @@ void CSnmp::Init(IKernel* kernel)
     ISnmpReplyHandler* handler = this;
     const SnmpV3State v3{&m_engines, &m_keys, &m_users};
     m_sessionA = std::make_unique<SnmpWorker>(handler, v3, RequestPollMs);
+    m_sessionA->setObjectName(QStringLiteral("snmp-session-a"));
     m_sessionA->start();
     m_trapSession = std::make_unique<SnmpTrapListener>(handler, TrapPollMs);
     m_trapPort = kernel->GetSettings()->GetTrapPort();
     m_sessionB = std::make_unique<SnmpWorker>(handler, v3, RequestPollMs);
+    m_sessionB->setObjectName(QStringLiteral("snmp-session-b"));
     m_sessionB->start();
     if (!m_trapSession->Listen(m_trapPort)) {
         const int port = m_trapPort;
@@ -140,6 +150,12 @@ void CSnmp::SetWalkLimits(qint64 maxValues, int maxMs)
     m_walkMaxMs = maxMs;
 }
 
+void CSnmp::SetSessionIdleMs(int idleMs)
+{
+    m_sessionA->SetIdleMs(idleMs);
+    m_sessionB->SetIdleMs(idleMs);
+}
+
 SnmpWorker* CSnmp::Worker(int session) const
 {
     return session == 0 ? m_sessionA.get() : m_sessionB.get();
@@ -179,7 +195,7 @@ bool CSnmp::BuildTarget(const ItemParams& params, int version, bool write, SnmpT
     return privacyKnown;
 }
 
-bool CSnmp::Prepare(quint64 uid, const QString& oid, int session, bool write, SnmpRequest* request)
+bool CSnmp::Prepare(quint64 uid, const QString& oid, int session, bool write, SnmpRequest* request, bool* addressed)
 {
     if (!m_initialised || uid == 0 || (session != 0 && session != 1))
         return false;
@@ -192,6 +208,7 @@ bool CSnmp::Prepare(quint64 uid, const QString& oid, int session, bool write, Sn
         return false;
     if (!BuildTarget(params, write ? params.writeVersion : params.readVersion, write, &request->target))
         return false;
+    *addressed = !HasNoAddress(params.address);
     request->uid = uid;
     request->generation = m_generation;
     SnmpValue binding;
@@ -200,21 +217,32 @@ bool CSnmp::Prepare(quint64 uid, const QString& oid, int session, bool write, Sn
     return true;
 }
 
+void CSnmp::Submit(SnmpWorker* worker, const SnmpRequest& request, bool addressed)
+{
+    if (addressed)
+        worker->Submit(request);
+    else
+        worker->Fail(request, tr("У устройства нет IP-адреса: запрос не отправлен. Задайте адрес в параметрах "
+                                 "устройства."));
+}
+
 bool CSnmp::StartAsyncRead(quint64 apparatUID, QString oid, int session, bool quiet)
 {
     SnmpRequest request;
-    if (!Prepare(apparatUID, oid, session, false, &request))
+    bool addressed = true;
+    if (!Prepare(apparatUID, oid, session, false, &request, &addressed))
         return false;
     request.kind = SnmpRequest::Get;
     request.callbackId = RegisterCallback(apparatUID, quiet);
-    Worker(session)->Post(request);
+    Submit(Worker(session), request, addressed);
     return true;
 }
 
 bool CSnmp::StartAsyncReadNext(quint64 apparatUID, QString oid, int session)
 {
     SnmpRequest request;
-    if (!Prepare(apparatUID, oid, session, false, &request))
+    bool addressed = true;
+    if (!Prepare(apparatUID, oid, session, false, &request, &addressed))
         return false;
     request.kind = SnmpRequest::Walk;
     request.callbackId = RegisterCallback(apparatUID, false);
@@ -229,14 +257,15 @@ bool CSnmp::StartAsyncReadNext(quint64 apparatUID, QString oid, int session)
         }
         m_walks.insert(apparatUID, {false, request.bindings.first().oid, request.walkId});
     }
-    Worker(session)->Post(request);
+    Submit(Worker(session), request, addressed);
     return true;
 }
 
 bool CSnmp::StartAsyncWrite(quint64 apparatUID, QString oid, QVariant value)
 {
     SnmpRequest request;
-    if (!Prepare(apparatUID, oid, 0, true, &request))
+    bool addressed = true;
+    if (!Prepare(apparatUID, oid, 0, true, &request, &addressed))
         return false;
     SnmpValue binding;
     // Refused here when the MIB cannot convert the value to the object's type. That
@@ -248,7 +277,7 @@ bool CSnmp::StartAsyncWrite(quint64 apparatUID, QString oid, QVariant value)
     request.bindings = {binding};
     request.kind = SnmpRequest::Set;
     request.callbackId = RegisterCallback(apparatUID, false);
-    m_sessionA->Post(request);
+    Submit(m_sessionA.get(), request, addressed);
     return true;
 }
 
@@ -276,13 +305,19 @@ void CSnmp::SetTrapListenPort(int port)
 void CSnmp::CancelAllRequests()
 {
     // Requests made before now end unanswered on their threads, and their walks no longer
-    // hold their devices.
+    // hold their devices. An outcome being told now is told to its end first.
+    QMutexLocker delivery(&m_deliveryMutex);
     ++m_generation;
     QMutexLocker lock(&m_walkMutex);
     m_walks.clear();
 }
 
 bool CSnmp::IsCurrent(const SnmpRequest& request)
+{
+    return Current(request);
+}
+
+bool CSnmp::Current(const SnmpRequest& request) const
 {
     return request.generation == m_generation;
 }
@@ -361,6 +396,9 @@ QString CSnmp::ErrorText(int kind, long errorStatus, const QString& errorOid)
 
 void CSnmp::OnReply(const SnmpRequest& request, const SnmpReply& reply, const SendNext& sendNext)
 {
+    QMutexLocker delivery(&m_deliveryMutex);
+    if (!Current(request))
+        return;
     switch (request.kind) {
     case SnmpRequest::Get:
         OnReadResponse(request, TakeCallback(request.callbackId), reply);
@@ -369,7 +407,7 @@ void CSnmp::OnReply(const SnmpRequest& request, const SnmpReply& reply, const Se
         OnReadNextResponse(request, TakeCallback(request.callbackId).uid, reply, sendNext);
         return;
     case SnmpRequest::Set:
-        OnWriteResponse(TakeCallback(request.callbackId).uid, reply);
+        OnWriteResponse(request, TakeCallback(request.callbackId).uid, reply);
         return;
     }
 }
@@ -378,13 +416,18 @@ void CSnmp::OnReadResponse(const SnmpRequest& request, const CallbackRecord& rec
 {
     const quint64 uid = record.uid;
     const QString requested = request.bindings.value(0).oid;
+    // A receiver connected directly may cancel on the way: nothing is told after that.
+    const auto failed = [&](int result) {
+        if (Current(request))
+            emit AsyncReadDone(uid, result);
+        // Keyed by the requested OID, so pollers hear of every failure.
+        if (requested == SysObjectIdInstance && Current(request))
+            emit AsyncSNMPPollReadDone(uid, result);
+    };
     if (reply.reason == SnmpReply::Timeout) {
         if (!record.quiet)
             Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetTimeout"), {}, uid, reply.sourceAddress);
-        emit AsyncReadDone(uid, 1);
-        if (requested == SysObjectIdInstance)
-            emit AsyncSNMPPollReadDone(uid, 1);
-        return;
+        return failed(1);
     }
     if (reply.reason == SnmpReply::Failure || uid == 0 || reply.errorStatus != 0) {
         QString text = reply.failureText;
@@ -392,24 +435,19 @@ void CSnmp::OnReadResponse(const SnmpRequest& request, const CallbackRecord& rec
             text = ErrorText(SnmpRequest::Get, reply.errorStatus, GetErrorOid(reply.bindings, reply.errorIndex));
         if (uid != 0 && !record.quiet)
             Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetError"), {text}, uid, reply.sourceAddress);
-        emit AsyncReadDone(uid, 2);
-        // Keyed by the requested OID, so pollers hear of every failure.
-        if (requested == SysObjectIdInstance)
-            emit AsyncSNMPPollReadDone(uid, 2);
-        return;
+        return failed(2);
     }
-    if (!AddressMatches(uid, reply.sourceAddress)) {
-        emit AsyncReadDone(uid, 2);
-        if (requested == SysObjectIdInstance)
-            emit AsyncSNMPPollReadDone(uid, 2);
-        return;
-    }
+    if (!AddressMatches(uid, reply.sourceAddress))
+        return failed(2);
     for (const SnmpValue& binding : reply.bindings) {
+        if (!Current(request))
+            return;
         Store(uid, binding);
         if (binding.oid == SysObjectIdInstance)
             emit AsyncSNMPPollReadDone(uid, 0);
     }
-    emit AsyncReadDone(uid, 0);
+    if (Current(request))
+        emit AsyncReadDone(uid, 0);
 }
 
 void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply,
@@ -433,7 +471,8 @@ void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const Sn
     }
     auto end = [&](int result) {
         EndWalk(uid, request.walkId);
-        emit AsyncReadNextDone(uid, result);
+        if (Current(request))
+            emit AsyncReadNextDone(uid, result);
     };
     auto fail = [&](const QString& text) {
         Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextError"), {text}, uid, reply.sourceAddress);
@@ -513,6 +552,9 @@ void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const Sn
         sent = sendNext(next);
     }
     for (const auto& [oid, value] : std::as_const(converted)) {
+        // Cancelled by a receiver of the values before: the rest is not stored.
+        if (!Current(request))
+            return;
         m_items->SetPropertyByUID(uid, oid, value);
         emit AsyncReadNext(uid, 0);
     }
@@ -527,12 +569,15 @@ void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const Sn
     }
 }
 
-void CSnmp::OnWriteResponse(quint64 uid, const SnmpReply& reply)
+void CSnmp::OnWriteResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply)
 {
+    const auto done = [&](int result) {
+        if (Current(request))
+            emit AsyncWriteDone(uid, result);
+    };
     if (reply.reason == SnmpReply::Timeout) {
         Raise(QStringLiteral("zelvaneQuaxelEventSnmpSetTimeout"), {}, uid, reply.sourceAddress);
-        emit AsyncWriteDone(uid, 1);
-        return;
+        return done(1);
     }
     if (reply.reason == SnmpReply::Failure || reply.errorStatus != 0) {
         const QString text =
@@ -541,14 +586,9 @@ void CSnmp::OnWriteResponse(quint64 uid, const SnmpReply& reply)
                 : ErrorText(SnmpRequest::Set, reply.errorStatus, GetErrorOid(reply.bindings, reply.errorIndex));
         if (uid != 0)
             Raise(QStringLiteral("zelvaneQuaxelEventSnmpSetError"), {text}, uid, reply.sourceAddress);
-        emit AsyncWriteDone(uid, 2);
-        return;
+        return done(2);
     }
-    if (uid == 0 || !AddressMatches(uid, reply.sourceAddress)) {
-        emit AsyncWriteDone(uid, 2);
-        return;
-    }
-    emit AsyncWriteDone(uid, 0);
+    done(uid == 0 || !AddressMatches(uid, reply.sourceAddress) ? 2 : 0);
 }
 
 void CSnmp::OnTrap(const SnmpTrapMessage& trap)

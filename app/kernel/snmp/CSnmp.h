@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QMutex>
+#include <QRecursiveMutex>
 
 #include <atomic>
 #include <memory>
@@ -46,6 +47,9 @@ public:
     static constexpr qint64 DefaultWalkValues = 1000000;
     static constexpr int DefaultWalkMs = 30 * 60 * 1000;
     void SetWalkLimits(qint64 maxValues, int maxMs);
+    // After Init: how long a device's library session stays open once idle
+    // (SnmpWorker::DefaultIdleMs).
+    void SetSessionIdleMs(int idleMs);
 
     // The text of an error answer for one kind of request (an SnmpRequest::Kind).
     static QString ErrorText(int kind, long errorStatus, const QString& errorOid);
@@ -72,11 +76,16 @@ private:
 
     void OnReadResponse(const SnmpRequest& request, const CallbackRecord& record, const SnmpReply& reply);
     void OnReadNextResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply, const SendNext& sendNext);
-    void OnWriteResponse(quint64 uid, const SnmpReply& reply);
+    void OnWriteResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply);
 
     // False when the device's settings ask for what this build cannot do.
     bool BuildTarget(const ItemParams& params, int version, bool write, SnmpTarget* target);
-    bool Prepare(quint64 uid, const QString& oid, int session, bool write, SnmpRequest* request);
+    // `addressed` false for a device without an address: nothing is sent to it.
+    bool Prepare(quint64 uid, const QString& oid, int session, bool write, SnmpRequest* request, bool* addressed);
+    // Sends the request, or ends it at once for a device without an address.
+    void Submit(SnmpWorker* worker, const SnmpRequest& request, bool addressed);
+    // False once the request's outcome must no longer be told: it was cancelled.
+    bool Current(const SnmpRequest& request) const;
     int RegisterCallback(quint64 uid, bool quiet);
     CallbackRecord TakeCallback(int callbackId);
     void EndWalk(quint64 uid, int walkId);
@@ -104,6 +113,10 @@ private:
     int m_lastCallbackId = 0;
     QMap<int, CallbackRecord> m_callbacks;
 
+    // Held while an outcome is handled and told, and by CancelAllRequests: once that
+    // returns, nothing of a cancelled request is stored or told. Recursive, since a
+    // receiver connected directly may cancel from within.
+    QRecursiveMutex m_deliveryMutex;
     std::atomic<quint64> m_generation{0};
     std::atomic<qint64> m_walkMaxValues{DefaultWalkValues};
     std::atomic_int m_walkMaxMs{DefaultWalkMs};

@@ -12,8 +12,10 @@ void SnmpEngineIds::Store(const QString& peer, const QByteArray& engineId)
     m_ids.insert(peer, engineId);
 }
 
-void SnmpEngineIds::Forget(const QString& peer)
+void SnmpEngineIds::Forget(const QString& peer, const QByteArray& engineId)
 {
     QMutexLocker lock(&m_mutex);
-    m_ids.remove(peer);
+    const auto known = m_ids.constFind(peer);
+    if (known != m_ids.constEnd() && *known == engineId)
+        m_ids.erase(known);
 }

@@ -6,7 +6,16 @@
 
 #include <QByteArray>
 
+#include <cerrno>
+#include <charconv>
+
 namespace {
+
+struct Hook
+{
+    SnmpSession::ParseHook function = nullptr;
+    void* magic = nullptr;
+};
 
 QString TakeErrorText(netsnmp_session* session)
 {
@@ -19,23 +28,51 @@ QString TakeErrorText(netsnmp_session* session)
     return result;
 }
 
-void InitSession(const SnmpTarget& target, QByteArray* peer, SnmpSession::Callback callback, void* magic,
-                 netsnmp_session* settings)
+// Messages that match no request of the session (late answers to finished ones) end here.
+int Unsolicited(int, netsnmp_session*, int, netsnmp_pdu*, void*)
+{
+    return 1;
+}
+
+int AfterParse(netsnmp_session* session, netsnmp_pdu* pdu, int result)
+{
+    if (const auto* hook = static_cast<const Hook*>(session->callback_magic); hook && hook->function)
+        hook->function(pdu, result == SNMPERR_SUCCESS, hook->magic);
+    // Leaves the library's verdict as it was.
+    return 1;
+}
+
+void InitSession(const SnmpTarget& target, QByteArray* peer, netsnmp_session* settings)
 {
     snmp_sess_init(settings);
     *peer = QStringLiteral("udp:%1").arg(SnmpSession::Peer(target)).toLatin1();
     settings->peername = peer->data();
     settings->retries = target.retries;
     settings->timeout = long(target.timeoutMs) * 1000L;
-    settings->callback = callback;
-    settings->callback_magic = magic;
+    settings->callback = Unsolicited;
 }
 
-void* OpenSession(netsnmp_session* settings, QString* error)
+// Opens the session on a transport of its own, so that the hook sees what the library
+// parsed; the library's own open would give it no hook.
+void* OpenSession(netsnmp_session* settings, SnmpSession::Failure* failure, QString* error)
 {
-    void* session = snmp_sess_open(settings);
-    if (!session)
+    errno = 0;
+    netsnmp_transport* transport = netsnmp_tdomain_transport_full("snmp", settings->peername, 0, "udp", nullptr);
+    if (!transport) {
+        const int reason = errno;
+        *failure = reason == EMFILE || reason == ENFILE || reason == ENOBUFS || reason == ENOMEM
+                       ? SnmpSession::Failure::Descriptors
+                       : SnmpSession::Failure::Other;
+        settings->s_snmp_errno = SNMPERR_BAD_ADDRESS;
+        settings->s_errno = reason;
         *error = TakeErrorText(settings);
+        return nullptr;
+    }
+    void* session = snmp_sess_add(settings, transport, nullptr, AfterParse);
+    if (!session) {
+        *failure = SnmpSession::Failure::Other;
+        *error = TakeErrorText(settings);
+    }
     return session;
 }
 
@@ -46,12 +83,50 @@ QString SnmpSession::Peer(const SnmpTarget& target)
     return QStringLiteral("%1:%2").arg(target.address).arg(target.port);
 }
 
-void* SnmpSession::Open(const SnmpTarget& target, const QByteArray& engineId, const SnmpUserKeys& keys,
-                        Callback callback, void* magic, QString* error)
+QByteArray SnmpSession::Key(const SnmpTarget& target)
+{
+    // Made for every request: written in place, each field with its length.
+    QByteArray key;
+    key.reserve(256);
+    const auto number = [&key](long long value) {
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        key.append(digits, written.ptr - digits);
+        key.append(';');
+    };
+    const auto text = [&](const QString& value) {
+        number(value.size());
+        key.append(reinterpret_cast<const char*>(value.constData()), value.size() * qsizetype(sizeof(QChar)));
+    };
+    text(target.address);
+    number(target.port);
+    number(target.version);
+    number(target.timeoutMs);
+    number(target.retries);
+    if (target.version != SnmpTarget::V3) {
+        text(target.community);
+        return key;
+    }
+    number(target.securityLevel);
+    text(target.securityName);
+    number(target.authProtocol);
+    number(target.privProtocol);
+    text(target.authPassword);
+    text(target.privPassword);
+    text(target.contextName);
+    text(target.contextEngineID);
+    return key;
+}
+
+void* SnmpSession::Open(const SnmpTarget& target, const QByteArray& engineId, const SnmpUserKeys& keys, ParseHook hook,
+                        void* magic, QString* error, Failure* failure)
 {
     netsnmp_session settings;
     QByteArray peer;
-    InitSession(target, &peer, callback, magic, &settings);
+    InitSession(target, &peer, &settings);
+    // Lives as long as the session: the library keeps only its address.
+    auto* parseHook = new Hook{hook, magic};
+    settings.callback_magic = parseHook;
 
     QByteArray community = Text8Bit::Encode(target.community);
     QByteArray securityName = Text8Bit::Encode(target.securityName);
@@ -72,10 +147,14 @@ void* SnmpSession::Open(const SnmpTarget& target, const QByteArray& engineId, co
         settings.version = SNMP_VERSION_1;
         break;
     }
+    void* session = nullptr;
     if (settings.version != SNMP_VERSION_3) {
         settings.community = reinterpret_cast<u_char*>(community.data());
         settings.community_len = size_t(community.size());
-        return OpenSession(&settings, error);
+        session = OpenSession(&settings, failure, error);
+        if (!session)
+            delete parseHook;
+        return session;
     }
 
     // The engine is known already: the library must not ask for it, which would block.
@@ -99,13 +178,15 @@ void* SnmpSession::Open(const SnmpTarget& target, const QByteArray& engineId, co
     if (target.securityLevel == SnmpTarget::AuthPriv) {
         settings.securityPrivProto = const_cast<oid*>(SnmpProtocols::Privacy(target, &settings.securityPrivProtoLen));
         if (!settings.securityPrivProto) {
+            *failure = Failure::Other;
             *error = QString::fromLocal8Bit(snmp_api_errstring(SNMPERR_UNSUPPORTED_SEC_LEVEL));
+            delete parseHook;
             return nullptr;
         }
         settings.securityPrivLocalKey = reinterpret_cast<u_char*>(privKey.data());
         settings.securityPrivLocalKeyLen = size_t(privKey.size());
     }
-    void* session = OpenSession(&settings, error);
+    session = OpenSession(&settings, failure, error);
     if (netsnmp_session* opened = session ? snmp_sess_session(session) : nullptr) {
         // The keys went into the library's user table while opening; the session's copy
         // of these pointers would outlive the buffers.
@@ -113,22 +194,25 @@ void* SnmpSession::Open(const SnmpTarget& target, const QByteArray& engineId, co
         opened->securityAuthLocalKeyLen = 0;
         opened->securityPrivLocalKey = nullptr;
         opened->securityPrivLocalKeyLen = 0;
+    } else {
+        delete parseHook;
     }
     return session;
 }
 
-void* SnmpSession::OpenProbe(const SnmpTarget& target, Callback callback, void* magic, QString* error)
+void* SnmpSession::OpenProbe(const SnmpTarget& target, int retries, QString* error, Failure* failure)
 {
     netsnmp_session settings;
     QByteArray peer;
-    InitSession(target, &peer, callback, magic, &settings);
+    InitSession(target, &peer, &settings);
+    settings.retries = retries;
     char noUser[] = "";
     settings.version = SNMP_VERSION_3;
     settings.flags |= SNMP_FLAGS_DONT_PROBE;
     settings.securityName = noUser;
     settings.securityNameLen = 0;
     settings.securityLevel = SNMP_SEC_LEVEL_NOAUTH;
-    void* session = OpenSession(&settings, error);
+    void* session = OpenSession(&settings, failure, error);
     // Opening clears the flag; without it, the send would ask for the engine the
     // library's own way, waiting for the answer.
     if (session)
@@ -153,7 +237,10 @@ bool SnmpSession::SendProbe(void* session, Callback callback, void* magic)
 
 void SnmpSession::Close(void* session)
 {
+    netsnmp_session* opened = snmp_sess_session(session);
+    auto* hook = opened ? static_cast<Hook*>(opened->callback_magic) : nullptr;
     snmp_sess_close(session);
+    delete hook;
 }
 
 int SnmpSession::Socket(void* session)

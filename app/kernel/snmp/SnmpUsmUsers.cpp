@@ -27,6 +27,12 @@ bool SnmpUsmUsers::Acquire(const QByteArray& engineId, const QByteArray& user, c
     return false;
 }
 
+bool SnmpUsmUsers::Blocked(const QByteArray& engineId, const QByteArray& user) const
+{
+    const auto entry = m_entries.constFind(KeyOf(engineId, user));
+    return entry != m_entries.constEnd() && !entry->waiting.isEmpty();
+}
+
 void SnmpUsmUsers::Release(const QByteArray& engineId, const QByteArray& user)
 {
     const auto entry = m_entries.find(KeyOf(engineId, user));

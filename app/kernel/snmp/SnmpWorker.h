@@ -1,17 +1,27 @@
 #pragma once
 
 #include "SnmpRequest.h"
+#include "SnmpSessionPool.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QThread>
 
+#include <poll.h>
+
 #include <atomic>
+#include <vector>
 
 class ISnmpReplyHandler;
 class SnmpEngineIds;
 class SnmpKeyCache;
 class SnmpUsmUsers;
+struct SnmpExchange;
+struct SnmpPooledSession;
+struct snmp_session;
+struct snmp_pdu;
 
 // The SNMPv3 state both request sessions share.
 struct SnmpV3State
@@ -22,52 +32,117 @@ struct SnmpV3State
     SnmpUsmUsers* users = nullptr;
 };
 
-// One request session: a thread that owns the library sessions of its requests, sends
-// what is posted to it and hands every outcome to the handler. It polls every
-// `intervalMs` for time-outs. The library's lock is held only for steps that do not wait: an SNMPv3
-// request first asks the agent for its engine by a probe of its own, gets its user's
-// keys (derived without the lock), waits for its turn at the library's user table, and
-// only then is sent. A posted request wakes the thread at once.
+// One request session: a thread that keeps a library session open per target, shared by
+// the requests to that target and closed once it has been idle a while, and hands every
+// outcome to the handler. A request to a target whose session is open leaves at once from
+// the submitting thread; anything else (opening, an SNMPv3 agent's engine asked for by a
+// probe, its user's keys derived, the library's user table waited for) is done here.
+// Requests for which no descriptor is left wait until a session closes. The thread polls
+// every `intervalMs` for time-outs. The library's lock is held only for steps that do not
+// wait.
 class SnmpWorker : public QThread
 {
 public:
+    // A session idle this long is closed.
+    static constexpr int DefaultIdleMs = 60000;
+
     SnmpWorker(ISnmpReplyHandler* handler, const SnmpV3State& v3, int intervalMs);
     ~SnmpWorker() override;
 
-    // Any thread: queues the request for sending.
-    void Post(const SnmpRequest& request);
+    // Any thread: sends the request, at once when its target's session takes requests.
+    void Submit(const SnmpRequest& request);
+    // Any thread: ends the request as failed for `text`, with nothing sent.
+    void Fail(const SnmpRequest& request, const QString& text);
+    void SetIdleMs(int idleMs) { m_idleMs = idleMs; }
     // Asks the thread to end, without waiting for it.
     void RequestStop();
     // Ends the thread; open requests are dropped unanswered.
     void Stop();
 
-    struct Active;
-
 protected:
     void run() override;
 
 private:
+    static int OnRequestEvent(int operation, snmp_session* session, int requestId, snmp_pdu* pdu, void* magic);
+    static int OnProbeEvent(int operation, snmp_session* session, int requestId, snmp_pdu* pdu, void* magic);
+    static void OnParsed(snmp_pdu* pdu, bool parsed, void* magic);
+
+    // Any thread: hands the exchange to this thread.
+    void Post(SnmpExchange* exchange);
+    void Wake();
+
+    // Everything below runs under SnmpLibrary::Mutex().
     void TakePosted();
+    // Lets the other threads at the library after every few steps of a long hold.
+    static void Breathe(QMutexLocker<QMutex>& lock, int* done);
+    void AddReply(SnmpExchange* exchange, const SnmpReply& reply);
+    void Send(SnmpExchange* exchange, SnmpPooledSession* session);
+    // The exchange's library request has ended; false when none was out.
+    bool Ended(SnmpExchange* exchange);
+    // The request failed on the session's engine; it goes out again once a probe has
+    // found another.
+    void Reprobe(SnmpExchange* exchange, SnmpPooledSession* session, const SnmpReply& onSameEngine);
+    bool Usable(const SnmpPooledSession* session) const;
+    bool Place(SnmpExchange* exchange, bool* mayOpen);
+    SnmpPooledSession* NewSession(SnmpExchange* exchange, bool* mayOpen);
+    bool MakeRoom();
+    bool WaitForDescriptor();
+    static QString NoDescriptorText();
+    // Reads every socket until none has a datagram waiting.
+    void ReadAll(QMutexLocker<QMutex>& lock, int* done);
+    void Attach(SnmpExchange* exchange, SnmpPooledSession* session);
+    void MarkClosing(SnmpPooledSession* session);
+    void FailWaiting(SnmpPooledSession* session, const SnmpReply& reply);
+    void Close(SnmpPooledSession* session);
+    void Remove(SnmpExchange* exchange);
+    void RemoveFinished();
+    void DropCancelled();
+    void PlaceWaiting(QMutexLocker<QMutex>& lock);
+    void FinishProbes();
+    void OpenKeyed(QMutexLocker<QMutex>& lock);
+    void CloseReplaced();
+    void Tidy();
+
+    // The thread's turns.
     void Advance();
-    void Advance(Active* active);
-    void OpenAndSend(Active* active);
     void Poll();
     void Deliver();
-    void Close(Active* active);
 
     ISnmpReplyHandler* m_handler;
     SnmpV3State m_v3;
     int m_intervalMs;
+    std::atomic_int m_idleMs{DefaultIdleMs};
     std::atomic_bool m_stop{false};
     // Stored as run() ends and loaded once wait() has returned. Qt ends a thread under a
     // lock of its own, which the thread sanitizer does not see; without this it would take
     // everything after wait() for a race with the thread's last steps.
     std::atomic_bool m_ended{false};
-    // Wakes the thread from its wait for datagrams when a request is posted or it is
-    // asked to end.
+    // Wakes the thread from its wait for datagrams when it has work or is asked to end.
     int m_wake = -1;
-    QMutex m_queueMutex;
-    QList<SnmpRequest> m_queue;
-    // Owned by the thread only.
-    QList<Active*> m_active;
+    QElapsedTimer m_clock;
+    // Submitted while the library was busy, or failed at once.
+    QMutex m_postedMutex;
+    QList<SnmpExchange*> m_posted;
+    // The thread's own:
+    qint64 m_timeoutsCheckedMs = 0;
+    // The sockets it waits on, made anew once sessions were opened or closed.
+    bool m_socketsChanged = true;
+    std::vector<pollfd> m_polled;
+    std::vector<SnmpPooledSession*> m_owners;
+    // Handed on and over; removed at the next hold of the library's lock.
+    QList<SnmpExchange*> m_finished;
+    // Something happened that the next turn must take up at once: a request waits for a
+    // session, a probe ended, a session may close.
+    std::atomic_bool m_moreWork{false};
+    // Outcomes wait to be handed on.
+    std::atomic_bool m_deliveryDue{false};
+    // Under SnmpLibrary::Mutex():
+    SnmpSessionPool m_pool;
+    QSet<SnmpExchange*> m_exchanges;
+    // Waiting for a session, oldest first.
+    QList<SnmpExchange*> m_unplaced;
+    // With outcomes to hand on.
+    QList<SnmpExchange*> m_deliveries;
+    // A session's agent reported another engine.
+    bool m_engineReported = false;
 };

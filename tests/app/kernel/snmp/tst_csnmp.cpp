@@ -243,6 +243,8 @@ private slots:
     void snmpV3();
     void wrongV3PasswordAfterRightOne();
     void refusals();
+    void noAddress_data();
+    void noAddress();
 
     void trap_data();
     void trap();
@@ -294,6 +296,12 @@ ItemParams TestCSnmp::DeviceParams(int version) const
     params.writeCommunity = QStringLiteral("private");
     params.trapCommunity = QStringLiteral("traps");
     params.catchTraps = true;
+    // SNMPv3, when asked for: SHA/AES.
+    params.authSecurityName = QStringLiteral("shaaes");
+    params.authProtocol = 2;
+    params.privProtocol = 4;
+    params.authPassword = QStringLiteral("authpass1");
+    params.privPassword = QStringLiteral("privpass1");
     return params;
 }
 
@@ -576,8 +584,6 @@ void TestCSnmp::snmpV3()
     params.authSecurityName = user;
     params.authProtocol = auth;
     params.privProtocol = priv;
-    params.authPassword = QStringLiteral("authpass1");
-    params.privPassword = QStringLiteral("privpass1");
     m_items.AddDevice(params);
     SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
@@ -588,11 +594,6 @@ void TestCSnmp::snmpV3()
 void TestCSnmp::wrongV3PasswordAfterRightOne()
 {
     ItemParams params = DeviceParams(2);
-    params.authSecurityName = QStringLiteral("shaaes");
-    params.authProtocol = 2;
-    params.privProtocol = 4;
-    params.authPassword = QStringLiteral("authpass1");
-    params.privPassword = QStringLiteral("privpass1");
     m_items.AddDevice(params);
     SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
@@ -622,6 +623,61 @@ void TestCSnmp::refusals()
     QVERIFY(!m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
     QTest::qWait(100);
     QCOMPARE(done.size(), 0);
+}
+
+void TestCSnmp::noAddress_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("address");
+    const QString none = QStringLiteral("0.0.0.0");
+    QTest::newRow("get v2c") << QStringLiteral("get") << 1 << none;
+    QTest::newRow("get v3") << QStringLiteral("get") << 2 << none;
+    QTest::newRow("walk v1") << QStringLiteral("walk") << 0 << none;
+    QTest::newRow("walk v3") << QStringLiteral("walk") << 2 << none;
+    QTest::newRow("set v2c") << QStringLiteral("set") << 1 << none;
+    QTest::newRow("get, address never set") << QStringLiteral("get") << 1 << QString();
+}
+
+// A device without an address is not asked: nothing is sent (0.0.0.0 would reach this
+// host's own agent), and the request ends at once with an error that says why.
+void TestCSnmp::noAddress()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, version);
+    QFETCH(QString, address);
+    // Where a datagram to 0.0.0.0 at the device's port would arrive.
+    QUdpSocket catcher;
+    QVERIFY(catcher.bind(QHostAddress::AnyIPv4, 0));
+    ItemParams params = DeviceParams(version);
+    params.address = QHostAddress(address);
+    params.snmpPort = catcher.localPort();
+    m_items.AddDevice(params);
+    const int before = m_f.kernel.RaisedEvents().size();
+    TestRequest request(&m_snmp, kind);
+    QVERIFY(request.Start(Device, QStringLiteral("x")));
+    QVERIFY(SignalsArrived(request.done, 1));
+    QCOMPARE(request.done.first().at(1).toInt(), 2);
+    const auto raised = RaisedSince(before);
+    QCOMPARE(raised.size(), 1);
+    QCOMPARE(raised.first().id, request.ErrorEvent());
+    QCOMPARE(raised.first().uid, Device);
+    QCOMPARE(raised.first().parameters,
+             QList<QVariant>{QStringLiteral("У устройства нет IP-адреса: запрос не отправлен. Задайте адрес в "
+                                            "параметрах устройства.")});
+
+    // The same request to the device with its address reaches the catcher, and is the
+    // only thing that did.
+    m_f.settings.timeoutMs = 200;
+    m_f.settings.retries = 0;
+    params.address = QHostAddress(QStringLiteral("127.0.0.1"));
+    m_items.AddDevice(params);
+    SignalLog reads(&m_snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
+    QVERIFY(SignalsArrived(reads, 1));
+    QVERIFY(catcher.hasPendingDatagrams());
+    catcher.receiveDatagram();
+    QVERIFY(!catcher.hasPendingDatagrams());
 }
 
 bool TestCSnmp::SendTrap(const QStringList& arguments)

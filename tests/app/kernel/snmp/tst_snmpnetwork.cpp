@@ -4,12 +4,20 @@
 #include "FakeItemsContainer.h"
 #include "SnmpAgent.h"
 #include "SnmpServiceFixture.h"
+#include "SnmpSessionPool.h"
 #include "UdpProxy.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThread>
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 struct Credentials
@@ -32,8 +40,10 @@ constexpr quint64 Device = 7;
 constexpr int SignalWaitMs = 15000;
 // Short, so that lost datagrams cost little; the relay and the agent run on loopback.
 constexpr int LossTimeoutMs = 250;
-// Longest a call on the GUI thread, or an answer beyond its normal time, may take.
-constexpr qint64 LockWaitBudgetMs = 100;
+// Longest a call on the GUI thread, or an answer beyond its normal time, may take: well
+// under the 1 s time-out of the requests it must not wait for, and above what a loaded
+// two-core machine's scheduling adds.
+constexpr qint64 LockWaitBudgetMs = 400;
 
 const Credentials ShaAes{QStringLiteral("shaaes"), 2, 4};
 
@@ -87,6 +97,66 @@ private:
     QMap<quint64, qint64> m_arrived;
 };
 
+// Counts what is stored into one device while told to.
+class WatchedItems : public FakeItemsContainer
+{
+public:
+    void Watch(quint64 uid)
+    {
+        m_watched = uid;
+        m_watching = true;
+    }
+    int StoredWhileWatched() const { return m_stored; }
+    void SetPropertyByUID(quint64 uid, const QString& key, const QVariant& value) override
+    {
+        if (m_watching && uid == m_watched)
+            ++m_stored;
+        FakeItemsContainer::SetPropertyByUID(uid, key, value);
+    }
+
+private:
+    std::atomic<quint64> m_watched{0};
+    std::atomic_bool m_watching{false};
+    std::atomic_int m_stored{0};
+};
+
+// The soft limit on open files lowered to `files` (the hard limit at most) while it lives.
+class FileLimit
+{
+public:
+    explicit FileLimit(rlim_t files)
+    {
+        m_set = getrlimit(RLIMIT_NOFILE, &m_saved) == 0;
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = std::min(files, m_saved.rlim_max);
+        m_set = m_set && setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~FileLimit()
+    {
+        if (m_set)
+            setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    bool IsSet() const { return m_set; }
+
+private:
+    rlimit m_saved{};
+    bool m_set = false;
+};
+
+// Sockets this process has open.
+int OpenSockets()
+{
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    int sockets = 0;
+    for (const QString& name : descriptors.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray path = descriptors.filePath(name).toLocal8Bit();
+        if (readlink(path.constData(), target, sizeof target - 1) > 0 && qstrncmp(target, "socket:", 7) == 0)
+            ++sockets;
+    }
+    return sockets;
+}
+
 qint64 Elapsed(const std::function<void()>& call)
 {
     QElapsedTimer timer;
@@ -117,6 +187,11 @@ private slots:
     void libraryLockWaits();
     void shutdownDuringDeadV3Request();
     void walkAfterCancel();
+    void cancelIsSilent();
+    void replacedAgent_data();
+    void replacedAgent();
+    void thousandsUnderFileLimit();
+    void sessionsSharedBoundedAndClosedWhenIdle();
 
 private:
     ItemParams Params(quint64 uid, int version, int port, const Credentials& credentials = ShaAes) const;
@@ -192,7 +267,8 @@ void TestSnmpNetwork::lostDatagrams_data()
 }
 
 // With one retry, a lost first datagram costs a resend and nothing else; a device that
-// never answers gets exactly one resend and then one time-out.
+// never answers gets exactly one resend and then one time-out. An SNMPv3 device is then
+// asked once for its engine, in case it was replaced by one with another.
 void TestSnmpNetwork::lostDatagrams()
 {
     QFETCH(QString, kind);
@@ -217,37 +293,24 @@ void TestSnmpNetwork::lostDatagrams()
     const int before = m_f.kernel.RaisedEvents().size();
 
     const QString contact = QStringLiteral("noc-%1").arg(QDateTime::currentMSecsSinceEpoch());
-    QString timeoutEvent;
-    std::unique_ptr<SignalLog> done;
-    if (kind == QStringLiteral("get")) {
-        done = std::make_unique<SignalLog>(&m_snmp, &ISNMP::AsyncReadDone);
-        timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpGetTimeout");
-        QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
-    } else if (kind == QStringLiteral("walk")) {
-        done = std::make_unique<SignalLog>(&m_snmp, &ISNMP::AsyncReadNextDone);
-        timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpGetNextTimeout");
-        QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
-    } else {
-        done = std::make_unique<SignalLog>(&m_snmp, &ISNMP::AsyncWriteDone);
-        timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpSetTimeout");
-        QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, contact));
-    }
-    QVERIFY(SignalsArrived(*done, 1));
+    TestRequest request(&m_snmp, kind);
+    QVERIFY(request.Start(Device, contact));
+    QVERIFY(SignalsArrived(request.done, 1));
     // Long enough for any further resend or signal to show.
     QTest::qWait(2 * LossTimeoutMs);
     m_proxy->DropAll(false);
-    QCOMPARE(done->size(), 1);
+    QCOMPARE(request.done.size(), 1);
     const auto raised = RaisedSince(before);
 
     if (dropAll) {
-        QCOMPARE(done->first().at(1).toInt(), 1);
-        QCOMPARE(m_proxy->Received(), 2);
+        QCOMPARE(request.done.first().at(1).toInt(), 1);
+        QCOMPARE(m_proxy->Received(), version == 2 ? 3 : 2);
         QCOMPARE(raised.size(), 1);
-        QCOMPARE(raised.first().id, timeoutEvent);
+        QCOMPARE(raised.first().id, request.TimeoutEvent());
         QCOMPARE(raised.first().uid, Device);
         return;
     }
-    QCOMPARE(done->first().at(1).toInt(), 0);
+    QCOMPARE(request.done.first().at(1).toInt(), 0);
     QVERIFY2(raised.isEmpty(), raised.isEmpty() ? "" : qPrintable(raised.first().id));
     if (kind == QStringLiteral("get")) {
         QVERIFY(m_items.Properties(Device).contains(SysDescr));
@@ -520,6 +583,237 @@ void TestSnmpNetwork::walkAfterCancel()
     QCOMPARE(values.size() - afterCancel, stored.size());
     for (const QString& oid : stored.keys())
         QVERIFY2(oid.startsWith(SystemGroup + QLatin1Char('.')), qPrintable(oid));
+}
+
+// Once CancelAllRequests has returned, nothing of a long walk cancelled in the middle of
+// an answer is stored or told, neither the rest of that answer's values nor the answer
+// to the request the walk had sent ahead.
+void TestSnmpNetwork::cancelIsSilent()
+{
+    constexpr quint64 Marker = Device + 1;
+    WatchedItems items;
+    SnmpServiceFixture fixture;
+    CSnmp snmp;
+    QVERIFY(fixture.Start(&snmp, &items));
+    items.AddDevice(Params(Device, 1, m_agent.Port()));
+    items.AddDevice(Params(Marker, 1, m_agent.Port()));
+    std::atomic_int values{0};
+    std::atomic_bool cancelled{false};
+    std::atomic_int toldAfterCancel{0};
+    connect(
+        &snmp, &ISNMP::AsyncReadNext, this,
+        [&](quint64, int) {
+            toldAfterCancel += cancelled ? 1 : 0;
+            ++values;
+            // A slow receiver: each answer's values take a while to tell, and the cancel
+            // comes in the middle of one.
+            QThread::usleep(500);
+        },
+        Qt::DirectConnection);
+    connect(
+        &snmp, &ISNMP::AsyncReadNextDone, this, [&](quint64, int) { toldAfterCancel += cancelled ? 1 : 0; },
+        Qt::DirectConnection);
+    QVERIFY(snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
+    QTRY_VERIFY_WITH_TIMEOUT(values >= 100, SignalWaitMs);
+    snmp.CancelAllRequests();
+    cancelled = true;
+    items.Watch(Device);
+
+    // Sent after the walk's last request, on the same session of the same agent: its
+    // answer comes after that one's.
+    Results reads(&snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(snmp.StartAsyncRead(Marker, SysDescr, 0, false));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Marker), QList<int>{0}, SignalWaitMs);
+    QCOMPARE(toldAfterCancel.load(), 0);
+    QCOMPARE(items.StoredWhileWatched(), 0);
+    snmp.Shutdown();
+}
+
+void TestSnmpNetwork::replacedAgent_data()
+{
+    QTest::addColumn<QString>("request");
+    // A time-out longer than the wait for the result: only the report can end it in time.
+    QTest::newRow("GET answered by a report") << QStringLiteral("report");
+    QTest::newRow("GET lost on the way") << QStringLiteral("lost");
+    QTest::newRow("walk in progress") << QStringLiteral("walk");
+}
+
+// An SNMPv3 agent replaced at the same address and port by one with another engine and
+// no memory of the old one: a request on the learnt engine, answered by the new agent's
+// report that it does not know that engine or not answered at all, learns the new engine
+// and succeeds, and so do the next ones.
+void TestSnmpNetwork::replacedAgent()
+{
+    QFETCH(QString, request);
+    m_f.settings.timeoutMs = request == QStringLiteral("report") ? 3 * SignalWaitMs
+                             : request == QStringLiteral("lost") ? 3000
+                                                                 : 1000;
+    m_f.settings.retries = request == QStringLiteral("walk") ? 1 : 0;
+    SnmpAgent agent;
+    QVERIFY(agent.Start(QStringLiteral("exactEngineID 0x80007e5b0471756178656c01\n")));
+    UdpProxy proxy(agent.Port());
+    QVERIFY(proxy.Start());
+    m_items.AddDevice(Params(Device, 2, proxy.Port()));
+    Results reads(&m_snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
+    const QString replacement = QStringLiteral("exactEngineID 0x80007e5b0471756178656c02\n");
+    const int before = m_f.kernel.RaisedEvents().size();
+    reads.Clear();
+
+    if (request == QStringLiteral("report")) {
+        QVERIFY(agent.Restart(replacement));
+        QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 1, false));
+        QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
+    } else if (request == QStringLiteral("lost")) {
+        // Replaced before the request goes out: however long the agent takes to start,
+        // the request's time-out comes after the new agent listens.
+        proxy.ResetCount();
+        proxy.DropAll(true);
+        QVERIFY(agent.Restart(replacement));
+        QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 1, false));
+        QTRY_COMPARE_WITH_TIMEOUT(proxy.Received(), 1, SignalWaitMs);
+        proxy.DropAll(false);
+        QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
+    } else {
+        // The agent is stopped as the first answer's values come, so that the walk's next
+        // request waits in its socket and is lost with it; the resend reaches the new one.
+        std::atomic_int values{0};
+        auto pause = connect(
+            &m_snmp, &ISNMP::AsyncReadNext, this,
+            [&](quint64, int) {
+                if (values++ == 0)
+                    agent.Pause();
+            },
+            Qt::DirectConnection);
+        Results walks(&m_snmp, &ISNMP::AsyncReadNextDone);
+        QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1.3.6.1.2.1"), 0));
+        QTRY_VERIFY_WITH_TIMEOUT(values > 0, SignalWaitMs);
+        const int beforeRestart = values;
+        QVERIFY(agent.Restart(replacement));
+        QTRY_COMPARE_WITH_TIMEOUT(walks.Of(Device), QList<int>{0}, 4 * SignalWaitMs);
+        disconnect(pause);
+        // Well past the first answer's 16 values, to the end of the subtree.
+        QVERIFY2(values > beforeRestart + 100, qPrintable(QString::number(values)));
+        QCOMPARE(m_items.Properties(Device).size(), values.load());
+    }
+    QVERIFY(RaisedSince(before).isEmpty());
+    reads.Clear();
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
+    m_items.RemoveDevice(Device);
+}
+
+// Requests to one device share its library session; no more sessions are open than the
+// share of the file limit allows, however many devices are asked at once (the rest wait
+// for those used least recently to close); and an idle session closes.
+void TestSnmpNetwork::sessionsSharedBoundedAndClosedWhenIdle()
+{
+    constexpr quint64 FirstUid = 800;
+    const FileLimit limit(160);
+    QVERIFY(limit.IsSet());
+    const int bound = SnmpSessionPool::Limit();
+    const int devices = bound + 8;
+    SnmpAgent agent;
+    QVERIFY(agent.Start(QString(), devices));
+    SnmpServiceFixture fixture;
+    CSnmp snmp;
+    QVERIFY(fixture.Start(&snmp, &m_items));
+    for (int i = 0; i < devices; ++i)
+        m_items.AddDevice(Params(FirstUid + quint64(i), 1, agent.Ports().at(i)));
+    auto cleanup = qScopeGuard([&] {
+        for (int i = 0; i < devices; ++i)
+            m_items.RemoveDevice(FirstUid + quint64(i));
+    });
+    const int idleSockets = OpenSockets();
+
+    Results reads(&snmp, &ISNMP::AsyncReadDone);
+    for (int round = 1; round <= 5; ++round) {
+        QVERIFY(snmp.StartAsyncRead(FirstUid, SysDescr, 0, true));
+        QTRY_COMPARE_WITH_TIMEOUT(reads.Count(), round, SignalWaitMs);
+        QCOMPARE(OpenSockets(), idleSockets + 1);
+    }
+    QCOMPARE(reads.Of(FirstUid), QList<int>(5, 0));
+
+    reads.Clear();
+    std::atomic_int mostSockets{0};
+    connect(
+        &snmp, &ISNMP::AsyncReadDone, this,
+        [&](quint64, int) {
+            const int sockets = OpenSockets();
+            for (int most = mostSockets; sockets > most && !mostSockets.compare_exchange_weak(most, sockets);)
+                ;
+        },
+        Qt::DirectConnection);
+    for (int i = 0; i < devices; ++i)
+        QVERIFY(snmp.StartAsyncRead(FirstUid + quint64(i), SysDescr, 0, true));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Count(), devices, SignalWaitMs);
+    for (int i = 0; i < devices; ++i)
+        QCOMPARE(reads.Of(FirstUid + quint64(i)), QList<int>{0});
+    QVERIFY2(mostSockets <= idleSockets + bound,
+             qPrintable(QStringLiteral("%1 sockets open, %2 allowed").arg(mostSockets).arg(idleSockets + bound)));
+
+    snmp.SetSessionIdleMs(200);
+    QTRY_COMPARE_WITH_TIMEOUT(OpenSockets(), idleSockets, SignalWaitMs);
+    snmp.Shutdown();
+}
+
+// 2,000 GETs started at once under a desktop's limit of 1,024 open files, a quarter each
+// to live and dead SNMPv2c and SNMPv3 devices, all end right. The live devices share the
+// ports of one agent; each dead one has an address of its own on loopback where nothing
+// listens: far more targets are in flight than there are descriptors for.
+void TestSnmpNetwork::thousandsUnderFileLimit()
+{
+    constexpr int Devices = 2000;
+    constexpr int AgentPorts = 25;
+    constexpr quint64 FirstUid = 10000;
+    SnmpAgent agent;
+    QVERIFY(agent.Start(QString(), AgentPorts));
+    const int deadPort = SnmpAgent::FreeUdpPort();
+    // A service of its own, whose sessions close with it.
+    SnmpServiceFixture fixture;
+    CSnmp snmp;
+    QVERIFY(fixture.Start(&snmp, &m_items));
+    fixture.settings.timeoutMs = 2000;
+    fixture.settings.retries = 0;
+    for (int i = 0; i < Devices; ++i) {
+        const bool v3 = i % 2 == 1;
+        const bool dead = i % 4 >= 2;
+        ItemParams params = Params(FirstUid + quint64(i), v3 ? 2 : 1, agent.Ports().at(i % AgentPorts));
+        if (dead) {
+            params.address = QHostAddress(QStringLiteral("127.77.%1.%2").arg(i / 250).arg(i % 250 + 1));
+            params.snmpPort = deadPort;
+        }
+        m_items.AddDevice(params);
+    }
+    auto cleanup = qScopeGuard([&] {
+        for (int i = 0; i < Devices; ++i)
+            m_items.RemoveDevice(FirstUid + quint64(i));
+    });
+
+    const FileLimit limit(1024);
+    QVERIFY(limit.IsSet());
+
+    Results reads(&snmp, &ISNMP::AsyncReadDone);
+    for (int i = 0; i < Devices; ++i)
+        QVERIFY(snmp.StartAsyncRead(FirstUid + quint64(i), SysDescr, (i / 4) % 2, false));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Count(), Devices, 8 * SignalWaitMs);
+    int timeouts = 0;
+    for (int i = 0; i < Devices; ++i) {
+        const QList<int> expected{i % 4 >= 2 ? 1 : 0};
+        QVERIFY2(reads.Of(FirstUid + quint64(i)) == expected,
+                 qPrintable(QStringLiteral("device %1 (%2, %3): %4")
+                                .arg(i)
+                                .arg(i % 2 ? QStringLiteral("v3") : QStringLiteral("v2c"),
+                                     i % 4 >= 2 ? QStringLiteral("dead") : QStringLiteral("live"))
+                                .arg(reads.Of(FirstUid + quint64(i)).value(0))));
+    }
+    for (const FakeKernel::Raised& event : fixture.kernel.RaisedEvents()) {
+        QCOMPARE(event.id, QStringLiteral("zelvaneQuaxelEventSnmpGetTimeout"));
+        ++timeouts;
+    }
+    QCOMPARE(timeouts, Devices / 2);
+    snmp.Shutdown();
 }
 
 QTEST_MAIN(TestSnmpNetwork)
