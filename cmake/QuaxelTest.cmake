@@ -46,11 +46,19 @@ function(quaxel_coverage_copy library out)
   set(copied_sources)
   foreach(source IN LISTS sources)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}")
-    # Generated forms, settings and resources stay the library's own.
-    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${source}" generated)
-    if(source MATCHES "\\.(cpp|h)$" AND NOT generated)
-      list(APPEND copied_sources "${source}")
+    # What Qt's tools generate (forms, meta-objects, resources) the copy makes for itself or
+    # leaves to the library; generated code of our own (a parser, a table) is copied.
+    if(NOT source MATCHES "\\.(c|cpp|h|hpp)$" OR source MATCHES "(_autogen/|/(ui|moc|qrc)_[^/]*$)")
+      continue()
     endif()
+    list(APPEND copied_sources "${source}")
+    # Options given to one source hold in the library's folder only.
+    foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS)
+      get_source_file_property(value "${source}" DIRECTORY "${source_dir}" ${property})
+      if(value)
+        set_source_files_properties("${source}" PROPERTIES ${property} "${value}")
+      endif()
+    endforeach()
   endforeach()
   add_library(${copy} STATIC EXCLUDE_FROM_ALL ${copied_sources})
   foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES COMPILE_DEFINITIONS
@@ -66,24 +74,38 @@ function(quaxel_coverage_copy library out)
   get_target_property(links ${library} LINK_LIBRARIES)
   set(copied_links)
   foreach(link IN LISTS links)
-    if(link MATCHES "^quaxel_" AND TARGET ${link})
-      get_target_property(type ${link} TYPE)
-      if(type STREQUAL "STATIC_LIBRARY")
-        quaxel_coverage_copy(${link} link)
-      endif()
+    quaxel_is_own_static_library(${link} own)
+    if(own)
+      quaxel_coverage_copy(${link} link)
     endif()
     list(APPEND copied_links "${link}")
   endforeach()
   target_link_libraries(${copy} PUBLIC ${copied_links})
-  # Its generated headers (forms, build settings) exist once the library is built.
+  # Its generated headers and sources (forms, build settings, a parser) exist once the
+  # library is built.
   add_dependencies(${copy} ${library})
+endfunction()
+
+# <out> := whether <name> is a static library built from our sources.
+function(quaxel_is_own_static_library name out)
+  set(own OFF)
+  if(TARGET ${name})
+    get_target_property(type ${name} TYPE)
+    get_target_property(imported ${name} IMPORTED)
+    if(type STREQUAL "STATIC_LIBRARY" AND NOT imported)
+      set(own ON)
+    endif()
+  endif()
+  set(${out} ${own} PARENT_SCOPE)
 endfunction()
 
 # quaxel_add_fuzzer(<name> SOURCES ... [LIBS ...] CORPUS <dir> [RUNS n] [DICT <file>])
 # A libFuzzer target (clang only). CTest runs it for a bounded number of runs over the
 # kept corpus, with the dictionary when one is given; new inputs go to a scratch folder,
-# never into the repository. In the sanitizer tree it links coverage-instrumented copies
-# of our libraries it names.
+# never into the repository. Everything it runs of ours is built with the fuzzer's
+# coverage: its SOURCES, which may name a library's files to fuzz only those (their
+# folders join its include path), and, in the sanitizer tree, each static library of ours
+# in LIBS, linked as an instrumented copy.
 function(quaxel_add_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS;RUNS;DICT" "SOURCES;LIBS" ${ARGN})
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -94,12 +116,21 @@ function(quaxel_add_fuzzer name)
   endif()
   set(libraries)
   foreach(library IN LISTS ARG_LIBS)
-    if(QUAXEL_SANITIZE AND library MATCHES "^quaxel_")
+    quaxel_is_own_static_library(${library} own)
+    if(QUAXEL_SANITIZE AND own)
       quaxel_coverage_copy(${library} library)
     endif()
     list(APPEND libraries ${library})
   endforeach()
+  set(folders)
+  foreach(source IN LISTS ARG_SOURCES)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
+    cmake_path(GET source PARENT_PATH folder)
+    list(APPEND folders "${folder}")
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${folders})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${libraries})
