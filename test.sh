@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
 # Install what is missing, build with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and run the whole test suite against real peers on loopback. Warnings are errors here.
+# build the program and its plug-ins with GCC, and run the whole test suite against real
+# peers on loopback. Warnings are errors in both builds.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$root/scripts/setup.sh" build-asan Sanitize -DQUAXEL_SANITIZE=ON -DQUAXEL_WERROR=ON
-# The project must also configure with GCC, Debian's own compiler (configured, not built:
-# seconds, so that a clang-only step in the build files cannot slip in unnoticed).
-if ! log=$(cmake -S "$root" -B "$root/build-gcc" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo 2>&1); then
-  printf '%s\n' "$log"
-  echo "The GCC tree does not configure." >&2
-  exit 1
-fi
+# Debian's own compiler builds what users run (not the tests), so that neither a
+# clang-only step in the build files nor code that only clang accepts slips in.
+cmake -S "$root" -B "$root/build-gcc" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAXEL_WERROR=ON >/dev/null
+cmake --build "$root/build-gcc" --target quaxel quaxel_stage
 jobs=$(nproc)
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" "$@"
