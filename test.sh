@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Install what is missing, build with AddressSanitizer and UndefinedBehaviorSanitizer,
-# build the program and its plug-ins with GCC, and run the whole test suite against real
-# peers on loopback. Warnings are errors in both builds.
+# check the sources' format, build the program and its plug-ins with GCC, and run the
+# whole test suite against real peers on loopback. Warnings are errors in both builds.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$root/scripts/setup.sh" build-asan Sanitize -DQUAXEL_SANITIZE=ON -DQUAXEL_WERROR=ON
+"$root/scripts/check-sources.sh"
 # Debian's own compiler builds what users run (not the tests), so that neither a
 # clang-only step in the build files nor code that only clang accepts slips in.
 cmake -S "$root" -B "$root/build-gcc" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \

@@ -21,7 +21,7 @@ bool WriteScript(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(Script) == qint64(sizeof(Script) - 1)
-        && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+           && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace
