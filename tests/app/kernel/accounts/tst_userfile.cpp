@@ -102,8 +102,8 @@ void TestUserFile::blowfishVectors()
 // The vectors come from outside this code: Python's "cryptography" package (Blowfish
 // keyed with the passphrase's bytes) enciphering the passphrase's first 8 bytes, zero
 // padded, 7 times in a chain, each 32-bit half byte-swapped before and after since the
-// package reads halves big-endian; the chain's 56 bytes up to the first zero byte, with
-// 0x98 (no CP1251 character) read back as "?":
+// package reads halves big-endian; the chain's 56 bytes up to the first zero byte (0x98,
+// unassigned in CP1251, survives the text round trip):
 //   from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 //   swap = lambda b: b[3::-1] + b[7:3:-1]
 //   x = p[:8].ljust(8, b"\0"); chain = b""
@@ -121,7 +121,7 @@ void TestUserFile::stretchedKey_data()
         << QByteArray::fromHex("5cbef1b0482f8d1d12171ce21b7e5197ac19f838f5d10423c7ea280c817ce02f8317d2dbe52d5ff6"
                                "9aaefa614b037adff38f71224f3c7ba2");
     QTest::newRow("0x98 at 20") << "0001118788"
-        << QByteArray::fromHex("a612b0381170ca45d7f94a50d4ccec5f3f8d21263fd71618619704249d5289aa7d9b19cac6a327db"
+        << QByteArray::fromHex("a612b0381170ca45d7f94a50d4ccec5f3f8d212698d71618619704249d5289aa7d9b19cac6a327db"
                                "28ac195bc5dcbccc95f39bcc434b2efc");
     QTest::newRow("zero first byte: empty") << "0001087112" << QByteArray();
     // clang-format on
