@@ -111,7 +111,8 @@ bool CModuleManager::LoadModules(IKernel* kernel, QStringList* errors)
         QLibrary library(path);
         auto create = reinterpret_cast<CreateModuleObjectFn>(library.resolve("CreateModuleObject"));
         if (!create) {
-            qCWarning(lcModules, "Module %s not used: %s", qPrintable(path), qPrintable(library.errorString()));
+            qCWarning(lcModules, "Module %s not used: %s", qPrintable(path),
+                      library.isLoaded() ? "no CreateModuleObject entry" : qPrintable(library.errorString()));
             errors->append(UnusableMessage(path, QT_TRANSLATE_NOOP("QObject", "\" не может быть использован.")));
             result = false;
             continue;

@@ -31,7 +31,9 @@ void CPixmapManager::Load(QPaintDevice* device)
         auto create = reinterpret_cast<CreatePixmapFn>(library.resolve("CreatePixmap"));
         auto enumerate = reinterpret_cast<EnumPixmapNamesFn>(library.resolve("EnumPixmapNames"));
         if (!create && !enumerate)
-            qCWarning(lcModules, "Picture module %s not used: %s", qPrintable(path), qPrintable(library.errorString()));
+            qCWarning(lcModules, "Picture module %s not used: %s", qPrintable(path),
+                      library.isLoaded() ? "no CreatePixmap or EnumPixmapNames entry"
+                                         : qPrintable(library.errorString()));
         if (create)
             m_creators.append(create);
         if (enumerate)
