@@ -9,6 +9,7 @@
 #include "CViewVariable.h"
 #include "CaseBlindPath.h"
 #include "DefinitionParser.h"
+#include "HubnamesMatch.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "ISMIData.h"
@@ -32,7 +33,6 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPen>
-#include <QRegExp>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -157,9 +157,6 @@ bool SNMPcWindow::FindDefinitionFile()
     m_searching = true;
     const auto searchEnd = qScopeGuard([this] { m_searching = false; });
     const quint64 generation = m_generation;
-    ISNMPcHubnames* table = m_kernel->GetSNMPcHubnames();
-    ISMIData* mib = m_kernel->GetSMIData();
-    const int count = table ? table->GetCount() : 0;
     WaitCursor cursor;
     m_searchFlag = true;
 
@@ -170,50 +167,39 @@ bool SNMPcWindow::FindDefinitionFile()
         ViewMessageBox::Show(this, QMessageBox::Critical, tr("Ошибка поиска bit-файла"), text);
         return IsCurrent(generation);
     };
-    const auto readValue = [&](QString* value, QString* name) {
-        *value = DeviceProperty(m_syncVariable->Oid()).toString();
-        *name = mib ? mib->RenderName(*value, false) : *value;
-    };
-
-    if (!ReadNow(SysObjectIdName))
+    HubnamesMatch::Value sysObjectId;
+    if (!ReadValue(SysObjectIdName, &sysObjectId))
         return failed(tr("Невозможно найти bit-файл"));
-    QString value;
-    QString name;
-    readValue(&value, &name);
-    QString found;
-    for (int row = 0; row < count; ++row) {
-        QString id = table->GetId(row).trimmed();
-        if (id.startsWith(QStringLiteral("--")))
-            continue;
-        if (id.startsWith(u'"'))
-            id = id.mid(1, id.size() - 2);
-        bool matches = false;
-        if (id.contains(u'*')) {
-            const QRegExp pattern(id);
-            matches = pattern.indexIn(value) >= 0 || pattern.indexIn(name) >= 0;
-        } else {
-            matches = value == id || name == id;
-        }
-        if (!matches)
-            continue;
-        // Written for a file system with backslashes.
-        const QString file = table->GetBitFile(row).replace(u'\\', u'/');
-        if (file.contains(QStringLiteral(".hub")))
-            continue;
-        if (file.contains(QStringLiteral(".bit"))) {
-            found = file;
-            break;
-        }
-        // A variable whose value the rows after this one are matched against.
-        if (!ReadNow(file))
-            return failed(tr("Невозможно найти bit-файл ") + file);
-        readValue(&value, &name);
-    }
+    const HubnamesMatch::Outcome outcome = HubnamesMatch::FindDefinitionFile(
+        HubnameRows(), sysObjectId,
+        [this](const QString& reference, HubnamesMatch::Value* value) { return ReadValue(reference, value); });
+    if (outcome.readFailed)
+        return failed(tr("Невозможно найти bit-файл ") + outcome.unread);
     delete m_syncVariable;
     m_syncVariable = nullptr;
     cursor.Restore();
-    actionOpenPlugin(DefinitionPath(found.isEmpty() ? DefaultDefinitionFile : found));
+    actionOpenPlugin(DefinitionPath(outcome.file.isEmpty() ? DefaultDefinitionFile : outcome.file));
     return IsCurrent(generation);
+}
+
+QList<HubnameEntry> SNMPcWindow::HubnameRows() const
+{
+    QList<HubnameEntry> rows;
+    ISNMPcHubnames* table = m_kernel->GetSNMPcHubnames();
+    const int count = table ? table->GetCount() : 0;
+    for (int row = 0; row < count; ++row)
+        rows.append(HubnameEntry{table->GetId(row), table->GetBitFile(row)});
+    return rows;
+}
+
+bool SNMPcWindow::ReadValue(const QString& reference, HubnamesMatch::Value* value)
+{
+    if (!ReadNow(reference))
+        return false;
+    value->number = DeviceProperty(m_syncVariable->Oid()).toString();
+    ISMIData* mib = m_kernel->GetSMIData();
+    value->name = mib ? mib->RenderName(value->number, false) : value->number;
+    return true;
 }
 
 bool SNMPcWindow::ReadNow(const QString& reference)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HubnamesMatch.h"
 #include "IViewHost.h"
 #include "ui_SNMPcWindow.h"
 
@@ -77,6 +78,9 @@ private:
     // Closes the view when its device has left the map; false then.
     bool CheckDevice();
     QVariant DeviceProperty(const QString& oid) const;
+    QList<HubnameEntry> HubnameRows() const;
+    // ReadNow, then the value it read with its rendered name.
+    bool ReadValue(const QString& reference, HubnamesMatch::Value* value);
     // The file of the hub-names folder, its name matched ignoring case when it is not found
     // as written.
     QString DefinitionPath(const QString& file) const;
