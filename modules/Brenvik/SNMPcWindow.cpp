@@ -17,13 +17,12 @@
 #include "ISNMPcHubnames.h"
 #include "ItemParams.h"
 #include "Popup.h"
-#include "SleepMs.h"
 #include "UserRole.h"
 #include "ViewMessageBox.h"
 #include "WaitCursor.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -42,8 +41,7 @@ namespace {
 
 const QString SysObjectIdName = QStringLiteral("RFC1213-MIB|sysObjectID.0");
 const QString DefaultDefinitionFile = QStringLiteral("default.bit");
-constexpr int ReadWaitRounds = 200;
-constexpr int ReadWaitStepMs = 25;
+constexpr int ReadWaitMs = 5000;
 constexpr int FlashIntervalMs = 400;
 constexpr int ViewMargin = 35;
 
@@ -123,7 +121,9 @@ void SNMPcWindow::SetDevice(quint64 uid)
     menubar->addMenu(aboutMenu);
     DiscardMenus();
 
-    // The synchronous variable belongs to the document that goes.
+    // The synchronous variable belongs to the document that goes; a read waiting for it ends.
+    if (m_syncWait)
+        m_syncWait->quit();
     delete m_syncVariable;
     m_syncVariable = nullptr;
     delete m_document;
@@ -213,15 +213,17 @@ bool SNMPcWindow::ReadNow(const QString& reference)
     m_syncResult.store(-1);
     if (ISNMP* snmp = m_kernel->GetSNMP())
         snmp->StartAsyncRead(m_deviceUID, oid, 0, true);
-    for (int round = 0; round < ReadWaitRounds; ++round) {
-        SleepMs(ReadWaitStepMs);
-        QCoreApplication::processEvents();
-        // A close, or a device that left the map, ends the search.
-        if (generation != m_generation || !CheckDevice())
-            return false;
-        if (m_syncResult.load() != -1)
-            break;
+    // The answer, a reset of the view (a close) or the deadline ends the wait.
+    if (m_syncResult.load() == -1) {
+        QEventLoop wait;
+        QTimer::singleShot(ReadWaitMs, &wait, &QEventLoop::quit);
+        m_syncWait = &wait;
+        wait.exec();
+        m_syncWait = nullptr;
     }
+    // A close, or a device that left the map, ends the search.
+    if (generation != m_generation || !CheckDevice())
+        return false;
     if (m_syncVariable->IsFailed())
         return false;
     return !DeviceProperty(oid).isNull();
@@ -470,6 +472,8 @@ void SNMPcWindow::slotReadComplete(quint64 ApparatUID, int Result)
             m_syncVariable->SetValue(value);
     }
     m_syncResult.store(Result);
+    if (m_syncWait)
+        m_syncWait->quit();
 }
 
 void SNMPcWindow::slotWriteComplete(quint64 ApparatUID, int Result)

@@ -17,6 +17,7 @@ class CViewDocument;
 class CViewVariable;
 class IKernel;
 class QGraphicsRectItem;
+class QEventLoop;
 class QGraphicsScene;
 class QTimer;
 
@@ -43,9 +44,9 @@ public:
     bool FindDefinitionFile();
     // While true, a new start of the view is ignored.
     bool IsSearching() const { return m_searching; }
-    // Reads one variable reference of the device at once, waiting up to about 5 seconds: true
-    // when the device then holds a value for its OID. False, without touching the new
-    // state, when the view was reset while it waited.
+    // Reads one variable reference of the device at once, waiting for the answer up to 5
+    // seconds: true when the device then holds a value for its OID. False, without touching
+    // the new state, when the view was reset while it waited.
     bool ReadNow(const QString& reference);
 
     IKernel* GetKernel() override { return m_kernel; }
@@ -108,6 +109,8 @@ private:
     bool m_searchFlag = false;
     CViewVariable* m_syncVariable = nullptr;
     std::atomic<int> m_syncResult = 0;
+    // The loop in which ReadNow waits for its answer, while it waits.
+    QEventLoop* m_syncWait = nullptr;
     bool m_searching = false;
     // A parse has run into the document: opening another file resets the view first.
     bool m_documentUsed = false;
