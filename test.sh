@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Install what is missing, build with AddressSanitizer and UndefinedBehaviorSanitizer,
 # check the sources' format, build the program and its plug-ins with GCC, and run the
-# whole test suite against real peers on loopback. Warnings are errors in both builds.
+# whole test suite against real peers on loopback, then the threaded parts' tests under
+# ThreadSanitizer. Warnings are errors in every build.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$root/scripts/setup.sh" build-asan Sanitize -DQUAXEL_SANITIZE=ON -DQUAXEL_WERROR=ON
@@ -13,3 +14,9 @@ cmake -S "$root" -B "$root/build-gcc" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CX
 cmake --build "$root/build-gcc" --target quaxel quaxel_stage
 jobs=$(nproc)
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" "$@"
+# The threaded parts' tests again, under ThreadSanitizer: a tree of their own that builds
+# only them and what they need (the "threads" label, tests/CMakeLists.txt).
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Sanitize -DQUAXEL_SANITIZE_THREAD=ON -DQUAXEL_WERROR=ON >/dev/null
+cmake --build "$root/build-tsan" --target quaxel_thread_tests
+ctest --test-dir "$root/build-tsan" --output-on-failure -j "$jobs" -L threads "$@"

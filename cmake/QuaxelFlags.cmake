@@ -16,6 +16,21 @@ endif()
 set(CMAKE_C_FLAGS_SANITIZE "-O1 -gline-tables-only" CACHE STRING "")
 set(CMAKE_CXX_FLAGS_SANITIZE "-O1 -gline-tables-only" CACHE STRING "")
 
+if(QUAXEL_SANITIZE AND QUAXEL_SANITIZE_THREAD)
+  message(FATAL_ERROR "QUAXEL_SANITIZE and QUAXEL_SANITIZE_THREAD exclude each other: use two trees")
+endif()
+if(QUAXEL_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+# A sanitizer's runtime is linked into programs only: the plug-ins they load leave its
+# symbols undefined.
+if(QUAXEL_SANITIZE OR QUAXEL_SANITIZE_THREAD)
+  set(QUAXEL_SANITIZED ON)
+else()
+  set(QUAXEL_SANITIZED OFF)
+endif()
+
 if(QUAXEL_SANITIZE)
   # vptr checks are off: plug-ins carry their own hidden copies of the interface
   # classes' type information, so cross-library calls would be reported falsely.

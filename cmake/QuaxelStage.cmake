@@ -14,4 +14,8 @@ foreach(folder MIBs hubview licenses Docs)
       "${CMAKE_SOURCE_DIR}/resources/${folder}" "${QUAXEL_STAGE_DIR}/${folder}")
   endif()
 endforeach()
-add_custom_target(quaxel_stage ALL ${_stage_cmds} VERBATIM)
+# The folders and the files copied from resources/, without the programs and plug-ins
+# that the rest of the build puts there: what tests that only read MIBs need.
+add_custom_target(quaxel_stage_files ${_stage_cmds} VERBATIM)
+add_custom_target(quaxel_stage ALL)
+add_dependencies(quaxel_stage quaxel_stage_files)

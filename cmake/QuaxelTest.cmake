@@ -1,13 +1,15 @@
 # quaxel_add_qtest(<name> SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...] [LABELS ...] [TIMEOUT s]
 #                  [WRAPPER script])
 # A QtTest program run by CTest in isolation: offscreen platform, a fresh config folder,
-# a fixed locale and the sanitizers' options. A WRAPPER script runs inside the isolation
+# a fixed locale and the sanitizers' options. Those named in QUAXEL_THREAD_TESTS are also
+# labelled "threads" (tests/CMakeLists.txt). A WRAPPER script runs inside the isolation
 # and starts the program itself (tests/support/with-keyring.sh: under a Secret Service).
 set(QUAXEL_TEST_RUNNER "${CMAKE_SOURCE_DIR}/tests/run-isolated.sh")
 set(QUAXEL_SANITIZER_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:second_deadlock_stack=1")
 
 function(quaxel_test_environment test)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
@@ -19,6 +21,9 @@ function(quaxel_add_qtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT;WRAPPER" "SOURCES;LIBS;ENVIRONMENT;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test quaxel_testsupport ${ARG_LIBS})
+  if(QUAXEL_SANITIZE_THREAD)
+    target_sources(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests/support/ThreadSanitizerClone.cpp")
+  endif()
   set_property(GLOBAL APPEND PROPERTY QUAXEL_TEST_PROGRAMS ${name})
   add_test(NAME ${name} COMMAND ${QUAXEL_TEST_RUNNER} ${ARG_WRAPPER} $<TARGET_FILE:${name}>)
   quaxel_test_environment(${name} ENVIRONMENT ${ARG_ENVIRONMENT})
@@ -26,6 +31,10 @@ function(quaxel_add_qtest name)
     set(ARG_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  if(name IN_LIST QUAXEL_THREAD_TESTS)
+    list(APPEND ARG_LABELS threads)
+    add_dependencies(quaxel_thread_tests ${name})
+  endif()
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()

@@ -7,7 +7,7 @@ quaxel_add_qtest(tst_pollmodule SOURCES poll/tst_pollmodule.cpp poll/RefusingIcm
 quaxel_add_qtest(tst_poller
   SOURCES poll/tst_poller.cpp poll/TestNetworkNamespace.cpp poll/TestNetworkNamespace.h poll/RefusingIcmpOpener.h
   LIBS quaxel_poll_core quaxel_kernel_snmp quaxel_kernel_mib LABELS poll snmp)
-add_dependencies(tst_poller quaxel_stage)
+add_dependencies(tst_poller quaxel_stage_files)
 
 # The parser is compiled into the fuzzer itself so that libFuzzer sees its coverage.
 quaxel_add_fuzzer(fuzz_icmpreply

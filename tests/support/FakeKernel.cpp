@@ -81,7 +81,10 @@ QMap<QString, MailingParams> FakeKernel::GetMailingGroups()
 QList<FakeKernel::Raised> FakeKernel::RaisedEvents() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_raised;
+    QList<Raised> copy = m_raised;
+    // A list of its own: a shared one would be appended to on other threads while read.
+    copy.detach();
+    return copy;
 }
 
 QList<QPair<quint64, bool>> FakeKernel::Confirmations() const

@@ -2,7 +2,6 @@
 
 #include "SnmpLibraryLog.h"
 
-#include <QDeadlineTimer>
 #include <QtEndian>
 
 #include <netinet/in.h>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -36,21 +36,21 @@ SnmpDatagramReader::~SnmpDatagramReader()
         ::close(m_wake);
 }
 
-void SnmpDatagramReader::SetSocket(int socket)
+void SnmpDatagramReader::SetSockets(const QList<int>& sockets)
 {
-    m_socket = socket;
+    m_sockets = sockets;
     m_stop = false;
     eventfd_t drained = 0;
     eventfd_read(m_wake, &drained);
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_queue = SnmpDatagrams();
 }
 
 bool SnmpDatagramReader::Take(SnmpDatagrams* out, int waitMs)
 {
-    QMutexLocker lock(&m_mutex);
-    if (m_queue.entries.isEmpty() && !m_stop)
-        m_arrived.wait(&m_mutex, QDeadlineTimer(waitMs));
+    std::unique_lock lock(m_mutex);
+    m_arrived.wait_for(lock, std::chrono::milliseconds(waitMs),
+                       [this] { return !m_queue.entries.isEmpty() || m_stop; });
     // Nothing is kept from one burst to the next: a storm's memory goes with it.
     *out = SnmpDatagrams();
     if (m_queue.entries.isEmpty())
@@ -63,14 +63,15 @@ void SnmpDatagramReader::RequestStop()
 {
     m_stop = true;
     eventfd_write(m_wake, 1);
-    QMutexLocker lock(&m_mutex);
-    m_arrived.wakeAll();
+    std::lock_guard lock(m_mutex);
+    m_arrived.notify_all();
 }
 
 void SnmpDatagramReader::Stop()
 {
     RequestStop();
     wait();
+    m_ended.load(std::memory_order_acquire);
 }
 
 struct SnmpDatagramReader::Buffers
@@ -94,28 +95,43 @@ struct SnmpDatagramReader::Buffers
 void SnmpDatagramReader::run()
 {
     Buffers buffers;
+    // The wake descriptor comes first.
+    std::vector<pollfd> watched{{m_wake, POLLIN, 0}};
+    for (const int socket : std::as_const(m_sockets))
+        watched.push_back({socket, POLLIN, 0});
     while (!m_stop) {
-        pollfd watched[] = {{m_wake, POLLIN, 0}, {m_socket, POLLIN, 0}};
-        if (poll(watched, m_socket >= 0 ? 2 : 1, -1) <= 0 || m_stop)
+        if (poll(watched.data(), watched.size(), -1) <= 0 || m_stop)
             continue;
-        if (watched[1].revents != 0)
-            ReadAvailable(&buffers);
+        QList<int> ready;
+        for (std::size_t i = 1; i < watched.size(); ++i) {
+            if (watched[i].revents != 0)
+                ready.append(watched[i].fd);
+        }
+        ReadAvailable(&buffers, ready);
     }
+    m_ended.store(true, std::memory_order_release);
 }
 
-// Reads until the socket is empty, handing each batch on at once.
-void SnmpDatagramReader::ReadAvailable(Buffers* buffers)
+// Takes a batch from each ready socket in turn until all are empty, so that no socket
+// waits while another one's burst is read.
+void SnmpDatagramReader::ReadAvailable(Buffers* buffers, QList<int> ready)
+{
+    while (!m_stop && !ready.isEmpty())
+        ready.removeIf([&](int socket) { return !ReadBatch(buffers, socket); });
+}
+
+bool SnmpDatagramReader::ReadBatch(Buffers* buffers, int socket)
 {
     auto& senders = buffers->senders;
     auto& pieces = buffers->pieces;
     auto& messages = buffers->messages;
-    while (!m_stop) {
-        for (mmsghdr& message : messages)
-            message.msg_hdr.msg_namelen = sizeof(sockaddr_in);
-        const int count = recvmmsg(m_socket, messages.data(), Batch, MSG_DONTWAIT, nullptr);
-        if (count <= 0)
-            return;
-        QMutexLocker lock(&m_mutex);
+    for (mmsghdr& message : messages)
+        message.msg_hdr.msg_namelen = sizeof(sockaddr_in);
+    const int count = recvmmsg(socket, messages.data(), Batch, MSG_DONTWAIT, nullptr);
+    if (count <= 0)
+        return false;
+    {
+        std::lock_guard lock(m_mutex);
         for (int i = 0; i < count; ++i) {
             const mmsghdr& message = messages[i];
             if (message.msg_hdr.msg_flags & MSG_TRUNC || senders[i].sin_family != AF_INET)
@@ -130,8 +146,7 @@ void SnmpDatagramReader::ReadAvailable(Buffers* buffers)
                                     qFromBigEndian(quint32(senders[i].sin_addr.s_addr))});
             m_queue.bytes.append(static_cast<const char*>(pieces[i].iov_base), qsizetype(message.msg_len));
         }
-        m_arrived.wakeAll();
-        if (count < Batch)
-            return;
     }
+    m_arrived.notify_all();
+    return count == Batch;
 }

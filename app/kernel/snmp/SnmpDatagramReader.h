@@ -2,11 +2,11 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 // UDP datagrams as they came off a socket, their bytes one after the other.
 struct SnmpDatagrams
@@ -23,10 +23,10 @@ struct SnmpDatagrams
     QList<Entry> entries;
 };
 
-// A thread that only copies datagrams out of one UDP socket, as fast as the kernel fills
-// it, so that a burst does not overflow the socket's receive buffer while another thread
-// decodes what came before. Up to `QueueLimitBytes` wait for the decoder; beyond that a
-// flood is dropped here.
+// A thread that only copies datagrams out of UDP sockets, as fast as the kernel fills
+// them, so that a burst does not overflow their receive buffers while another thread
+// decodes what came before. Each socket's datagrams keep their order. Up to
+// `QueueLimitBytes` wait for the decoder; beyond that a flood is dropped here.
 class SnmpDatagramReader : public QThread
 {
 public:
@@ -35,8 +35,8 @@ public:
     SnmpDatagramReader();
     ~SnmpDatagramReader() override;
 
-    // Reads `socket` (not owned) from now on; the thread must not run.
-    void SetSocket(int socket);
+    // Reads `sockets` (not owned) from now on; the thread must not run.
+    void SetSockets(const QList<int>& sockets);
     // Waits up to `waitMs` for datagrams and moves all that wait into `out`; false when
     // none came.
     bool Take(SnmpDatagrams* out, int waitMs);
@@ -49,14 +49,22 @@ protected:
 
 private:
     struct Buffers;
-    void ReadAvailable(Buffers* buffers);
+    void ReadAvailable(Buffers* buffers, QList<int> ready);
+    // Moves one batch of datagrams off `socket`; false once it is empty.
+    bool ReadBatch(Buffers* buffers, int socket);
 
-    int m_socket = -1;
+    QList<int> m_sockets;
     // Wakes the thread from its wait for datagrams when it is asked to end.
     int m_wake = -1;
     std::atomic_bool m_stop{false};
-    QMutex m_mutex;
-    QWaitCondition m_arrived;
+    // Stored as run() ends and loaded once wait() has returned. Qt ends a thread under a
+    // lock of its own, which the thread sanitizer does not see; without this it would take
+    // everything after wait() for a race with the thread's last steps.
+    std::atomic_bool m_ended{false};
+    // The standard library's, whose waits the thread sanitizer sees: Qt's condition
+    // releases its QMutex inside Qt, where the sanitizer cannot.
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
     SnmpDatagrams m_queue;
     qint64 m_dropped = 0;
 };

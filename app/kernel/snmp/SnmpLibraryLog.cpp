@@ -52,6 +52,11 @@ int OnLibraryLog(int, int, void* serverArgument, void*)
 
 } // namespace
 
+void SnmpLibraryLog::Warning(const QByteArray& line)
+{
+    Write(LOG_WARNING, line);
+}
+
 void SnmpLibraryLog::Install()
 {
     snmp_disable_log();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcSnmp)
@@ -15,4 +16,6 @@ public:
 
     // Once, while the library is initialised; the caller holds SnmpLibrary::Mutex().
     static void Install();
+    // A warning of our own about what the library was given, under the same limit.
+    static void Warning(const QByteArray& line);
 };

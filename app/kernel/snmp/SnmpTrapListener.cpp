@@ -3,11 +3,14 @@
 #include "ISnmpReplyHandler.h"
 #include "NetSnmp.h"
 #include "SnmpLibrary.h"
+#include "SnmpLibraryLog.h"
+#include "SnmpTrapSockets.h"
 #include "SnmpVarbinds.h"
 
 #include <QHostAddress>
 
-#include <sys/socket.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -15,12 +18,16 @@ namespace {
 
 // Datagrams decoded per hold of the library's lock.
 constexpr qsizetype DecodeBurst = 64;
-// What the socket itself holds while the reader waits for its turn on a busy machine:
-// as much as the system lets a normal user ask for, up to this.
-constexpr int ReceiveBufferBytes = 8 * 1024 * 1024;
+// Sockets of the trap port, each with a receive buffer of its own.
+constexpr int PortSockets = 16;
+
+bool IsNotification(int command)
+{
+    return command == SNMP_MSG_TRAP || command == SNMP_MSG_TRAP2 || command == SNMP_MSG_INFORM;
+}
 
 // The notification in `datagram`, parsed by the library as its own read would; false for
-// what it cannot parse.
+// what it cannot parse and for any other kind of message.
 bool Decode(void* session, SnmpDatagrams* datagrams, const SnmpDatagrams::Entry& datagram, SnmpTrapMessage* trap)
 {
     // As the library makes it for a received packet: zeroed, so that fields an SNMPv1
@@ -32,7 +39,16 @@ bool Decode(void* session, SnmpDatagrams* datagrams, const SnmpDatagrams::Entry&
         snmp_parse(static_cast<session_list*>(session), snmp_sess_session(session), pdu,
                    reinterpret_cast<u_char*>(datagrams->bytes.data() + datagram.offset), size_t(datagram.size))
         == SNMP_ERR_NOERROR;
-    if (parsed) {
+    const bool notification = parsed && IsNotification(pdu->command);
+    if (parsed && !notification) {
+        // An answer or a request sent to the wrong port, or a forgery: not a trap at all.
+        SnmpLibraryLog::Warning(QStringLiteral("dropped a message of PDU type 0x%1 from %2 on the trap port: "
+                                               "not a notification")
+                                    .arg(pdu->command, 2, 16, QLatin1Char('0'))
+                                    .arg(QHostAddress(datagram.sourceAddress).toString())
+                                    .toLatin1());
+    }
+    if (notification) {
         trap->command = pdu->command;
         trap->errorStatus = pdu->errstat;
         if (pdu->community)
@@ -45,7 +61,7 @@ bool Decode(void* session, SnmpDatagrams* datagrams, const SnmpDatagrams::Entry&
         trap->sourceAddress = QHostAddress(datagram.sourceAddress).toString();
     }
     snmp_free_pdu(pdu);
-    return parsed;
+    return notification;
 }
 
 } // namespace
@@ -68,18 +84,27 @@ bool SnmpTrapListener::Listen(int port)
     m_stop = false;
     // A reader with no socket, so that the thread waits in it until a port opens
     // instead of finding the reader stopped and asking it again at once.
-    m_reader.SetSocket(-1);
+    m_reader.SetSockets({});
     if (port < 1 || port > 65535)
         return false;
-    QMutexLocker lock(&SnmpLibrary::Mutex());
-    const QByteArray address = QStringLiteral("udp:0.0.0.0:%1").arg(port).toLatin1();
-    netsnmp_transport* transport = netsnmp_transport_open_server("snmptrap", address.constData());
-    if (!transport)
+    QList<int> sockets = SnmpTrapSockets::Open(port, PortSockets);
+    if (sockets.isEmpty())
         return false;
-    int size = ReceiveBufferBytes;
-    // Past the system's limit only with the right to override it.
-    if (setsockopt(transport->sock, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
-        setsockopt(transport->sock, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    QMutexLocker lock(&SnmpLibrary::Mutex());
+    // The library's session only parses what the reader takes off the port. It is given
+    // the group's first socket in place of the one it opens, so that anything it answers
+    // leaves from the trap port, as from a socket of its own.
+    netsnmp_transport* transport = netsnmp_transport_open_server("snmptrap", "udp:127.0.0.1:0");
+    if (!transport || dup3(sockets.first(), transport->sock, O_CLOEXEC) < 0) {
+        if (transport) {
+            transport->f_close(transport);
+            netsnmp_transport_free(transport);
+        }
+        SnmpTrapSockets::Close(sockets);
+        return false;
+    }
+    ::close(sockets.first());
+    sockets.first() = transport->sock;
     netsnmp_session settings;
     snmp_sess_init(&settings);
     settings.peername = SNMP_DEFAULT_PEERNAME;
@@ -89,9 +114,13 @@ bool SnmpTrapListener::Listen(int port)
     settings.timeout = SNMP_DEFAULT_TIMEOUT;
     settings.isAuthoritative = SNMP_SESS_UNKNOWNAUTH;
     m_session = snmp_sess_add(&settings, transport, nullptr, nullptr);
-    if (!m_session)
+    m_ownSockets = sockets.mid(1);
+    if (!m_session) {
+        SnmpTrapSockets::Close(m_ownSockets);
+        m_ownSockets.clear();
         return false;
-    m_reader.SetSocket(transport->sock);
+    }
+    m_reader.SetSockets(sockets);
     m_reader.start();
     return true;
 }
@@ -107,11 +136,14 @@ void SnmpTrapListener::Stop()
     RequestStop();
     m_reader.Stop();
     wait();
+    m_ended.load(std::memory_order_acquire);
     CloseSession();
 }
 
 void SnmpTrapListener::CloseSession()
 {
+    SnmpTrapSockets::Close(m_ownSockets);
+    m_ownSockets.clear();
     QMutexLocker lock(&SnmpLibrary::Mutex());
     if (m_session)
         snmp_sess_close(m_session);
@@ -125,6 +157,7 @@ void SnmpTrapListener::run()
         if (m_reader.Take(&datagrams, m_intervalMs))
             Handle(&datagrams);
     }
+    m_ended.store(true, std::memory_order_release);
 }
 
 void SnmpTrapListener::Handle(SnmpDatagrams* datagrams)

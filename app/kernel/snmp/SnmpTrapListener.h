@@ -9,9 +9,9 @@
 
 class ISnmpReplyHandler;
 
-// The trap session: a reader thread copies the datagrams off one UDP port, and this
-// thread decodes them under the library's lock and hands each notification to the
-// handler with the lock released.
+// The trap session: a reader thread copies the datagrams off the sockets of one UDP port,
+// and this thread decodes them under the library's lock and hands each notification to
+// the handler with the lock released.
 class SnmpTrapListener : public QThread
 {
 public:
@@ -35,6 +35,12 @@ private:
     ISnmpReplyHandler* m_handler;
     int m_intervalMs;
     std::atomic_bool m_stop{false};
+    // Stored as run() ends and loaded once wait() has returned. Qt ends a thread under a
+    // lock of its own, which the thread sanitizer does not see; without this it would take
+    // everything after wait() for a race with the thread's last steps.
+    std::atomic_bool m_ended{false};
     void* m_session = nullptr;
+    // The port's sockets but the first, which the session owns.
+    QList<int> m_ownSockets;
     SnmpDatagramReader m_reader;
 };

@@ -208,6 +208,7 @@ void SnmpWorker::Stop()
 {
     RequestStop();
     wait();
+    m_ended.load(std::memory_order_acquire);
     {
         QMutexLocker lock(&SnmpLibrary::Mutex());
         for (Active* active : std::as_const(m_active))
@@ -226,6 +227,7 @@ void SnmpWorker::run()
         Poll();
         Deliver();
     }
+    m_ended.store(true, std::memory_order_release);
 }
 
 void SnmpWorker::TakePosted()

@@ -59,6 +59,10 @@ private:
     SnmpV3State m_v3;
     int m_intervalMs;
     std::atomic_bool m_stop{false};
+    // Stored as run() ends and loaded once wait() has returned. Qt ends a thread under a
+    // lock of its own, which the thread sanitizer does not see; without this it would take
+    // everything after wait() for a race with the thread's last steps.
+    std::atomic_bool m_ended{false};
     // Wakes the thread from its wait for datagrams when a request is posted or it is
     // asked to end.
     int m_wake = -1;

@@ -5,15 +5,17 @@
 #include "QuaxelExport.h"
 #include "SendMailParams.h"
 
-#include <QDeadlineTimer>
 #include <QList>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QWaitCondition>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+// The standard library's lock and condition, whose waits the thread sanitizer sees
+// (Qt's condition releases a QMutex inside Qt, where it cannot).
 namespace {
-QMutex g_lock;
-QWaitCondition g_changed;
+std::mutex g_lock;
+std::condition_variable g_changed;
 QList<SendMailParams> g_calls;
 bool g_hold = false;
 int g_inside = 0;
@@ -21,14 +23,13 @@ int g_inside = 0;
 
 QUAXEL_EXPORT void SendMail(SendMailParams* params)
 {
-    QMutexLocker lock(&g_lock);
+    std::unique_lock lock(g_lock);
     SendMailParams copy = *params;
     copy.errorText = nullptr;
     g_calls.append(copy);
     ++g_inside;
-    g_changed.wakeAll();
-    while (g_hold)
-        g_changed.wait(&g_lock);
+    g_changed.notify_all();
+    g_changed.wait(lock, [] { return !g_hold; });
     --g_inside;
     if (params->toAddress.startsWith(QLatin1String("fail")))
         *params->errorText = QStringLiteral("550 mailbox %1 unavailable").arg(params->toAddress);
@@ -36,25 +37,20 @@ QUAXEL_EXPORT void SendMail(SendMailParams* params)
 
 QUAXEL_EXPORT void FakeSmtp_Calls(QList<SendMailParams>* calls)
 {
-    QMutexLocker lock(&g_lock);
+    std::lock_guard lock(g_lock);
     *calls = g_calls;
 }
 
 QUAXEL_EXPORT void FakeSmtp_Hold(bool hold)
 {
-    QMutexLocker lock(&g_lock);
+    std::lock_guard lock(g_lock);
     g_hold = hold;
-    g_changed.wakeAll();
+    g_changed.notify_all();
 }
 
 // True once a call is inside SendMail (held there while holding is on).
 QUAXEL_EXPORT bool FakeSmtp_WaitInside(int timeoutMs)
 {
-    QMutexLocker lock(&g_lock);
-    QDeadlineTimer deadline(timeoutMs);
-    while (g_inside == 0) {
-        if (!g_changed.wait(&g_lock, deadline))
-            return false;
-    }
-    return true;
+    std::unique_lock lock(g_lock);
+    return g_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return g_inside > 0; });
 }

@@ -5,6 +5,7 @@
 #include "CUserNotification_SendMail.h"
 #include "EventTestDoubles.h"
 #include "FakeSMIData.h"
+#include "SignalLog.h"
 #include "SmtpTestServer.h"
 #include "TestPaths.h"
 
@@ -128,7 +129,7 @@ void TestMailDelivery::fullQueueDropsEventMailsAndSaysHowMany()
     auto restore = qScopeGuard([] { IEventMailQueue::Register(CUserNotification_SendMail::Instance()); });
     // As the events model does with the program's sender.
     connect(&sender, &CUserNotification_SendMail::MailsDropped, &model, &CEventsModel::OnMailsDropped);
-    QSignalSpy dropped(&sender, &CUserNotification_SendMail::MailsDropped);
+    SignalLog dropped(&sender, &CUserNotification_SendMail::MailsDropped);
     sender.Start();
     const qsizetype before = m_server.Messages().size();
     QVERIFY(m_server.Hold(true));

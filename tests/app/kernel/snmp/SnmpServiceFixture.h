@@ -3,17 +3,16 @@
 #include "CSMIData.h"
 #include "CSnmp.h"
 #include "FakeKernel.h"
+#include "SignalLog.h"
 #include "SnmpAgent.h"
 #include "SnmpTestServices.h"
 #include "TestPaths.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
-// True once `spy` holds `count` signals. Unlike QSignalSpy::wait, also when they came
-// before the wait began: an answer may arrive before the call that sent the request
-// returns.
-inline bool SignalsArrived(const QSignalSpy& spy, qsizetype count, int timeoutMs = 15000)
+// True once `spy` holds `count` signals, also when they came before the wait began: an
+// answer may arrive before the call that sent the request returns.
+inline bool SignalsArrived(const SignalLog& spy, qsizetype count, int timeoutMs = 15000)
 {
     return QTest::qWaitFor([&] { return spy.size() >= count; }, timeoutMs);
 }

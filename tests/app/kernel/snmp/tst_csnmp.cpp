@@ -10,17 +10,21 @@
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QUdpSocket>
 #include <QtTest>
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -55,6 +59,26 @@ for line in sys.stdin:
         answer("NONE")
 )";
 
+// Texts appended on the service's threads and read on the test's.
+class LockedTexts
+{
+public:
+    void Append(const QString& text)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_texts << text;
+    }
+    QStringList Texts() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_texts;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_texts;
+};
+
 // Lists the addressed items in no particular order, as the map's own registry does.
 class UnorderedItemsContainer : public FakeItemsContainer
 {
@@ -66,18 +90,46 @@ public:
     }
 };
 
-// SNMPv2c Trap-PDU bytes with the given error status.
-QByteArray V2TrapWithErrorStatus(const QByteArray& community, int errorStatus)
+QByteArray Tlv(char tag, const QByteArray& value)
 {
-    const auto tlv = [](char tag, const QByteArray& value) {
-        return QByteArray(1, tag) + QByteArray(1, char(value.size())) + value;
-    };
-    const QByteArray upTime = tlv(0x30, tlv(0x06, QByteArray::fromHex("2b06010201010300")) + tlv(0x43, "\x2a"));
-    const QByteArray trapOid = tlv(0x30, tlv(0x06, QByteArray::fromHex("2b060106030101040100"))
-                                             + tlv(0x06, QByteArray::fromHex("2b0601060301010503")));
-    const QByteArray pdu = tlv(0x02, "\x11") + tlv(0x02, QByteArray(1, char(errorStatus))) + tlv(0x02, QByteArray(1, 0))
-                           + tlv(0x30, upTime + trapOid);
-    return tlv(0x30, tlv(0x02, QByteArray(1, 1)) + tlv(0x04, community) + tlv(char(0xA7), pdu));
+    return QByteArray(1, tag) + QByteArray(1, char(value.size())) + value;
+}
+
+// A non-negative INTEGER's BER contents.
+QByteArray BerNumber(int value)
+{
+    QByteArray bytes;
+    do {
+        bytes.prepend(char(value & 0xFF));
+        value >>= 8;
+    } while (value > 0);
+    if (quint8(bytes.at(0)) & 0x80)
+        bytes.prepend('\0');
+    return bytes;
+}
+
+// An SNMPv2c message: a PDU of type `tag` (0xA7 SNMPv2-Trap, 0xA2 response, ...) with the
+// given error status and two bindings, sysUpTime.0 and snmpTrapOID.0 = linkDown.
+QByteArray V2Message(const QByteArray& community, char tag, int errorStatus)
+{
+    const QByteArray upTime = Tlv(0x30, Tlv(0x06, QByteArray::fromHex("2b06010201010300")) + Tlv(0x43, "\x2a"));
+    const QByteArray trapOid = Tlv(0x30, Tlv(0x06, QByteArray::fromHex("2b060106030101040100"))
+                                             + Tlv(0x06, QByteArray::fromHex("2b0601060301010503")));
+    const QByteArray pdu = Tlv(0x02, "\x11") + Tlv(0x02, QByteArray(1, char(errorStatus))) + Tlv(0x02, QByteArray(1, 0))
+                           + Tlv(0x30, upTime + trapOid);
+    return Tlv(0x30, Tlv(0x02, QByteArray(1, 1)) + Tlv(0x04, community) + Tlv(tag, pdu));
+}
+
+// An SNMPv1 Trap-PDU, enterprise-specific trap 1 of 1.3.6.1.4.1.32473.1, community
+// "traps", with one binding: 1.3.6.1.4.1.32473.5.<stream> = <sequence>.
+QByteArray V1Trap(int stream, int sequence)
+{
+    const QByteArray binding =
+        Tlv(0x30, Tlv(0x06, QByteArray::fromHex("2b0601040181fd5905") + char(stream)) + Tlv(0x02, BerNumber(sequence)));
+    const QByteArray pdu = Tlv(0x06, QByteArray::fromHex("2b0601040181fd5901"))
+                           + Tlv(0x40, QByteArray("\x7f\x00\x00\x01", 4)) + Tlv(0x02, "\x06") + Tlv(0x02, "\x01")
+                           + Tlv(0x43, "\x01") + Tlv(0x30, binding);
+    return Tlv(0x30, Tlv(0x02, QByteArray(1, 0)) + Tlv(0x04, "traps") + Tlv(char(0xA4), pdu));
 }
 
 // Messages of one logging category, collected while an instance lives.
@@ -196,6 +248,7 @@ private slots:
     void trap();
     void trapDropped_data();
     void trapDropped();
+    void trapPortBusy_data();
     void trapPortBusy();
     void trapPortWarning_data();
     void trapPortWarning();
@@ -203,6 +256,8 @@ private slots:
     void trapFromSharedAddress();
     void trapErrorStatus_data();
     void trapErrorStatus();
+    void nonNotificationsIgnored();
+    void trapsKeepSenderOrder();
     void trapsWhileLibraryBusy();
     void libraryLogIsRateLimited();
 
@@ -325,33 +380,33 @@ void TestCSnmp::getStoresBeforeSignal()
 {
     QFETCH(QString, oid);
     QFETCH(bool, pollSignal);
-    QStringList order;
-    bool storedFirst = false;
+    LockedTexts order;
+    std::atomic_bool storedFirst{false};
     auto done = connect(
         &m_snmp, &ISNMP::AsyncReadDone, this,
         [&](quint64 uid, int result) {
             storedFirst = m_items.Properties(uid).contains(oid);
-            order << QStringLiteral("done %1").arg(result);
+            order.Append(QStringLiteral("done %1").arg(result));
         },
         Qt::DirectConnection);
     auto poll = connect(
         &m_snmp, &ISNMP::AsyncSNMPPollReadDone, this,
-        [&](quint64, int result) { order << QStringLiteral("poll %1").arg(result); }, Qt::DirectConnection);
+        [&](quint64, int result) { order.Append(QStringLiteral("poll %1").arg(result)); }, Qt::DirectConnection);
     QVERIFY(m_snmp.StartAsyncRead(Device, oid, 1, false));
-    QTRY_VERIFY_WITH_TIMEOUT(order.contains(QStringLiteral("done 0")), SignalWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(order.Texts().contains(QStringLiteral("done 0")), SignalWaitMs);
     disconnect(done);
     disconnect(poll);
     QVERIFY(storedFirst);
     const QStringList expected = pollSignal ? QStringList{QStringLiteral("poll 0"), QStringLiteral("done 0")}
                                             : QStringList{QStringLiteral("done 0")};
-    QCOMPARE(order, expected);
+    QCOMPARE(order.Texts(), expected);
 }
 
 void TestCSnmp::getMissingOid()
 {
     m_items.AddDevice(DeviceParams(0));
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     const QString missing = QStringLiteral("1.3.6.1.2.1.1.99.0");
     QVERIFY(m_snmp.StartAsyncRead(Device, missing, 0, false));
     QVERIFY(SignalsArrived(done, 1));
@@ -382,22 +437,22 @@ void TestCSnmp::getTimeout()
     m_f.settings.timeoutMs = 300;
     m_f.settings.retries = 0;
     const int before = m_f.kernel.RaisedEvents().size();
-    QStringList order;
+    LockedTexts order;
     auto done = connect(
-        &m_snmp, &ISNMP::AsyncReadDone, this, [&](quint64, int r) { order << QStringLiteral("done %1").arg(r); },
+        &m_snmp, &ISNMP::AsyncReadDone, this, [&](quint64, int r) { order.Append(QStringLiteral("done %1").arg(r)); },
         Qt::DirectConnection);
     auto poll = connect(
         &m_snmp, &ISNMP::AsyncSNMPPollReadDone, this,
-        [&](quint64, int r) { order << QStringLiteral("poll %1").arg(r); }, Qt::DirectConnection);
+        [&](quint64, int r) { order.Append(QStringLiteral("poll %1").arg(r)); }, Qt::DirectConnection);
     QVERIFY(m_snmp.StartAsyncRead(Device, oid, 0, quiet));
-    QTRY_VERIFY_WITH_TIMEOUT(order.contains(QStringLiteral("done 1")), SignalWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(order.Texts().contains(QStringLiteral("done 1")), SignalWaitMs);
     QTest::qWait(50);
     disconnect(done);
     disconnect(poll);
     QStringList expected{QStringLiteral("done 1")};
     if (oid == SysObjectId)
         expected << QStringLiteral("poll 1");
-    QCOMPARE(order, expected);
+    QCOMPARE(order.Texts(), expected);
     const auto raised = RaisedSince(before);
     if (quiet) {
         QVERIFY(raised.isEmpty());
@@ -420,8 +475,8 @@ void TestCSnmp::walk()
     QFETCH(int, version);
     m_items.RemoveDevice(Device);
     m_items.AddDevice(DeviceParams(version));
-    QSignalSpy next(&m_snmp, &ISNMP::AsyncReadNext);
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    SignalLog next(&m_snmp, &ISNMP::AsyncReadNext);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.size(), 1);
@@ -437,8 +492,8 @@ void TestCSnmp::walk()
 void TestCSnmp::stopWalk()
 {
     m_items.AddDevice(DeviceParams(0));
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
-    int values = 0;
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    std::atomic_int values{0};
     auto counter = connect(
         &m_snmp, &ISNMP::AsyncReadNext, this,
         [&](quint64, int) {
@@ -459,7 +514,7 @@ void TestCSnmp::stopWalk()
 
 void TestCSnmp::secondWalkRefused()
 {
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
     QVERIFY(!m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
     QVERIFY(SignalsArrived(done, 1));
@@ -485,7 +540,7 @@ void TestCSnmp::set()
     m_items.AddDevice(params);
     const int before = m_f.kernel.RaisedEvents().size();
     const QString contact = QStringLiteral("noc-%1").arg(QDateTime::currentMSecsSinceEpoch());
-    QSignalSpy written(&m_snmp, &ISNMP::AsyncWriteDone);
+    SignalLog written(&m_snmp, &ISNMP::AsyncWriteDone);
     QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, contact));
     QVERIFY(SignalsArrived(written, 1));
     QCOMPARE(written.first().at(1).toInt(), result);
@@ -495,7 +550,7 @@ void TestCSnmp::set()
         QCOMPARE(raised.first().id, QStringLiteral("zelvaneQuaxelEventSnmpSetError"));
         return;
     }
-    QSignalSpy read(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog read(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysContact, 0, false));
     QVERIFY(SignalsArrived(read, 1));
     QCOMPARE(m_items.Properties(Device).value(SysContact).toString(), contact);
@@ -524,7 +579,7 @@ void TestCSnmp::snmpV3()
     params.authPassword = QStringLiteral("authpass1");
     params.privPassword = QStringLiteral("privpass1");
     m_items.AddDevice(params);
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 0);
@@ -539,7 +594,7 @@ void TestCSnmp::wrongV3PasswordAfterRightOne()
     params.authPassword = QStringLiteral("authpass1");
     params.privPassword = QStringLiteral("privpass1");
     m_items.AddDevice(params);
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, true));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.takeFirst().at(1).toInt(), 0);
@@ -553,7 +608,7 @@ void TestCSnmp::wrongV3PasswordAfterRightOne()
 
 void TestCSnmp::refusals()
 {
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(!m_snmp.StartAsyncRead(0, SysDescr, 0, false));
     QVERIFY(!m_snmp.StartAsyncRead(999, SysDescr, 0, false));
     QVERIFY(!m_snmp.StartAsyncRead(Device, SysDescr, 2, false));
@@ -602,7 +657,7 @@ void TestCSnmp::trap()
     QFETCH(QString, trapOid);
     QFETCH(QString, eventId);
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     const QString target = QStringLiteral("127.0.0.1:%1").arg(m_f.settings.trapPort);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), target, QStringLiteral("1.3.6.1.4.1.32473.1"),
                       QStringLiteral("127.0.0.1"), generic, QStringLiteral("17"), QString(),
@@ -623,6 +678,75 @@ void TestCSnmp::trap()
              QStringLiteral("edge-1"));
 }
 
+// Only notifications are traps: any other message on the trap port, even from a device
+// with its trap community and with an error status, is dropped and told in the library's
+// log, and raises nothing.
+void TestCSnmp::nonNotificationsIgnored()
+{
+    struct Message
+    {
+        const char* kind;
+        char tag;
+        int errorStatus;
+    };
+    const QList<Message> messages{{"response with an error", char(0xA2), 5},
+                                  {"response", char(0xA2), 0},
+                                  {"get", char(0xA0), 0},
+                                  {"set", char(0xA3), 0},
+                                  {"report", char(0xA8), 0}};
+    // The log lets a few lines through per second: this starts a second of its own.
+    QTest::qWait(1100);
+    CategoryMessages library("quaxel.snmp");
+    const int before = m_f.kernel.RaisedEvents().size();
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
+    QUdpSocket sender;
+    for (const Message& message : messages) {
+        const QByteArray bytes = V2Message("traps", message.tag, message.errorStatus);
+        QVERIFY2(sender.writeDatagram(bytes, QHostAddress::LocalHost, quint16(m_f.settings.trapPort)) == bytes.size(),
+                 message.kind);
+    }
+    // Then a trap from the same socket, which is handled after them.
+    const QByteArray trap = V1Trap(0, 1);
+    QCOMPARE(sender.writeDatagram(trap, QHostAddress::LocalHost, quint16(m_f.settings.trapPort)), qint64(trap.size()));
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedSince(before).size(), 1, SignalWaitMs);
+    QCOMPARE(RaisedSince(before).first().id, QStringLiteral("zelvaneQuaxelEventSnmpUnknownTrap"));
+    QCOMPARE(traps.size(), 1);
+    const QStringList dropped = CategoryMessages::Messages().filter(QStringLiteral("not a notification"));
+    QCOMPARE(dropped.size(), messages.size());
+    QVERIFY2(dropped.first().contains(QStringLiteral("0xa2 from 127.0.0.1")), qPrintable(dropped.first()));
+}
+
+// The trap port is several sockets, but each sender's traps are handled in the order it
+// sent them, also when several senders send at once.
+void TestCSnmp::trapsKeepSenderOrder()
+{
+    constexpr int Streams = 4;
+    constexpr int PerStream = 300;
+    const int before = m_f.kernel.RaisedEvents().size();
+    std::vector<std::unique_ptr<QUdpSocket>> senders;
+    for (int stream = 0; stream < Streams; ++stream)
+        senders.push_back(std::make_unique<QUdpSocket>());
+    for (int sequence = 0; sequence < PerStream; ++sequence) {
+        for (int stream = 0; stream < Streams; ++stream) {
+            const QByteArray trap = V1Trap(stream, sequence);
+            QCOMPARE(senders[std::size_t(stream)]->writeDatagram(trap, QHostAddress::LocalHost,
+                                                                 quint16(m_f.settings.trapPort)),
+                     qint64(trap.size()));
+        }
+        // At a pace any reader keeps up with: what is tested is the order, not the intake.
+        if (sequence % 10 == 9)
+            QThread::msleep(1);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedSince(before).size(), Streams * PerStream, SignalWaitMs);
+    QList<int> next(Streams, 0);
+    for (const FakeKernel::Raised& event : RaisedSince(before)) {
+        const int stream = event.parameters.value(1).toString().section(QLatin1Char('.'), -1).toInt();
+        QVERIFY(stream >= 0 && stream < Streams);
+        QCOMPARE(event.parameters.value(3).toString().toInt(), next[stream]);
+        ++next[stream];
+    }
+}
+
 // Traps that come while the library is busy elsewhere wait outside the socket's small
 // default buffer: none of them is lost once the library is free again.
 void TestCSnmp::trapsWhileLibraryBusy()
@@ -639,7 +763,7 @@ void TestCSnmp::trapsWhileLibraryBusy()
 
     constexpr int Count = 1000;
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QUdpSocket sender;
     {
         QMutexLocker busy(&SnmpLibrary::Mutex());
@@ -681,7 +805,7 @@ void TestCSnmp::trapDropped()
     m_items.AddDevice(params);
     m_items.SetRootTraps(true, QStringLiteral("roottraps"));
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QVERIFY(SendTrap({QStringLiteral("-c"), community, QStringLiteral("127.0.0.1:%1").arg(m_f.settings.trapPort),
                       QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
                       QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
@@ -698,11 +822,30 @@ void TestCSnmp::trapDropped()
     m_items.SetRootTraps(false, QString());
 }
 
+void TestCSnmp::trapPortBusy_data()
+{
+    QTest::addColumn<bool>("shared");
+    QTest::newRow("socket of another program") << false;
+    // As a second instance of this program would hold it: the port would be shared out
+    // between the two, each getting part of the traps.
+    QTest::newRow("shared sockets of the same user") << true;
+}
+
 void TestCSnmp::trapPortBusy()
 {
-    QUdpSocket blocker;
-    QVERIFY(blocker.bind(QHostAddress::AnyIPv4, 0));
-    const int busy = blocker.localPort();
+    QFETCH(bool, shared);
+    const int busy = SnmpAgent::FreeUdpPort();
+    int blocker = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    auto closeBlocker = qScopeGuard([&] {
+        if (blocker >= 0)
+            ::close(blocker);
+    });
+    const int on = 1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(busy));
+    QVERIFY(blocker >= 0 && (!shared || setsockopt(blocker, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) == 0));
+    QCOMPARE(bind(blocker, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const int before = m_f.kernel.RaisedEvents().size();
     m_snmp.SetTrapListenPort(busy);
     const auto raised = RaisedSince(before);
@@ -717,12 +860,13 @@ void TestCSnmp::trapPortBusy()
     QTest::qWait(500);
     QVERIFY2(ThreadCpuMs(QStringLiteral("snmp-traps")) - cpuBefore < 100,
              "the trap thread kept a CPU busy while no trap port was open");
-    blocker.close();
+    ::close(blocker);
+    blocker = -1;
     // The same port is tried again once it is free.
     m_snmp.SetTrapListenPort(busy);
     QCOMPARE(RaisedSince(before).size(), 1);
     m_f.settings.trapPort = busy;
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), QStringLiteral("127.0.0.1:%1").arg(busy),
                       QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
                       QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
@@ -753,7 +897,7 @@ void TestCSnmp::socketsBeyondSelectLimit()
         fillers.append(fd);
     QVERIFY(!fillers.isEmpty() && fillers.last() >= FD_SETSIZE - 1);
 
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 0);
@@ -761,7 +905,7 @@ void TestCSnmp::socketsBeyondSelectLimit()
     const int port = SnmpAgent::FreeUdpPort();
     m_snmp.SetTrapListenPort(port);
     m_f.settings.trapPort = port;
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), QStringLiteral("127.0.0.1:%1").arg(port),
                       QStringLiteral("1.3.6.1.4.1.32473.1"), QStringLiteral("127.0.0.1"), QStringLiteral("0"),
                       QStringLiteral("0"), QString(), QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"),
@@ -818,7 +962,7 @@ void TestCSnmp::trapFromSharedAddress()
             m_items.RemoveDevice(uid);
     });
     m_items.RemoveDevice(Device);
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"),
                       QStringLiteral("127.0.0.1:%1").arg(m_f.settings.trapPort), QStringLiteral("1.3.6.1.4.1.32473.1"),
                       QStringLiteral("127.0.0.1"), QStringLiteral("0"), QStringLiteral("0"), QString(),
@@ -842,14 +986,18 @@ void TestCSnmp::trapErrorStatus()
     QFETCH(QByteArray, community);
     QFETCH(bool, raised);
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy traps(&m_snmp, &ISNMP::Trap);
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
     QUdpSocket sender;
-    QCOMPARE(sender.writeDatagram(V2TrapWithErrorStatus(community, 5), QHostAddress::LocalHost,
-                                  quint16(m_f.settings.trapPort)),
-             qint64(V2TrapWithErrorStatus(community, 5).size()));
+    const QByteArray message = V2Message(community, char(0xA7), 5);
+    QCOMPARE(sender.writeDatagram(message, QHostAddress::LocalHost, quint16(m_f.settings.trapPort)),
+             qint64(message.size()));
     if (!raised) {
-        QTest::qWait(400);
-        QVERIFY(RaisedSince(before).isEmpty());
+        // A trap that is taken, from the same socket and so handled after the other.
+        const QByteArray trap = V1Trap(0, 1);
+        QCOMPARE(sender.writeDatagram(trap, QHostAddress::LocalHost, quint16(m_f.settings.trapPort)),
+                 qint64(trap.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(RaisedSince(before).size(), 1, SignalWaitMs);
+        QCOMPARE(RaisedSince(before).first().id, QStringLiteral("zelvaneQuaxelEventSnmpUnknownTrap"));
         return;
     }
     QTRY_COMPARE_WITH_TIMEOUT(RaisedSince(before).size(), 1, SignalWaitMs);
@@ -936,8 +1084,8 @@ void TestCSnmp::walkMatchesNetSnmpTools()
     params.readCommunity = QStringLiteral("opaque");
     m_items.RemoveDevice(Device);
     m_items.AddDevice(params);
-    QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    SignalLog values(&m_snmp, &ISNMP::AsyncReadNext);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 0);
@@ -970,8 +1118,8 @@ void TestCSnmp::endlessWalk()
     m_snmp.SetWalkLimits(maxValues, maxMs);
     auto defaults = qScopeGuard([&] { m_snmp.SetWalkLimits(CSnmp::DefaultWalkValues, CSnmp::DefaultWalkMs); });
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadNextDone);
+    SignalLog values(&m_snmp, &ISNMP::AsyncReadNext);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadNextDone);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, EndlessSubtree, 1));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), 2);

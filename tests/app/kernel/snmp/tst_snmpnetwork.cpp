@@ -7,7 +7,6 @@
 #include "UdpProxy.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
@@ -205,7 +204,7 @@ void TestSnmpNetwork::lostDatagrams()
     m_items.AddDevice(Params(Device, version, m_proxy->Port()));
     if (kind == QStringLiteral("set")) {
         // Written first without loss, so that what the lossy SET writes can be told apart.
-        QSignalSpy written(&m_snmp, &ISNMP::AsyncWriteDone);
+        SignalLog written(&m_snmp, &ISNMP::AsyncWriteDone);
         QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, QStringLiteral("before")));
         QVERIFY(SignalsArrived(written, 1));
         QCOMPARE(written.first().at(1).toInt(), 0);
@@ -219,17 +218,17 @@ void TestSnmpNetwork::lostDatagrams()
 
     const QString contact = QStringLiteral("noc-%1").arg(QDateTime::currentMSecsSinceEpoch());
     QString timeoutEvent;
-    std::unique_ptr<QSignalSpy> done;
+    std::unique_ptr<SignalLog> done;
     if (kind == QStringLiteral("get")) {
-        done = std::make_unique<QSignalSpy>(&m_snmp, &ISNMP::AsyncReadDone);
+        done = std::make_unique<SignalLog>(&m_snmp, &ISNMP::AsyncReadDone);
         timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpGetTimeout");
         QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
     } else if (kind == QStringLiteral("walk")) {
-        done = std::make_unique<QSignalSpy>(&m_snmp, &ISNMP::AsyncReadNextDone);
+        done = std::make_unique<SignalLog>(&m_snmp, &ISNMP::AsyncReadNextDone);
         timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpGetNextTimeout");
         QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 1));
     } else {
-        done = std::make_unique<QSignalSpy>(&m_snmp, &ISNMP::AsyncWriteDone);
+        done = std::make_unique<SignalLog>(&m_snmp, &ISNMP::AsyncWriteDone);
         timeoutEvent = QStringLiteral("zelvaneQuaxelEventSnmpSetTimeout");
         QVERIFY(m_snmp.StartAsyncWrite(Device, SysContact, contact));
     }
@@ -256,7 +255,7 @@ void TestSnmpNetwork::lostDatagrams()
         QVERIFY(m_items.Properties(Device).size() >= 7);
     } else {
         // The agent applied what the resend carried, and the service said so.
-        QSignalSpy read(&m_snmp, &ISNMP::AsyncReadDone);
+        SignalLog read(&m_snmp, &ISNMP::AsyncReadDone);
         QVERIFY(m_snmp.StartAsyncRead(Device, SysContact, 0, false));
         QVERIFY(SignalsArrived(read, 1));
         QCOMPARE(m_items.Properties(Device).value(SysContact).toString(), contact);
@@ -391,7 +390,7 @@ void TestSnmpNetwork::v3SecurityFailureText()
     m_f.settings.retries = 0;
     m_items.AddDevice(Params(Device, 2, m_agent.Port(), credentials));
     const int before = m_f.kernel.RaisedEvents().size();
-    QSignalSpy done(&m_snmp, &ISNMP::AsyncReadDone);
+    SignalLog done(&m_snmp, &ISNMP::AsyncReadDone);
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 1, false));
     QVERIFY(SignalsArrived(done, 1));
     QCOMPARE(done.first().at(1).toInt(), result);
@@ -504,7 +503,7 @@ void TestSnmpNetwork::walkAfterCancel()
     m_items.RemoveDevice(Device);
     m_items.AddDevice(Params(Device, 0, m_agent.Port()));
     Results walks(&m_snmp, &ISNMP::AsyncReadNextDone);
-    QSignalSpy values(&m_snmp, &ISNMP::AsyncReadNext);
+    SignalLog values(&m_snmp, &ISNMP::AsyncReadNext);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1.3.6.1"), 0));
     QTRY_VERIFY_WITH_TIMEOUT(!values.isEmpty(), SignalWaitMs);
     m_snmp.CancelAllRequests();
