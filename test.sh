@@ -8,9 +8,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 "$root/scripts/setup.sh" build-asan Sanitize -DQUAXEL_SANITIZE=ON -DQUAXEL_WERROR=ON
 "$root/scripts/check-sources.sh"
 # Debian's own compiler builds what users run (not the tests), so that neither a
-# clang-only step in the build files nor code that only clang accepts slips in.
+# clang-only step in the build files nor code that only clang accepts slips in; without
+# optimisation or debug information, the quickest build that shows it.
 cmake -S "$root" -B "$root/build-gcc" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUAXEL_WERROR=ON >/dev/null
+  -DCMAKE_BUILD_TYPE= -DQUAXEL_WERROR=ON >/dev/null
 cmake --build "$root/build-gcc" --target quaxel quaxel_stage
 jobs=$(nproc)
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" "$@"
