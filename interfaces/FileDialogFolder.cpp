@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -12,6 +13,15 @@ const QString LastFolderKey = QStringLiteral("FileDialogs/LastFolder");
 bool IsFolder(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// The extension of a filter's first pattern ("Конфигурации (*.qxc *.json)" gives "qxc"); none
+// for patterns that take any name.
+QString FilterExtension(const QString& filter)
+{
+    static const QRegularExpression firstPattern(QStringLiteral("\\(\\s*\\*\\.([^\\s*?\\[\\]()]+)[\\s)]"));
+    const QRegularExpressionMatch match = firstPattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 } // namespace
@@ -36,8 +46,16 @@ void FileDialogFolder::Remember(const QString& chosenFile)
 QString FileDialogFolder::GetSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                                           QFileDialog::Options options, const QString& startFolder)
 {
-    const QString folder = IsFolder(startFolder) ? startFolder : Start();
-    const QString chosen = QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr, options);
+    QFileDialog dialog(parent, caption, IsFolder(startFolder) ? startFolder : Start(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOptions(options);
+    // A name typed without an extension gets the chosen filter's, so that the file shows
+    // under that filter when opened again; the dialog asks before replacing the file so named.
+    dialog.setDefaultSuffix(FilterExtension(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosenFilter) {
+        dialog.setDefaultSuffix(FilterExtension(chosenFilter));
+    });
+    const QString chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     Remember(chosen);
     return chosen;
 }

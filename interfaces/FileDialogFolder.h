@@ -16,8 +16,9 @@ public:
     static QString Start();
     // Remembers the folder of a file the operator chose.
     static void Remember(const QString& chosenFile);
-    // QFileDialog::getSaveFileName opened at startFolder when it exists, else at Start();
-    // the folder of the file chosen is remembered.
+    // A save-file dialog opened at startFolder when it exists, else at Start(); a name typed
+    // without an extension gets the chosen filter's. The folder of the file chosen is
+    // remembered.
     static QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
                                    QFileDialog::Options options = {}, const QString& startFolder = QString());
     // The same for a file to open.

@@ -1,161 +1,531 @@
-// Loads a generated set of N MIB modules that import each other (given importers
-// first, so the load has to put them in import order); prints the load's time with the
-// check in a child process and the same libsmi calls alone, the MIB tree's build time
-// per node, and the run's peak memory. Then loads one module whose node has 5 x N
-// children and prints its tree's build time per node. Run without arguments for
-// N = 250, 500 and 1,000, each in a process of its own; the tree build is linear when
-// its time per node stays the same.
+// MIB loads near their limits, each figure against its peer in the same run, rounds
+// alternating, medians printed with the goal and the ratio. The corpus is generated at
+// bench time (MibCorpus): 113 vendor folders of 41 modules (4,633 files) by default,
+// with a folder of hostile files. Each section runs in a process of its own, so that
+// the peak memory it prints is its own:
+//   corpus   the whole corpus through the MIB database (child check, worker thread,
+//            index) against the same files loaded by libsmi alone at level 0; the
+//            longest the GUI thread waited; the MIB tree built from the result
+//   messages libsmi with the program's error collection against libsmi at level 0 (and
+//            at level 2, the collection the program used before)
+//   leftout  the corpus with two files on which the check crashes against the corpus
+//            without crashes
+//   lookups  the label of a node (ISMIData::GetNodeInfo) with the corpus loaded, against
+//            libsmi's own search by OID
+//   folders  every vendor folder on its own, the check's cost against libsmi alone
+//   hostile  adding and loading hostile files: one with 80,000 imports, a named pipe on
+//            the search path, a 45-module import chain on the search path, a 35-module
+//            import cycle, NUL bytes, an oversized file, binary noise
+// Run: bench_mibload [--rounds N] [--vendors V] [--modules M] [section ...]
 #include "COidTreeModel.h"
 #include "CSMIData.h"
 #include "FakeKernel.h"
+#include "MibCorpus.h"
+#include "MibFileScreen.h"
 #include "MibLoadPlan.h"
 #include "MibLoadRun.h"
+#include "MibNodeInfo.h"
+#include "ModalBoxAnswerer.h"
 #include "SizeRuns.h"
+#include "SmiWrapper.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
-constexpr int ObjectsPerModule = 24;
-constexpr int WideChildrenPerModule = 5;
-
-QString ModuleName(int i)
+struct Options
 {
-    return QStringLiteral("BENCH-M%1-MIB").arg(i);
-}
-
-// Module i hangs below module i / 2 and imports from it and from module i - 1.
-QByteArray ModuleText(int i)
-{
-    QByteArray text = ModuleName(i).toLatin1()
-                      + " DEFINITIONS ::= BEGIN\nIMPORTS\n"
-                        "    OBJECT-TYPE, Integer32, enterprises FROM SNMPv2-SMI\n"
-                        "    DisplayString FROM SNMPv2-TC";
-    const QByteArray root = "benchM" + QByteArray::number(i);
-    QByteArray parent = "enterprises";
-    if (i > 0) {
-        const QByteArray up = "benchM" + QByteArray::number(i / 2);
-        text += "\n    " + up + " FROM " + ModuleName(i / 2).toLatin1();
-        parent = up;
-        if (i - 1 != i / 2)
-            text += "\n    benchM" + QByteArray::number(i - 1) + "Value1 FROM " + ModuleName(i - 1).toLatin1();
-    }
-    text +=
-        ";\n\n" + root + " OBJECT IDENTIFIER ::= { " + parent + " " + QByteArray::number(i == 0 ? 99900 : i) + " }\n";
-    for (int k = 1; k <= ObjectsPerModule; ++k) {
-        text += root + "Value" + QByteArray::number(k) + " OBJECT-TYPE\n    SYNTAX "
-                + (k % 2 ? "Integer32" : "DisplayString")
-                + "\n    MAX-ACCESS read-only\n    STATUS current\n    DESCRIPTION \"A value.\"\n    ::= { " + root
-                + " " + QByteArray::number(k) + " }\n";
-    }
-    if (i > 1 && i - 1 != i / 2) {
-        // Uses what it imports from module i - 1.
-        text += root
-                + "Copy OBJECT-TYPE\n    SYNTAX Integer32\n    MAX-ACCESS read-only\n    STATUS current\n"
-                  "    DESCRIPTION \"See benchM"
-                + QByteArray::number(i - 1) + "Value1.\"\n    ::= { " + root + " 100 }\n";
-    }
-    return text + "END\n";
-}
-
-// One node with many children, the shape libsmi and a naive tree build are slow on.
-QByteArray WideModuleText(int children)
-{
-    QByteArray text = "BENCH-WIDE-MIB DEFINITIONS ::= BEGIN\nIMPORTS enterprises FROM SNMPv2-SMI;\n"
-                      "benchWide OBJECT IDENTIFIER ::= { enterprises 99901 }\n";
-    for (int k = 1; k <= children; ++k)
-        text += "benchWide" + QByteArray::number(k) + " OBJECT IDENTIFIER ::= { benchWide " + QByteArray::number(k)
-                + " }\n";
-    return text + "END\n";
-}
-
-struct Figures
-{
-    double load = 0;
-    double alone = 0;
-    int loaded = 0;
-    int nodes = 0;
-    double build = 0;
+    int rounds = 5;
+    MibCorpus::Shape shape;
+    QString root;
 };
 
-bool Measure(const QStringList& files, Figures* figures)
+Options g_options;
+
+QString IetfFolder()
 {
-    const QStringList searchFolders{QStringLiteral(QUAXEL_BENCH_STAGE_DIR) + QStringLiteral("/MIBs/ietf")};
-    // The same libsmi calls in this process alone, the reference for the check's cost.
-    const MibLoadPlan plan = MibLoadPlan::Make(searchFolders, {}, files);
+    return QStringLiteral(QUAXEL_BENCH_STAGE_DIR "/MIBs/ietf");
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The longest time the GUI thread went without serving its events while it ran.
+class BlockWatch : public QObject
+{
+public:
+    BlockWatch()
+    {
+        m_timer.setInterval(2);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_longest = std::max(m_longest, m_since.nsecsElapsed() / 1e6);
+            m_since.restart();
+        });
+    }
+    void Start()
+    {
+        m_longest = 0;
+        m_since.start();
+        m_timer.start();
+    }
+    double Stop()
+    {
+        m_timer.stop();
+        return std::max(m_longest, m_since.nsecsElapsed() / 1e6);
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    double m_longest = 0;
+};
+
+struct Load
+{
+    double seconds = 0;
+    double blockMs = 0;
+    int loaded = 0;
+    int leftOut = 0;
+    int refused = 0;
+};
+
+// Through the MIB database, as the MIB paths dialog loads.
+Load LoadThroughDatabase(CSMIData* mib, const QStringList& folders, const QStringList& files)
+{
+    Load load;
+    BlockWatch watch;
+    QElapsedTimer timer;
+    // The event loop runs first, as it does when the operator presses Apply.
+    QTimer::singleShot(0, [&] {
+        watch.Start();
+        timer.start();
+        mib->LoadModules(folders, files);
+        load.seconds = timer.nsecsElapsed() / 1e9;
+        QTimer::singleShot(0, [&] { load.blockMs = watch.Stop(); });
+    });
+    while (load.blockMs == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    for (const MibFileStatus& status : mib->GetFileStatuses()) {
+        load.loaded += status.IsLoaded() ? 1 : 0;
+        load.leftOut += status.state == MibFileStatus::LeftOut ? 1 : 0;
+        load.refused += status.state == MibFileStatus::Refused ? 1 : 0;
+    }
+    return load;
+}
+
+QByteArray JoinedPath(const QStringList& folders)
+{
+    QByteArrayList encoded;
+    for (const QString& folder : folders)
+        encoded.append(QFile::encodeName(folder));
+    return encoded.join(':');
+}
+
+// The same files in the same order, loaded by libsmi alone: no check, no handler, level 0.
+double LoadWithLibsmiAlone(const MibLoadPlan& plan, const QStringList& pathFolders)
+{
+    QElapsedTimer timer;
+    timer.start();
+    smiInit(nullptr);
+    smiSetFlags(SMI_FLAG_NODESCR);
+    smiSetErrorLevel(0);
+    smiSetPath(JoinedPath(pathFolders).constData());
+    for (const MibLoadPlan::Entry& entry : plan.entries)
+        smiLoadModule(entry.path.constData());
+    smiExit();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// libsmi's calls as the program makes them (its error collection), optionally at another level.
+double LoadWithCollection(const MibLoadPlan& plan, int level)
+{
     QElapsedTimer timer;
     timer.start();
     MibLoadRun::Start(plan.libsmiPath);
+    smiSetErrorLevel(level);
     for (const MibLoadPlan::Entry& entry : plan.entries)
         MibLoadRun::LoadFile(entry);
     MibLoadRun::Stop();
-    figures->alone = timer.nsecsElapsed() / 1e9;
+    return timer.nsecsElapsed() / 1e9;
+}
 
+QStringList PathFolders(const QStringList& folders)
+{
+    return QStringList{IetfFolder()} + folders;
+}
+
+void PrintPeak(const char* section)
+{
+    std::printf("  peak memory of the %s section: %.0f MB\n", section, SizeRuns::PeakKilobytes() / 1024.0);
+}
+
+int Corpus(const MibCorpus& corpus)
+{
     CSMIData mib;
-    mib.SetSearchFolders(searchFolders);
-    timer.restart();
-    if (!mib.LoadModules({}, files))
-        return false;
-    figures->load = timer.nsecsElapsed() / 1e9;
-    for (const MibFileStatus& status : mib.GetFileStatuses())
-        figures->loaded += status.state == MibFileStatus::Loaded ? 1 : 0;
+    mib.SetSearchFolders({IetfFolder()});
+    ModalBoxAnswerer answerer;
+    const MibLoadPlan plan = MibLoadPlan::Make({IetfFolder()}, {}, corpus.files);
+    std::vector<double> ours;
+    std::vector<double> alone;
+    double block = 0;
+    Load last;
+    for (int round = 0; round < g_options.rounds; ++round) {
+        alone.push_back(LoadWithLibsmiAlone(plan, PathFolders(corpus.vendorFolders)));
+        last = LoadThroughDatabase(&mib, {}, corpus.files);
+        ours.push_back(last.seconds);
+        block = std::max(block, last.blockMs);
+    }
+    const double a = Median(alone);
+    const double o = Median(ours);
+    std::printf("corpus: %lld files (%d loaded), rounds %d\n", static_cast<long long>(corpus.files.size()), last.loaded,
+                g_options.rounds);
+    std::printf("  load through the database (check in a child, index): median %.2f s\n", o);
+    std::printf("  the same files by libsmi alone at level 0:           median %.2f s\n", a);
+    std::printf("  the check adds %.0f %% (%.2f s); goal <= 30 %% or <= 0.2 s: %s\n", (o / a - 1) * 100, o - a,
+                o - a <= std::max(0.3 * a, 0.2) ? "met" : "NOT met");
+    std::printf("  longest GUI-thread block during the loads: %.0f ms; goal <= 100 ms: %s\n", block,
+                block <= 100 ? "met" : "NOT met");
 
     FakeKernel kernel;
     kernel.smiData = &mib;
-    timer.restart();
-    const COidTreeModel model(&kernel, QStringLiteral("1.3.6.1"), nullptr);
-    figures->build = timer.nsecsElapsed() / 1e6;
-    figures->nodes = model.GetNodeCount();
-    return figures->loaded == files.size();
-}
-
-bool Write(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
-int RunSize(int modules)
-{
-    QTemporaryDir folder;
-    QStringList files;
-    for (int i = modules - 1; i >= 0; --i) {
-        files.append(folder.filePath(ModuleName(i) + QStringLiteral(".mib")));
-        if (!Write(files.last(), ModuleText(i)))
-            return 1;
+    std::vector<double> builds;
+    int nodes = 0;
+    for (int round = 0; round < g_options.rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const COidTreeModel model(&kernel, QStringLiteral("1.3.6.1"), nullptr);
+        builds.push_back(timer.nsecsElapsed() / 1e6);
+        nodes = model.GetNodeCount();
     }
-    Figures set;
-    if (!Measure(files, &set))
-        return 1;
-    const long peak = SizeRuns::PeakKilobytes();
-
-    const QString wide = folder.filePath(QStringLiteral("BENCH-WIDE-MIB.mib"));
-    Figures one;
-    if (!Write(wide, WideModuleText(WideChildrenPerModule * modules)) || !Measure({wide}, &one))
-        return 1;
-
-    std::printf("%5d modules (%d loaded in import order), %6d tree nodes: load %.2f s (the same libsmi calls "
-                "alone %.2f s, the check adds %.0f %%); tree build %.1f ms, %.2f us per node; peak memory %.1f MB\n",
-                modules, set.loaded, set.nodes, set.load, set.alone, (set.load / set.alone - 1.0) * 100.0, set.build,
-                set.build * 1000.0 / set.nodes, peak / 1024.0);
-    std::printf("      one node with %5d children: load %.2f s (alone %.2f s); tree build %.1f ms, %.2f us per node\n",
-                WideChildrenPerModule * modules, one.load, one.alone, one.build, one.build * 1000.0 / one.nodes);
+    std::printf("  MIB tree of %d nodes built on the GUI thread after the load: median %.0f ms\n", nodes,
+                Median(builds));
+    PrintPeak("corpus");
     return 0;
+}
+
+int Messages(const MibCorpus& corpus)
+{
+    const MibLoadPlan plan = MibLoadPlan::Make({IetfFolder()}, {}, corpus.files);
+    std::vector<double> level0;
+    std::vector<double> collected;
+    std::vector<double> level2;
+    for (int round = 0; round < g_options.rounds; ++round) {
+        level0.push_back(LoadWithLibsmiAlone(plan, PathFolders(corpus.vendorFolders)));
+        collected.push_back(LoadWithCollection(plan, MibLoadRun::ReportedLevel));
+        level2.push_back(LoadWithCollection(plan, 2));
+    }
+    const double a = Median(level0);
+    const double c = Median(collected);
+    std::printf("messages: %lld files, rounds %d\n", static_cast<long long>(plan.entries.size()), g_options.rounds);
+    std::printf("  libsmi at level 0, nothing collected:            median %.2f s\n", a);
+    std::printf("  libsmi with the program's collection (level %d):  median %.2f s, ratio %.2f; goal <= 1.2: %s\n",
+                MibLoadRun::ReportedLevel, c, c / a, c / a <= 1.2 ? "met" : "NOT met");
+    std::printf("  libsmi collecting at level 2 (before):           median %.2f s, ratio %.2f\n", Median(level2),
+                Median(level2) / a);
+    PrintPeak("messages");
+    return 0;
+}
+
+int LeftOut(const MibCorpus& corpus)
+{
+    // Two files a third and two thirds into the load order.
+    const MibLoadPlan plan = MibLoadPlan::Make({IetfFolder()}, {}, corpus.files);
+    const QByteArray first = plan.entries.at(plan.entries.size() / 3).path;
+    const QByteArray second = plan.entries.at(plan.entries.size() * 2 / 3).path;
+    const QByteArray fault =
+        "abort:" + first.mid(first.lastIndexOf('/') + 1) + ',' + second.mid(second.lastIndexOf('/') + 1);
+    CSMIData mib;
+    mib.SetSearchFolders({IetfFolder()});
+    ModalBoxAnswerer answerer;
+    std::vector<double> clean;
+    std::vector<double> crashing;
+    int leftOut = 0;
+    for (int round = 0; round < g_options.rounds; ++round) {
+        qunsetenv("QUAXEL_TEST_MIBCHECK_FAULT");
+        clean.push_back(LoadThroughDatabase(&mib, {}, corpus.files).seconds);
+        qputenv("QUAXEL_TEST_MIBCHECK_FAULT", fault);
+        answerer.AnswerBoxes(QMessageBox::Ok, 1);
+        const Load load = LoadThroughDatabase(&mib, {}, corpus.files);
+        crashing.push_back(load.seconds);
+        leftOut = load.leftOut;
+    }
+    qunsetenv("QUAXEL_TEST_MIBCHECK_FAULT");
+    const double c = Median(clean);
+    const double x = Median(crashing);
+    std::printf("leftout: %lld files, two of them crash the check (%d left out), rounds %d\n",
+                static_cast<long long>(corpus.files.size()), leftOut, g_options.rounds);
+    std::printf("  without crashes: median %.2f s; with the two crashing files: median %.2f s\n", c, x);
+    std::printf("  ratio %.2f; goal <= 1.1: %s\n", x / c, x / c <= 1.1 ? "met" : "NOT met");
+    PrintPeak("leftout");
+    return 0;
+}
+
+int Lookups(const MibCorpus& corpus)
+{
+    CSMIData mib;
+    mib.SetSearchFolders({IetfFolder()});
+    ModalBoxAnswerer answerer;
+    LoadThroughDatabase(&mib, {}, corpus.files);
+    QList<MibTreeEntry> tree;
+    mib.GetTree(QStringLiteral("1.3.6.1"), &tree);
+    // Every node's label, as the MIB tree asks when it is scrolled through.
+    QStringList oids;
+    std::vector<std::vector<SmiSubid>> subids;
+    const qsizetype step = std::max<qsizetype>(1, tree.size() / 50000);
+    for (qsizetype i = 0; i < tree.size(); i += step) {
+        oids.append(tree.at(i).oid);
+        std::vector<SmiSubid> parts;
+        for (const QString& part : tree.at(i).oid.split(u'.'))
+            parts.push_back(part.toUInt());
+        subids.push_back(parts);
+    }
+    // libsmi's own state for its search, loaded like the database's.
+    const MibLoadPlan plan = MibLoadPlan::Make({IetfFolder()}, {}, corpus.files);
+    std::vector<double> ours;
+    std::vector<double> library;
+    int named = 0;
+    for (int round = 0; round < g_options.rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        named = 0;
+        for (const QString& oid : std::as_const(oids)) {
+            MibNodeInfo info;
+            mib.GetNodeInfo(oid, &info);
+            named += info.name.isEmpty() ? 0 : 1;
+        }
+        ours.push_back(timer.nsecsElapsed() / 1e3 / oids.size());
+    }
+    smiInit(nullptr);
+    smiSetFlags(SMI_FLAG_NODESCR);
+    smiSetPath(JoinedPath(PathFolders(corpus.vendorFolders)).constData());
+    for (const MibLoadPlan::Entry& entry : plan.entries)
+        smiLoadModule(entry.path.constData());
+    for (int round = 0; round < g_options.rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (std::vector<SmiSubid>& parts : subids) {
+            SmiNode* node = smiGetNodeByOID(static_cast<unsigned int>(parts.size()), parts.data());
+            volatile const char* name = node ? node->name : nullptr;
+            (void)name;
+        }
+        library.push_back(timer.nsecsElapsed() / 1e3 / subids.size());
+    }
+    smiExit();
+    const double o = Median(ours);
+    std::printf("lookups: %lld labels of %lld tree nodes (%d named), rounds %d\n", static_cast<long long>(oids.size()),
+                static_cast<long long>(tree.size()), named, g_options.rounds);
+    std::printf("  GetNodeInfo: median %.2f us a label; goal <= 15 us: %s\n", o, o <= 15 ? "met" : "NOT met");
+    std::printf("  libsmi's own search by OID (one smiGetNodeByOID): median %.2f us\n", Median(library));
+    PrintPeak("lookups");
+    return 0;
+}
+
+int Folders(const MibCorpus& corpus)
+{
+    CSMIData mib;
+    mib.SetSearchFolders(PathFolders(corpus.vendorFolders));
+    ModalBoxAnswerer answerer;
+    int failing = 0;
+    double worstExcess = -1e9;
+    QString worst;
+    double worstOurs = 0;
+    double worstAlone = 0;
+    for (qsizetype f = 0; f < corpus.vendorFolders.size(); ++f) {
+        const QStringList& files = corpus.vendorFiles.at(f);
+        const MibLoadPlan plan = MibLoadPlan::Make(PathFolders(corpus.vendorFolders), {}, files);
+        std::vector<double> ours;
+        std::vector<double> alone;
+        for (int round = 0; round < g_options.rounds; ++round) {
+            alone.push_back(LoadWithLibsmiAlone(plan, PathFolders(corpus.vendorFolders)));
+            ours.push_back(LoadThroughDatabase(&mib, {}, files).seconds);
+        }
+        const double o = Median(ours);
+        const double a = Median(alone);
+        const double allowed = std::max(0.3 * a, 0.2);
+        failing += o - a > allowed ? 1 : 0;
+        if (o - a - allowed > worstExcess) {
+            worstExcess = o - a - allowed;
+            worst = corpus.vendorFolders.at(f);
+            worstOurs = o;
+            worstAlone = a;
+        }
+    }
+    std::printf("folders: %lld vendor folders loaded one by one, rounds %d\n",
+                static_cast<long long>(corpus.vendorFolders.size()), g_options.rounds);
+    std::printf("  closest to the goal: %s, %.2f s against %.2f s by libsmi alone (adds %.0f %%, %.2f s)\n",
+                qPrintable(worst.mid(worst.lastIndexOf(u'/') + 1)), worstOurs, worstAlone,
+                (worstOurs / worstAlone - 1) * 100, worstOurs - worstAlone);
+    std::printf("  folders above 30 %% and above 0.2 s: %d; goal 0: %s\n", failing, failing == 0 ? "met" : "NOT met");
+    PrintPeak("folders");
+    return 0;
+}
+
+int Hostile(const MibCorpus& corpus)
+{
+    ModalBoxAnswerer answerer;
+    // Adding the corpus and the hostile files in the MIB paths dialog.
+    const QStringList chosen = corpus.files + corpus.hostileFiles;
+    BlockWatch watch;
+    double addBlock = 0;
+    double addSeconds = 0;
+    QTimer::singleShot(0, [&] {
+        watch.Start();
+        QElapsedTimer timer;
+        timer.start();
+        MibFileScreen::Refusals(chosen, nullptr);
+        addSeconds = timer.nsecsElapsed() / 1e9;
+        QTimer::singleShot(0, [&] { addBlock = watch.Stop(); });
+    });
+    while (addBlock == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("hostile: adding %lld files (the corpus and %lld hostile ones): %.2f s, longest GUI-thread block "
+                "%.0f ms; goal <= 100 ms: %s\n",
+                static_cast<long long>(chosen.size()), static_cast<long long>(corpus.hostileFiles.size()), addSeconds,
+                addBlock, addBlock <= 100 ? "met" : "NOT met");
+
+    CSMIData mib;
+    mib.SetSearchFolders({IetfFolder()});
+    mib.SetCheckStepLimit(15000);
+    answerer.AnswerBoxes(QMessageBox::Ok, 1);
+    const Load load = LoadThroughDatabase(&mib, {corpus.hostileSearchFolder}, corpus.hostileFiles);
+    auto state = [&mib](const QString& file) {
+        for (const MibFileStatus& status : mib.GetFileStatuses()) {
+            if (status.file == file)
+                return QStringLiteral("%1 %2").arg(status.state).arg(status.detail);
+        }
+        return QStringLiteral("none");
+    };
+    std::printf("  loading the %lld hostile files: %.2f s, longest GUI-thread block %.0f ms; goal <= 100 ms: %s\n",
+                static_cast<long long>(corpus.hostileFiles.size()), load.seconds, load.blockMs,
+                load.blockMs <= 100 ? "met" : "NOT met");
+    std::printf("  loaded %d, refused %d, left out %d (states: 1 loaded, 2 with errors, 3 failed, 6 refused, "
+                "7 left out)\n",
+                load.loaded, load.refused, load.leftOut);
+    std::printf("  the importer of the module a named pipe stands for: %s\n", qPrintable(state(corpus.fifoImporter)));
+    std::printf("  the top of the 45-module chain: %s; chain nodes found: %s\n", qPrintable(state(corpus.chainTop)),
+                qPrintable(mib.ResolveOid(QStringLiteral("hostileChain45"), QString())));
+    std::printf("  the file with %s imports: %s\n", "many", qPrintable(state(corpus.manyImports)));
+    PrintPeak("hostile");
+    return 0;
+}
+
+int RunSection(const QString& section, const MibCorpus& corpus)
+{
+    // In the program the windows are up before any load: the first window's set-up
+    // (fonts, style) is not the load's.
+    {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("warm-up"), QStringLiteral("warm-up"));
+        box.show();
+        QCoreApplication::processEvents();
+    }
+    if (section == QLatin1String("corpus"))
+        return Corpus(corpus);
+    if (section == QLatin1String("messages"))
+        return Messages(corpus);
+    if (section == QLatin1String("leftout"))
+        return LeftOut(corpus);
+    if (section == QLatin1String("lookups"))
+        return Lookups(corpus);
+    if (section == QLatin1String("folders"))
+        return Folders(corpus);
+    if (section == QLatin1String("hostile"))
+        return Hostile(corpus);
+    std::fprintf(stderr, "unknown section %s\n", qPrintable(section));
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
+    // The figures alone: the database's warnings about set-aside files are expected here.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg || type == QtCriticalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The check program staged beside the program.
     qputenv("QUAXEL_MIB_CHECKER", QByteArrayLiteral(QUAXEL_BENCH_STAGE_DIR "/quaxel-mibcheck"));
-    if (argc > 1)
-        return RunSize(QString::fromLatin1(argv[1]).toInt());
-    return SizeRuns::RunEach({250, 500, 1000});
+    QApplication application(argc, argv);
+    QStringList arguments = application.arguments().mid(1);
+    QStringList sections;
+    int imports = 80000;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        const int value = i + 1 < arguments.size() ? arguments.at(i + 1).toInt() : 0;
+        if (argument == QLatin1String("--rounds")) {
+            g_options.rounds = value;
+            ++i;
+        } else if (argument == QLatin1String("--vendors")) {
+            g_options.shape.vendors = value;
+            ++i;
+        } else if (argument == QLatin1String("--modules")) {
+            g_options.shape.modulesPerVendor = value;
+            ++i;
+        } else if (argument == QLatin1String("--imports")) {
+            imports = value;
+            ++i;
+        } else if (argument == QLatin1String("--root")) {
+            g_options.root = arguments.at(++i);
+        } else {
+            sections.append(argument);
+        }
+    }
+
+    // The corpus is written once and handed to a process per section.
+    std::unique_ptr<QTemporaryDir> folder;
+    const bool written = !g_options.root.isEmpty();
+    if (!written) {
+        folder = std::make_unique<QTemporaryDir>();
+        g_options.root = folder->path();
+    }
+    MibCorpus corpus(written);
+    QElapsedTimer writing;
+    writing.start();
+    if (!corpus.Write(g_options.root, g_options.shape) || !corpus.WriteHostile(g_options.root, imports)) {
+        std::fprintf(stderr, "cannot write the corpus below %s\n", qPrintable(g_options.root));
+        return 1;
+    }
+    if (sections.size() == 1)
+        return RunSection(sections.first(), corpus);
+
+    if (sections.isEmpty())
+        sections = {QStringLiteral("corpus"),  QStringLiteral("messages"), QStringLiteral("leftout"),
+                    QStringLiteral("lookups"), QStringLiteral("folders"),  QStringLiteral("hostile")};
+    std::printf("corpus of %lld files in %lld folders written in %.1f s; load %s\n",
+                static_cast<long long>(corpus.files.size()), static_cast<long long>(corpus.vendorFolders.size()),
+                writing.nsecsElapsed() / 1e9, qPrintable(QString::fromLatin1([] {
+                    QFile file(QStringLiteral("/proc/loadavg"));
+                    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+                }())));
+    std::fflush(stdout);
+    int result = 0;
+    for (const QString& section : std::as_const(sections)) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--rounds"), QString::number(g_options.rounds), QStringLiteral("--vendors"),
+                   QString::number(g_options.shape.vendors), QStringLiteral("--modules"),
+                   QString::number(g_options.shape.modulesPerVendor), QStringLiteral("--imports"),
+                   QString::number(imports), QStringLiteral("--root"), g_options.root, section});
+        if (!run.waitForFinished(-1) || run.exitCode() != 0)
+            result = 1;
+    }
+    return result;
 }

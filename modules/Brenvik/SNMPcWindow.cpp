@@ -22,6 +22,7 @@
 #include "WaitCursor.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
@@ -261,7 +262,12 @@ void SNMPcWindow::actionOpenPlugin(QString filepath)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         cursor.Restore();
-        ViewMessageBox::Show(this, QMessageBox::Critical, tr("Ошибка bit-файла"), tr("Не удается открыть bit-файл"));
+        const QFileInfo info(path);
+        const QString reason = info.exists() ? tr("нет прав на чтение файла") : tr("файла нет в этой папке");
+        ViewMessageBox::Show(this, QMessageBox::Critical, tr("Ошибка bit-файла"),
+                             tr("Не удается открыть bit-файл \"%1\" в папке %2: %3.\nПапку bit-файлов можно выбрать в "
+                                "диалоге \"Настройки совместимости с SNMPc...\".")
+                                 .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), reason));
         return;
     }
     m_documentUsed = true;

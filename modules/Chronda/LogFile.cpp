@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace {
 
@@ -16,9 +17,12 @@ QString OneLine(QString field)
 
 } // namespace
 
-QString LogDateText(const QDateTime& timestamp)
+QString LogDateText(const QDateTime& timestamp, const QLocale& locale)
 {
-    return QLocale::system().toString(timestamp.date(), QLocale::ShortFormat);
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    format.replace(twoDigitYear, QStringLiteral("yyyy"));
+    return locale.toString(timestamp.date(), format);
 }
 
 QString LogTimeText(const QDateTime& timestamp)

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
 struct LogRecord;
 
-// The timestamp's date in the system locale's short format.
-QString LogDateText(const QDateTime& timestamp);
+// The timestamp's date in the locale's short format, with the year in four digits (a log
+// is kept for years; "03/05/31" would not say which century).
+QString LogDateText(const QDateTime& timestamp, const QLocale& locale = QLocale::system());
 // hh:mm:ss.
 QString LogTimeText(const QDateTime& timestamp);
 // "date;time;source;description". Line breaks inside a field become blanks, so one

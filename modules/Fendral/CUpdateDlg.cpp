@@ -80,7 +80,9 @@ void CUpdateDlg::OnStartStop()
         return;
     }
     if (m_publicKey.isEmpty()) {
-        SetStatus(tr("Обновление невозможно: в сборке нет ключа проверки."));
+        SetStatus(tr("Обновление невозможно: в этой сборке нет ключа проверки обновлений. Соберите программу с "
+                     "открытым ключом выпуска в параметре QUAXEL_UPDATE_PUBLIC_KEY (см. раздел «Set-up» в файле "
+                     "README)."));
         return;
     }
     m_cancelled = false;

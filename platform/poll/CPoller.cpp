@@ -5,6 +5,7 @@
 #include "IcmpPinger.h"
 #include "ItemParams.h"
 #include "SnmpProber.h"
+#include "SnmpV3Passwords.h"
 
 #include <QSet>
 
@@ -15,6 +16,9 @@ constexpr int TicksPerReconcile = 4;
 constexpr qint64 DefaultPeriodMs = 10000;
 // The item dialog offers whole seconds; shorter periods would only flood the network.
 constexpr qint64 ShortestPeriodMs = 1000;
+
+// The devices' code for SNMPv3.
+constexpr int VersionV3 = 2;
 
 const QString PollGood = QStringLiteral("zelvaneQuaxelEventPollGood");
 const QString PollBad = QStringLiteral("zelvaneQuaxelEventPollBad");
@@ -224,11 +228,34 @@ void CPoller::OnFinished(quint64 uid, PollOutcome outcome)
     Judge(uid, &device.value(), outcome);
 }
 
+QList<QVariant> CPoller::BadPollReason(const PollTarget& target)
+{
+    if (target.pollType != PollTypeSnmp)
+        return {};
+    switch (SnmpV3Passwords::Check(target.readVersion == VersionV3, target.authProtocol, target.privProtocol,
+                                   target.authPassword, target.privPassword)) {
+    case SnmpV3Passwords::AuthTooShort:
+        return {tr("Пароль аутентификации SNMPv3 короче %1 символов: задайте в параметрах устройства пароль "
+                   "не короче %1 символов.")
+                    .arg(SnmpV3Passwords::MinLength)};
+    case SnmpV3Passwords::PrivTooShort:
+        return {tr("Пароль шифрования данных SNMPv3 короче %1 символов: задайте в параметрах устройства пароль "
+                   "не короче %1 символов.")
+                    .arg(SnmpV3Passwords::MinLength)};
+    case SnmpV3Passwords::None:
+        break;
+    }
+    return {};
+}
+
 void CPoller::Judge(quint64 uid, Device* device, PollOutcome outcome)
 {
     if (outcome != PollOutcome::Unjudged && outcome != device->state) {
         device->state = outcome;
-        m_kernel->RaiseEvent(outcome == PollOutcome::Good ? PollGood : PollBad, {}, uid, device->target.address, false);
+        if (outcome == PollOutcome::Good)
+            m_kernel->RaiseEvent(PollGood, {}, uid, device->target.address, false);
+        else
+            m_kernel->RaiseEvent(PollBad, BadPollReason(device->target), uid, device->target.address, false);
     }
     emit Checked(uid, outcome);
 }

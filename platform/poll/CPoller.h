@@ -5,8 +5,10 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QTimer>
+#include <QVariant>
 
 class IKernel;
 class IcmpPinger;
@@ -71,6 +73,8 @@ private:
     void Drop(quint64 uid, Device* device);
     void StartCheck(quint64 uid, Device* device);
     void Judge(quint64 uid, Device* device, PollOutcome outcome);
+    // What the bad poll event names as its cause, when the device's settings explain it.
+    static QList<QVariant> BadPollReason(const PollTarget& target);
 
     IKernel* m_kernel;
     IcmpPinger* m_pinger;

@@ -133,6 +133,22 @@
         <source>Следует задать пароль.</source>
         <translation>Set a password.</translation>
     </message>
+    <message>
+        <source>Текущий пароль:</source>
+        <translation>Current password:</translation>
+    </message>
+    <message>
+        <source>Новый пароль:</source>
+        <translation>New password:</translation>
+    </message>
+    <message>
+        <source>Новый пароль повторно:</source>
+        <translation>Repeat new password:</translation>
+    </message>
+    <message>
+        <source>Текущий пароль неверен.</source>
+        <translation>The current password is wrong.</translation>
+    </message>
 </context>
 <context>
     <name>AuthoriseManageDialog</name>
@@ -288,10 +304,6 @@
 <context>
     <name>CEventPriorityPropertiesDlg</name>
     <message>
-        <source>Нет</source>
-        <translation>No</translation>
-    </message>
-    <message>
         <source>Квадрат</source>
         <translation>Square</translation>
     </message>
@@ -310,6 +322,11 @@
     <message>
         <source>Перечеркнутый квадрат</source>
         <translation>Crossed square</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <comment>no marker</comment>
+        <translation>None</translation>
     </message>
 </context>
 <context>
@@ -449,10 +466,6 @@
         <translation>SNMP v3</translation>
     </message>
     <message>
-        <source>Нет</source>
-        <translation>No</translation>
-    </message>
-    <message>
         <source>MD5</source>
         <translation>MD5</translation>
     </message>
@@ -543,6 +556,19 @@
     <message>
         <source>Образец карты</source>
         <translation>Map sample</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <comment>no protocol</comment>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Пароль аутентификации SNMPv3 должен содержать не менее %1 символов.</source>
+        <translation>The SNMPv3 authentication password must have at least %1 characters.</translation>
+    </message>
+    <message>
+        <source>Пароль шифрования данных SNMPv3 должен содержать не менее %1 символов.</source>
+        <translation>The SNMPv3 privacy password must have at least %1 characters.</translation>
     </message>
 </context>
 <context>
@@ -800,6 +826,24 @@ Event type: %1.</translation>
         <source>Данные сохранены успешно.</source>
         <translation>The data has been saved.</translation>
     </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Не удается открыть справку: в системе не задана программа для просмотра веб-страниц.
+
+Справка находится в файле:
+%1
+
+Откройте его в любом браузере.</source>
+        <translation>Cannot open the help: no program to show web pages is set up on this system.
+
+The help is the file:
+%1
+
+Open it in any web browser.</translation>
+    </message>
 </context>
 <context>
     <name>CNavigation</name>
@@ -839,22 +883,33 @@ Event type: %1.</translation>
     </message>
 </context>
 <context>
+    <name>CPoller</name>
+    <message>
+        <source>Пароль аутентификации SNMPv3 короче %1 символов: задайте в параметрах устройства пароль не короче %1 символов.</source>
+        <translation>The SNMPv3 authentication password is shorter than %1 characters: give the device a password of at least %1 characters in its parameters.</translation>
+    </message>
+    <message>
+        <source>Пароль шифрования данных SNMPv3 короче %1 символов: задайте в параметрах устройства пароль не короче %1 символов.</source>
+        <translation>The SNMPv3 privacy password is shorter than %1 characters: give the device a password of at least %1 characters in its parameters.</translation>
+    </message>
+</context>
+<context>
     <name>CSMIData</name>
     <message>
         <source>Загрузка MIB-файлов</source>
         <translation>Loading MIB files</translation>
     </message>
     <message>
-        <source>Эти файлы не загружены, остальные загружены без них:
-
-%1
-
-Исправьте или уберите эти файлы в окне «MIB-файлы».</source>
-        <translation>These files were not loaded; the others were loaded without them:
-
-%1
-
-Fix or remove these files in the &quot;MIB files&quot; window.</translation>
+        <source>%1 (из папки поиска): %2</source>
+        <translation>%1 (from the search path): %2</translation>
+    </message>
+    <message>
+        <source>Эти файлы не загружены, остальные загружены без них:</source>
+        <translation>These files were not loaded; the others were loaded without them:</translation>
+    </message>
+    <message>
+        <source>Исправьте или уберите эти файлы в окне «MIB-файлы».</source>
+        <translation>Fix or remove these files in the &quot;MIB files&quot; window.</translation>
     </message>
 </context>
 <context>
@@ -922,20 +977,20 @@ convmv -f cp1251 -t utf-8 --notest &lt;files&gt;</translation>
         <translation>MIB files (*.mib *.smiv1 *.smiv2 *.my *.sming *.txt *-MIB);;All files (*.*)</translation>
     </message>
     <message>
-        <source>Эти файлы не добавлены, потому что их нельзя загрузить как MIB-модули:
-
-%1</source>
-        <translation>These files were not added because they cannot be loaded as MIB modules:
-
-%1</translation>
-    </message>
-    <message>
         <source>Элементов в MIB-дереве: %1</source>
         <translation>Items in the MIB tree: %1</translation>
     </message>
     <message>
         <source>Не загружено файлов: %1 (отмечены значком; выберите файл, чтобы увидеть причину).</source>
         <translation>Files not loaded: %1 (marked with an icon; select a file to see why).</translation>
+    </message>
+    <message>
+        <source>Эти файлы не добавлены, потому что их нельзя загрузить как MIB-модули:</source>
+        <translation>These files were not added because they cannot be loaded as MIB modules:</translation>
+    </message>
+    <message>
+        <source>Остальные файлы добавлены.</source>
+        <translation>The other files were added.</translation>
     </message>
 </context>
 <context>
@@ -1088,6 +1143,10 @@ sudo setcap cap_net_bind_service+ep &quot;%1&quot;</translation>
     <message>
         <source>Следует ввести адрес сервера.</source>
         <translation>Enter the server address.</translation>
+    </message>
+    <message>
+        <source>Адрес сервера следует ввести числом (IPv4 или IPv6), например 192.168.0.10: имена узлов не поддерживаются.</source>
+        <translation>Enter the server address as a number (IPv4 or IPv6), such as 192.168.0.10: host names are not supported.</translation>
     </message>
 </context>
 <context>
@@ -1605,6 +1664,14 @@ Event type: %3.</translation>
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>InterfaceLocale</name>
+    <message>
+        <source>ru_RU</source>
+        <comment>locale of the interface&apos;s language</comment>
+        <translation>en_US</translation>
     </message>
 </context>
 <context>
@@ -2417,6 +2484,21 @@ Event type: %3.</translation>
     </message>
 </context>
 <context>
+    <name>MibFileScreen</name>
+    <message>
+        <source>Выберите MIB-файлы для загрузки</source>
+        <translation>Select the MIB files to load</translation>
+    </message>
+    <message>
+        <source>Чтение MIB-файлов...</source>
+        <translation>Reading MIB files...</translation>
+    </message>
+    <message>
+        <source>Чтение MIB-файлов: %1 из %2</source>
+        <translation>Reading MIB files: %1 of %2</translation>
+    </message>
+</context>
+<context>
     <name>MibLoadPlan</name>
     <message>
         <source>файл не открывается: %1</source>
@@ -2445,6 +2527,10 @@ Event type: %3.</translation>
     <message>
         <source>в файле нет MIB-модуля</source>
         <translation>the file holds no MIB module</translation>
+    </message>
+    <message>
+        <source>его модуль входит в круг из %1 модулей, импортирующих друг друга; libsmi не может загрузить такой круг без сбоя</source>
+        <translation>its module is part of a cycle of %1 modules that import each other; libsmi cannot load such a cycle without failing</translation>
     </message>
 </context>
 <context>
@@ -2477,14 +2563,32 @@ Event type: %3.</translation>
         <translation>Checking and loading MIB files...</translation>
     </message>
     <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Загрузка MIB-файлов: %1 из %2
 %3</source>
         <translation>Loading MIB files: %1 of %2
 %3</translation>
+    </message>
+    <message>
+        <source>Чтение MIB-файлов: %1 из %2</source>
+        <translation>Reading MIB files: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Построение MIB-дерева...</source>
+        <translation>Building the MIB tree...</translation>
+    </message>
+</context>
+<context>
+    <name>MibProgress</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>MibSetAsideBox</name>
+    <message>
+        <source>… и ещё %1 (все файлы — в подробностях)</source>
+        <translation>… and %1 more (all files are in the details)</translation>
     </message>
 </context>
 <context>
@@ -2905,7 +3009,7 @@ The highlighted fields are required.</translation>
 <context>
     <name>SNMPcHubnamesDlg</name>
     <message>
-        <source>SNMPc Hubnames</source>
+        <source>Настройки совместимости с SNMPc</source>
         <translation>SNMPc Hubnames</translation>
     </message>
     <message>

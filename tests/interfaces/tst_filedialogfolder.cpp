@@ -4,6 +4,7 @@
 #include "TestPaths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QSettings>
 #include <QtTest>
@@ -17,6 +18,9 @@ private slots:
     void start_data();
     void start();
     void saveDialogRemembers();
+    void saveDialogAddsExtension_data();
+    void saveDialogAddsExtension();
+    void addedExtensionAsksBeforeReplacing();
 
 private:
     QString m_home;
@@ -106,6 +110,78 @@ void TestFileDialogFolder::saveDialogRemembers()
     QCOMPARE(QDir(opened[0]), QDir(m_documents));
     QCOMPARE(QDir(opened[1]), QDir(chosenFolder));
     QCOMPARE(QDir(opened[2]), QDir(chosenFolder));
+}
+
+void TestFileDialogFolder::saveDialogAddsExtension_data()
+{
+    QTest::addColumn<QString>("filters");
+    QTest::addColumn<int>("chosenFilter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    const QString configurations = QStringLiteral("Конфигурации сети (*.qxc);;Все файлы (*)");
+    const QString csv = QStringLiteral("CSV-файлы (*.csv);;Все файлы (*.*)");
+    QTest::newRow("configuration") << configurations << 0 << "office"
+                                   << "office.qxc";
+    QTest::newRow("extension typed") << configurations << 0 << "office.qxc"
+                                     << "office.qxc";
+    QTest::newRow("other extension typed") << configurations << 0 << "office.json"
+                                           << "office.json";
+    QTest::newRow("any file") << configurations << 1 << "office"
+                              << "office";
+    QTest::newRow("CSV") << csv << 0 << "table"
+                         << "table.csv";
+    QTest::newRow("all files with dot star") << csv << 1 << "table"
+                                             << "table";
+    QTest::newRow("first of two patterns") << "Тексты (*.txt *.text)" << 0 << "notes"
+                                           << "notes.txt";
+}
+
+void TestFileDialogFolder::saveDialogAddsExtension()
+{
+    QFETCH(QString, filters);
+    QFETCH(int, chosenFilter);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QVERIFY(QDir().mkpath(m_documents));
+    QWidget parent;
+    ModalBoxAnswerer answerer;
+    answerer.HandleNextDialog([&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        // The operator picks the filter in the dialog, which tells the choice by its signal.
+        const QString filter = dialog->nameFilters().value(chosenFilter);
+        dialog->selectNameFilter(filter);
+        emit dialog->filterSelected(filter);
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QCOMPARE(FileDialogFolder::GetSaveFileName(&parent, QStringLiteral("Save"), filters),
+             m_documents + QLatin1Char('/') + saved);
+}
+
+// "office" becomes "office.qxc", which exists: the dialog asks before replacing it.
+void TestFileDialogFolder::addedExtensionAsksBeforeReplacing()
+{
+    QVERIFY(QDir().mkpath(m_documents));
+    QFile existing(m_documents + QStringLiteral("/office.qxc"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    QWidget parent;
+    ModalBoxAnswerer answerer;
+    answerer.AnswerBoxes(QMessageBox::Yes);
+    answerer.HandleNextDialog([](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("office"));
+        // From the dialog's own loop, where the question can be answered.
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    QCOMPARE(
+        FileDialogFolder::GetSaveFileName(&parent, QStringLiteral("Save"), QStringLiteral("Конфигурации сети (*.qxc)")),
+        existing.fileName());
+    QCOMPARE(answerer.SeenBoxes().size(), 1);
+    QVERIFY2(answerer.SeenBoxes().first().text.contains(QStringLiteral("office.qxc")),
+             qPrintable(answerer.SeenBoxes().first().text));
 }
 
 QTEST_MAIN(TestFileDialogFolder)

@@ -42,7 +42,7 @@ void ModalBoxAnswerer::Poll()
             return;
         m_handled = box;
         m_seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->textFormat(),
-                       box->parentWidget()});
+                       box->parentWidget(), box->frameGeometry()});
         const QMessageBox::StandardButton answer = m_answers.takeFirst();
         QAbstractButton* button = box->button(answer);
         if (button)

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include <functional>
@@ -24,6 +25,8 @@ public:
         Qt::TextFormat textFormat = Qt::AutoText;
         // Null for a box without parent.
         QWidget* parent = nullptr;
+        // Where the box stood on the screen.
+        QRect frame;
     };
 
     explicit ModalBoxAnswerer(QObject* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "IEventMailQueue.h"
 #include "IEventSink.h"
 #include "IKernel.h"
+#include "InterfaceLocale.h"
 #include "NotificationActions.h"
 
 #include <QDateTime>
@@ -127,7 +128,8 @@ void EventTypeEntry::NotifyUser(const QList<QVariant>& parameters, ApparatUID so
     const MailingParams mailing = m_kernel->GetMailingParams(m_properties.mailingGroup);
     if (mailing.serverAddress.isEmpty())
         return;
-    const QString when = QDateTime::currentDateTime().toString(Qt::TextDate);
+    // The date in the words of the mail's own language.
+    const QString when = InterfaceLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
     const QString body = FormatEventDescription(m_properties.messageTemplate, parameters)
                          + tr("\nДата/время: %1.\nИсточник: %2.\nТип события: %3.")
                                .arg(when, GetEventSourceText(m_kernel, sourceUID, source), m_properties.identifier);

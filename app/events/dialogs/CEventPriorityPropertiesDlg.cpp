@@ -26,7 +26,7 @@ CEventPriorityPropertiesDlg::CEventPriorityPropertiesDlg(IKernel* kernel, QWidge
             m_Combo_Priority->addItem(types->GetPriorityName(priority));
     }
     // The row index is the marker code.
-    m_Combo_Shapes->addItem(tr("Нет"));
+    m_Combo_Shapes->addItem(tr("Нет", "no marker"));
     m_Combo_Shapes->addItem(tr("Квадрат"));
     m_Combo_Shapes->addItem(tr("Окружность"));
     m_Combo_Shapes->addItem(tr("Ромб"));

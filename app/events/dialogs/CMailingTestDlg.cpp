@@ -1,9 +1,12 @@
 #include "CMailingTestDlg.h"
 
 #include "CUserNotification_SendMail.h"
+#include "InterfaceLocale.h"
 #include "RemoveContextHelpButton.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 
 CMailingTestDlg::CMailingTestDlg(const MailingParams* params, QString eventTypeName, QWidget* parent,
                                  Qt::WindowFlags flags)
@@ -28,8 +31,10 @@ void CMailingTestDlg::accept()
 void CMailingTestDlg::OnStartTest()
 {
     const QString typeLine = m_eventTypeName.isEmpty() ? QString() : tr("\nТип события: %1.").arg(m_eventTypeName);
-    const QString body =
-        tr("Тестовое письмо. Дата/время: %1.").arg(QDateTime::currentDateTime().toString(Qt::TextDate)) + typeLine;
+    // The date in the words of the mail's own language.
+    const QString body = tr("Тестовое письмо. Дата/время: %1.")
+                             .arg(InterfaceLocale().toString(QDateTime::currentDateTime(), QLocale::LongFormat))
+                         + typeLine;
     const QString subject = tr("Уведомление от Quaxel.");
     m_jobId = 0;
     // Without a sender the job id stays 0 and the dialog keeps waiting until it is closed.
@@ -49,9 +54,30 @@ void CMailingTestDlg::OnTimer()
         return;
     StopTest();
     if (errorText.isEmpty())
-        m_Label_Msg->setText(tr("Запрос отправлен."));
+        ShowResult(tr("Запрос отправлен."));
     else
-        m_Label_Msg->setText(tr("Запрос не отправлен. Описание ошибки:\n\n%1").arg(errorText));
+        ShowResult(tr("Запрос не отправлен. Описание ошибки:\n\n%1").arg(errorText));
+}
+
+void CMailingTestDlg::ShowResult(const QString& text)
+{
+    m_Label_Msg->setText(text);
+    // The window grows to the text: as wide as its longest line, up to half the screen,
+    // then as tall as the wrapped lines need.
+    int longest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        longest = qMax(longest, m_Label_Msg->fontMetrics().horizontalAdvance(line));
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int widest = shown ? shown->availableGeometry().width() / 2 : longest;
+    m_Label_Msg->setMinimumWidth(qMax(m_Label_Msg->width(), qMin(longest, widest)));
+    const QPoint centre = frameGeometry().center();
+    adjustSize();
+    // Grown, it stays centred where it stood.
+    if (isVisible() && !isMaximized()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(centre);
+        move(frame.topLeft());
+    }
 }
 
 void CMailingTestDlg::StopTest()

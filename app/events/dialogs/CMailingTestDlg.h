@@ -26,6 +26,7 @@ public slots:
 
 private:
     void StopTest();
+    void ShowResult(const QString& text);
 
     const MailingParams* m_params;
     QString m_eventTypeName;

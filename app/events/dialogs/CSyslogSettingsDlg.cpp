@@ -3,6 +3,7 @@
 #include "CSettings.h"
 #include "SyslogParams.h"
 
+#include <QHostAddress>
 #include <QMessageBox>
 
 CSyslogSettingsDlg::CSyslogSettingsDlg(CSettings* settings, QWidget* parent, Qt::WindowFlags flags)
@@ -24,6 +25,15 @@ void CSyslogSettingsDlg::accept()
     if (m_Group_Use->isChecked() && address.isEmpty()) {
         m_Edit_Address->setFocus();
         QMessageBox::warning(this, tr("Ошибка ввода"), tr("Следует ввести адрес сервера."), QMessageBox::Ok);
+        return;
+    }
+    // Lines go to the address as given: a host name is never looked up, so nothing would be sent.
+    if (m_Group_Use->isChecked() && QHostAddress(address).isNull()) {
+        m_Edit_Address->setFocus();
+        QMessageBox::warning(this, tr("Ошибка ввода"),
+                             tr("Адрес сервера следует ввести числом (IPv4 или IPv6), например 192.168.0.10: "
+                                "имена узлов не поддерживаются."),
+                             QMessageBox::Ok);
         return;
     }
     SyslogParams params;

@@ -33,7 +33,25 @@ AccountDialog::AccountDialog(QWidget* parent, CAuthorise* authorise, AccountPara
     if (roleIndex >= 0)
         roleCombo->setCurrentIndex(roleIndex);
     LockFields(ownAccount);
+    currentPasswordLabel->hide();
+    currentPasswordEdit->hide();
     connect(okButton, &QPushButton::clicked, this, &AccountDialog::slotOK);
+}
+
+void AccountDialog::AskCurrentPassword()
+{
+    // With the password fields locked there is nothing to change, so nothing to ask.
+    if (!passwordEdit->isEnabled())
+        return;
+    m_currentPasswordAsked = true;
+    currentPasswordLabel->show();
+    currentPasswordEdit->show();
+    label_2->setText(tr("Новый пароль:"));
+    label_3->setText(tr("Новый пароль повторно:"));
+    passwordEdit->clear();
+    password2Edit->clear();
+    currentPasswordEdit->setFocus();
+    adjustSize();
 }
 
 void AccountDialog::FillRoles()
@@ -135,6 +153,11 @@ void AccountDialog::slotOK()
         Refuse(loginEdit, tr("Учетная запись с таким именем уже существует."));
         return;
     }
+    if (m_currentPasswordAsked && currentPasswordEdit->text() != m_account->GetPassword()) {
+        currentPasswordEdit->clear();
+        Refuse(currentPasswordEdit, tr("Текущий пароль неверен."));
+        return;
+    }
     if (!CheckPasswordField(passwordEdit) || !CheckPasswordField(password2Edit))
         return;
     if (passwordEdit->text() != password2Edit->text()) {
@@ -146,7 +169,9 @@ void AccountDialog::slotOK()
         return;
     }
     m_account->SetName(name);
-    m_account->SetPassword(passwordEdit->text());
+    const bool keepPassword = m_currentPasswordAsked && passwordEdit->text().isEmpty();
+    if (!keepPassword)
+        m_account->SetPassword(passwordEdit->text());
     if (roleCombo->isEnabled())
         m_account->role = roleCombo->currentData().toInt();
     accept();

@@ -19,6 +19,9 @@ public:
 
     // Refuses an empty password on OK.
     void RequirePassword() { m_passwordRequired = true; }
+    // For a user changing their own password: the current password is asked first and
+    // checked on OK, the new ones start empty, and leaving them empty keeps the password.
+    void AskCurrentPassword();
 
     // Every byte of the text in the local 8-bit encoding lies from 32 to 127.
     static bool CheckLatin(const QString& text);
@@ -35,4 +38,5 @@ private:
     CAuthorise* m_authorise;
     AccountParams* m_account;
     bool m_passwordRequired = false;
+    bool m_currentPasswordAsked = false;
 };

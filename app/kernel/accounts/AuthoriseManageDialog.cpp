@@ -48,7 +48,7 @@ void AuthoriseManageDialog::FillTable()
         if (const AccountParams* account = m_authorise->FindUser(name))
             AddRow(account, false);
     }
-    accountsTable->resizeColumnsToContents();
+    FitColumns();
     accountsTable->resizeRowsToContents();
 }
 
@@ -57,11 +57,13 @@ void AuthoriseManageDialog::AddRow(const AccountParams* account, bool fit)
     accountsTable->setSortingEnabled(false);
     const int row = accountsTable->rowCount();
     accountsTable->insertRow(row);
-    accountsTable->setItem(row, 0, new QTableWidgetItem(account->GetName()));
+    auto* nameItem = new QTableWidgetItem(account->GetName());
+    nameItem->setToolTip(account->GetName());
+    accountsTable->setItem(row, 0, nameItem);
     accountsTable->setItem(row, 1, new QTableWidgetItem(AccountParams::GetRoleName(account->role)));
     accountsTable->setSortingEnabled(true);
     if (fit) {
-        accountsTable->resizeColumnsToContents();
+        FitColumns();
         accountsTable->resizeRowsToContents();
     }
 }
@@ -70,9 +72,10 @@ void AuthoriseManageDialog::UpdateRow(int row, const AccountParams* account)
 {
     accountsTable->setSortingEnabled(false);
     accountsTable->item(row, 0)->setText(account->GetName());
+    accountsTable->item(row, 0)->setToolTip(account->GetName());
     accountsTable->item(row, 1)->setText(AccountParams::GetRoleName(account->role));
     accountsTable->setSortingEnabled(true);
-    accountsTable->resizeColumnsToContents();
+    FitColumns();
 }
 
 void AuthoriseManageDialog::RemoveRow(int row)
@@ -80,7 +83,25 @@ void AuthoriseManageDialog::RemoveRow(int row)
     accountsTable->setSortingEnabled(false);
     accountsTable->removeRow(row);
     accountsTable->setSortingEnabled(true);
+    FitColumns();
+}
+
+void AuthoriseManageDialog::FitColumns()
+{
     accountsTable->resizeColumnsToContents();
+    // A long name is cut (its tool tip gives it whole) rather than pushing the role out of view.
+    const int roles = accountsTable->columnWidth(1);
+    const int widest =
+        qMax(accountsTable->viewport()->width() - roles, MinNameCharacters * fontMetrics().averageCharWidth());
+    if (accountsTable->columnWidth(0) > widest)
+        accountsTable->setColumnWidth(0, widest);
+}
+
+void AuthoriseManageDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Only now has the table its width.
+    FitColumns();
 }
 
 int AuthoriseManageDialog::SelectedRow() const

@@ -24,8 +24,15 @@ private slots:
     void slotCellActivated(int row, int column);
     void slotSecurity();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    static constexpr int MinNameCharacters = 8;
+
     void FillTable();
+    // Columns as wide as their texts, the role column always in view.
+    void FitColumns();
     void AddRow(const AccountParams* account, bool fit);
     void UpdateRow(int row, const AccountParams* account);
     void RemoveRow(int row);

@@ -214,5 +214,6 @@ void CAuthorise::EditOwnAccount()
     if (!m_current)
         return;
     AccountDialog dialog(m_owner, this, m_current, true);
+    dialog.AskCurrentPassword();
     dialog.exec();
 }

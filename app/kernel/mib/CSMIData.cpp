@@ -6,16 +6,18 @@
 #include "MibLoadRun.h"
 #include "MibLoader.h"
 #include "MibLogging.h"
+#include "MibSetAsideBox.h"
 #include "SmiWrapper.h"
 #include "SnmpOctets.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QThread>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -42,42 +44,52 @@ constexpr int MaxSubids = 128;
 
 // Dotted numeric OID text (a leading dot allowed) to sub-identifiers; none when the
 // text is not one.
-std::optional<std::vector<SmiSubid>> ParseNumericOid(QStringView text)
+using Subids = QVarLengthArray<SmiSubid, 32>;
+
+// Read in one pass: every label of the MIB tree goes through here.
+std::optional<Subids> ParseNumericOid(QStringView text)
 {
     if (text.startsWith(u'.'))
         text = text.mid(1);
-    if (text.isEmpty() || !text.front().isDigit())
-        return std::nullopt;
-    std::vector<SmiSubid> subids;
-    for (QStringView part : text.split(u'.')) {
-        bool ok = false;
-        const qulonglong value = part.toULongLong(&ok, 10);
-        if (!ok || part.isEmpty() || !part.front().isDigit() || value > std::numeric_limits<SmiSubid>::max()
-            || subids.size() >= static_cast<size_t>(MaxSubids)) {
+    Subids subids;
+    quint64 value = 0;
+    qsizetype digits = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const char16_t c = i < text.size() ? text.at(i).unicode() : u'.';
+        if (c >= u'0' && c <= u'9') {
+            value = value * 10 + (c - u'0');
+            if (value > std::numeric_limits<SmiSubid>::max())
+                return std::nullopt;
+            ++digits;
+        } else if (c == u'.' && digits > 0 && subids.size() < MaxSubids) {
+            subids.append(static_cast<SmiSubid>(value));
+            value = 0;
+            digits = 0;
+        } else {
             return std::nullopt;
         }
-        subids.push_back(static_cast<SmiSubid>(value));
     }
     return subids;
+}
+
+bool IsLetter(QChar c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
 // libsmi's name lookup splits at blanks and dots and fails on an empty result, so
 // only well-formed MIB identifiers are handed to it.
 bool IsIdentifier(const QString& text)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
-    return identifier.match(text).hasMatch();
+    if (text.isEmpty() || !IsLetter(text.front()))
+        return false;
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return IsLetter(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_'; });
 }
 
 QString JoinSubids(const SmiSubid* subids, unsigned int count)
 {
-    QString text;
-    for (unsigned int i = 0; i < count; ++i) {
-        if (i > 0)
-            text += u'.';
-        text += QString::number(subids[i]);
-    }
-    return text;
+    return MibIndex::OidText(subids, count);
 }
 
 QString NodeOid(const SmiNode* node)
@@ -314,20 +326,21 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
     m_userFolders.clear();
     m_userFiles.clear();
     m_statuses.clear();
-    DropLocked();
+    // The loaded state is dropped by the load's worker: freeing a large one takes long.
+    m_loaded = false;
+    MibIndex previous = std::move(m_index);
+    m_index = MibIndex();
+    m_tree.clear();
+    m_modules.clear();
     m_lock.unlock();
 
     QList<MibFileStatus> statuses;
-    int outcome = RunLoad(folders, files, false, &statuses);
+    int outcome = RunLoad(folders, files, false, std::move(previous), &statuses);
     m_cancelled = outcome == MibLoader::Cancelled;
     if (m_cancelled) {
-        {
-            QMutexLocker locker(&m_lock);
-            MibLoadRun::Stop();
-        }
         folders = previousFolders;
         files = previousFiles;
-        outcome = RunLoad(folders, files, true, &statuses);
+        outcome = RunLoad(folders, files, true, MibIndex(), &statuses);
     }
 
     m_lock.lock();
@@ -352,14 +365,19 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
     return true;
 }
 
-int CSMIData::RunLoad(const QStringList& folders, const QStringList& files, bool restoring,
+int CSMIData::RunLoad(const QStringList& folders, const QStringList& files, bool restoring, MibIndex previous,
                       QList<MibFileStatus>* statuses)
 {
     QWidget* parent = m_kernel ? m_kernel->GetMainWindow() : nullptr;
-    MibLoader loader(&m_lock, MibLoadPlan::Make(m_searchPaths, folders, files), CheckerProgram(), m_checkStepLimit,
-                     parent);
+    MibLoader loader(&m_lock, m_searchPaths, folders, files, CheckerProgram(), m_checkStepLimit, parent);
+    loader.DropFirst(std::move(previous));
     const MibLoader::Outcome outcome = loader.Run(restoring);
     *statuses = loader.Statuses();
+    if (outcome == MibLoader::Done) {
+        QMutexLocker locker(&m_lock);
+        m_index = loader.TakeIndex();
+        m_tree = loader.TakeTree();
+    }
     return outcome;
 }
 
@@ -367,8 +385,10 @@ void CSMIData::ReportSetAside(const QList<MibFileStatus>& statuses)
 {
     QStringList lines;
     for (const MibFileStatus& status : statuses) {
-        if (status.state == MibFileStatus::Refused || status.state == MibFileStatus::LeftOut)
-            lines.append(QStringLiteral("%1: %2").arg(status.file, status.detail));
+        if (status.state != MibFileStatus::Refused && status.state != MibFileStatus::LeftOut)
+            continue;
+        lines.append(status.fromSearchPath ? tr("%1 (из папки поиска): %2").arg(status.file, status.detail)
+                                           : QStringLiteral("%1: %2").arg(status.file, status.detail));
     }
     if (lines.isEmpty())
         return;
@@ -376,19 +396,18 @@ void CSMIData::ReportSetAside(const QList<MibFileStatus>& statuses)
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!application || QThread::currentThread() != application->thread())
         return;
-    QMessageBox::warning(m_kernel ? m_kernel->GetMainWindow() : nullptr, tr("Загрузка MIB-файлов"),
-                         tr("Эти файлы не загружены, остальные загружены без них:\n\n%1\n\n"
-                            "Исправьте или уберите эти файлы в окне «MIB-файлы».")
-                             .arg(lines.join(u'\n')));
+    MibSetAsideBox::Show(m_kernel ? m_kernel->GetMainWindow() : nullptr, tr("Загрузка MIB-файлов"),
+                         tr("Эти файлы не загружены, остальные загружены без них:"),
+                         tr("Исправьте или уберите эти файлы в окне «MIB-файлы»."), lines);
 }
 
 void CSMIData::DropLocked()
 {
-    if (m_loaded)
-        smiExit();
     m_loaded = false;
     m_modules.clear();
-    m_namedNodes.clear();
+    m_index = MibIndex();
+    m_tree.clear();
+    MibLoadRun::Stop();
 }
 
 void CSMIData::EditMibPaths()
@@ -417,34 +436,18 @@ SmiModule* CSMIData::LoadedModule(const QString& name) const
     return IsIdentifier(name) ? m_modules.value(name.toLatin1()) : nullptr;
 }
 
-SmiNode* CSMIData::Named(SmiNode* node) const
+int CSMIData::FindIndexNode(const QString& text, SmiNode** definition) const
 {
-    if (!node || (node->name && node->name[0]))
-        return node;
-    const auto known = m_namedNodes.constFind(node);
-    if (known != m_namedNodes.constEnd())
-        return *known;
-    SmiNode* named = node;
-    const QByteArray oid = NodeOid(node).toLatin1();
-    for (SmiModule* module = smiGetFirstModule(); module; module = smiGetNextModule(module)) {
-        SmiNode* candidate = smiGetNode(module, oid.constData());
-        if (candidate && candidate->oidlen == node->oidlen && candidate->name && candidate->name[0]) {
-            named = candidate;
-            break;
-        }
-    }
-    m_namedNodes.insert(node, named);
-    return named;
-}
-
-SmiNode* CSMIData::FindNode(const QString& text) const
-{
+    *definition = nullptr;
     if (text.isEmpty())
-        return nullptr;
-    if (auto subids = ParseNumericOid(text))
-        return Named(NodeOfModule(smiGetNodeByOID(static_cast<unsigned int>(subids->size()), subids->data())));
+        return -1;
+    if (auto subids = ParseNumericOid(text)) {
+        const int node = m_index.Lookup(subids->data(), subids->size());
+        *definition = node >= 0 ? m_index.Definition(node) : nullptr;
+        return node;
+    }
     if (text.front().isDigit() || text.startsWith(u'.'))
-        return nullptr;
+        return -1;
 
     QString name = text.left(text.indexOf(u'.'));
     SmiModule* module = nullptr;
@@ -453,12 +456,23 @@ SmiNode* CSMIData::FindNode(const QString& text) const
         // Only a loaded module is looked in: a lookup never loads one.
         module = LoadedModule(name.left(separator));
         if (!module)
-            return nullptr;
+            return -1;
         name = name.mid(separator + 2);
     }
     if (!IsIdentifier(name))
-        return nullptr;
-    return NodeOfModule(smiGetNode(module, name.toLatin1().constData()));
+        return -1;
+    *definition = NodeOfModule(m_index.FindName(name.toLatin1(), module));
+    const int node = m_index.NodeOf(*definition);
+    if (node < 0)
+        *definition = nullptr;
+    return node;
+}
+
+SmiNode* CSMIData::FindNode(const QString& text) const
+{
+    SmiNode* definition = nullptr;
+    FindIndexNode(text, &definition);
+    return definition;
 }
 
 QString CSMIData::NumericOidLocked(const QString& text) const
@@ -495,10 +509,10 @@ void CSMIData::GetNodeInfo(QString text, MibNodeInfo* info)
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
         return;
-    const QString oid = NumericOidLocked(text);
-    if (oid.isEmpty())
-        return;
-    SmiNode* node = FindNode(oid);
+    // The node of the text's numeric OID is the index's definition of the text's node.
+    SmiNode* found = nullptr;
+    const int index = FindIndexNode(text, &found);
+    SmiNode* node = index >= 0 ? m_index.Definition(index) : FindNode(NumericOidLocked(text));
     if (!node)
         return;
     info->name = NodeName(node, false);
@@ -529,9 +543,10 @@ QString CSMIData::GetFirstChildOid(QString text)
     if (!m_loaded)
         return QString();
     QMutexLocker locker(&m_lock);
-    SmiNode* node = m_loaded ? FindNode(text) : nullptr;
-    SmiNode* child = node ? smiGetFirstChildNode(node) : nullptr;
-    return child ? NodeOid(child) : QString();
+    SmiNode* definition = nullptr;
+    const int node = m_loaded ? FindIndexNode(text, &definition) : -1;
+    const int child = node >= 0 ? m_index.FirstChild(node) : -1;
+    return child >= 0 ? NodeOid(m_index.Definition(child)) : QString();
 }
 
 QString CSMIData::GetNextSiblingOid(QString text)
@@ -539,9 +554,10 @@ QString CSMIData::GetNextSiblingOid(QString text)
     if (!m_loaded)
         return QString();
     QMutexLocker locker(&m_lock);
-    SmiNode* node = m_loaded ? FindNode(text) : nullptr;
-    SmiNode* sibling = node ? smiGetNextChildNode(node) : nullptr;
-    return sibling ? NodeOid(sibling) : QString();
+    SmiNode* definition = nullptr;
+    const int node = m_loaded ? FindIndexNode(text, &definition) : -1;
+    const int sibling = node >= 0 ? m_index.NextSibling(node) : -1;
+    return sibling >= 0 ? NodeOid(m_index.Definition(sibling)) : QString();
 }
 
 QString CSMIData::RenderName(QString oid, bool qualified)
@@ -554,7 +570,7 @@ QString CSMIData::RenderName(QString oid, bool qualified)
         return oid;
     QString instance;
     if (const auto subids = ParseNumericOid(oid)) {
-        if (subids->size() > node->oidlen)
+        if (subids->size() > qsizetype(node->oidlen))
             instance =
                 u'.'
                 + JoinSubids(subids->data() + node->oidlen, static_cast<unsigned int>(subids->size() - node->oidlen));
@@ -673,7 +689,7 @@ QString CSMIData::ResolveOid(QString name, QString module)
     if (smiModule && !ParseNumericOid(name)) {
         const QString descriptor = name.left(name.indexOf(u'.'));
         if (IsIdentifier(descriptor))
-            node = NodeOfModule(smiGetNode(smiModule, descriptor.toLatin1().constData()));
+            node = NodeOfModule(m_index.FindName(descriptor.toLatin1(), smiModule));
     } else {
         node = FindNode(name);
     }
@@ -688,23 +704,13 @@ void CSMIData::GetTree(const QString& rootOid, QList<MibTreeEntry>* entries)
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
         return;
-    MibLoadRun::Walk(FindNode(rootOid), [entries](SmiNode* node, int depth) {
-        MibTreeEntry entry;
-        entry.oid = NodeOid(node);
-        entry.depth = depth;
-        if (node->nodekind == SMI_NODEKIND_NOTIFICATION) {
-            entry.isNotification = true;
-            entry.name = NodeName(node, false);
-        } else if (node->decl == SMI_DECL_NOTIFICATIONGROUP) {
-            entry.isNotificationGroup = true;
-            entry.name = NodeName(node, false);
-            for (SmiElement* element = smiGetFirstElement(node); element; element = smiGetNextElement(element)) {
-                if (SmiNode* member = smiGetElementNode(element))
-                    entry.members.append(NodeName(member, false));
-            }
-        }
-        entries->append(entry);
-    });
+    // The MIB tree's own walk was made with the load.
+    if (rootOid == QLatin1String(MibLoader::TreeRoot)) {
+        *entries = m_tree;
+        return;
+    }
+    SmiNode* rootDefinition = nullptr;
+    *entries = m_index.Tree(FindIndexNode(rootOid, &rootDefinition));
 }
 
 void CSMIData::GetNotificationInfo(const QString& oid, bool* isNotification, bool* isNotificationGroup, QString* name,
@@ -762,7 +768,7 @@ std::optional<QString> CSMIData::OidValueText(const QString& text) const
     if (dot < 0)
         return NodeOid(node);
     const auto tail = ParseNumericOid(trimmed.mid(dot + 1));
-    if (!tail || node->oidlen + tail->size() > static_cast<size_t>(MaxSubids))
+    if (!tail || qsizetype(node->oidlen) + tail->size() > MaxSubids)
         return std::nullopt;
     return NodeOid(node) + u'.' + JoinSubids(tail->data(), static_cast<unsigned int>(tail->size()));
 }

@@ -2,6 +2,7 @@
 
 #include "ISMIData.h"
 #include "MibFileStatus.h"
+#include "MibIndex.h"
 #include "MibTreeEntry.h"
 
 #include <QHash>
@@ -73,16 +74,17 @@ public:
 private:
     // Loads a set and gives what became of its files; `restoring` for the return to the
     // set before a cancelled load.
-    int RunLoad(const QStringList& folders, const QStringList& files, bool restoring, QList<MibFileStatus>* statuses);
+    // `previous`, the index of the state before, goes with that state.
+    int RunLoad(const QStringList& folders, const QStringList& files, bool restoring, MibIndex previous,
+                QList<MibFileStatus>* statuses);
     // Tells the operator about files that were refused or left out.
     void ReportSetAside(const QList<MibFileStatus>& statuses);
 
     // The helpers below expect the lock to be held.
     void DropLocked();
     SmiModule* LoadedModule(const QString& name) const;
-    // The node itself when it has a name, else a named node at the same OID when one
-    // is loaded (libsmi may first give an unnamed node that a module made on its way).
-    SmiNode* Named(SmiNode* node) const;
+    // The index's node of a name or numeric OID and its definition; -1 when none.
+    int FindIndexNode(const QString& text, SmiNode** definition) const;
     SmiNode* FindNode(const QString& text) const;
     QString NumericOidLocked(const QString& text) const;
     // The bytes an OCTET STRING object of this type is set to; none when the value
@@ -104,5 +106,7 @@ private:
     QList<MibFileStatus> m_statuses;
     // The loaded modules by name: lookups never make libsmi load one.
     QHash<QByteArray, SmiModule*> m_modules;
-    mutable QHash<SmiNode*, SmiNode*> m_namedNodes;
+    MibIndex m_index;
+    // The MIB tree's walk, made with the load.
+    QList<MibTreeEntry> m_tree;
 };

@@ -5,7 +5,8 @@
 #include "IKernel.h"
 #include "ISMIData.h"
 #include "ISettings.h"
-#include "MibLoadPlan.h"
+#include "MibFileScreen.h"
+#include "MibSetAsideBox.h"
 #include "ProgramFolder.h"
 #include "RemoveContextHelpButton.h"
 
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QSet>
 #include <QStyle>
+#include <QTextLayout>
 
 #include <dirent.h>
 
@@ -57,6 +59,40 @@ int UnreadableNames(const QString& folder)
     }
     ::closedir(listing);
     return count;
+}
+
+// The lines the status line has room for.
+constexpr int StatusLines = 3;
+
+// The text as the label shows it in `lines` lines of `width`: unchanged when it fits,
+// else broken anywhere and cut at the end of the last line.
+QString FittedText(const QString& text, const QFont& font, int width, int lines)
+{
+    auto layOut = [&](QTextOption::WrapMode mode, QStringList* pieces) {
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(mode);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool overflows = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            overflows = overflows || line.naturalTextWidth() > width;
+            pieces->append(text.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+        return !overflows && pieces->size() <= lines;
+    };
+    QStringList pieces;
+    if (width <= 0 || layOut(QTextOption::WordWrap, &pieces))
+        return text;
+    pieces.clear();
+    layOut(QTextOption::WrapAtWordBoundaryOrAnywhere, &pieces);
+    if (pieces.size() <= lines)
+        return pieces.join(u'\n');
+    QStringList kept = pieces.mid(0, lines - 1);
+    kept.append(QFontMetrics(font).elidedText(pieces.mid(lines - 1).join(QString()), Qt::ElideRight, width));
+    return kept.join(u'\n');
 }
 
 QString StatusText(const MibFileStatus& status)
@@ -105,6 +141,12 @@ CSMIPathDialog::CSMIPathDialog(IKernel* kernel, QWidget* parent)
     AddEntries(m_List_FileNames, m_mib->GetUserFiles(), true);
 
     m_Button_CopyAsText->setText(m_Action_CopyModuleList->text());
+    // The status line keeps its height, so that a long text neither hides the list nor
+    // is cut off: what does not fit is shortened and shown whole in its tool tip.
+    m_Label_FileStatus->setFixedHeight(StatusLines * m_Label_FileStatus->fontMetrics().lineSpacing()
+                                       + m_Label_FileStatus->contentsMargins().top()
+                                       + m_Label_FileStatus->contentsMargins().bottom());
+    m_Label_FileStatus->installEventFilter(this);
     Refresh();
 
     connect(m_Button_OK, &QPushButton::clicked, this, &CSMIPathDialog::OnOK);
@@ -207,22 +249,24 @@ void CSMIPathDialog::OnAddFileNames()
     const QString& first = files.first();
     FileChooserFolder() = first.left(first.lastIndexOf(u'/'));
     // Files that are no MIB module (a README beside the MIBs) are not offered.
+    const std::optional<QStringList> refusals = MibFileScreen::Refusals(files, this);
+    if (!refusals)
+        return;
     QStringList offered;
     QStringList refused;
-    for (const QString& file : files) {
-        const QString refusal = MibLoadPlan::Refusal(file);
-        if (refusal.isEmpty())
-            offered.append(file);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (refusals->at(i).isEmpty())
+            offered.append(files.at(i));
         else
-            refused.append(QStringLiteral("%1: %2").arg(FileNamePart(file), refusal));
+            refused.append(QStringLiteral("%1: %2").arg(FileNamePart(files.at(i)), refusals->at(i)));
     }
     AddEntries(m_List_FileNames, offered, true);
     ShowFileStatuses();
     WarnOfUnreadableNames(FileChooserFolder());
     if (!refused.isEmpty()) {
-        QMessageBox::warning(this, tr("Выберите MIB-файлы для загрузки"),
-                             tr("Эти файлы не добавлены, потому что их нельзя загрузить как MIB-модули:\n\n%1")
-                                 .arg(refused.join(u'\n')));
+        MibSetAsideBox::Show(this, tr("Выберите MIB-файлы для загрузки"),
+                             tr("Эти файлы не добавлены, потому что их нельзя загрузить как MIB-модули:"),
+                             tr("Остальные файлы добавлены."), refused);
     }
 }
 
@@ -333,18 +377,35 @@ void CSMIPathDialog::ShowCurrentFileStatus()
     const QListWidgetItem* item = m_List_FileNames->currentItem();
     const auto status = item ? m_fileStatuses.constFind(item->text()) : m_fileStatuses.constEnd();
     if (status != m_fileStatuses.constEnd()) {
-        m_Label_FileStatus->setText(FileNamePart(status->file) + QStringLiteral(": ") + StatusText(*status));
+        SetFileStatusText(FileNamePart(status->file) + QStringLiteral(": ") + StatusText(*status));
         return;
     }
     if (item && item->text() != m_requiredHeader && item->text() != m_userHeader) {
-        m_Label_FileStatus->setText(FileNamePart(item->text()) + QStringLiteral(": ") + StatusText(MibFileStatus()));
+        SetFileStatusText(FileNamePart(item->text()) + QStringLiteral(": ") + StatusText(MibFileStatus()));
         return;
     }
     int notLoaded = 0;
     for (const MibFileStatus& each : std::as_const(m_fileStatuses))
-        notLoaded += each.IsLoaded() ? 0 : 1;
-    m_Label_FileStatus->setText(notLoaded == 0 ? QString()
-                                               : tr("Не загружено файлов: %1 (отмечены значком; выберите файл, "
-                                                    "чтобы увидеть причину).")
-                                                     .arg(notLoaded));
+        notLoaded += each.IsLoaded() || each.fromSearchPath ? 0 : 1;
+    SetFileStatusText(notLoaded == 0 ? QString()
+                                     : tr("Не загружено файлов: %1 (отмечены значком; выберите файл, "
+                                          "чтобы увидеть причину).")
+                                           .arg(notLoaded));
+}
+
+void CSMIPathDialog::SetFileStatusText(const QString& text)
+{
+    m_fileStatusText = text;
+    // Before the dialog is laid out, the label has no width of its own yet.
+    const int width = m_Label_FileStatus->isVisible() ? m_Label_FileStatus->contentsRect().width() : 0;
+    const QString shown = FittedText(text, m_Label_FileStatus->font(), width, StatusLines);
+    m_Label_FileStatus->setText(shown);
+    m_Label_FileStatus->setToolTip(shown == text ? QString() : text);
+}
+
+bool CSMIPathDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_Label_FileStatus && event->type() == QEvent::Resize)
+        SetFileStatusText(m_fileStatusText);
+    return QDialog::eventFilter(watched, event);
 }

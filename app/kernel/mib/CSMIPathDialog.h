@@ -22,6 +22,9 @@ class CSMIPathDialog : public QDialog, public Ui_SMIPathDialog
 public:
     CSMIPathDialog(IKernel* kernel, QWidget* parent);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void OnOK();
     void OnApply();
@@ -45,6 +48,7 @@ private:
     // Marks each file row with what the last load made of it.
     void ShowFileStatuses();
     void ShowCurrentFileStatus();
+    void SetFileStatusText(const QString& text);
     // Tells of files in the folder whose names the program cannot read.
     void WarnOfUnreadableNames(const QString& folder);
 
@@ -56,4 +60,6 @@ private:
     QString m_userHeader;
     bool m_lastLoadOk = false;
     QHash<QString, MibFileStatus> m_fileStatuses;
+    // The status line's whole text, which it may show shortened.
+    QString m_fileStatusText;
 };

@@ -5,15 +5,22 @@
 #include <QByteArray>
 #include <QList>
 
-// A load as the program hands it to the child process that checks it: the search path
-// and the files in load order.
+// A load as the program hands it to the child process that checks it: the search path,
+// the files in load order and the longest one step may take.
 class MibCheckJob
 {
 public:
+    // The job for the entries of `all` that `numbers` names, in that order.
+    static MibCheckJob Of(const QByteArray& libsmiPath, int stepLimitMs, const QList<MibLoadPlan::Entry>& all,
+                          const QList<int>& numbers);
+
     QByteArray Write() const;
     // False when the bytes are not a whole job.
     bool Read(const QByteArray& bytes);
 
     QByteArray libsmiPath;
+    // Each entry with its number in the program's list; the child reports by that number.
     QList<MibLoadPlan::Entry> entries;
+    QList<int> numbers;
+    int stepLimitMs = 0;
 };

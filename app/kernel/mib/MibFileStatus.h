@@ -30,6 +30,8 @@ struct MibFileStatus
     QString module;
     // Why it did not load, or what went wrong; libsmi's text is kept as it is.
     QString detail;
+    // Not one of the given files: a file of the search path that one of them imports.
+    bool fromSearchPath = false;
 
     bool IsLoaded() const { return state == Loaded || state == LoadedWithErrors || state == AlreadyLoaded; }
 };

@@ -1,9 +1,13 @@
 #include "MibLoadPlan.h"
 
 #include "MibFileHeader.h"
+#include "MibLogging.h"
+#include "MibSearchPath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <queue>
 
 #include <fcntl.h>
@@ -13,9 +17,6 @@
 #include <cstring>
 
 namespace {
-
-// libsmi separates the folders of its search path with this character.
-constexpr char PathSeparator = ':';
 
 // The file's text, or the reason it is not read. Opened without blocking, so that a
 // named pipe or a device given as a file cannot hold the load up.
@@ -51,25 +52,85 @@ bool ReadRegularFile(const QByteArray& path, QByteArray* text, QString* reason)
 
 } // namespace
 
-MibLoadPlan MibLoadPlan::Make(const QStringList& searchFolders, const QStringList& folders, const QStringList& files)
+MibLoadPlan MibLoadPlan::Make(const QStringList& searchFolders, const QStringList& folders, const QStringList& files,
+                              const Progress& progress)
 {
     MibLoadPlan plan;
-    for (const QString& folder : searchFolders + folders)
-        plan.AddPathFolder(folder);
+    QStringList pathFolders = searchFolders + folders;
     for (const QString& file : files) {
         const qsizetype slash = file.lastIndexOf(u'/');
-        plan.AddPathFolder(slash < 0 ? file : file.left(slash));
+        pathFolders.append(slash < 0 ? file : file.left(slash));
     }
+    auto search = std::make_shared<MibSearchPath>(pathFolders);
 
     QList<Entry> candidates;
-    for (int i = 0; i < files.size(); ++i) {
+    // The first file that defines a module provides it; -1 when no file does.
+    QHash<QString, int> provider;
+    QSet<QByteArray> examined;
+    QList<QString> wanted;
+    auto take = [&](const QString& file, bool fromSearchPath) {
         Entry entry;
-        entry.fileIndex = i;
-        plan.statuses.append(Examine(files.at(i), &entry));
-        if (plan.statuses.last().state == MibFileStatus::Pending)
-            candidates.append(entry);
+        entry.fileIndex = static_cast<int>(plan.statuses.size());
+        MibFileStatus status = Examine(file, &entry);
+        status.fromSearchPath = fromSearchPath;
+        plan.statuses.append(status);
+        examined.insert(entry.path);
+        if (status.state != MibFileStatus::Pending) {
+            search->Drop(entry.path);
+            return;
+        }
+        for (const QString& module : std::as_const(entry.modules)) {
+            if (!provider.contains(module))
+                provider.insert(module, static_cast<int>(candidates.size()));
+        }
+        wanted += entry.imports;
+        candidates.append(entry);
+    };
+    for (const QString& file : files) {
+        if (progress && !progress(static_cast<int>(plan.statuses.size()), static_cast<int>(files.size()))) {
+            plan.complete = false;
+            return plan;
+        }
+        take(file, false);
     }
-    plan.Order(candidates);
+    // The modules the files import from the search path, and what those import in turn.
+    for (qsizetype next = 0; next < wanted.size(); ++next) {
+        const QString& module = wanted.at(next);
+        if (provider.contains(module))
+            continue;
+        provider.insert(module, -1);
+        const QByteArray path = search->Resolve(module);
+        if (path.isEmpty() || examined.contains(path))
+            continue;
+        if (progress && !progress(static_cast<int>(plan.statuses.size()), static_cast<int>(plan.statuses.size() + 1))) {
+            plan.complete = false;
+            return plan;
+        }
+        take(QFile::decodeName(path), true);
+    }
+
+    // A file that would nest too deep is refused, and the rest ordered again without it:
+    // what imported it in a cycle now waits for nothing.
+    for (;;) {
+        plan.Order(candidates);
+        const int refused = plan.DeepestNesting();
+        if (refused < 0)
+            break;
+        const Entry& entry = plan.entries.at(refused);
+        search->Drop(entry.path);
+        candidates.removeIf([&entry](const Entry& candidate) { return candidate.fileIndex == entry.fileIndex; });
+    }
+    if (search->MakeLinks()) {
+        plan.libsmiPath = search->LibsmiPath();
+        for (Entry& entry : plan.entries)
+            entry.link = search->LinkOf(entry.path);
+    } else {
+        qCWarning(lcMib,
+                  "No folder for the links of the MIB search path can be made in %s: imports are found "
+                  "among the given files only",
+                  qPrintable(QDir::tempPath()));
+    }
+    plan.searchPath = search;
     return plan;
 }
 
@@ -104,23 +165,14 @@ MibFileStatus MibLoadPlan::Examine(const QString& file, Entry* entry)
         }
         entry->modules = header.modules;
         entry->imports = header.imports;
+        entry->definitions = header.definitions;
     }
     return status;
 }
 
-void MibLoadPlan::AddPathFolder(const QString& folder)
-{
-    // Empty parts and folders the separator would split are of no use to libsmi.
-    if (folder.isEmpty() || folder.contains(QLatin1Char(PathSeparator)) || m_pathFolders.contains(folder))
-        return;
-    m_pathFolders.append(folder);
-    if (!libsmiPath.isEmpty())
-        libsmiPath += PathSeparator;
-    libsmiPath += QFile::encodeName(folder);
-}
-
 void MibLoadPlan::Order(QList<Entry> candidates)
 {
+    entries.clear();
     // The first given file that defines a module provides it.
     QHash<QString, int> provider;
     for (int i = 0; i < candidates.size(); ++i) {
@@ -130,12 +182,12 @@ void MibLoadPlan::Order(QList<Entry> candidates)
     QList<QList<int>> dependents(candidates.size());
     QList<int> waitingFor(candidates.size(), 0);
     for (int i = 0; i < candidates.size(); ++i) {
-        QList<int> seen;
+        QSet<int> seen;
         for (const QString& module : std::as_const(candidates.at(i).imports)) {
             const int from = provider.value(module, -1);
             if (from < 0 || from == i || seen.contains(from))
                 continue;
-            seen.append(from);
+            seen.insert(from);
             dependents[from].append(i);
             ++waitingFor[i];
         }
@@ -170,4 +222,57 @@ void MibLoadPlan::Order(QList<Entry> candidates)
                 ready.push(dependent);
         }
     }
+}
+
+int MibLoadPlan::DeepestNesting()
+{
+    QHash<QString, int> provider;
+    for (int i = 0; i < entries.size(); ++i) {
+        for (const QString& module : std::as_const(entries.at(i).modules)) {
+            if (!provider.contains(module))
+                provider.insert(module, i);
+        }
+    }
+    struct Frame
+    {
+        int entry;
+        int depth;
+        qsizetype nextImport;
+    };
+    QSet<QString> loaded;
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries.at(i);
+        // What libsmi would read nested in this file's load: the imported modules not
+        // loaded yet, and theirs.
+        QSet<QString> reading(entry.modules.cbegin(), entry.modules.cend());
+        QList<Frame> stack{{i, 1, 0}};
+        int deepest = 1;
+        while (!stack.isEmpty()) {
+            Frame& frame = stack.last();
+            const QStringList& imports = entries.at(frame.entry).imports;
+            if (frame.nextImport >= imports.size()) {
+                stack.removeLast();
+                continue;
+            }
+            const QString& module = imports.at(frame.nextImport++);
+            const int from = provider.value(module, -1);
+            if (from < 0 || loaded.contains(module) || reading.contains(module))
+                continue;
+            for (const QString& own : std::as_const(entries.at(from).modules))
+                reading.insert(own);
+            const int depth = frame.depth + 1;
+            deepest = qMax(deepest, depth);
+            stack.append({from, depth, 0});
+        }
+        if (deepest > MaxNesting) {
+            MibFileStatus& status = statuses[entry.fileIndex];
+            status.state = MibFileStatus::Refused;
+            status.detail = tr("его модуль входит в круг из %1 модулей, импортирующих друг друга; libsmi не может "
+                               "загрузить такой круг без сбоя")
+                                .arg(deepest);
+            return i;
+        }
+        loaded.unite(reading);
+    }
+    return -1;
 }

@@ -1,5 +1,6 @@
 #include "MibLoadRun.h"
 
+#include "MibSearchPath.h"
 #include "SmiWrapper.h"
 
 #include <QFile>
@@ -10,17 +11,10 @@
 
 namespace {
 
-// Errors that leave part of a module out (libsmi's levels 0 and 1); milder ones are
-// common in MIBs in use and change nothing of what is loaded.
-constexpr int SevereLevel = 1;
-// The errors libsmi reports at all: what a failed file gets as its reason.
-constexpr int ReportedLevel = 2;
-
 struct Report
 {
     QByteArray path;
     int line = 0;
-    int severity = 0;
     QString message;
 };
 
@@ -31,13 +25,13 @@ std::vector<Report>& Reports()
     return reports;
 }
 
-void CollectReport(char* path, int line, int severity, char* message, char*)
+// libsmi formats each message with vasprintf into a buffer that it never touches again
+// (printError in its error.c): the handler owns it and frees it.
+void CollectReport(char* path, int line, int, char* message, char*)
 {
     // A flood of reports from a damaged file would only cost memory.
     if (Reports().size() < 64)
-        Reports().push_back(
-            {QByteArray(path ? path : ""), line, severity, QString::fromLatin1(message ? message : "")});
-    // libsmi formats each message into a buffer of its own and leaves it to the handler.
+        Reports().push_back({QByteArray(path ? path : ""), line, QString::fromLatin1(message ? message : "")});
     std::free(message);
 }
 
@@ -58,12 +52,6 @@ SmiModule* LoadedModule(const QString& name)
 
 } // namespace
 
-SmiNode* MibLoadRun::TreeTop()
-{
-    SmiSubid root[] = {1, 3, 6, 1};
-    return smiGetNodeByOID(4, root);
-}
-
 bool MibLoadRun::Start(const QByteArray& libsmiPath)
 {
     if (smiInit(nullptr) != 0) {
@@ -83,7 +71,7 @@ void MibLoadRun::Stop()
     Reports().clear();
 }
 
-MibFileStatus MibLoadRun::LoadFile(const MibLoadPlan::Entry& entry)
+MibFileStatus MibLoadRun::LoadFile(const MibLoadPlan::Entry& entry, const MibSearchPath* search)
 {
     MibFileStatus status;
     status.file = QFile::decodeName(entry.path);
@@ -95,55 +83,35 @@ MibFileStatus MibLoadRun::LoadFile(const MibLoadPlan::Entry& entry)
             break;
     }
     if (loaded) {
+        const QByteArray path(loaded->path ? loaded->path : "");
         status.state = MibFileStatus::AlreadyLoaded;
         status.module = QString::fromLatin1(loaded->name);
         status.detail = tr("модуль %1 уже загружен из файла %2")
-                            .arg(status.module, QFile::decodeName(loaded->path ? loaded->path : ""));
+                            .arg(status.module, QFile::decodeName(search ? search->FileOf(path) : path));
         return status;
     }
 
     Reports().clear();
     const char* module = smiLoadModule(entry.path.constData());
+    // Reports of the modules read nested in this load carry their own paths.
     const Report* first = nullptr;
-    const Report* firstSevere = nullptr;
     for (const Report& report : Reports()) {
-        if (report.path != entry.path)
-            continue;
-        if (!first)
+        if (report.path == entry.path) {
             first = &report;
-        if (!firstSevere && report.severity <= SevereLevel)
-            firstSevere = &report;
+            break;
+        }
     }
     if (!module) {
         status.state = MibFileStatus::Failed;
         status.detail = first ? ReportText(*first) : tr("libsmi не создал из него модуль");
     } else {
         status.module = QString::fromLatin1(module);
-        status.state = firstSevere ? MibFileStatus::LoadedWithErrors : MibFileStatus::Loaded;
-        if (firstSevere)
-            status.detail = ReportText(*firstSevere);
+        status.state = first ? MibFileStatus::LoadedWithErrors : MibFileStatus::Loaded;
+        if (first)
+            status.detail = ReportText(*first);
     }
     Reports().clear();
     return status;
-}
-
-void MibLoadRun::Walk(SmiNode* top, const std::function<void(SmiNode*, int)>& visit)
-{
-    if (!top)
-        return;
-    // Depth first without recursion: each level keeps the node whose siblings come next.
-    std::vector<SmiNode*> levels{smiGetFirstChildNode(top)};
-    while (!levels.empty()) {
-        SmiNode* node = levels.back();
-        if (!node) {
-            levels.pop_back();
-            if (!levels.empty())
-                levels.back() = smiGetNextChildNode(levels.back());
-            continue;
-        }
-        visit(node, static_cast<int>(levels.size()));
-        levels.push_back(smiGetFirstChildNode(node));
-    }
 }
 
 void MibLoadRun::Touch(SmiNode* node)

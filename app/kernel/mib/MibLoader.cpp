@@ -1,121 +1,142 @@
 #include "MibLoader.h"
 
+#include "MibCheckJob.h"
 #include "MibLoadRun.h"
+#include "MibProgress.h"
 #include "MibSetChecker.h"
 
-#include <QApplication>
-#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QMutexLocker>
-#include <QProgressDialog>
 #include <QThread>
-#include <QTimer>
 
-#include <limits>
-#include <memory>
+#include <numeric>
 
 namespace {
 
-// A load that takes longer than this shows its progress.
-constexpr int ProgressDelayMs = 400;
+// The reading of the files tells its progress at most this often.
+constexpr int ProgressIntervalMs = 50;
+
+QString FileName(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
 
 } // namespace
 
-MibLoader::MibLoader(QMutex* lock, const MibLoadPlan& plan, const QString& checker, int stepLimitMs,
-                     QWidget* dialogParent)
+MibLoader::MibLoader(QMutex* lock, const QStringList& searchFolders, const QStringList& folders,
+                     const QStringList& files, const QString& checker, int stepLimitMs, QWidget* dialogParent)
     : m_lock(lock)
-    , m_plan(plan)
-    , m_checker(checker)
+    , m_searchFolders(searchFolders)
+    , m_folders(folders)
+    , m_files(files)
+    , m_checkerProgram(checker)
     , m_stepLimitMs(stepLimitMs)
     , m_dialogParent(dialogParent)
-    , m_statuses(plan.statuses)
-    , m_settled(plan.entries.size(), false)
 {
 }
 
+MibLoader::~MibLoader() = default;
+
 MibLoader::Outcome MibLoader::Run(bool restoring)
 {
-    {
-        QMutexLocker locker(m_lock);
-        if (!MibLoadRun::Start(m_plan.libsmiPath))
-            return CannotStart;
-    }
-    if (m_plan.entries.isEmpty())
-        return Done;
-
     QThread thread;
     QObject worker;
     worker.moveToThread(&thread);
     thread.start();
     m_worker = &worker;
 
-    MibSetChecker checker(m_checker, m_plan.libsmiPath, m_plan.entries, m_stepLimitMs);
-    connect(&checker, &MibSetChecker::Accepted, this, &MibLoader::OnAccepted);
-    connect(&checker, &MibSetChecker::Restarted, this, &MibLoader::OnRestarted);
-    connect(&checker, &MibSetChecker::LeftOut, this, [this](int entry, const QString& reason) {
-        MibFileStatus& status = m_statuses[m_plan.entries.at(entry).fileIndex];
-        status.state = MibFileStatus::LeftOut;
-        status.detail = reason;
-        m_settled[entry] = true;
+    MibProgress progress(m_dialogParent, tr("Загрузка MIB-файлов"),
+                         restoring ? tr("Возвращается прежний набор MIB-модулей...")
+                                   : tr("Проверка и загрузка MIB-файлов..."),
+                         !restoring);
+    m_progress = &progress;
+    connect(&progress, &MibProgress::Cancelled, this, [this] {
+        m_cancelled = true;
+        if (m_checker)
+            m_checker->Cancel();
+        // What the worker does now it drops; the load ends once it is idle.
+        QMetaObject::invokeMethod(m_worker, [this] { FinishFromWorker(); });
     });
-    connect(&checker, &MibSetChecker::Finished, this, [this] {
-        m_checkDone = true;
-        if (m_pending == 0)
-            Finish();
+    QMetaObject::invokeMethod(&worker, [this] {
+        QElapsedTimer told;
+        told.start();
+        const MibLoadPlan plan =
+            MibLoadPlan::Make(m_searchFolders, m_folders, m_files, [this, &told](int done, int total) {
+                if (told.elapsed() >= ProgressIntervalMs) {
+                    told.restart();
+                    QMetaObject::invokeMethod(this, [this, done, total] {
+                        SetProgress(done, total, tr("Чтение MIB-файлов: %1 из %2").arg(done).arg(total));
+                    });
+                }
+                return !m_cancelled;
+            });
+        QMetaObject::invokeMethod(this, [this, plan] { OnPlanned(plan); });
     });
-    connect(&checker, &MibSetChecker::Unusable, this, &MibLoader::OnUnusable);
-
-    // Only a GUI thread shows progress; elsewhere the load just runs to its end.
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    std::unique_ptr<QProgressDialog> progress;
-    if (application && QThread::currentThread() == application->thread()) {
-        progress = std::make_unique<QProgressDialog>(m_dialogParent);
-        progress->setWindowTitle(tr("Загрузка MIB-файлов"));
-        progress->setWindowModality(Qt::ApplicationModal);
-        progress->setAutoClose(false);
-        progress->setAutoReset(false);
-        progress->setMinimumDuration(std::numeric_limits<int>::max());
-        progress->setRange(0, static_cast<int>(m_plan.entries.size()));
-        progress->setValue(0);
-        progress->setLabelText(restoring ? tr("Возвращается прежний набор MIB-модулей...")
-                                         : tr("Проверка и загрузка MIB-файлов..."));
-        if (restoring)
-            progress->setCancelButton(nullptr);
-        else
-            progress->setCancelButtonText(tr("Отмена"));
-        progress->hide();
-        m_progress = progress.get();
-        connect(progress.get(), &QProgressDialog::canceled, this, [this, &checker, restoring] {
-            // The return to the previous set cannot be given up: the dialog stays.
-            if (restoring) {
-                QTimer::singleShot(0, this, &MibLoader::ShowProgress);
-                return;
-            }
-            m_cancelled = true;
-            checker.Cancel();
-            Finish();
-        });
-        QTimer::singleShot(ProgressDelayMs, this, &MibLoader::ShowProgress);
-    }
-
-    QEventLoop loop;
-    m_loop = &loop;
-    checker.Start();
-    // Until the modal progress dialog is up, the operator's input waits: nothing else
-    // may start while the MIB set changes.
-    while (!m_finished)
-        loop.exec(m_progress && m_progress->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    m_loop = nullptr;
+    progress.Run();
     m_progress = nullptr;
-    checker.Cancel();
+    if (m_checker)
+        m_checker->Cancel();
     thread.quit();
     thread.wait();
     m_worker = nullptr;
+    if (m_cannotStart)
+        return CannotStart;
     return m_cancelled ? Cancelled : Done;
+}
+
+void MibLoader::SetProgress(int value, int maximum, const QString& text)
+{
+    if (m_progress && !m_finished)
+        m_progress->SetProgress(value, maximum, text);
+}
+
+void MibLoader::OnPlanned(const MibLoadPlan& plan)
+{
+    if (m_cancelled || m_finished)
+        return;
+    m_plan = plan;
+    m_statuses = plan.statuses;
+    QMetaObject::invokeMethod(m_worker, [this] {
+        bool started = false;
+        {
+            QMutexLocker locker(m_lock);
+            m_previous = MibIndex();
+            MibLoadRun::Stop();
+            if (!m_cancelled)
+                started = MibLoadRun::Start(m_plan.libsmiPath);
+        }
+        QList<int> all(m_plan.entries.size());
+        std::iota(all.begin(), all.end(), 0);
+        const QByteArray job = MibCheckJob::Of(m_plan.libsmiPath, m_stepLimitMs, m_plan.entries, all).Write();
+        QMetaObject::invokeMethod(this, [this, started, job] { OnStarted(started, job); });
+    });
+}
+
+void MibLoader::OnStarted(bool started, const QByteArray& job)
+{
+    if (m_cancelled || m_finished)
+        return;
+    if (!started) {
+        m_cannotStart = true;
+        Finish();
+        return;
+    }
+    SetProgress(0, static_cast<int>(m_plan.entries.size()), tr("Проверка и загрузка MIB-файлов..."));
+    m_checker = std::make_unique<MibSetChecker>(m_checkerProgram, m_plan.libsmiPath, m_plan.entries, m_stepLimitMs);
+    connect(m_checker.get(), &MibSetChecker::Accepted, this, &MibLoader::OnAccepted);
+    connect(m_checker.get(), &MibSetChecker::Restarted, this, &MibLoader::OnRestarted);
+    connect(m_checker.get(), &MibSetChecker::LeftOut, this, &MibLoader::OnLeftOut);
+    connect(m_checker.get(), &MibSetChecker::Finished, this, [this] {
+        m_checkDone = true;
+        if (m_pending == 0)
+            EndCheck();
+    });
+    connect(m_checker.get(), &MibSetChecker::Unusable, this, &MibLoader::OnUnusable);
+    m_checker->Start(job);
 }
 
 void MibLoader::OnAccepted(int entry)
 {
-    m_settled[entry] = true;
     ++m_pending;
     const int generation = m_generation;
     QMetaObject::invokeMethod(m_worker, [this, generation, entry] {
@@ -124,22 +145,27 @@ void MibLoader::OnAccepted(int entry)
         MibFileStatus status;
         {
             QMutexLocker locker(m_lock);
-            status = MibLoadRun::LoadFile(m_plan.entries.at(entry));
+            status = MibLoadRun::LoadFile(m_plan.entries.at(entry), m_plan.searchPath.get());
         }
         QMetaObject::invokeMethod(this, [this, generation, entry, status] { OnLoaded(generation, entry, status); });
     });
+}
+
+void MibLoader::OnLeftOut(int entry, const QString& reason)
+{
+    MibFileStatus& status = m_statuses[m_plan.entries.at(entry).fileIndex];
+    status.state = MibFileStatus::LeftOut;
+    status.detail = reason;
 }
 
 void MibLoader::OnRestarted()
 {
     ++m_generation;
     m_loaded = 0;
-    for (int entry = 0; entry < m_plan.entries.size(); ++entry) {
-        MibFileStatus& status = m_statuses[m_plan.entries.at(entry).fileIndex];
-        if (status.state != MibFileStatus::LeftOut) {
+    for (const MibLoadPlan::Entry& entry : std::as_const(m_plan.entries)) {
+        MibFileStatus& status = m_statuses[entry.fileIndex];
+        if (status.state != MibFileStatus::LeftOut)
             status.state = MibFileStatus::Pending;
-            m_settled[entry] = false;
-        }
     }
     QMetaObject::invokeMethod(m_worker, [this] {
         if (m_cancelled)
@@ -156,49 +182,62 @@ void MibLoader::OnLoaded(int generation, int entry, const MibFileStatus& status)
     if (generation == m_generation) {
         MibFileStatus& kept = m_statuses[m_plan.entries.at(entry).fileIndex];
         const QString file = kept.file;
+        const bool fromSearchPath = kept.fromSearchPath;
         kept = status;
         kept.file = file;
+        kept.fromSearchPath = fromSearchPath;
         ++m_loaded;
-        if (m_progress) {
-            m_progress->setValue(m_loaded);
-            m_progress->setLabelText(tr("Загрузка MIB-файлов: %1 из %2\n%3")
-                                         .arg(m_loaded)
-                                         .arg(m_plan.entries.size())
-                                         .arg(file.mid(file.lastIndexOf(u'/') + 1)));
-        }
+        SetProgress(
+            m_loaded, static_cast<int>(m_plan.entries.size()),
+            tr("Загрузка MIB-файлов: %1 из %2\n%3").arg(m_loaded).arg(m_plan.entries.size()).arg(FileName(file)));
     }
     if (m_checkDone && m_pending == 0)
-        Finish();
+        EndCheck();
 }
 
 void MibLoader::OnUnusable(const QString& reason)
 {
-    for (int entry = 0; entry < m_plan.entries.size(); ++entry) {
-        if (m_settled.at(entry))
+    for (const MibLoadPlan::Entry& entry : std::as_const(m_plan.entries)) {
+        MibFileStatus& status = m_statuses[entry.fileIndex];
+        if (status.state != MibFileStatus::Pending)
             continue;
-        MibFileStatus& status = m_statuses[m_plan.entries.at(entry).fileIndex];
         status.state = MibFileStatus::LeftOut;
         status.detail = reason;
-        m_settled[entry] = true;
     }
     m_checkDone = true;
     if (m_pending == 0)
-        Finish();
+        EndCheck();
+}
+
+void MibLoader::EndCheck()
+{
+    if (m_cancelled || m_finished)
+        return;
+    SetProgress(0, 0, tr("Построение MIB-дерева..."));
+    QMetaObject::invokeMethod(m_worker, [this] {
+        if (m_cancelled)
+            return;
+        {
+            QMutexLocker locker(m_lock);
+            m_index = MibIndex::Build(m_plan.entries);
+            const quint32 root[] = {1, 3, 6, 1};
+            m_tree = m_index.Tree(m_index.Lookup(root, 4));
+        }
+        FinishFromWorker();
+    });
+}
+
+void MibLoader::FinishFromWorker()
+{
+    // libsmi has read every file: the links go, here rather than on the calling thread
+    // (removing many of them can take long).
+    m_plan.searchPath.reset();
+    QMetaObject::invokeMethod(this, &MibLoader::Finish);
 }
 
 void MibLoader::Finish()
 {
     m_finished = true;
-    if (m_loop)
-        m_loop->quit();
-}
-
-void MibLoader::ShowProgress()
-{
-    if (m_finished || !m_progress)
-        return;
-    m_progress->show();
-    // Serve the operator's input from now on: the dialog keeps it to itself.
-    if (m_loop)
-        m_loop->quit();
+    if (m_progress)
+        m_progress->Finish();
 }

@@ -1,23 +1,27 @@
 #pragma once
 
 #include "MibFileStatus.h"
+#include "MibIndex.h"
 #include "MibLoadPlan.h"
 
 #include <QCoreApplication>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <atomic>
+#include <memory>
 
-class QEventLoop;
+class MibProgress;
+class MibSetChecker;
 class QMutex;
-class QProgressDialog;
 class QWidget;
 
-// Carries out one MIB load: the child process checks the files, and a worker thread
-// loads each file into libsmi as soon as the child has survived it, so that the check
-// costs little more than the load and the calling thread keeps serving its events.
-// With a GUI, a progress dialog appears when the load takes a while.
+// Carries out one MIB load off the calling thread: a worker thread reads the files and
+// works out the plan, the child process checks the files, the worker loads each file
+// into libsmi as soon as the child has survived it, and at the end indexes the loaded
+// tree, so that the check costs little more than the load and the calling thread keeps
+// serving its events. With a GUI, a progress dialog appears when the load takes a while.
 class MibLoader : public QObject
 {
     Q_OBJECT
@@ -33,37 +37,61 @@ public:
 
     // `lock` serialises every use of libsmi; the loader takes it for each libsmi call
     // and never on the calling thread. `dialogParent` is the progress dialog's parent.
-    MibLoader(QMutex* lock, const MibLoadPlan& plan, const QString& checker, int stepLimitMs, QWidget* dialogParent);
+    MibLoader(QMutex* lock, const QStringList& searchFolders, const QStringList& folders, const QStringList& files,
+              const QString& checker, int stepLimitMs, QWidget* dialogParent);
+    ~MibLoader() override;
 
+    // The OID below which the MIB tree is walked with the load.
+    static constexpr char TreeRoot[] = "1.3.6.1";
+
+    // The index of the loaded state: that state is dropped on the worker, before the load.
+    void DropFirst(MibIndex previous) { m_previous = std::move(previous); }
     // `restoring` shows the load as the return to the previous set, without a cancel.
     Outcome Run(bool restoring);
-    // One per file of the plan, in the given order.
+    // One per given file, in the given order, then one per file of the search path that
+    // they import.
     const QList<MibFileStatus>& Statuses() const { return m_statuses; }
+    // The loaded tree; valid until libsmi's state is dropped.
+    MibIndex TakeIndex() { return std::move(m_index); }
+    QList<MibTreeEntry> TakeTree() { return std::move(m_tree); }
 
 private:
+    void OnPlanned(const MibLoadPlan& plan);
+    // `job`: the check's job for all entries.
+    void OnStarted(bool started, const QByteArray& job);
     void OnAccepted(int entry);
     void OnRestarted();
     void OnLoaded(int generation, int entry, const MibFileStatus& status);
     void OnUnusable(const QString& reason);
+    void OnLeftOut(int entry, const QString& reason);
+    void EndCheck();
+    // On the worker: ends the load.
+    void FinishFromWorker();
     void Finish();
-    void ShowProgress();
+    void SetProgress(int value, int maximum, const QString& text);
 
     QMutex* m_lock;
+    QStringList m_searchFolders;
+    QStringList m_folders;
+    QStringList m_files;
     MibLoadPlan m_plan;
-    QString m_checker;
+    QString m_checkerProgram;
     int m_stepLimitMs;
     QWidget* m_dialogParent;
     QList<MibFileStatus> m_statuses;
+    MibIndex m_previous;
+    MibIndex m_index;
+    QList<MibTreeEntry> m_tree;
+    std::unique_ptr<MibSetChecker> m_checker;
     // Loads handed to the worker and not answered yet.
     int m_pending = 0;
     // Counts the restarts of the check: answers to loads of an earlier round are stale.
     int m_generation = 0;
-    QList<bool> m_settled;
     int m_loaded = 0;
     bool m_checkDone = false;
+    bool m_cannotStart = false;
     bool m_finished = false;
     std::atomic<bool> m_cancelled = false;
     QObject* m_worker = nullptr;
-    QProgressDialog* m_progress = nullptr;
-    QEventLoop* m_loop = nullptr;
+    MibProgress* m_progress = nullptr;
 };

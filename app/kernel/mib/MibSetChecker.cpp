@@ -3,16 +3,29 @@
 #include "MibCheckJob.h"
 #include "MibLogging.h"
 
+#include <unistd.h>
+
+#include <utility>
+
+namespace {
+
+// The child enforces its own limits; this one only catches a child that cannot.
+constexpr int SafetyFactor = 5;
+constexpr int SafetyMarginMs = 10000;
+
+} // namespace
+
 MibSetChecker::MibSetChecker(const QString& program, const QByteArray& libsmiPath,
                              const QList<MibLoadPlan::Entry>& entries, int stepLimitMs, QObject* parent)
     : QObject(parent)
     , m_program(program)
     , m_libsmiPath(libsmiPath)
     , m_entries(entries)
+    , m_stepLimitMs(stepLimitMs)
 {
-    m_stepTimer.setSingleShot(true);
-    m_stepTimer.setInterval(stepLimitMs);
-    connect(&m_stepTimer, &QTimer::timeout, this, [this] {
+    m_safetyTimer.setSingleShot(true);
+    m_safetyTimer.setInterval(SafetyFactor * stepLimitMs + SafetyMarginMs);
+    connect(&m_safetyTimer, &QTimer::timeout, this, [this] {
         m_timedOut = true;
         if (m_process)
             m_process->kill();
@@ -24,17 +37,18 @@ MibSetChecker::~MibSetChecker()
     Cancel();
 }
 
-void MibSetChecker::Start()
+void MibSetChecker::Start(const QByteArray& firstJob)
 {
     for (int i = 0; i < m_entries.size(); ++i)
         m_active.append(i);
+    m_firstJob = firstJob;
     RunMain();
 }
 
 void MibSetChecker::Cancel()
 {
     m_stopped = true;
-    m_stepTimer.stop();
+    m_safetyTimer.stop();
     DropProcess();
 }
 
@@ -57,7 +71,7 @@ void MibSetChecker::RunMain()
         emit Finished();
         return;
     }
-    Run(m_active.size());
+    Run(m_active.size(), std::exchange(m_firstJob, QByteArray()));
 }
 
 void MibSetChecker::RunProbe()
@@ -65,27 +79,24 @@ void MibSetChecker::RunProbe()
     m_mode = Mode::Probe;
     if (m_bad - m_good <= 1) {
         // The file whose addition makes the set fail.
-        LeaveOut(m_bad - 1, tr("libsmi завершился аварийно или завис при обходе MIB-дерева после загрузки этого "
-                               "файла"));
+        LeaveOut(m_bad - 1, ReasonText("walk"));
         return;
     }
     m_probeLength = (m_good + m_bad) / 2;
     Run(m_probeLength);
 }
 
-void MibSetChecker::Run(qsizetype length)
+void MibSetChecker::Run(qsizetype length, const QByteArray& job)
 {
-    MibCheckJob job;
-    job.libsmiPath = m_libsmiPath;
-    for (qsizetype i = 0; i < length; ++i)
-        job.entries.append(m_entries.at(m_active.at(i)));
-
     m_output.clear();
     m_started = -1;
     m_ended = -1;
     m_walking = false;
     m_survived = false;
     m_timedOut = false;
+    m_walkFailed = false;
+    m_walkEntry = -1;
+    m_probeSpoilt = false;
     DropProcess();
     m_process = new QProcess(this);
     m_process->setStandardErrorFile(QProcess::nullDevice());
@@ -98,40 +109,65 @@ void MibSetChecker::Run(qsizetype length)
         emit Unusable(tr("программа проверки MIB-файлов %1 не запускается; переустановите программу").arg(m_program));
         return;
     }
-    m_process->write(job.Write());
+    m_process->write(!job.isEmpty()
+                         ? job
+                         : MibCheckJob::Of(m_libsmiPath, m_stepLimitMs, m_entries, m_active.mid(0, length)).Write());
     m_process->closeWriteChannel();
-    m_stepTimer.start();
+    m_safetyTimer.start();
 }
 
 void MibSetChecker::OnOutput()
 {
     m_output += m_process->readAllStandardOutput();
-    for (qsizetype end = m_output.indexOf('\n'); end >= 0; end = m_output.indexOf('\n')) {
-        const QByteArray line = m_output.left(end);
-        m_output.remove(0, end + 1);
-        const QList<QByteArray> parts = line.split(' ');
-        const qsizetype value = parts.size() > 1 ? parts.at(1).toLongLong() : -1;
-        m_stepTimer.start();
-        if (parts.first() == "S") {
-            m_started = value;
-        } else if (parts.first() == "E") {
-            m_ended = value;
-            // Files beyond the accepted ones are accepted as the child survives them.
-            if (m_mode == Mode::Main && value == m_accepted && value < m_active.size()) {
-                ++m_accepted;
-                emit Accepted(m_active.at(value));
-                if (m_stopped)
-                    return;
-            }
-        } else if (parts.first() == "W") {
-            m_walking = true;
-        } else if (parts.first() == "K") {
-            // Done: the child's own exit (its memory freed, sanitizers' reports) is not awaited.
-            m_survived = true;
-            DropProcess();
-            Conclude();
-            return;
+    // The lines read so far are taken from the front once: a burst of them costs no
+    // more than their length.
+    qsizetype start = 0;
+    for (qsizetype end = m_output.indexOf('\n'); end >= 0; end = m_output.indexOf('\n', start)) {
+        const QByteArray line = m_output.mid(start, end - start);
+        start = end + 1;
+        m_safetyTimer.start();
+        OnLine(line.split(' '));
+        if (m_stopped || !m_process)
+            break;
+    }
+    m_output.remove(0, start);
+}
+
+void MibSetChecker::OnLine(const QList<QByteArray>& parts)
+{
+    const QByteArray& step = parts.first();
+    const int entry = parts.size() > 1 ? parts.at(1).toInt() : -1;
+    const QByteArray reason = parts.value(2);
+    if (step == "S") {
+        m_started = entry;
+    } else if (step == "E") {
+        m_ended = entry;
+        // Files beyond the accepted ones are accepted as the child survives them.
+        if (m_mode == Mode::Main && m_accepted < m_active.size() && m_active.at(m_accepted) == entry) {
+            ++m_accepted;
+            emit Accepted(entry);
         }
+    } else if (step == "L") {
+        // The child left the file out and goes on without it.
+        const qsizetype position = m_active.indexOf(entry);
+        if (position < 0)
+            return;
+        m_active.removeAt(position);
+        Drop(entry);
+        m_probeSpoilt = m_mode == Mode::Probe;
+        qCWarning(lcMib, "MIB file %s left out: %s", m_entries.at(entry).path.constData(), reason.constData());
+        emit LeftOut(entry, ReasonText(reason));
+    } else if (step == "W") {
+        m_walking = true;
+    } else if (step == "X") {
+        m_walkFailed = true;
+        m_walkEntry = entry;
+        m_walkReason = reason;
+    } else if (step == "K") {
+        // Done: the child's own exit is not awaited.
+        m_survived = true;
+        DropProcess();
+        Conclude();
     }
 }
 
@@ -144,14 +180,21 @@ void MibSetChecker::OnFinished()
 
 void MibSetChecker::Conclude()
 {
-    m_stepTimer.stop();
+    m_safetyTimer.stop();
+    DropProcess();
     if (m_stopped)
         return;
     if (m_mode == Mode::Probe) {
+        if (m_probeSpoilt) {
+            RunMain();
+            return;
+        }
         (m_survived ? m_good : m_bad) = m_probeLength;
         RunProbe();
     } else if (m_survived) {
         emit Finished();
+    } else if (m_walkFailed && m_walkEntry >= 0 && m_active.contains(m_walkEntry)) {
+        LeaveOut(m_active.indexOf(m_walkEntry), ReasonText("walk"));
     } else {
         OnFailure();
     }
@@ -159,14 +202,14 @@ void MibSetChecker::Conclude()
 
 void MibSetChecker::OnFailure()
 {
-    const bool inFile = m_started >= 0 && m_started > m_ended;
-    if (inFile) {
-        LeaveOut(m_started,
-                 m_timedOut ? tr("libsmi не закончил загрузку этого файла за %1 с").arg(m_stepTimer.interval() / 1000.0)
-                            : tr("libsmi завершился аварийно при загрузке этого файла"));
+    // The child could not go on by itself (no copy of its state was left): the file it
+    // was loading is left out and the check starts again.
+    const bool inFile = m_started >= 0 && m_started != m_ended;
+    if (inFile && m_active.contains(m_started)) {
+        LeaveOut(m_active.indexOf(m_started), ReasonText(m_timedOut ? "hang" : "crash"));
         return;
     }
-    if (!m_walking) {
+    if (!m_walking && !m_walkFailed) {
         qCWarning(lcMib, "The MIB check program fails before it loads any file");
         Cancel();
         emit Unusable(tr("программа проверки MIB-файлов завершилась, не начав загрузку"));
@@ -178,9 +221,18 @@ void MibSetChecker::OnFailure()
     RunProbe();
 }
 
+void MibSetChecker::Drop(int entry)
+{
+    // Found by no later search: an importer loads without the file rather than with it.
+    const QByteArray& link = m_entries.at(entry).link;
+    if (!link.isEmpty())
+        ::unlink(link.constData());
+}
+
 void MibSetChecker::LeaveOut(qsizetype position, const QString& reason)
 {
     const int entry = m_active.takeAt(position);
+    Drop(entry);
     qCWarning(lcMib, "MIB file %s left out: %s", m_entries.at(entry).path.constData(), qPrintable(reason));
     emit LeftOut(entry, reason);
     if (m_stopped)
@@ -192,4 +244,13 @@ void MibSetChecker::LeaveOut(qsizetype position, const QString& reason)
             return;
     }
     RunMain();
+}
+
+QString MibSetChecker::ReasonText(const QByteArray& reason) const
+{
+    if (reason == "hang")
+        return tr("libsmi не закончил загрузку этого файла за %1 с").arg(m_stepLimitMs / 1000.0);
+    if (reason == "walk")
+        return tr("libsmi завершился аварийно или завис при обходе MIB-дерева после загрузки этого файла");
+    return tr("libsmi завершился аварийно при загрузке этого файла");
 }

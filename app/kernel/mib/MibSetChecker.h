@@ -8,20 +8,24 @@
 
 // Runs a load's libsmi calls in a child process (quaxel-mibcheck) before the program
 // makes them itself. Files are accepted in load order as the child survives them; a
-// file on which the child crashes or runs out of time is left out and the check goes
-// on without it. A failure that no single file's load shows (the walk of the tree
-// after the loads) is traced to a file by halving the set.
+// file on which the child crashes or runs out of time is left out by the child itself,
+// which goes on with the next file from a copy of its state made before the fatal one.
+// A failure in the walk of the tree after the loads names the file whose definition
+// was being read: the set is checked once more without it. A failure that names no file
+// is traced to one by halving the set.
 class MibSetChecker : public QObject
 {
     Q_OBJECT
 
 public:
-    // `stepLimitMs`: the longest the child may take for one file or for the walk.
+    // `stepLimitMs`: the longest the child may take for one file (four times as long
+    // for the walk).
     MibSetChecker(const QString& program, const QByteArray& libsmiPath, const QList<MibLoadPlan::Entry>& entries,
                   int stepLimitMs, QObject* parent = nullptr);
     ~MibSetChecker() override;
 
-    void Start();
+    // `firstJob`, when given, is the job for all entries, written beforehand elsewhere.
+    void Start(const QByteArray& firstJob = QByteArray());
     // Stops the child; nothing more is signalled.
     void Cancel();
 
@@ -48,30 +52,43 @@ private:
     void DropProcess();
     void RunMain();
     void RunProbe();
-    void Run(qsizetype length);
+    void Run(qsizetype length, const QByteArray& job = QByteArray());
     void OnOutput();
+    void OnLine(const QList<QByteArray>& parts);
     void OnFinished();
     // The run ended, by the child's word or by its exit.
     void Conclude();
     void OnFailure();
     void LeaveOut(qsizetype position, const QString& reason);
+    // Takes the entry's file off libsmi's search path.
+    void Drop(int entry);
+    QString ReasonText(const QByteArray& reason) const;
 
     QString m_program;
     QByteArray m_libsmiPath;
     QList<MibLoadPlan::Entry> m_entries;
+    int m_stepLimitMs;
     QProcess* m_process = nullptr;
-    QTimer m_stepTimer;
+    // Kills a child whose own time limits failed.
+    QTimer m_safetyTimer;
     Mode m_mode = Mode::Main;
     // Entries not left out, in load order; the first `m_accepted` of them are accepted.
     QList<int> m_active;
     qsizetype m_accepted = 0;
-    // The current run's steps.
+    // The current run's steps, by entry.
     QByteArray m_output;
-    qsizetype m_started = -1;
-    qsizetype m_ended = -1;
+    QByteArray m_firstJob;
+    int m_started = -1;
+    int m_ended = -1;
     bool m_walking = false;
     bool m_survived = false;
     bool m_timedOut = false;
+    // The walk failed: on the definitions of this entry, or of none known (-1).
+    bool m_walkFailed = false;
+    int m_walkEntry = -1;
+    QByteArray m_walkReason;
+    // A probe run left a file out: the halving starts over from a main run.
+    bool m_probeSpoilt = false;
     // The halving: a set of `m_good` entries passes, one of `m_bad` fails.
     qsizetype m_good = 0;
     qsizetype m_bad = 0;

@@ -3,6 +3,7 @@
 #include "CLink.h"
 #include "CScene.h"
 #include "CVirtualObject.h"
+#include "ElidedName.h"
 #include "GraphicsItemType.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
@@ -127,7 +128,7 @@ CItem::CItem(IKernel* kernel, IItem* parent, const ItemParams* params, QMenu* me
     AvoidOverlap();
 
     m_label.setParentItem(&m_picture);
-    m_label.SetText(LabelText());
+    SetLabel();
     m_label.setZValue(10.0);
     m_label.setFlag(QGraphicsItem::ItemIsSelectable);
     PlaceLabel();
@@ -409,7 +410,7 @@ void CItem::SetName(const QString& name)
         QMutexLocker lock(&m_lock);
         m_name = name;
     }
-    m_label.SetText(LabelText());
+    SetLabel();
     PlaceLabel();
     RefreshVirtualObject();
 }
@@ -503,9 +504,19 @@ IKernel* CItem::GetKernel() const
 QString CItem::LabelText() const
 {
     QMutexLocker lock(&m_lock);
+    const QString name = ElidedName::Of(m_name);
     if (IsNoAddress(m_address))
-        return m_name;
-    return m_name + QLatin1Char('\n') + m_address.toString();
+        return name;
+    return name + QLatin1Char('\n') + m_address.toString();
+}
+
+void CItem::SetLabel()
+{
+    const QString text = LabelText();
+    m_label.SetText(text);
+    const QString name = GetName();
+    // A cut name is given whole in the tool tip.
+    m_label.setToolTip(text.startsWith(name) ? QString() : name);
 }
 
 void CItem::PlaceLabel()

@@ -161,6 +161,8 @@ private:
     // The active priority, -1 when no event is active.
     int ActivePriority() const;
     QString LabelText() const;
+    // The label's text and, for a cut name, its tool tip.
+    void SetLabel();
 
     IKernel* m_kernel;
     QMenu* m_menu;

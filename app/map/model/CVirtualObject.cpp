@@ -3,6 +3,7 @@
 #include "CItem.h"
 #include "CLink.h"
 #include "CScene.h"
+#include "ElidedName.h"
 #include "GraphicsItemType.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
@@ -66,7 +67,10 @@ void CVirtualObject::Refresh()
     const QPixmap picture = m_owner->ComposePicture(QBrush(), 0, true);
     if (picture.cacheKey() != m_picture.pixmap().cacheKey())
         m_picture.setPixmap(picture);
-    m_label.SetText(m_owner->GetName());
+    const QString name = m_owner->GetName();
+    const QString shown = ElidedName::Of(name);
+    m_label.SetText(shown);
+    m_label.setToolTip(shown == name ? QString() : name);
     PlaceLabel();
 }
 

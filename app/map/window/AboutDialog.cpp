@@ -7,7 +7,11 @@
 #include "RemoveContextHelpButton.h"
 
 #include <QDesktopServices>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QScrollBar>
 #include <QUrl>
+#include <QtMath>
 
 namespace {
 
@@ -36,6 +40,18 @@ AboutDialog::AboutDialog(QWidget* parent)
     const QString licenses = ProgramFolder::FilePath(QStringLiteral("licenses"));
     eulaEdit->setPlainText(LicenseTexts::Agreement(licenses));
     usedEdit->setPlainText(LicenseTexts::Components(licenses));
+    ShowWholeColumns(usedEdit);
+}
+
+void AboutDialog::ShowWholeColumns(QTextEdit* edit)
+{
+    // Licence files come broken into lines of 80 columns: in a fixed-pitch font they wrap
+    // where their authors broke them, and the view is wide enough to show them whole.
+    edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const int columns = edit->lineWrapColumnOrWidth();
+    const int textWidth = qCeil(QFontMetricsF(edit->font()).horizontalAdvance(QString(columns, QLatin1Char('M'))));
+    edit->setMinimumWidth(textWidth + 2 * edit->frameWidth() + edit->verticalScrollBar()->sizeHint().width()
+                          + 2 * int(edit->document()->documentMargin()) + edit->fontMetrics().averageCharWidth());
 }
 
 void AboutDialog::slotLogoPressed()

@@ -16,4 +16,7 @@ public:
 public slots:
     // Opens the product's web page for the interface language.
     void slotLogoPressed();
+
+private:
+    static void ShowWholeColumns(QTextEdit* edit);
 };

@@ -7,6 +7,7 @@
 #include "IItemsContainerHost.h"
 #include "IKernel.h"
 #include "RemoveContextHelpButton.h"
+#include "SnmpV3Passwords.h"
 #include "UserRole.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int TypeDevice = 1;
 constexpr int PollNone = 0;
+constexpr int VersionV3 = 2;
 constexpr int PortMax = 65535;
 constexpr int PeriodMax = 9999;
 constexpr int MapPreviewSide = 250;
@@ -155,11 +157,11 @@ void CItemDialog::FillCombos()
         versions->addItem(tr("SNMP v3"), 2);
     }
 
-    snmpv3AuthTypeCombo->addItem(tr("Нет"), 0);
+    snmpv3AuthTypeCombo->addItem(tr("Нет", "no protocol"), 0);
     snmpv3AuthTypeCombo->addItem(tr("MD5"), 1);
     snmpv3AuthTypeCombo->addItem(tr("SHA"), 2);
 
-    snmpv3PrivTypeCombo->addItem(tr("Нет"), 0);
+    snmpv3PrivTypeCombo->addItem(tr("Нет", "no protocol"), 0);
     snmpv3PrivTypeCombo->addItem(tr("DES"), 1);
     snmpv3PrivTypeCombo->addItem(tr("3DES EDE"), 2);
     snmpv3PrivTypeCombo->addItem(tr("IDEA"), 3);
@@ -239,6 +241,10 @@ bool CItemDialog::CheckInput()
         QString message;
     };
     const auto outside = [](int value, int max) { return value < 1 || value > max; };
+    const SnmpV3Passwords::Problem password = SnmpV3Passwords::Check(
+        ComboValue(snmpReadTypeCombo) == VersionV3 || ComboValue(snmpWriteTypeCombo) == VersionV3,
+        ComboValue(snmpv3AuthTypeCombo), ComboValue(snmpv3PrivTypeCombo), snmpV3AuthPasswordEdit->text(),
+        snmpV3PrivPasswordEdit->text());
     const Check checks[] = {
         {nameLineEdit->text().isEmpty(), nameLineEdit, tr("Следует ввести имя устройства.")},
         {!HostAddressText::ParseDottedQuad(ipLineEdit->text(), &address), ipLineEdit, tr("Неверный IP-адрес.")},
@@ -258,6 +264,11 @@ bool CItemDialog::CheckInput()
          tr("Период опроса должен лежать в диапазоне от %1 до %2 с").arg(1).arg(PeriodMax)},
         {ComboValue(snmpv3AuthTypeCombo) == 0 && ComboValue(snmpv3PrivTypeCombo) != 0, snmpv3AuthTypeCombo,
          tr("Не допускается шифрование данных без аутентификации")},
+        // Shorter passwords give the device no keys: every request would fail unexplained.
+        {password == SnmpV3Passwords::AuthTooShort, snmpV3AuthPasswordEdit,
+         tr("Пароль аутентификации SNMPv3 должен содержать не менее %1 символов.").arg(SnmpV3Passwords::MinLength)},
+        {password == SnmpV3Passwords::PrivTooShort, snmpV3PrivPasswordEdit,
+         tr("Пароль шифрования данных SNMPv3 должен содержать не менее %1 символов.").arg(SnmpV3Passwords::MinLength)},
     };
     for (const Check& check : checks) {
         if (!check.failed)

@@ -27,6 +27,7 @@
 #include "RegisterDlg.h"
 #include "UiParams.h"
 #include "UserRole.h"
+#include "WindowGeometry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,6 +65,8 @@ const char* const ToolbarStateFileName = "ToolbarsState.bin";
 CMainWindow::CMainWindow(QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
+    // Before the kernel starts: its start-up boxes come up while this window is hidden.
+    qApp->installEventFilter(new WindowGeometry(this));
     setupUi(this);
     ConnectActions();
 
@@ -554,8 +557,17 @@ void CMainWindow::slotAbout()
 
 void CMainWindow::slotHelp()
 {
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(ProgramFolder::FilePath(QStringLiteral("Docs/ZelvaneQuaxel_manual.html"))));
+    const QString manual = ProgramFolder::FilePath(QStringLiteral("Docs/ZelvaneQuaxel_manual.html"));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        return;
+    // No program is registered to open web pages: the operator opens the file by hand.
+    QMessageBox box(QMessageBox::Information, tr("Справка"),
+                    tr("Не удается открыть справку: в системе не задана программа для просмотра веб-страниц.\n\n"
+                       "Справка находится в файле:\n%1\n\nОткройте его в любом браузере.")
+                        .arg(QDir::toNativeSeparators(manual)),
+                    QMessageBox::Ok, this);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }
 
 void CMainWindow::OnEditSettings()

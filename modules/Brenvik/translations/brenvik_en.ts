@@ -146,10 +146,6 @@
         <translation>Bit file error</translation>
     </message>
     <message>
-        <source>Не удается открыть bit-файл</source>
-        <translation>Cannot open the bit file</translation>
-    </message>
-    <message>
         <source>Файл размещает больше %1 элементов и не может быть показан. Уменьшите число позиций в его группах.</source>
         <translation>The file places more than %1 items and cannot be shown. Reduce the number of positions in its groups.</translation>
     </message>
@@ -160,6 +156,20 @@
     <message>
         <source>Опрашиваемое устройство не отвечает. Желаете прервать работу?</source>
         <translation>The polled device is not responding. Do you want to stop?</translation>
+    </message>
+    <message>
+        <source>нет прав на чтение файла</source>
+        <translation>the file may not be read</translation>
+    </message>
+    <message>
+        <source>файла нет в этой папке</source>
+        <translation>there is no such file in this folder</translation>
+    </message>
+    <message>
+        <source>Не удается открыть bit-файл &quot;%1&quot; в папке %2: %3.
+Папку bit-файлов можно выбрать в диалоге &quot;Настройки совместимости с SNMPc...&quot;.</source>
+        <translation>Cannot open the bit file &quot;%1&quot; in the folder %2: %3.
+The folder of bit files is chosen in the &quot;SNMPc compatibility settings...&quot; dialog.</translation>
     </message>
 </context>
 <context>

@@ -46,8 +46,8 @@
         <translation>Operation cancelled by the user.</translation>
     </message>
     <message>
-        <source>Обновление невозможно: в сборке нет ключа проверки.</source>
-        <translation>Cannot update: this build has no verification key.</translation>
+        <source>Обновление невозможно: в этой сборке нет ключа проверки обновлений. Соберите программу с открытым ключом выпуска в параметре QUAXEL_UPDATE_PUBLIC_KEY (см. раздел «Set-up» в файле README).</source>
+        <translation>Cannot update: this build has no key to verify updates with. Build the program with the release&apos;s public key in the setting QUAXEL_UPDATE_PUBLIC_KEY (see the Set-up section of the README).</translation>
     </message>
     <message>
         <source>Хранилище секретов</source>

@@ -11,10 +11,12 @@
 #include "LoginAnswer.h"
 #include "ModalBoxAnswerer.h"
 #include "ProgramSettingsFixture.h"
+#include "ScreenShot.h"
 #include "SnmpAgent.h"
 #include "TestPaths.h"
 #include "Text8Bit.h"
 #include "UserFileFixture.h"
+#include "WindowGeometry.h"
 
 #include <QDirIterator>
 #include <QGraphicsPixmapItem>
@@ -250,6 +252,10 @@ void TestBrenvikLive::liveView()
     QWidget* view = TopLevel(QStringLiteral("SNMPcWindow"));
     QVERIFY(view);
     QCOMPARE(view->windowTitle(), QStringLiteral("Живой - agent-live"));
+    // As narrow as its picture, the view is still wide enough for its title.
+    ScreenShot::Take(view, QStringLiteral("device-view"));
+    QVERIFY2(view->width() >= WindowGeometry::TitleBarWidth(view),
+             qPrintable(QStringLiteral("%1 < %2").arg(view->width()).arg(WindowGeometry::TitleBarWidth(view))));
     QVERIFY(m_boxes.SeenBoxes().isEmpty());
 
     // The port follows the agent's ifOperStatus.1 ("up", once it read the same twice); the

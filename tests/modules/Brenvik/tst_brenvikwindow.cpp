@@ -377,8 +377,10 @@ void TestBrenvikWindow::openFailures_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("text");
+    // %1: the hubview folder.
     QTest::newRow("missing") << "absent.bit"
-                             << "Не удается открыть bit-файл";
+                             << "Не удается открыть bit-файл \"absent.bit\" в папке %1: файла нет в этой папке.\n"
+                                "Папку bit-файлов можно выбрать в диалоге \"Настройки совместимости с SNMPc...\".";
     QTest::newRow("syntax") << "broken.bit"
                             << "Ошибка (строка 3): syntax error, unexpected RBRACKET, expecting NUMBER";
     QTest::newRow("string of 5 MB") << "longstring.bit"
@@ -402,6 +404,8 @@ void TestBrenvikWindow::openFailures()
     QCOMPARE(m_f.boxes.SeenBoxes().size(), 1);
     const ModalBoxAnswerer::Seen box = m_f.boxes.SeenBoxes().first();
     QCOMPARE(box.title, QStringLiteral("Ошибка bit-файла"));
+    if (text.contains(QStringLiteral("%1")))
+        text = text.arg(QDir::toNativeSeparators(QFileInfo(m_f.Hubview()).absoluteFilePath()));
     QCOMPARE(box.text, text);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.textFormat, Qt::PlainText);

@@ -282,8 +282,11 @@ void TestFendralDialog::failures_data()
         << Setup::ShortFile << removed << "Размер файла \"" + Patch + "\" не совпадает со списком релизов." << listOnly;
     QTest::newRow("altered file") << Setup::AlteredFile << removed << "Подпись файла \"" + Patch + "\" неверна."
                                   << listOnly;
-    QTest::newRow("no key in the build") << Setup::NoKey << "Обновление невозможно: в сборке нет ключа проверки."
-                                         << "" << QStringList();
+    QTest::newRow("no key in the build")
+        << Setup::NoKey
+        << "Обновление невозможно: в этой сборке нет ключа проверки обновлений. Соберите программу с "
+           "открытым ключом выпуска в параметре QUAXEL_UPDATE_PUBLIC_KEY (см. раздел «Set-up» в файле README)."
+        << "" << QStringList();
 }
 
 void TestFendralDialog::failures()

@@ -123,8 +123,10 @@ void TestFendralModule::dialogRunsWithTheBuiltInKey_data()
     // No server is set, so a run that starts cannot connect.
     QTest::newRow("built with a key") << "FENDRAL_TESTKEY_LIBRARY"
                                       << "Не удается соединиться с сервером";
-    QTest::newRow("built without one") << "FENDRAL_LIBRARY"
-                                       << "Обновление невозможно: в сборке нет ключа проверки.";
+    QTest::newRow("built without one")
+        << "FENDRAL_LIBRARY"
+        << "Обновление невозможно: в этой сборке нет ключа проверки обновлений. Соберите программу с "
+           "открытым ключом выпуска в параметре QUAXEL_UPDATE_PUBLIC_KEY (см. раздел «Set-up» в файле README).";
 }
 
 void TestFendralModule::dialogRunsWithTheBuiltInKey()

@@ -13,6 +13,7 @@
 #include "ISettings.h"
 #include "ItemParams.h"
 #include "TestPaths.h"
+#include "WindowGeometry.h"
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -336,10 +337,13 @@ void TestConfigModule::operatorCommands()
     program.BuildSampleMap();
     const QStringList built = program.Describe();
     const QString path = ScratchFile(QStringLiteral("commands.qxc"));
-    const auto choose = [&program](const QString& file) {
-        program.Boxes().HandleNextDialog([file](QWidget* dialog) {
+    QStringList cutTitles;
+    const auto choose = [&program, &cutTitles](const QString& file) {
+        program.Boxes().HandleNextDialog([file, &cutTitles](QWidget* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             QVERIFY(files);
+            if (files->width() < WindowGeometry::TitleBarWidth(files))
+                cutTitles.append(files->windowTitle());
             files->selectFile(file);
             QMetaObject::invokeMethod(files, "accept");
         });
@@ -368,6 +372,8 @@ void TestConfigModule::operatorCommands()
     program.Trigger(QStringLiteral("OpenConfigAction"));
     QCOMPARE(program.Describe(), built);
     QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
+    // The file dialogs show their whole titles ("Сохранить конфигурацию как").
+    QVERIFY2(cutTitles.isEmpty(), qPrintable(cutTitles.join(QLatin1Char('\n'))));
 
     // Changes are not dropped unasked: the question is cancelled and the map stays.
     ItemParams params;

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -65,9 +66,12 @@ private slots:
     void agentStopsAndAnswersAgain();
     void checkAfterTheDialog_data();
     void checkAfterTheDialog();
+    void shortV3PasswordNamedInTheEvent();
 
 private:
-    CItem* AddDevice(const QString& name, int pollType, int periodMs);
+    // `adjust` changes the device's parameters before it is made.
+    CItem* AddDevice(const QString& name, int pollType, int periodMs,
+                     const std::function<void(ItemParams*)>& adjust = {});
 
     SnmpAgent m_agent;
     ModalBoxAnswerer m_answerer;
@@ -102,7 +106,8 @@ void TestPollEndToEnd::cleanupTestCase()
     m_window.reset();
 }
 
-CItem* TestPollEndToEnd::AddDevice(const QString& name, int pollType, int periodMs)
+CItem* TestPollEndToEnd::AddDevice(const QString& name, int pollType, int periodMs,
+                                   const std::function<void(ItemParams*)>& adjust)
 {
     IItemsContainer* items = m_kernel->GetItemsContainer();
     ItemParams params;
@@ -114,6 +119,8 @@ CItem* TestPollEndToEnd::AddDevice(const QString& name, int pollType, int period
     params.readCommunity = QStringLiteral("public");
     params.pollType = pollType;
     params.pollPeriod = periodMs;
+    if (adjust)
+        adjust(&params);
     IItem* root = items->GetRootItem();
     items->CreateItem(root, &params, true, true);
     return static_cast<CItem*>(root->GetChild(root->GetChildCount() - 1));
@@ -183,6 +190,26 @@ void TestPollEndToEnd::checkAfterTheDialog()
     QCOMPARE(snmpChecks, pollType == 2 ? 1 : 0);
     QCOMPARE(Rows(current, name).size(), 1);
     disconnect(connection);
+}
+
+// A device whose SNMPv3 password gives no keys (a configuration file can hold one that the
+// item dialog would refuse): the bad poll event says why, not only that it does not answer.
+void TestPollEndToEnd::shortV3PasswordNamedInTheEvent()
+{
+    QAbstractItemView* current = StagedProgram::PageView(m_window.get(), QStringLiteral("Текущие события"));
+    const QString name = QStringLiteral("short-v3");
+    AddDevice(name, 2, 1000, [](ItemParams* params) {
+        params->readVersion = 2;
+        params->authProtocol = 1;
+        params->authSecurityName = QStringLiteral("md5user");
+        params->authPassword = QStringLiteral("short");
+    });
+
+    const QString reason = QStringLiteral("Пароль аутентификации SNMPv3 короче 8 символов: задайте в параметрах "
+                                          "устройства пароль не короче 8 символов.");
+    QTRY_COMPARE_WITH_TIMEOUT(Rows(current, name).size(), 1, WaitMs);
+    const QString row = Rows(current, name).first();
+    QVERIFY2(row.startsWith(QStringLiteral("Нет|") + BadText) && row.contains(reason), qPrintable(row));
 }
 
 QTEST_MAIN(TestPollEndToEnd)

@@ -153,6 +153,11 @@ void TestEventDispatch::mail()
     QCOMPARE(mails[0].subject, QStringLiteral("Уведомление от Quaxel."));
     QVERIFY(!mails[0].wantResult);
     QVERIFY2(mails[0].body.startsWith(QStringLiteral("Тестовое событие\nДата/время: ")), qPrintable(mails[0].body));
+    // The date in the interface's language (Russian here, with no translation loaded).
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QString today = russian.toString(QDate::currentDate(), QLocale::LongFormat);
+    const QString yesterday = russian.toString(QDate::currentDate().addDays(-1), QLocale::LongFormat);
+    QVERIFY2(mails[0].body.contains(today) || mails[0].body.contains(yesterday), qPrintable(mails[0].body));
     QVERIFY2(
         mails[0].body.endsWith(QStringLiteral(".\nИсточник: Система.\nТип события: zelvaneQuaxelEventInformation.")),
         qPrintable(mails[0].body));

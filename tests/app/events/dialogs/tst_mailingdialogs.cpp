@@ -6,9 +6,11 @@
 #include "FakeSmtp.h"
 #include "IEventTypes.h"
 #include "ModalBoxAnswerer.h"
+#include "ScreenShot.h"
 #include "TestPaths.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QtTest>
 
 #include <functional>
@@ -597,6 +599,13 @@ void TestMailingDialogs::testDialog_data()
     QTest::newRow("refused") << QString() << "fail@example.org"
                              << QStringLiteral("Запрос не отправлен. Описание ошибки:\n\n"
                                                "550 mailbox fail@example.org unavailable");
+    // A reply longer than half the screen wraps.
+    QString many = QStringLiteral("fail@example.org");
+    for (int i = 0; i < 20; ++i)
+        many += QStringLiteral(", watch%1@example.org").arg(i);
+    QTest::newRow("long refusal") << QString() << many
+                                  << QStringLiteral("Запрос не отправлен. Описание ошибки:\n\n"
+                                                    "550 mailbox %1 unavailable").arg(many);
     // clang-format on
 }
 
@@ -613,7 +622,13 @@ void TestMailingDialogs::testDialog()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Тест отправки по email"));
     QCOMPARE(dialog.m_Label_Msg->text(), QStringLiteral("Выполняется тест отправки уведомления по email..."));
     QCOMPARE(dialog.m_Button_Close->text(), QStringLiteral("Отмена"));
+    // The window stands where it came up until the result arrives.
+    fake.Hold(true);
     dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(fake.WaitInside());
+    const QPoint centre = dialog.frameGeometry().center();
+    fake.Hold(false);
     QTRY_COMPARE_WITH_TIMEOUT(dialog.m_Label_Msg->text(), label, 5000);
     QCOMPARE(dialog.m_Button_Close->text(), QStringLiteral("Закрыть"));
 
@@ -623,8 +638,30 @@ void TestMailingDialogs::testDialog()
     QCOMPARE(sent.toAddress, to);
     const QStringList lines = sent.body.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), eventTypeName.isEmpty() ? 1 : 2);
-    QVERIFY(QDateTime::fromString(lines.at(0).section(QStringLiteral(": "), 1).chopped(1), Qt::TextDate).isValid());
+    // The date in the interface's language (Russian here, with no translation loaded).
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QString today = russian.toString(QDate::currentDate(), QLocale::LongFormat);
+    const QString yesterday = russian.toString(QDate::currentDate().addDays(-1), QLocale::LongFormat);
+    QVERIFY2(lines.at(0).contains(today) || lines.at(0).contains(yesterday), qPrintable(lines.at(0)));
     QVERIFY(lines.at(0).startsWith(QStringLiteral("Тестовое письмо. Дата/время: ")));
+    // The window shows the whole result without being resized by hand: each line whole, up
+    // to half the screen's width, and every wrapped line below.
+    ScreenShot::Take(&dialog, QStringLiteral("mail-test-") + QString::fromLatin1(QTest::currentDataTag()));
+    QLabel* shown = dialog.m_Label_Msg;
+    QVERIFY2(shown->heightForWidth(shown->width()) <= shown->height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(shown->width()).arg(shown->height())));
+    const int half = dialog.screen()->availableGeometry().width() / 2;
+    for (const QString& line : label.split(QLatin1Char('\n')))
+        QVERIFY2(qMin(shown->fontMetrics().horizontalAdvance(line), half) <= shown->width(), qPrintable(line));
+    // Grown, it stays centred where it came up, and on the screen.
+    QTRY_VERIFY2_WITH_TIMEOUT((dialog.frameGeometry().center() - centre).manhattanLength() <= 2,
+                              qPrintable(QStringLiteral("%1,%2 moved to %3,%4")
+                                             .arg(centre.x())
+                                             .arg(centre.y())
+                                             .arg(dialog.frameGeometry().center().x())
+                                             .arg(dialog.frameGeometry().center().y())),
+                              2000);
+    QVERIFY(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
     if (!eventTypeName.isEmpty())
         QCOMPARE(lines.at(1), QStringLiteral("Тип события: %1.").arg(eventTypeName));
     dialog.m_Button_Close->click();

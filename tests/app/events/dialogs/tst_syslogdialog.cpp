@@ -56,10 +56,12 @@ void TestSyslogDialog::accept_data()
     QTest::newRow("on, blanks only") << true << QStringLiteral("   \t ") << false << QString();
     QTest::newRow("on, empty") << true << QString() << false << QString();
     QTest::newRow("on, padded") << true << QStringLiteral("  10.1.2.3  ") << true << QStringLiteral("10.1.2.3");
-    QTest::newRow("on, inner blanks") << true << QStringLiteral(" log   host \t x ") << true
-                                      << QStringLiteral("log host x");
-    QTest::newRow("on, any text") << true << QStringLiteral("not an address") << true
-                                  << QStringLiteral("not an address");
+    QTest::newRow("on, IPv6") << true << QStringLiteral("fd00::7") << true << QStringLiteral("fd00::7");
+    QTest::newRow("on, host name") << true << QStringLiteral("log.example.org") << false << QString();
+    QTest::newRow("on, inner blanks") << true << QStringLiteral(" 10.1.2.3   x ") << false << QString();
+    QTest::newRow("on, too large a byte") << true << QStringLiteral("10.1.2.300") << false << QString();
+    QTest::newRow("off, host name kept") << false << QStringLiteral(" log   host \t x ") << true
+                                         << QStringLiteral("log host x");
     QTest::newRow("off, empty") << false << QString() << true << QString();
     QTest::newRow("off, blanks only") << false << QStringLiteral("    ") << true << QString();
     QTest::newRow("off, padded") << false << QStringLiteral(" a  b ") << true << QStringLiteral("a b");
@@ -94,7 +96,11 @@ void TestSyslogDialog::accept()
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(answerer.SeenBoxes().size(), 1);
         QCOMPARE(answerer.SeenBoxes().first().title, QStringLiteral("Ошибка ввода"));
-        QCOMPARE(answerer.SeenBoxes().first().text, QStringLiteral("Следует ввести адрес сервера."));
+        const QString expected = typed.trimmed().isEmpty()
+                                     ? QStringLiteral("Следует ввести адрес сервера.")
+                                     : QStringLiteral("Адрес сервера следует ввести числом (IPv4 или IPv6), например "
+                                                      "192.168.0.10: имена узлов не поддерживаются.");
+        QCOMPARE(answerer.SeenBoxes().first().text, expected);
         // The fields stay as typed, and the store keeps its values.
         QCOMPARE(dialog.m_Edit_Address->text(), typed);
         QCOMPARE(after.use, before.use);

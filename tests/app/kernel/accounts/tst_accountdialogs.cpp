@@ -3,6 +3,7 @@
 #include "CAuthorise.h"
 #include "LoginDialog.h"
 #include "ModalBoxAnswerer.h"
+#include "ScreenShot.h"
 #include "UserFileFixture.h"
 
 #include <QtTest>
@@ -78,6 +79,9 @@ private slots:
     void loginDialog();
     void guestButton_data();
     void guestButton();
+    void ownPassword_data();
+    void ownPassword();
+    void longNameKeepsRoleInView();
     void lockTable_data();
     void lockTable();
     void roleEntries();
@@ -198,6 +202,83 @@ void TestAccountDialogs::lockTable_data()
     QTest::newRow("root views guest") << "root" << "guest" << false << "---";
     QTest::newRow("root views own") << "root" << "root" << true << "-p-";
     // clang-format on
+}
+
+void TestAccountDialogs::ownPassword_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("changed") << "o"
+                             << "n3w"
+                             << "n3w"
+                             << ""
+                             << "n3w";
+    QTest::newRow("new fields left empty keep it") << "o"
+                                                   << ""
+                                                   << ""
+                                                   << ""
+                                                   << "o";
+    QTest::newRow("current password wrong") << "x"
+                                            << "n3w"
+                                            << "n3w"
+                                            << "Текущий пароль неверен."
+                                            << "o";
+    QTest::newRow("current password empty") << ""
+                                            << "n3w"
+                                            << "n3w"
+                                            << "Текущий пароль неверен."
+                                            << "o";
+    QTest::newRow("new ones differ") << "o"
+                                     << "n3w"
+                                     << "n3x"
+                                     << "Следует ввести пароль два раза."
+                                     << "o";
+}
+
+// A session left open cannot change its user's password without knowing it, and the
+// dialog shows nothing of the current one.
+void TestAccountDialogs::ownPassword()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    auto authorise = LoggedIn("ownPassword", "op");
+    QVERIFY(authorise);
+    ModalBoxAnswerer answerer;
+    answerer.AnswerBoxes(QMessageBox::Ok);
+    bool emptiedAfterRefusal = false;
+    answerer.HandleNextDialog([&](QWidget* widget) {
+        auto* dialog = qobject_cast<AccountDialog*>(widget);
+        QVERIFY(dialog);
+        QVERIFY(dialog->currentPasswordEdit->isVisible());
+        QCOMPARE(dialog->currentPasswordEdit->echoMode(), QLineEdit::Password);
+        QVERIFY(dialog->passwordEdit->text().isEmpty());
+        QVERIFY(dialog->password2Edit->text().isEmpty());
+        QVERIFY(!dialog->loginEdit->isEnabled());
+        dialog->currentPasswordEdit->setText(current);
+        dialog->passwordEdit->setText(first);
+        dialog->password2Edit->setText(second);
+        // Clicked from the dialog's own loop, where a refusal's box can be answered.
+        QTimer::singleShot(0, dialog, [dialog, &emptiedAfterRefusal] {
+            dialog->okButton->click();
+            if (dialog->isVisible()) {
+                emptiedAfterRefusal = dialog->currentPasswordEdit->text().isEmpty();
+                dialog->reject();
+            }
+        });
+    });
+    authorise->EditOwnAccount();
+    QCOMPARE(answerer.SeenBoxes().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(answerer.SeenBoxes().first().text, message);
+    // A wrong current password is typed again.
+    QCOMPARE(emptiedAfterRefusal, message == QStringLiteral("Текущий пароль неверен."));
+    QCOMPARE(authorise->FindUser("op")->GetPassword(), stored);
 }
 
 void TestAccountDialogs::lockTable()
@@ -403,6 +484,32 @@ void TestAccountDialogs::deleteEnabling()
     dialog.deleteAccountBtn->click();
     QVERIFY(answerer.SeenBoxes().isEmpty());
     QVERIFY(authorise->UserExists("guest"));
+}
+
+// A 120-character account name is cut in the table, its tool tip giving it whole, and the
+// role column stays in view.
+void TestAccountDialogs::longNameKeepsRoleInView()
+{
+    auto authorise = LoggedIn("longName", "admin");
+    QVERIFY(authorise);
+    // The accounts keep the record.
+    auto* account = new AccountParams;
+    const QString name = QString(120, QLatin1Char('w'));
+    account->SetName(name);
+    account->role = UserRoleOperator;
+    QVERIFY(authorise->AddUser(account));
+    AuthoriseManageDialog dialog(nullptr, authorise.get());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ScreenShot::Take(&dialog, QStringLiteral("accounts-long-name"));
+    QTableWidget* table = dialog.accountsTable;
+    QCOMPARE(table->item(RowOf(dialog, name), 0)->toolTip(), name);
+    QVERIFY2(table->columnViewportPosition(1) + table->columnWidth(1) <= table->viewport()->width(),
+             qPrintable(QStringLiteral("%1 + %2 > %3")
+                            .arg(table->columnViewportPosition(1))
+                            .arg(table->columnWidth(1))
+                            .arg(table->viewport()->width())));
+    QVERIFY(table->columnWidth(1) >= table->horizontalHeader()->sectionSizeHint(1));
 }
 
 void TestAccountDialogs::managerReadOnly()

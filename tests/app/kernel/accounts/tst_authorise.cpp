@@ -302,6 +302,7 @@ void TestAuthorise::editOwnAccount()
         QCOMPARE(dialog->parentWidget(), &owner);
         QVERIFY(!dialog->loginEdit->isEnabled());
         QVERIFY(!dialog->roleCombo->isEnabled());
+        dialog->currentPasswordEdit->setText("o");
         dialog->passwordEdit->setText("new");
         dialog->password2Edit->setText("new");
         ClickLater(dialog->okButton);

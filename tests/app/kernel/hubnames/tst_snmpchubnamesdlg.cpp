@@ -112,7 +112,7 @@ QStringList TestSNMPcHubnamesDlg::Ids() const
 void TestSNMPcHubnamesDlg::form()
 {
     QCOMPARE(m_dialog->objectName(), QStringLiteral("SNMPcHubnamesDlg"));
-    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("SNMPc Hubnames"));
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Настройки совместимости с SNMPc"));
     QVERIFY(!(m_dialog->windowFlags() & Qt::WindowContextHelpButtonHint));
     QCOMPARE(m_dialog->hubnamesTable->model(), m_table);
     QCOMPARE(m_dialog->hubviewPathEdit->text(), m_table->GetFolder());

@@ -9,6 +9,10 @@ class TestMibFileHeader : public QObject
 private slots:
     void parse_data();
     void parse();
+    void definitions_data();
+    void definitions();
+    void linearWork_data();
+    void linearWork();
 };
 
 void TestMibFileHeader::parse_data()
@@ -57,6 +61,81 @@ void TestMibFileHeader::parse()
     const MibFileHeader header = MibFileHeader::Parse(text);
     QCOMPARE(header.modules, modules);
     QCOMPARE(header.imports, imports);
+}
+
+void TestMibFileHeader::definitions_data()
+{
+    // clang-format off
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArrayList>("names");
+    QTest::newRow("SMIv2 macros") << QByteArray(
+        "A-MIB DEFINITIONS ::= BEGIN\nIMPORTS OBJECT-TYPE, MODULE-IDENTITY FROM SNMPv2-SMI;\n"
+        "aMib MODULE-IDENTITY LAST-UPDATED \"x\" ::= { y 1 }\n"
+        "aRoot OBJECT IDENTIFIER ::= { aMib 1 }\n"
+        "aValue OBJECT-TYPE SYNTAX OBJECT IDENTIFIER MAX-ACCESS read-only ::= { aRoot 1 }\n"
+        "AType ::= TEXTUAL-CONVENTION SYNTAX INTEGER\n"
+        "aEntry OBJECT-TYPE SYNTAX AEntry INDEX { aIndex } ::= { aTable 1 }\n"
+        "AEntry ::= SEQUENCE { aIndex INTEGER, aOid OBJECT IDENTIFIER }\n"
+        "aTrap NOTIFICATION-TYPE OBJECTS { aValue } ::= { aRoot 0 1 }\n"
+        "aGroup NOTIFICATION-GROUP NOTIFICATIONS { aTrap } ::= { aRoot 2 }\nEND")
+        << QByteArrayList{"aMib", "aRoot", "aValue", "aEntry", "aTrap", "aGroup"};
+    QTest::newRow("SMIv1 trap") << QByteArray(
+        "B-MIB DEFINITIONS ::= BEGIN\nIMPORTS TRAP-TYPE FROM RFC-1215;\n"
+        "bTrap TRAP-TYPE ENTERPRISE b VARIABLES { x } ::= 3\nEND")
+        << QByteArrayList{"bTrap"};
+    QTest::newRow("SMIng nodes") << QByteArray(
+        "module C-MIB {\n  import D-MIB (x);\n  node cRoot { oid x.1; };\n"
+        "  scalar cValue { oid cRoot.1; type Integer32; };\n};")
+        << QByteArrayList{"cRoot", "cValue"};
+    // clang-format on
+}
+
+void TestMibFileHeader::definitions()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArrayList, names);
+    QCOMPARE(MibFileHeader::Parse(text).definitions, names);
+}
+
+void TestMibFileHeader::linearWork_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    // Distinct modules imported one by one, the shape of the hostile files in use.
+    QTest::newRow("imports") << QByteArray("imports");
+    // Many modules in one file, each importing the file's others.
+    QTest::newRow("own modules") << QByteArray("modules");
+}
+
+void TestMibFileHeader::linearWork()
+{
+    QFETCH(QByteArray, kind);
+    auto make = [&kind](int count) {
+        QByteArray text;
+        if (kind == "imports") {
+            text = "A-MIB DEFINITIONS ::= BEGIN\nIMPORTS\n";
+            for (int i = 0; i < count; ++i)
+                text += "    x" + QByteArray::number(i) + " FROM M" + QByteArray::number(i) + "-MIB\n";
+            text += ";\nEND\n";
+        } else {
+            for (int i = 0; i < count; ++i) {
+                text += "M" + QByteArray::number(i) + "-MIB DEFINITIONS ::= BEGIN IMPORTS x FROM M"
+                        + QByteArray::number((i + 1) % count) + "-MIB; END\n";
+            }
+        }
+        return text;
+    };
+    // The work per name stays the same from 2,000 to 64,000 names: no name is compared
+    // with every name seen before.
+    qint64 small = 0;
+    qint64 large = 0;
+    const MibFileHeader few = MibFileHeader::Parse(make(2000), &small);
+    const MibFileHeader many = MibFileHeader::Parse(make(64000), &large);
+    QCOMPARE(kind == "imports" ? few.imports.size() : few.modules.size(), 2000);
+    QCOMPARE(kind == "imports" ? many.imports.size() : many.modules.size(), 64000);
+    if (kind == "modules")
+        QVERIFY(many.imports.isEmpty());
+    QVERIFY2(large <= small * 32 * 5 / 4,
+             qPrintable(QStringLiteral("%1 steps for 2,000 names, %2 for 64,000").arg(small).arg(large)));
 }
 
 QTEST_GUILESS_MAIN(TestMibFileHeader)

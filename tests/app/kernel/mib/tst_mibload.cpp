@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 
 using namespace MibFixture;
@@ -60,6 +61,52 @@ QString MakeCase(const QString& kind)
     return path;
 }
 
+// Modules that import each other: module i from module `imported(i)` (none when
+// negative), each with a node below enterprises.99980 + i. Gives the files in order.
+QStringList WriteModules(const QString& folder, const QString& stem, int count, const std::function<int(int)>& imported)
+{
+    QDir().mkpath(folder);
+    QStringList files;
+    for (int i = 1; i <= count; ++i) {
+        const QByteArray name = stem.toLatin1() + QByteArray::number(i) + "-MIB";
+        const QByteArray node = "node" + stem.toLatin1().toLower() + QByteArray::number(i);
+        QByteArray text = name + " DEFINITIONS ::= BEGIN\nIMPORTS enterprises FROM SNMPv2-SMI";
+        if (imported(i) > 0) {
+            text += "\n    node" + stem.toLatin1().toLower() + QByteArray::number(imported(i)) + " FROM "
+                    + stem.toLatin1() + QByteArray::number(imported(i)) + "-MIB";
+        }
+        text += ";\n" + node + " OBJECT IDENTIFIER ::= { enterprises " + QByteArray::number(99000 + i) + " }\nEND\n";
+        files.append(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".mib"));
+        WriteFile(files.last(), text);
+    }
+    return files;
+}
+
+// The check's trace: how often each file's load was started, and the walks.
+QHash<QString, int> ReadTrace(const QString& path)
+{
+    QHash<QString, int> counts;
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.isEmpty())
+            ++counts[QString::fromLatin1(line.trimmed())];
+    }
+    return counts;
+}
+
+// A chain of modules each importing the one before, checked with the fault and traced.
+QStringList TracedChain(const QString& stem, int count, const QByteArray& fault, QString* trace)
+{
+    const QString folder = TestPaths::Scratch() + u'/' + stem;
+    QDir(folder).removeRecursively();
+    *trace = folder + QStringLiteral(".trace");
+    QFile::remove(*trace);
+    qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(*trace));
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", fault);
+    return WriteModules(folder, stem, count, [](int i) { return i - 1; });
+}
+
 QString StatusOf(CSMIData* mib, const QString& file, MibFileStatus* found = nullptr)
 {
     for (const MibFileStatus& status : mib->GetFileStatuses()) {
@@ -98,6 +145,12 @@ private slots:
     void wideSiblingList();
     void cancelKeepsPreviousSet();
     void noLoadWhileLoading();
+    void leftOutRunsOnlyLaterFiles();
+    void walkFailureNamesItsFile();
+    void pipeOnSearchPath_data();
+    void pipeOnSearchPath();
+    void deepImportChain();
+    void importCycleTooDeep();
 
 private:
     std::unique_ptr<CSMIData> m_mib;
@@ -116,6 +169,7 @@ void TestMibLoad::cleanup()
     m_mib.reset();
     m_answerer.reset();
     qunsetenv("QUAXEL_TEST_MIBCHECK_FAULT");
+    qunsetenv("QUAXEL_TEST_MIBCHECK_TRACE");
 }
 
 void TestMibLoad::refused_data()
@@ -247,8 +301,10 @@ void TestMibLoad::failuresAreNamed()
     QFETCH(QString, detail);
     const QString good = FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB");
     QVERIFY(m_mib->LoadModules({}, {good, file}));
-    const QList<MibFileStatus> statuses = m_mib->GetFileStatuses();
+    // The given files' statuses come first, those of the search path's files after them.
+    const QList<MibFileStatus> statuses = m_mib->GetFileStatuses().mid(0, 2);
     QCOMPARE(statuses.size(), 2);
+    QVERIFY(!statuses.last().fromSearchPath);
     QCOMPARE(statuses.first().state, MibFileStatus::Loaded);
     QCOMPARE(int(statuses.last().state), state);
     QVERIFY2(statuses.last().detail.contains(detail), qPrintable(statuses.last().detail));
@@ -415,6 +471,123 @@ void TestMibLoad::noLoadWhileLoading()
     m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
     QVERIFY(m_mib->LoadModules({}, {FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")}));
     QVERIFY(!nested);
+}
+
+void TestMibLoad::leftOutRunsOnlyLaterFiles()
+{
+    // A chain of eight modules; the check crashes on the third.
+    QString trace;
+    const QStringList files = TracedChain(QStringLiteral("QXLEFT"), 8, "abort:QXLEFT3-MIB.mib", &trace);
+    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
+    // Given last to first: the load puts them in import order.
+    QStringList reversed(files.crbegin(), files.crend());
+    QVERIFY(m_mib->LoadModules({}, reversed));
+
+    // The check went on after the crash from a copy of its state: no file was started twice.
+    const QHash<QString, int> counts = ReadTrace(trace);
+    for (int i = 1; i <= 8; ++i)
+        QCOMPARE(counts.value(QStringLiteral("S QXLEFT%1-MIB.mib").arg(i)), 1);
+    QCOMPARE(counts.value(QStringLiteral("W")), 1);
+    MibFileStatus status;
+    QCOMPARE(StatusOf(m_mib.get(), files.at(2), &status), QString::number(MibFileStatus::LeftOut));
+    QVERIFY2(status.detail.contains(QStringLiteral("аварийно")), qPrintable(status.detail));
+    // Its importer loads without it; the rest of the chain loads in full.
+    QCOMPARE(StatusOf(m_mib.get(), files.at(3)), QString::number(MibFileStatus::LoadedWithErrors));
+    for (int i : {0, 1, 4, 5, 6, 7})
+        QCOMPARE(StatusOf(m_mib.get(), files.at(i)), QString::number(MibFileStatus::Loaded));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxleft8"), QString()), QStringLiteral("1.3.6.1.4.1.99008"));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxleft3"), QString()), QString());
+}
+
+void TestMibLoad::walkFailureNamesItsFile()
+{
+    QString trace;
+    const QStringList files = TracedChain(QStringLiteral("QXWALK"), 6, "walk:QXWALK4-MIB.mib", &trace);
+    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
+    QVERIFY(m_mib->LoadModules({}, files));
+
+    // One more check without the file, not a halving of the set.
+    const QHash<QString, int> counts = ReadTrace(trace);
+    QCOMPARE(counts.value(QStringLiteral("W")), 2);
+    MibFileStatus status;
+    QCOMPARE(StatusOf(m_mib.get(), files.at(3), &status), QString::number(MibFileStatus::LeftOut));
+    QVERIFY2(status.detail.contains(QStringLiteral("MIB-дерева")), qPrintable(status.detail));
+    QCOMPARE(StatusOf(m_mib.get(), files.at(2)), QString::number(MibFileStatus::Loaded));
+    QCOMPARE(StatusOf(m_mib.get(), files.at(5)), QString::number(MibFileStatus::Loaded));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxwalk4"), QString()), QString());
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxwalk6"), QString()), QStringLiteral("1.3.6.1.4.1.99006"));
+}
+
+void TestMibLoad::pipeOnSearchPath_data()
+{
+    QTest::addColumn<bool>("moduleFurtherOn");
+    QTest::addColumn<int>("state");
+    QTest::newRow("the module's file further on the path") << true << int(MibFileStatus::Loaded);
+    QTest::newRow("only the pipe") << false << int(MibFileStatus::LoadedWithErrors);
+}
+
+void TestMibLoad::pipeOnSearchPath()
+{
+    QFETCH(bool, moduleFurtherOn);
+    QFETCH(int, state);
+    // A named pipe where the search finds the imported module first: libsmi would wait
+    // on it for ever, and the check would blame the importer.
+    const QString folder = TestPaths::Scratch() + QStringLiteral("/pipe");
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder + QStringLiteral("/search"));
+    QVERIFY(::mkfifo(QFile::encodeName(folder + QStringLiteral("/search/QXPIPE1-MIB")).constData(), 0600) == 0);
+    const QStringList files = WriteModules(folder, QStringLiteral("QXPIPE"), 2, [](int i) { return i - 1; });
+    if (!moduleFurtherOn)
+        QFile::remove(files.first());
+    m_mib->SetCheckStepLimit(60000);
+    QVERIFY(m_mib->LoadModules({folder + QStringLiteral("/search")}, {files.at(1)}));
+    MibFileStatus status;
+    QCOMPARE(StatusOf(m_mib.get(), files.at(1), &status), QString::number(state));
+    if (!moduleFurtherOn)
+        QVERIFY2(status.detail.contains(QStringLiteral("QXPIPE1-MIB")), qPrintable(status.detail));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxpipe2"), QString()), QStringLiteral("1.3.6.1.4.1.99002"));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxpipe1"), QString()),
+             moduleFurtherOn ? QStringLiteral("1.3.6.1.4.1.99001") : QString());
+}
+
+void TestMibLoad::deepImportChain()
+{
+    // 45 modules that import each other, found through the search path, only the top
+    // one given: libsmi would read them nested in one another, beyond its limit of 30.
+    const QString folder = TestPaths::Scratch() + QStringLiteral("/chain");
+    QDir(folder).removeRecursively();
+    const QStringList files = WriteModules(folder, QStringLiteral("QXCHAIN"), 45, [](int i) { return i - 1; });
+    QVERIFY(m_mib->LoadModules({folder}, {files.last()}));
+    QCOMPARE(StatusOf(m_mib.get(), files.last()), QString::number(MibFileStatus::Loaded));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxchain1"), QString()), QStringLiteral("1.3.6.1.4.1.99001"));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxchain45"), QString()), QStringLiteral("1.3.6.1.4.1.99045"));
+    // The files the search path gave are accounted for too.
+    int fromSearchPath = 0;
+    for (const MibFileStatus& status : m_mib->GetFileStatuses()) {
+        if (status.file.contains(QStringLiteral("QXCHAIN")))
+            fromSearchPath += status.fromSearchPath && status.state == MibFileStatus::Loaded ? 1 : 0;
+    }
+    QCOMPARE(fromSearchPath, 44);
+}
+
+void TestMibLoad::importCycleTooDeep()
+{
+    // 35 modules in a cycle of imports: however they are ordered, libsmi reads all of
+    // them nested in the load of the first.
+    const QString folder = TestPaths::Scratch() + QStringLiteral("/cycle");
+    QDir(folder).removeRecursively();
+    const QStringList cycle = WriteModules(folder, QStringLiteral("QXCYCLE"), 35, [](int i) { return i % 35 + 1; });
+    const QString good = FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB");
+    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
+    QVERIFY(m_mib->LoadModules({}, cycle + QStringList{good}));
+    MibFileStatus status;
+    QCOMPARE(StatusOf(m_mib.get(), cycle.first(), &status), QString::number(MibFileStatus::Refused));
+    QVERIFY2(status.detail.contains(QStringLiteral("35")), qPrintable(status.detail));
+    // Without it the rest is a chain, loaded from its end.
+    QCOMPARE(StatusOf(m_mib.get(), cycle.at(1)), QString::number(MibFileStatus::Loaded));
+    QCOMPARE(StatusOf(m_mib.get(), cycle.last()), QString::number(MibFileStatus::LoadedWithErrors));
+    QCOMPARE(StatusOf(m_mib.get(), good), QString::number(MibFileStatus::Loaded));
+    QCOMPARE(m_answerer->SeenBoxes().size(), 1);
 }
 
 QTEST_MAIN(TestMibLoad)

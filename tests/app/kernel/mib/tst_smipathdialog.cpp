@@ -82,6 +82,8 @@ private slots:
     void pathsHint();
     void fileStatuses();
     void cancelledApply();
+    void longStatusFits();
+    void manyRefusedFiles();
 
 private:
     // $-names of the fixture paths in table data, replaced by the real paths.
@@ -647,6 +649,71 @@ void TestSMIPathDialog::cancelledApply()
     QVERIFY(m_answerer->SeenBoxes().first().text.startsWith(QStringLiteral("Загрузка отменена")));
     QCOMPARE(Texts(m_dialog->m_List_FileNames).last(),
              MibFixture::FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB"));
+}
+
+void TestSMIPathDialog::longStatusFits()
+{
+    // A file whose module another file in a deep folder loaded first: its status names
+    // that file's whole path.
+    RebuildTreeOnLoad();
+    NewDialog();
+    const QString deep =
+        m_files + QStringLiteral("/a-rather-long-folder-name-for-vendor-mibs/another-level/and-one-more");
+    QVERIFY(QDir().mkpath(deep));
+    const QString first = deep + QStringLiteral("/QUAXEL-TEST-MIB-COPY-WITH-A-LONG-NAME.mib");
+    const QString second = deep + QStringLiteral("/VENDOR-WITH-A-VERY-LONG-MODULE-NAME-MIB.my");
+    for (const QString& file : {first, second}) {
+        QFile::remove(file);
+        QVERIFY(QFile::copy(MibFixture::FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB"), file));
+        m_dialog->m_List_FileNames->addItem(file);
+    }
+    m_dialog->m_Button_Apply->click();
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+    QListWidget* list = m_dialog->m_List_FileNames;
+    QLabel* status = m_dialog->m_Label_FileStatus;
+    const int height = status->height();
+    for (const int width : {m_dialog->width(), m_dialog->width() * 2 / 3}) {
+        m_dialog->resize(width, m_dialog->height());
+        list->setCurrentRow(list->count() - 1);
+        QCoreApplication::processEvents();
+        const QString whole =
+            QStringLiteral("VENDOR-WITH-A-VERY-LONG-MODULE-NAME-MIB.my: ") + list->currentItem()->toolTip();
+        // Every line the label shows fits its width, and all lines its height.
+        const QStringList lines = status->text().split(u'\n');
+        QVERIFY2(lines.size() <= 3, qPrintable(status->text()));
+        for (const QString& line : lines)
+            QVERIFY(status->fontMetrics().horizontalAdvance(line) <= status->contentsRect().width());
+        QVERIFY(status->heightForWidth(status->width()) <= status->height());
+        QCOMPARE(status->height(), height);
+        // Shortened, it gives the whole text in its tool tip.
+        QVERIFY(status->text() == whole || status->toolTip() == whole);
+    }
+}
+
+void TestSMIPathDialog::manyRefusedFiles()
+{
+    // A hundred files chosen at once, none a MIB module: the box names a few and keeps
+    // the rest in its details.
+    const QString folder = m_files + QStringLiteral("/notes");
+    QVERIFY(QDir().mkpath(folder));
+    QStringList quoted;
+    for (int i = 0; i < 100; ++i) {
+        const QString file = folder + QStringLiteral("/note%1.txt").arg(i);
+        QVERIFY(MakeFile(file, "IMPORTANT: not a MIB module.\n"));
+        quoted.append(u'"' + file + u'"');
+    }
+    NewDialog();
+    const int rows = m_dialog->m_List_FileNames->count();
+    ChooseInNextFileDialog(quoted.join(u' '));
+    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
+    m_dialog->m_Button_AddFileNames->click();
+    QCOMPARE(m_answerer->SeenBoxes().size(), 1);
+    const QString text = m_answerer->SeenBoxes().first().text;
+    QVERIFY2(text.split(u'\n').size() <= 14, qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("note0.txt")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("… и ещё 92")), qPrintable(text));
+    QCOMPARE(m_dialog->m_List_FileNames->count(), rows);
 }
 
 QTEST_MAIN(TestSMIPathDialog)

@@ -1,9 +1,12 @@
 #include "CItem.h"
 #include "CScene.h"
+#include "ElidedName.h"
 #include "ItemParams.h"
+#include "ScreenShot.h"
 #include "TestMapHost.h"
 
 #include <QGraphicsTextItem>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -35,6 +38,7 @@ private slots:
     void getParamsCopiesEveryField();
     void labelText_data();
     void labelText();
+    void longNameElided();
     void addressChangeWaitsForSetName();
     void labelPlacedBelowPicture();
     void avoidOverlapSteps();
@@ -227,6 +231,39 @@ void TestMapItem::labelText()
     QCOMPARE(item->GetLabelItem()->toPlainText(), expected);
     QCOMPARE(item->HasAddress(), hasAddress);
     QCOMPARE(map.container->HasAddressByUID(item->GetUID()), hasAddress);
+}
+
+// A long name is cut in the label, not across the map; the tool tip gives it whole, and a
+// short name again drops the tip.
+void TestMapItem::longNameElided()
+{
+    MapFixture map;
+    ItemParams params;
+    map.container->InitItemParams(&params, 1);
+    const QString longName = QStringLiteral("core-switch-") + QString(201, QLatin1Char('x'));
+    params.name = longName;
+    params.address = QHostAddress(QStringLiteral("10.0.0.1"));
+    map.container->CreateItem(map.container->GetRootItem(), &params, true, true);
+    IItem* item = map.container->GetRootItem()->GetChild(0);
+    QGraphicsTextItem* label = item->GetLabelItem();
+    const QStringList lines = label->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.at(0).startsWith(QStringLiteral("core-switch-")));
+    QVERIFY(lines.at(0).endsWith(QChar(0x2026)));
+    QCOMPARE(lines.at(1), QStringLiteral("10.0.0.1"));
+    QVERIFY2(label->boundingRect().width() <= ElidedName::MaxWidth + 2 * label->document()->documentMargin(),
+             qPrintable(QString::number(label->boundingRect().width())));
+    QCOMPARE(label->toolTip(), longName);
+    QCOMPARE(item->GetName(), longName);
+    map.host.window.resize(1280, 760);
+    map.host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map.host.window));
+    map.host.view->centerOn(item->GetPictureItem());
+    ScreenShot::Take(&map.host.window, QStringLiteral("map-long-name"));
+
+    item->SetName(QStringLiteral("edge"));
+    QCOMPARE(label->toPlainText(), QStringLiteral("edge\n10.0.0.1"));
+    QVERIFY(label->toolTip().isEmpty());
 }
 
 void TestMapItem::addressChangeWaitsForSetName()

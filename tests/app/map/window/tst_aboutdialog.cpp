@@ -4,13 +4,17 @@
 #include "CLanguages.h"
 #include "LicenseTexts.h"
 #include "QuaxelBuildConfig.h"
+#include "ScreenShot.h"
 #include "TestPaths.h"
 #include "UrlCatcher.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QStringEncoder>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -37,6 +41,21 @@ QString Block(const QString& name, const QString& content)
 {
     return QLatin1Char('\n') + name + QStringLiteral("\n\n") + content + QStringLiteral("\n\n") + Rule + Rule + Rule
            + QLatin1Char('\n');
+}
+
+// The first line of the edit's text that its layout breaks inside a word; empty when
+// every break falls after a blank.
+QString BrokenInsideAWord(const QTextEdit* edit)
+{
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int line = 0; line + 1 < layout->lineCount(); ++line) {
+            const QTextLine shown = layout->lineAt(line);
+            if (!block.text().at(shown.textStart() + shown.textLength() - 1).isSpace())
+                return block.text().mid(shown.textStart(), shown.textLength());
+        }
+    }
+    return QString();
 }
 
 class tst_aboutdialog : public QObject
@@ -158,6 +177,38 @@ private slots:
         for (const char* name : {"Net-SNMP.txt", "OpenSSL.txt", "Qt.txt", "libcurl.txt", "libsmi.txt"})
             QVERIFY2(used.contains(QLatin1Char('\n') + QLatin1String(name) + QLatin1Char('\n')), name);
         QVERIFY(!used.contains(QStringLiteral("\nEULA.txt\n")));
+    }
+
+    // The components' licences keep the lines their files break them into, and each line
+    // shows whole in the tab without scrolling; longer lines break between words.
+    void licenceLinesWhole()
+    {
+        qputenv("QUAXEL_PROGRAM_DIR", TestPaths::StageDir().toUtf8());
+        AboutDialog dialog;
+        dialog.show();
+        dialog.tabWidget->setCurrentWidget(dialog.tabUsed);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ScreenShot::Take(&dialog, QStringLiteral("about-components"));
+        QTextEdit* used = dialog.usedEdit;
+        const int viewport = used->viewport()->width();
+        int checked = 0;
+        for (QTextBlock block = used->document()->begin(); block.isValid(); block = block.next()) {
+            if (block.text().size() > 80)
+                continue;
+            QVERIFY2(block.layout()->lineCount() <= 1, qPrintable(block.text()));
+            QVERIFY2(used->fontMetrics().horizontalAdvance(block.text()) <= viewport,
+                     qPrintable(QStringLiteral("%1 > %2: %3")
+                                    .arg(used->fontMetrics().horizontalAdvance(block.text()))
+                                    .arg(viewport)
+                                    .arg(block.text())));
+            ++checked;
+        }
+        QVERIFY(checked > 100);
+        QCOMPARE(used->horizontalScrollBar()->maximum(), 0);
+        // Longer lines (libcurl's copyright, the agreement's paragraphs) break between words.
+        QVERIFY2(BrokenInsideAWord(used).isEmpty(), qPrintable(BrokenInsideAWord(used)));
+        dialog.tabWidget->setCurrentWidget(dialog.tabLicense);
+        QVERIFY2(BrokenInsideAWord(dialog.eulaEdit).isEmpty(), qPrintable(BrokenInsideAWord(dialog.eulaEdit)));
     }
 
     // The language is set once per process, so the rows run from no language to Russian.

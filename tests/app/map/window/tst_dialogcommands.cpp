@@ -4,12 +4,16 @@
 #include "LoginAnswer.h"
 #include "ModalBoxAnswerer.h"
 #include "ProgramSettingsFixture.h"
+#include "ScreenShot.h"
 #include "TestPaths.h"
 #include "UrlCatcher.h"
 #include "UserFileFixture.h"
+#include "WindowGeometry.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 
@@ -71,7 +75,37 @@ private slots:
         CMainWindow window;
         QCOMPARE(seen, (QStringList{QStringLiteral("RegisterDlg"), QStringLiteral("AccountDialog")}));
         QCOMPARE(m_answerer.SeenBoxes().size(), 1);
-        QCOMPARE(m_answerer.SeenBoxes().first().title, QStringLiteral("Инициализация ядра: критическая ошибка"));
+        const ModalBoxAnswerer::Seen box = m_answerer.SeenBoxes().first();
+        QCOMPARE(box.title, QStringLiteral("Инициализация ядра: критическая ошибка"));
+        // The window it belongs to is not shown yet: the box stands in the middle of the screen.
+        QVERIFY(!box.parent->isVisible());
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((box.frame.center() - middle).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(box.frame.center().x()).arg(box.frame.center().y())));
+    }
+
+    // Shown maximised, the window may not have its full size yet when the login comes up
+    // (the window manager sets it later): the login stands in the middle of the screen, not
+    // over the window's first rectangle in the corner.
+    void loginCentredOnTheScreen()
+    {
+        CMainWindow* window = Window();
+        window->setGeometry(0, 0, 400, 300);
+        window->showMaximized();
+        QRect login;
+        QString seenClass;
+        m_answerer.HandleNextDialog([&](QWidget* dialog) {
+            seenClass = QString::fromLatin1(dialog->metaObject()->className());
+            login = dialog->frameGeometry();
+            ScreenShot::Take(dialog, QStringLiteral("ru-login"));
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        window->OnLogin();
+        window->hide();
+        QCOMPARE(seenClass, QStringLiteral("LoginDialog"));
+        const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY2((login.center() - middle).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(login.center().x()).arg(login.center().y())));
     }
 
     void opensItsDialog_data()
@@ -110,14 +144,21 @@ private slots:
         QString seenClass;
         QWidget* seenParent = nullptr;
         bool seenModal = false;
+        int width = 0;
+        int titleWidth = 0;
         m_answerer.HandleNextDialog([&](QWidget* dialog) {
             seenClass = QString::fromLatin1(dialog->metaObject()->className());
             seenParent = dialog->parentWidget();
             seenModal = dialog->isModal();
+            width = dialog->width();
+            titleWidth = WindowGeometry::TitleBarWidth(dialog);
+            ScreenShot::Take(dialog, QStringLiteral("ru-") + QString::fromLatin1(QTest::currentDataTag()));
             qobject_cast<QDialog*>(dialog)->reject();
         });
         command->trigger();
         QCOMPARE(seenClass, dialogClass);
+        // The title bar shows the whole title.
+        QVERIFY2(width >= titleWidth, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(titleWidth)));
         QVERIFY(seenModal);
         QCOMPARE(seenParent, parented ? static_cast<QWidget*>(window) : nullptr);
         QVERIFY(!QApplication::activeModalWidget());
@@ -150,6 +191,29 @@ private slots:
         Window()->HelpAction->trigger();
         QCOMPARE(files.Urls(),
                  QList<QUrl>{QUrl::fromLocalFile(m_folder + QStringLiteral("/Docs/ZelvaneQuaxel_manual.html"))});
+    }
+
+    // With nothing to open web pages (no URL opener, no browser on the path), the
+    // operator is told where the help file is.
+    void helpWithoutBrowserNamesTheFile()
+    {
+        CMainWindow* window = Window();
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray browser = qgetenv("BROWSER");
+        qputenv("PATH", QFile::encodeName(TestPaths::Scratch()));
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        m_answerer.Clear();
+        m_answerer.AnswerBoxes(QMessageBox::Ok);
+        window->HelpAction->trigger();
+        qputenv("PATH", path);
+        if (!browser.isEmpty())
+            qputenv("BROWSER", browser);
+        QCOMPARE(m_answerer.SeenBoxes().size(), 1);
+        const ModalBoxAnswerer::Seen box = m_answerer.SeenBoxes().first();
+        QCOMPARE(box.title, QStringLiteral("Справка"));
+        QCOMPARE(box.parent, static_cast<QWidget*>(window));
+        QVERIFY2(box.text.contains(m_folder + QStringLiteral("/Docs/ZelvaneQuaxel_manual.html")), qPrintable(box.text));
     }
 
     // The help page is part of the installation.

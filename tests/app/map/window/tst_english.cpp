@@ -10,6 +10,7 @@
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "ILink.h"
+#include "InterfaceLocale.h"
 #include "ItemParams.h"
 #include "LinkParams.h"
 #include "LoginAnswer.h"
@@ -19,8 +20,11 @@
 #include "ProgramFolder.h"
 #include "ProgramSettingsFixture.h"
 #include "RussianLeft.h"
+#include "ScreenShot.h"
 #include "UserFileFixture.h"
+#include "WindowGeometry.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -55,6 +59,10 @@ std::function<void(QWidget*)> ScanDialog(ModalBoxAnswerer* answerer, QStringList
     return [=](QWidget* dialog) {
         seen->append(QString::fromLatin1(dialog->metaObject()->className()));
         *found += RussianLeft::InWindow(dialog, kNativeNames);
+        ScreenShot::Take(dialog, QStringLiteral("en-") + seen->last());
+        // English titles are longer than the Russian ones the forms were drawn for.
+        if (dialog->width() < WindowGeometry::TitleBarWidth(dialog))
+            found->append(QStringLiteral("%1 title cut: %2").arg(seen->last(), dialog->windowTitle()));
         if (button.isEmpty()) {
             Close(dialog);
             return;
@@ -95,6 +103,9 @@ private slots:
     void dialogs_data();
     void dialogs();
     void linkAndPrintDialogs();
+    void noneForAbsentChoices_data();
+    void noneForAbsentChoices();
+    void datesInEnglish();
 };
 
 void TestEnglish::initTestCase()
@@ -294,6 +305,38 @@ void TestEnglish::linkAndPrintDialogs()
     window->findChild<QAction*>(QStringLiteral("PrintAction"))->trigger();
     QCOMPARE(seen, (QStringList{QStringLiteral("CLinkDialog"), QStringLiteral("CDialog_Printing")}));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+}
+
+void TestEnglish::noneForAbsentChoices_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("combos");
+    QTest::newRow("protocols") << "AddApparatureAction" << QStringList{"snmpv3AuthTypeCombo", "snmpv3PrivTypeCombo"};
+    QTest::newRow("marker") << "EditEventPropertiesAction" << QStringList{"m_Combo_Shapes"};
+}
+
+// No protocol and no marker read "None", not the "No" of a yes/no answer.
+void TestEnglish::noneForAbsentChoices()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, combos);
+    QStringList first;
+    m_answerer.Clear();
+    m_answerer.HandleNextDialog([&](QWidget* dialog) {
+        for (const QString& name : combos) {
+            auto* combo = dialog->findChild<QComboBox*>(name);
+            first.append(combo ? combo->itemText(0) : QStringLiteral("no %1").arg(name));
+        }
+        Close(dialog);
+    });
+    Window()->findChild<QAction*>(action)->trigger();
+    QCOMPARE(first, QStringList(combos.size(), QStringLiteral("None")));
+}
+
+// Dates written into texts (the mails' "Date/time") follow the interface's language.
+void TestEnglish::datesInEnglish()
+{
+    QCOMPARE(InterfaceLocale().language(), QLocale::English);
 }
 
 QTEST_MAIN(TestEnglish)

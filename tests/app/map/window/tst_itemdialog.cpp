@@ -84,6 +84,8 @@ private slots:
     void containerCheckTabs();
     void checks_data();
     void checks();
+    void unusedShortPasswordsPass_data();
+    void unusedShortPasswordsPass();
     void storesEverything();
     void networkStoresNoAddress();
     void maskedAddressLeadingZeros();
@@ -349,6 +351,23 @@ void TestItemDialog::checks_data()
                                          << "Следует ввести имя устройства." << "nameLineEdit";
     QTest::newRow("telnet before period") << QStringList{"pollPeriodLineEdit=0", "telnetLineEdit=99999"}
                                           << "Порт Telnet" + ports << "telnetLineEdit";
+    // SNMPv3 passwords give no keys below 8 characters; each is checked where it is used.
+    const QString authShort = QStringLiteral("Пароль аутентификации SNMPv3 должен содержать не менее 8 символов.");
+    const QString privShort = QStringLiteral("Пароль шифрования данных SNMPv3 должен содержать не менее 8 символов.");
+    QTest::newRow("v3 read, auth password of 7") << QStringList{"snmpReadTypeCombo=2", "snmpv3AuthTypeCombo=1",
+                                                                "snmpV3AuthPasswordEdit=1234567"}
+                                                 << authShort << "snmpV3AuthPasswordEdit";
+    QTest::newRow("v3 write, empty auth password") << QStringList{"snmpWriteTypeCombo=2", "snmpv3AuthTypeCombo=2",
+                                                                  "snmpV3AuthPasswordEdit="}
+                                                   << authShort << "snmpV3AuthPasswordEdit";
+    QTest::newRow("v3, privacy password short") << QStringList{"snmpReadTypeCombo=2", "snmpv3AuthTypeCombo=2",
+                                                               "snmpv3PrivTypeCombo=4", "snmpV3AuthPasswordEdit=12345678",
+                                                               "snmpV3PrivPasswordEdit=short"}
+                                                << privShort << "snmpV3PrivPasswordEdit";
+    QTest::newRow("auth password before privacy") << QStringList{"snmpReadTypeCombo=2", "snmpv3AuthTypeCombo=1",
+                                                                 "snmpv3PrivTypeCombo=1", "snmpV3AuthPasswordEdit=a",
+                                                                 "snmpV3PrivPasswordEdit=b"}
+                                                  << authShort << "snmpV3AuthPasswordEdit";
     QTest::newRow("communities in order")
         << QStringList{"trapCommunityLineEdit=", "writeCommunityLineEdit="}
         << "Следует ввести имя сообщества для записи." << "writeCommunityLineEdit";
@@ -383,6 +402,41 @@ void TestItemDialog::checks()
     QCOMPARE(item->GetReadCommunity(), QStringLiteral("public"));
 }
 
+void TestItemDialog::unusedShortPasswordsPass_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("auth");
+    QTest::addColumn<int>("priv");
+    QTest::addColumn<QString>("authPassword");
+    QTest::addColumn<QString>("privPassword");
+    QTest::newRow("v2c with MD5 chosen") << 1 << 1 << 1 << "a"
+                                         << "b";
+    QTest::newRow("v3 without authentication") << 2 << 0 << 0 << ""
+                                               << "";
+    QTest::newRow("v3, auth only, no privacy password") << 2 << 2 << 0 << "12345678"
+                                                        << "";
+    QTest::newRow("v3, both of 8") << 2 << 1 << 6 << "12345678"
+                                   << "abcdefgh";
+}
+
+void TestItemDialog::unusedShortPasswordsPass()
+{
+    QFETCH(int, version);
+    QFETCH(int, auth);
+    QFETCH(int, priv);
+    QFETCH(QString, authPassword);
+    QFETCH(QString, privPassword);
+    auto dialog = Open(AddItem(1));
+    dialog->snmpReadTypeCombo->setCurrentIndex(version);
+    dialog->snmpWriteTypeCombo->setCurrentIndex(version);
+    dialog->snmpv3AuthTypeCombo->setCurrentIndex(auth);
+    dialog->snmpv3PrivTypeCombo->setCurrentIndex(priv);
+    dialog->snmpV3AuthPasswordEdit->setText(authPassword);
+    dialog->snmpV3PrivPasswordEdit->setText(privPassword);
+    QVERIFY(PressOK(dialog.get()).isEmpty());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+}
+
 void TestItemDialog::storesEverything()
 {
     CItem* item = AddItem(1);
@@ -405,7 +459,7 @@ void TestItemDialog::storesEverything()
     dialog->snmpv3PrivTypeCombo->setCurrentIndex(0);
     dialog->snmpV3NoAuthSecurityNameEdit->setText(QStringLiteral("n"));
     dialog->snmpV3AuthSecurityNameEdit->setText(QStringLiteral("a"));
-    dialog->snmpV3AuthPasswordEdit->setText(QStringLiteral("ap"));
+    dialog->snmpV3AuthPasswordEdit->setText(QStringLiteral("authword"));
     dialog->snmpV3PrivPasswordEdit->setText(QStringLiteral("pp"));
     dialog->snmpV3EngineIDEdit->setText(QStringLiteral("e"));
     dialog->snmpV3ContextNameEdit->setText(QStringLiteral("c"));
@@ -436,7 +490,7 @@ void TestItemDialog::storesEverything()
     QCOMPARE(item->GetPrivProtocol(), 0);
     QCOMPARE(item->GetNoAuthSecurityName(), QStringLiteral("n"));
     QCOMPARE(item->GetAuthSecurityName(), QStringLiteral("a"));
-    QCOMPARE(item->GetAuthPassword(), QStringLiteral("ap"));
+    QCOMPARE(item->GetAuthPassword(), QStringLiteral("authword"));
     QCOMPARE(item->GetPrivPassword(), QStringLiteral("pp"));
     QCOMPARE(item->GetContextEngineID(), QStringLiteral("e"));
     QCOMPARE(item->GetContextName(), QStringLiteral("c"));

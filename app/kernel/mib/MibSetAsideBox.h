@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QStringList>
+
+class QWidget;
+
+// Tells the operator which MIB files were set aside and why, in a warning box of a
+// bounded size however many they are: the box names the first few, and its details,
+// which scroll, hold them all.
+class MibSetAsideBox
+{
+    Q_DECLARE_TR_FUNCTIONS(MibSetAsideBox)
+
+public:
+    // Files named in the box's own text.
+    static constexpr int ShownLines = 8;
+    // Longer lines of the box's text are cut in the middle.
+    static constexpr int LineLength = 160;
+
+    // `lines`: one "file: reason" per file.
+    static void Show(QWidget* parent, const QString& title, const QString& intro, const QString& advice,
+                     const QStringList& lines);
+};
