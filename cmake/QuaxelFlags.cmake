@@ -1,5 +1,11 @@
 # Compiler flags for our own code (third-party headers come in as system includes).
-add_compile_options(-Wall -Wextra -Werror)
+# Warnings stop the build only in the project's own checks (test.sh turns this on): a
+# newer compiler's new warning must not keep a user from building the program.
+option(QUAXEL_WERROR "Treat compiler warnings as errors" OFF)
+add_compile_options(-Wall -Wextra)
+if(QUAXEL_WERROR)
+  add_compile_options(-Werror)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # lld links the many test programs several times faster than the default linker.
   add_link_options(-fuse-ld=lld)

@@ -9,6 +9,7 @@
 #include "CViewVariable.h"
 #include "CaseBlindPath.h"
 #include "DefinitionParser.h"
+#include "HubnamesMatch.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "ISMIData.h"
@@ -16,14 +17,13 @@
 #include "ISNMPcHubnames.h"
 #include "ItemParams.h"
 #include "Popup.h"
-#include "SleepMs.h"
 #include "UserRole.h"
 #include "ViewMessageBox.h"
 #include "WaitCursor.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -33,7 +33,6 @@
 #include <QMutexLocker>
 #include <QPainter>
 #include <QPen>
-#include <QRegExp>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -43,8 +42,7 @@ namespace {
 
 const QString SysObjectIdName = QStringLiteral("RFC1213-MIB|sysObjectID.0");
 const QString DefaultDefinitionFile = QStringLiteral("default.bit");
-constexpr int ReadWaitRounds = 200;
-constexpr int ReadWaitStepMs = 25;
+constexpr int ReadWaitMs = 5000;
 constexpr int FlashIntervalMs = 400;
 constexpr int ViewMargin = 35;
 
@@ -124,7 +122,9 @@ void SNMPcWindow::SetDevice(quint64 uid)
     menubar->addMenu(aboutMenu);
     DiscardMenus();
 
-    // The synchronous variable belongs to the document that goes.
+    // The synchronous variable belongs to the document that goes; a read waiting for it ends.
+    if (m_syncWait)
+        m_syncWait->quit();
     delete m_syncVariable;
     m_syncVariable = nullptr;
     delete m_document;
@@ -158,9 +158,6 @@ bool SNMPcWindow::FindDefinitionFile()
     m_searching = true;
     const auto searchEnd = qScopeGuard([this] { m_searching = false; });
     const quint64 generation = m_generation;
-    ISNMPcHubnames* table = m_kernel->GetSNMPcHubnames();
-    ISMIData* mib = m_kernel->GetSMIData();
-    const int count = table ? table->GetCount() : 0;
     WaitCursor cursor;
     m_searchFlag = true;
 
@@ -171,50 +168,39 @@ bool SNMPcWindow::FindDefinitionFile()
         ViewMessageBox::Show(this, QMessageBox::Critical, tr("Ошибка поиска bit-файла"), text);
         return IsCurrent(generation);
     };
-    const auto readValue = [&](QString* value, QString* name) {
-        *value = DeviceProperty(m_syncVariable->Oid()).toString();
-        *name = mib ? mib->RenderName(*value, false) : *value;
-    };
-
-    if (!ReadNow(SysObjectIdName))
+    HubnamesMatch::Value sysObjectId;
+    if (!ReadValue(SysObjectIdName, &sysObjectId))
         return failed(tr("Невозможно найти bit-файл"));
-    QString value;
-    QString name;
-    readValue(&value, &name);
-    QString found;
-    for (int row = 0; row < count; ++row) {
-        QString id = table->GetId(row).trimmed();
-        if (id.startsWith(QStringLiteral("--")))
-            continue;
-        if (id.startsWith(u'"'))
-            id = id.mid(1, id.size() - 2);
-        bool matches = false;
-        if (id.contains(u'*')) {
-            const QRegExp pattern(id);
-            matches = pattern.indexIn(value) >= 0 || pattern.indexIn(name) >= 0;
-        } else {
-            matches = value == id || name == id;
-        }
-        if (!matches)
-            continue;
-        // Written for a file system with backslashes.
-        const QString file = table->GetBitFile(row).replace(u'\\', u'/');
-        if (file.contains(QStringLiteral(".hub")))
-            continue;
-        if (file.contains(QStringLiteral(".bit"))) {
-            found = file;
-            break;
-        }
-        // A variable whose value the rows after this one are matched against.
-        if (!ReadNow(file))
-            return failed(tr("Невозможно найти bit-файл ") + file);
-        readValue(&value, &name);
-    }
+    const HubnamesMatch::Outcome outcome = HubnamesMatch::FindDefinitionFile(
+        HubnameRows(), sysObjectId,
+        [this](const QString& reference, HubnamesMatch::Value* value) { return ReadValue(reference, value); });
+    if (outcome.readFailed)
+        return failed(tr("Невозможно найти bit-файл ") + outcome.unread);
     delete m_syncVariable;
     m_syncVariable = nullptr;
     cursor.Restore();
-    actionOpenPlugin(DefinitionPath(found.isEmpty() ? DefaultDefinitionFile : found));
+    actionOpenPlugin(DefinitionPath(outcome.file.isEmpty() ? DefaultDefinitionFile : outcome.file));
     return IsCurrent(generation);
+}
+
+QList<HubnameEntry> SNMPcWindow::HubnameRows() const
+{
+    QList<HubnameEntry> rows;
+    ISNMPcHubnames* table = m_kernel->GetSNMPcHubnames();
+    const int count = table ? table->GetCount() : 0;
+    for (int row = 0; row < count; ++row)
+        rows.append(HubnameEntry{table->GetId(row), table->GetBitFile(row)});
+    return rows;
+}
+
+bool SNMPcWindow::ReadValue(const QString& reference, HubnamesMatch::Value* value)
+{
+    if (!ReadNow(reference))
+        return false;
+    value->number = DeviceProperty(m_syncVariable->Oid()).toString();
+    ISMIData* mib = m_kernel->GetSMIData();
+    value->name = mib ? mib->RenderName(value->number, false) : value->number;
+    return true;
 }
 
 bool SNMPcWindow::ReadNow(const QString& reference)
@@ -228,15 +214,17 @@ bool SNMPcWindow::ReadNow(const QString& reference)
     m_syncResult.store(-1);
     if (ISNMP* snmp = m_kernel->GetSNMP())
         snmp->StartAsyncRead(m_deviceUID, oid, 0, true);
-    for (int round = 0; round < ReadWaitRounds; ++round) {
-        SleepMs(ReadWaitStepMs);
-        QCoreApplication::processEvents();
-        // A close, or a device that left the map, ends the search.
-        if (generation != m_generation || !CheckDevice())
-            return false;
-        if (m_syncResult.load() != -1)
-            break;
+    // The answer, a reset of the view (a close) or the deadline ends the wait.
+    if (m_syncResult.load() == -1) {
+        QEventLoop wait;
+        QTimer::singleShot(ReadWaitMs, &wait, &QEventLoop::quit);
+        m_syncWait = &wait;
+        wait.exec();
+        m_syncWait = nullptr;
     }
+    // A close, or a device that left the map, ends the search.
+    if (generation != m_generation || !CheckDevice())
+        return false;
     if (m_syncVariable->IsFailed())
         return false;
     return !DeviceProperty(oid).isNull();
@@ -490,6 +478,8 @@ void SNMPcWindow::slotReadComplete(quint64 ApparatUID, int Result)
             m_syncVariable->SetValue(value);
     }
     m_syncResult.store(Result);
+    if (m_syncWait)
+        m_syncWait->quit();
 }
 
 void SNMPcWindow::slotWriteComplete(quint64 ApparatUID, int Result)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HubnamesMatch.h"
 #include "IViewHost.h"
 #include "ui_SNMPcWindow.h"
 
@@ -16,6 +17,7 @@ class CViewDocument;
 class CViewVariable;
 class IKernel;
 class QGraphicsRectItem;
+class QEventLoop;
 class QGraphicsScene;
 class QTimer;
 
@@ -42,9 +44,9 @@ public:
     bool FindDefinitionFile();
     // While true, a new start of the view is ignored.
     bool IsSearching() const { return m_searching; }
-    // Reads one variable reference of the device at once, waiting up to about 5 seconds: true
-    // when the device then holds a value for its OID. False, without touching the new
-    // state, when the view was reset while it waited.
+    // Reads one variable reference of the device at once, waiting for the answer up to 5
+    // seconds: true when the device then holds a value for its OID. False, without touching
+    // the new state, when the view was reset while it waited.
     bool ReadNow(const QString& reference);
 
     IKernel* GetKernel() override { return m_kernel; }
@@ -77,6 +79,9 @@ private:
     // Closes the view when its device has left the map; false then.
     bool CheckDevice();
     QVariant DeviceProperty(const QString& oid) const;
+    QList<HubnameEntry> HubnameRows() const;
+    // ReadNow, then the value it read with its rendered name.
+    bool ReadValue(const QString& reference, HubnamesMatch::Value* value);
     // The file of the hub-names folder, its name matched ignoring case when it is not found
     // as written.
     QString DefinitionPath(const QString& file) const;
@@ -104,6 +109,8 @@ private:
     bool m_searchFlag = false;
     CViewVariable* m_syncVariable = nullptr;
     std::atomic<int> m_syncResult = 0;
+    // The loop in which ReadNow waits for its answer, while it waits.
+    QEventLoop* m_syncWait = nullptr;
     bool m_searching = false;
     // A parse has run into the document: opening another file resets the view first.
     bool m_documentUsed = false;

@@ -11,6 +11,7 @@
 #include "UpdateApplication.h"
 #include "UpdateFileCheck.h"
 #include "UpdateServerAccount.h"
+#include "UpdatesLogging.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -271,6 +272,8 @@ bool CUpdateDlg::KeepCheckedFile(const FileEntry& entry)
         UpdateFileCheck::Check(download->Received(), download->Sha256(), entry, m_publicKey);
     if (check != UpdateFileCheck::Result::Good) {
         const QString fileName = entry.name.mid(entry.name.lastIndexOf(QLatin1Char('/')) + 1);
+        qCWarning(lcUpdates, "Downloaded file %s refused: %s", qPrintable(entry.name),
+                  qPrintable(UpdateFileCheck::FailureText(check, fileName)));
         SetStatus(tr("Файл \"%1\" не прошел проверку и удален.").arg(entry.name));
         QMessageBox::critical(this, tr("Обновление"), UpdateFileCheck::FailureText(check, fileName));
         return false;

@@ -1,6 +1,7 @@
 #include "FtpConnection.h"
 
 #include "CurlExtraCa.h"
+#include "UpdatesLogging.h"
 
 #include <QIODevice>
 #include <QPointer>
@@ -254,6 +255,12 @@ void FtpConnection::FinishTransfers()
         m_runningId = 0;
         m_target = nullptr;
         m_failure = code == CURLE_OK ? Failure::None : Classify(code);
+        if (code != CURLE_OK) {
+            long reply = 0;
+            curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &reply);
+            qCWarning(lcUpdates, "FTP %s failed: %s (last reply %ld)", m_loggingIn ? "login" : "transfer",
+                      curl_easy_strerror(code), reply);
+        }
         // The receiver may start the next command or abort; nothing here runs after it.
         emit commandFinished(id, code != CURLE_OK);
         return;

@@ -6,6 +6,7 @@
 #include "UpdateLists.h"
 #include "UpdateScriptWriter.h"
 #include "UpdateTools.h"
+#include "UpdatesLogging.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,5 +111,6 @@ bool UpdateApplication::Unpack(const QString& extractor, const QString& archive,
 
 void UpdateApplication::Refuse(const QString& text)
 {
+    qCWarning(lcUpdates, "Update not applied: %s", qPrintable(text));
     QMessageBox::critical(m_boxParent, tr("Обновление"), text);
 }

@@ -15,8 +15,13 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QWidget>
+
+namespace {
+Q_LOGGING_CATEGORY(lcConfig, "quaxel.config")
+} // namespace
 
 CConfigModule::CConfigModule(IKernel* kernel)
     : m_kernel(kernel)
@@ -209,6 +214,7 @@ bool CConfigModule::LoadConfiguration(const QString& path)
     QGuiApplication::restoreOverrideCursor();
     ShowSecretStoreNotice();
     if (!read) {
+        qCWarning(lcConfig, "Configuration %s not loaded: %s", qPrintable(path), qPrintable(error));
         QMessageBox::warning(Window(), tr("Загрузка конфигурации"),
                              tr("Не удается загрузить конфигурацию из файла \"%1\".\n%2").arg(path, error));
         return false;
@@ -245,6 +251,7 @@ bool CConfigModule::SaveConfiguration(const QString& path)
     QGuiApplication::restoreOverrideCursor();
     ShowSecretStoreNotice();
     if (!saved) {
+        qCWarning(lcConfig, "Configuration %s not saved: %s", qPrintable(path), qPrintable(error));
         QMessageBox::warning(Window(), tr("Сохранение конфигурации"),
                              tr("Не удается сохранить конфигурацию в файл \"%1\".\n%2").arg(path, error));
         return false;

@@ -9,7 +9,6 @@ quaxel_add_fuzzer(fuzz_configfile SOURCES config/fuzz_configfile.cpp LIBS quaxel
 set(config_program_sources config/ConfigProgram.cpp config/ConfigProgram.h)
 quaxel_add_qtest(tst_configmodule SOURCES config/tst_configmodule.cpp ${config_program_sources}
   LIBS quaxel_map_window quaxel_kernel_accounts TIMEOUT 600)
-target_include_directories(tst_configmodule PRIVATE "${CMAKE_SOURCE_DIR}/tests/app/kernel")
 add_dependencies(tst_configmodule Configuration quaxel_stage)
 
 # Without a session bus (the enciphered fallback file), then with a private keyring.
@@ -19,6 +18,5 @@ quaxel_add_qtest(tst_configsecrets_keyring SOURCES config/tst_configsecrets.cpp 
   LIBS quaxel_map_window quaxel_kernel_accounts quaxel_config_core
   WRAPPER "${CMAKE_SOURCE_DIR}/tests/support/with-keyring.sh")
 foreach(test tst_configsecrets_fallback tst_configsecrets_keyring)
-  target_include_directories(${test} PRIVATE "${CMAKE_SOURCE_DIR}/tests/app/kernel")
   add_dependencies(${test} Configuration quaxel_stage)
 endforeach()

@@ -15,12 +15,7 @@ quaxel_add_fuzzer(fuzz_icmpreply
     "${CMAKE_SOURCE_DIR}/platform/poll/IcmpEchoPacket.cpp" "${CMAKE_SOURCE_DIR}/platform/poll/IcmpEchoPacket.h"
   LIBS Qt6::Core
   CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/poll/corpus/icmpreply" RUNS 50000)
-if(TARGET fuzz_icmpreply)
-  target_include_directories(fuzz_icmpreply PRIVATE "${CMAKE_SOURCE_DIR}/platform/poll")
-endif()
 
 quaxel_add_qtest(tst_pollendtoend SOURCES poll/tst_pollendtoend.cpp
-  "${CMAKE_SOURCE_DIR}/tests/app/kernel/StagedProgram.h" "${CMAKE_SOURCE_DIR}/tests/app/kernel/StagedProgram.cpp"
-  LIBS quaxel_map_window quaxel_map_model quaxel_kernel_accounts LABELS poll snmp)
-target_include_directories(tst_pollendtoend PRIVATE "${CMAKE_SOURCE_DIR}/tests/app/kernel")
+  LIBS quaxel_stagedprogram quaxel_map_window quaxel_map_model quaxel_kernel_accounts LABELS poll snmp)
 add_dependencies(tst_pollendtoend Chronda Poller quaxel_stage)

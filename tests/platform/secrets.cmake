@@ -25,6 +25,3 @@ quaxel_add_fuzzer(fuzz_secretfile
   LIBS Qt6::Core OpenSSL::Crypto
   CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/secrets/corpus"
   RUNS 20000)
-if(TARGET fuzz_secretfile)
-  target_include_directories(fuzz_secretfile PRIVATE "${secrets_dir}")
-endif()

@@ -1,4 +1,2 @@
-quaxel_add_qtest(tst_smtp
-  SOURCES smtp/tst_smtp.cpp smtp/SmtpTestServer.h smtp/SmtpTestServer.cpp
-  LIBS quaxel_smtp_core Qt6::Network)
+quaxel_add_qtest(tst_smtp SOURCES smtp/tst_smtp.cpp LIBS quaxel_smtp_core Qt6::Network)
 add_dependencies(tst_smtp quaxel_smtp)

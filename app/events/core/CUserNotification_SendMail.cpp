@@ -3,13 +3,15 @@
 #include "ProgramFolder.h"
 
 #include <QLibrary>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 
 #include <utility>
 
 namespace {
 std::atomic<CUserNotification_SendMail*> g_mailThread = nullptr;
-}
+Q_LOGGING_CATEGORY(lcMail, "quaxel.mail")
+} // namespace
 
 CUserNotification_SendMail::CUserNotification_SendMail(qsizetype maxWaitingMails)
     : m_maxWaiting(maxWaitingMails)
@@ -102,6 +104,10 @@ void CUserNotification_SendMail::run()
             emit MailsDropped(dropped);
         QString errorText;
         Send(job, &errorText);
+        // Logged for every mail: an event's mail has no one waiting for its result.
+        if (!errorText.isEmpty())
+            qCWarning(lcMail, "Mail to %s through %s:%u not sent: %s", qPrintable(job.params.toAddress),
+                      qPrintable(job.params.serverAddress), unsigned(job.params.port), qPrintable(errorText));
         QMutexLocker lock(&m_queueLock);
         if (job.wantResult)
             m_results.insert(number, errorText);
@@ -120,8 +126,10 @@ void CUserNotification_SendMail::Send(MailJob job, QString* errorText)
         m_libraryPath = ProgramFolder::FilePath(QStringLiteral("SMTP"));
     if (!m_sendMail) {
         // The library stays loaded once found; until then every job tries again.
-        m_sendMail = reinterpret_cast<SendMailFn>(QLibrary::resolve(m_libraryPath, "SendMail"));
+        QLibrary library(m_libraryPath);
+        m_sendMail = reinterpret_cast<SendMailFn>(library.resolve("SendMail"));
         if (!m_sendMail) {
+            qCWarning(lcMail, "Mail library not loaded: %s", qPrintable(library.errorString()));
             *errorText = tr("Не доступна библиотека \"%1\"").arg(m_libraryPath);
             return;
         }

@@ -1,5 +1,7 @@
 #include "NotificationActions.h"
 
+#include "EventsLogging.h"
+
 #include <QApplication>
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -27,7 +29,11 @@ bool RunCommandLine(const QString& commandLine)
     const QStringList parts = QProcess::splitCommand(commandLine);
     if (parts.isEmpty())
         return false;
-    return QProcess::startDetached(parts.first(), parts.mid(1));
+    if (QProcess::startDetached(parts.first(), parts.mid(1)))
+        return true;
+    // The arguments may hold what the operator keeps to himself; the program is enough.
+    qCWarning(lcEvents, "Event command %s did not start", qPrintable(parts.first()));
+    return false;
 }
 
 bool IsSoundPlaybackAvailable()
@@ -41,9 +47,11 @@ void PlaySoundFile(const QString& fileName)
         if (!IsSoundPlaybackAvailable())
             return;
         auto* effect = new QSoundEffect(QCoreApplication::instance());
-        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
-            if (effect->status() == QSoundEffect::Error)
-                effect->deleteLater();
+        QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect, fileName] {
+            if (effect->status() != QSoundEffect::Error)
+                return;
+            qCWarning(lcEvents, "Sound file %s could not be played", qPrintable(fileName));
+            effect->deleteLater();
         });
         QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
             if (!effect->isPlaying())

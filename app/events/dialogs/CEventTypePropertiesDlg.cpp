@@ -41,6 +41,16 @@ CEventTypePropertiesDlg::CEventTypePropertiesDlg(QModelIndex index, IKernel* ker
     entry->GetProperties(&record);
     m_identifier = record.identifier;
 
+    ShowTypeAndLogging(record);
+    ShowNotifications(record);
+    ConnectControls();
+    m_Button_OK->setDefault(true);
+    if (m_kernel->GetUserRole() < UserRoleSeniorOperator)
+        DisableStoringAndTrying();
+}
+
+void CEventTypePropertiesDlg::ShowTypeAndLogging(const EventTypeProperties& record)
+{
     if (const IEventTypes* types = m_kernel->GetEventTypes()) {
         for (int priority = 0; priority < 7; ++priority)
             m_Combo_Priority->addItem(types->GetPriorityName(priority));
@@ -63,7 +73,10 @@ CEventTypePropertiesDlg::CEventTypePropertiesDlg(QModelIndex index, IKernel* ker
     OnPrioritySelectionChanged(m_Combo_Priority->currentIndex());
     OnLoggingPolicyChanged(m_Combo_LoggingPolicy->currentIndex());
     UpdateControlsAccessibility();
+}
 
+void CEventTypePropertiesDlg::ShowNotifications(const EventTypeProperties& record)
+{
     m_Group_Beep->setChecked(record.beep);
     m_Group_CmdLine->setChecked(record.runCommandLine);
     m_Group_SoundFile->setChecked(record.playSound);
@@ -76,7 +89,10 @@ CEventTypePropertiesDlg::CEventTypePropertiesDlg(QModelIndex index, IKernel* ker
         m_Combo_MailingParams->findText(record.mailingGroup, Qt::MatchExactly | Qt::MatchCaseSensitive));
     if (m_Combo_MailingParams->currentText().isEmpty())
         m_Button_TestEMail->setEnabled(false);
+}
 
+void CEventTypePropertiesDlg::ConnectControls()
+{
     connect(m_Combo_Priority, &QComboBox::currentIndexChanged, this,
             &CEventTypePropertiesDlg::OnPrioritySelectionChanged);
     connect(m_Combo_LoggingPolicy, &QComboBox::currentIndexChanged, this,
@@ -92,19 +108,19 @@ CEventTypePropertiesDlg::CEventTypePropertiesDlg(QModelIndex index, IKernel* ker
     connect(m_Combo_MailingParams, &QComboBox::currentIndexChanged, this,
             &CEventTypePropertiesDlg::OnComboMailingGroupIndexChanged);
     connect(m_Group_EMail, &QGroupBox::toggled, this, &CEventTypePropertiesDlg::OnGroupEmailToggled);
+}
 
-    m_Button_OK->setDefault(true);
-    if (m_kernel->GetUserRole() < UserRoleSeniorOperator) {
-        // Everything stays visible and editable, but nothing can be stored or tried.
-        const QList<QWidget*> gated{m_Button_OK,
-                                    m_Button_TestBeep,
-                                    m_Button_CmdLineExecTest,
-                                    m_Button_PickSoundFile,
-                                    m_Button_PlaySoundFileTest,
-                                    m_Button_TestEMail};
-        for (QWidget* button : gated)
-            button->setEnabled(false);
-    }
+void CEventTypePropertiesDlg::DisableStoringAndTrying()
+{
+    // Everything stays visible and editable, but nothing can be stored or tried.
+    const QList<QWidget*> gated{m_Button_OK,
+                                m_Button_TestBeep,
+                                m_Button_CmdLineExecTest,
+                                m_Button_PickSoundFile,
+                                m_Button_PlaySoundFileTest,
+                                m_Button_TestEMail};
+    for (QWidget* button : gated)
+        button->setEnabled(false);
 }
 
 void CEventTypePropertiesDlg::accept()

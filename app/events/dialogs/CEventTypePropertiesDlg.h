@@ -10,6 +10,7 @@
 
 class CEventsModel;
 class EventTypeEntry;
+struct EventTypeProperties;
 class IKernel;
 
 // Views and edits one event type: priority with its preview, logging policy and own
@@ -40,6 +41,12 @@ public slots:
     void OnSendEMailTest();
 
 private:
+    // The steps of opening on a type: its identity, priority and logging, then its
+    // notifications, then the controls' connections and what the user's role allows.
+    void ShowTypeAndLogging(const EventTypeProperties& record);
+    void ShowNotifications(const EventTypeProperties& record);
+    void ConnectControls();
+    void DisableStoringAndTrying();
     // The item data of the chosen policy; 0 when none is chosen.
     int CurrentLoggingPolicy() const;
     void ShowRules(const EventLoggingRules& rules);

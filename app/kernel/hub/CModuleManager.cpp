@@ -3,6 +3,7 @@
 #include "CBaseAction.h"
 #include "IModule.h"
 #include "ListModuleFiles.h"
+#include "ModuleHostLogging.h"
 #include "ModuleParams.h"
 #include "UiParams.h"
 
@@ -107,8 +108,11 @@ bool CModuleManager::LoadModules(IKernel* kernel, QStringList* errors)
     bool result = true;
     for (const QString& path : std::as_const(files)) {
         // Loads the library; it stays loaded for the life of the process.
-        auto create = reinterpret_cast<CreateModuleObjectFn>(QLibrary::resolve(path, "CreateModuleObject"));
+        QLibrary library(path);
+        auto create = reinterpret_cast<CreateModuleObjectFn>(library.resolve("CreateModuleObject"));
         if (!create) {
+            qCWarning(lcModules, "Module %s not used: %s", qPrintable(path),
+                      library.isLoaded() ? "no CreateModuleObject entry" : qPrintable(library.errorString()));
             errors->append(UnusableMessage(path, QT_TRANSLATE_NOOP("QObject", "\" не может быть использован.")));
             result = false;
             continue;
@@ -118,6 +122,7 @@ bool CModuleManager::LoadModules(IKernel* kernel, QStringList* errors)
         params.libraryPath = path;
         IModule* module = create(&params);
         if (!module) {
+            qCWarning(lcModules, "Module %s made no module object", qPrintable(path));
             errors->append(UnusableMessage(path, QT_TRANSLATE_NOOP("QObject", "\" не смог создать объект.")));
             result = false;
             continue;

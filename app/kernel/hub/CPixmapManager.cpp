@@ -1,6 +1,7 @@
 #include "CPixmapManager.h"
 
 #include "ListModuleFiles.h"
+#include "ModuleHostLogging.h"
 #include "WildcardExpression.h"
 
 #include <QFont>
@@ -26,9 +27,16 @@ void CPixmapManager::Load(QPaintDevice* device)
     ListModuleFiles(QStringLiteral("Modules/Pictures"), &files);
     for (const QString& path : std::as_const(files)) {
         // Loads the library; it stays loaded for the life of the process.
-        if (auto create = reinterpret_cast<CreatePixmapFn>(QLibrary::resolve(path, "CreatePixmap")))
+        QLibrary library(path);
+        auto create = reinterpret_cast<CreatePixmapFn>(library.resolve("CreatePixmap"));
+        auto enumerate = reinterpret_cast<EnumPixmapNamesFn>(library.resolve("EnumPixmapNames"));
+        if (!create && !enumerate)
+            qCWarning(lcModules, "Picture module %s not used: %s", qPrintable(path),
+                      library.isLoaded() ? "no CreatePixmap or EnumPixmapNames entry"
+                                         : qPrintable(library.errorString()));
+        if (create)
             m_creators.append(create);
-        if (auto enumerate = reinterpret_cast<EnumPixmapNamesFn>(QLibrary::resolve(path, "EnumPixmapNames")))
+        if (enumerate)
             m_enumerators.append(enumerate);
     }
 }

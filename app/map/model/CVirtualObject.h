@@ -7,8 +7,8 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QSet>
 #include <QPointF>
+#include <QSet>
 
 class CItem;
 class IItem;

@@ -150,7 +150,9 @@ void TestBrenvikPolling::pollInterval()
 void TestBrenvikPolling::noVariables()
 {
     m_f.Open(QStringLiteral("novariables.bit"));
-    QTest::qWait(350);
+    // The poll timer fires, and a poll is asked for by hand: neither reads anything.
+    QSignalSpy polled(PollTimer(), &QTimer::timeout);
+    QTRY_VERIFY(!polled.isEmpty());
     m_f.Window()->slotSnmpPoll();
     QVERIFY(m_f.snmp.CallsOf(QStringLiteral("StartAsyncRead")).isEmpty());
     QCOMPARE(m_f.Document()->PolledVariable(), nullptr);
@@ -285,10 +287,13 @@ void TestBrenvikPolling::oneQuestionAtATime()
     m_f.snmp.EmitReadDone(ViewFixture::Device, 1);
     m_f.Deliver();
     QTRY_COMPARE(m_f.boxes.SeenBoxes().size(), 1);
-    QTest::qWait(100);
-    QCOMPARE(m_f.boxes.SeenBoxes().size(), 1);
     QVERIFY(Variable(QStringLiteral("IF-MIB|ifOperStatus.1"))->IsFailed());
     QVERIFY(PollTimer()->isActive());
+    // A time-out after the answer asks again: only that one question more.
+    m_f.boxes.AnswerBoxes(QMessageBox::No);
+    m_f.snmp.EmitReadDone(ViewFixture::Device, 1);
+    m_f.Deliver();
+    QCOMPARE(m_f.boxes.SeenBoxes().size(), 2);
 }
 
 // The view is closed while its question is open: the answer then refers to nothing.

@@ -470,6 +470,9 @@ void TestBrenvikWindow::closeStopsAndStartsAfresh()
     SNMPcWindow* window = m_f.Window();
     QCOMPARE(window->windowTitle(), QStringLiteral("Стойка - agent"));
     QVERIFY(!window->Document()->Variables().isEmpty());
+    // The search's read of sysObjectID, then the first poll's reads.
+    const QList<FakeSnmp::Call> reads = m_f.snmp.CallsOf(QStringLiteral("StartAsyncRead"));
+    QVERIFY(reads.size() > 1);
 
     window->actionClose->trigger();
     QVERIFY(!window->isVisible());
@@ -480,8 +483,6 @@ void TestBrenvikWindow::closeStopsAndStartsAfresh()
     for (const char* timer : {"pollTimer", "refreshTimer", "flashTimer"})
         QVERIFY(!window->findChild<QTimer*>(QLatin1String(timer))->isActive());
     m_f.snmp.ClearCalls();
-    QTest::qWait(250);
-    QVERIFY(m_f.snmp.CallsOf(QStringLiteral("StartAsyncRead")).isEmpty());
 
     // The stored sysObjectID answers the search at once now; the file loads from scratch.
     m_f.module->OnSNMPcPluginExecute();
@@ -489,6 +490,11 @@ void TestBrenvikWindow::closeStopsAndStartsAfresh()
     QCOMPARE(window->DeviceUID(), ViewFixture::Device);
     QVERIFY(!window->Document()->Variables().isEmpty());
     QCOMPARE(window->graphicsView->scene()->items().size(), 1);
+    // Only the new view's first poll has read: the closed one read nothing more.
+    const QList<FakeSnmp::Call> again = m_f.snmp.CallsOf(QStringLiteral("StartAsyncRead"));
+    QCOMPARE(again.size(), reads.size() - 1);
+    for (qsizetype i = 0; i < again.size(); ++i)
+        QCOMPARE(again[i].arguments, reads[i + 1].arguments);
 }
 
 // The device leaves the map while its view is shown: the view closes at the next poll.

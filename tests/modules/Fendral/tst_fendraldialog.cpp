@@ -351,8 +351,8 @@ void TestFendralDialog::failures()
     QTRY_COMPARE(dialog->m_StatusBar->text(), status);
     QTRY_COMPARE(dialog->m_Button_StartStop->text(), QStringLiteral("Старт"));
     QVERIFY(dialog->m_Button_StartStop->isEnabled());
+    // The run has ended, and with it every box it shows.
     if (box.isEmpty()) {
-        QTest::qWait(50);
         QVERIFY(m_boxes.SeenBoxes().isEmpty());
     } else {
         QTRY_COMPARE(m_boxes.SeenBoxes().size(), 1);

@@ -171,12 +171,11 @@ void TestFendralFtp::abortActsAtOnce()
     ftp.Login(QStringLiteral("127.0.0.1"), silent.serverPort(), User, Password, ClearAllowed);
     QTRY_COMPARE(silent.Accepted(), 1);
     ftp.Abort();
-    // The server sees the connection closed; no answer to the aborted command follows.
+    // The server sees the connection closed.
     QTRY_COMPARE(silent.ClosedByPeer(), 1);
-    QTest::qWait(200);
-    QVERIFY(finished.isEmpty());
 
-    // The object can log in again afterwards.
+    // The object can log in again afterwards, and only that login is answered: no answer
+    // to the aborted command came before it.
     const int id = ftp.Login(QStringLiteral("127.0.0.1"), m_server.Port(), User, Password, ClearAllowed);
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished[0], (QVariantList{id, false}));

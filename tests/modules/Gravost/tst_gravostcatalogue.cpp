@@ -10,8 +10,10 @@
 namespace {
 
 // The catalogue's building blocks; "E." stands for the maker's enterprise subtree.
+// clang-format off
 const QStringList Common = {"1.3.6.1.2.1.1", "1.3.6.1.2.1.10.33.1", "1.3.6.1.2.1.10.33.2.1", "1.3.6.1.2.1.10.33.3.1",
                             "E.2", "E.3", "E.10.21.1", "E.10.21.2", "E.100.1", "E.300.1"};
+// clang-format on
 const QStringList Interfaces = {"1.3.6.1.2.1.2.1.1",   "1.3.6.1.2.1.2.2.1.1", "1.3.6.1.2.1.2.2.1.2",
                                 "1.3.6.1.2.1.2.2.1.3", "1.3.6.1.2.1.2.2.1.4", "1.3.6.1.2.1.2.2.1.5"};
 const QStringList IpAddresses = {"1.3.6.1.2.1.4.20.1"};

@@ -79,8 +79,9 @@ private:
 void TestGravostEndToEnd::initTestCase()
 {
     QVERIFY2(m_agent.Start(), "snmpd did not start");
-    const QString folder = UserFileFixture::Create(
-        QStringLiteral("gravost"), {QStringLiteral("guest::1"), QStringLiteral("root:p5:5"), QStringLiteral("senior:p3:3")});
+    const QString folder =
+        UserFileFixture::Create(QStringLiteral("gravost"), {QStringLiteral("guest::1"), QStringLiteral("root:p5:5"),
+                                                            QStringLiteral("senior:p3:3")});
     QVERIFY(CopyPlugin(folder, "Modules/Optional", "Gravost.so"));
     QVERIFY(CopyPlugin(folder, "Modules/Optional", "Morvask.so"));
     QVERIFY(CopyPlugin(folder, "Modules/Pictures", "Vortelle.so"));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -21,7 +22,7 @@ bool WriteScript(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(Script) == qint64(sizeof(Script) - 1)
-        && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+           && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace
@@ -63,8 +64,16 @@ bool ClientRecorder::WaitForStart(QString* program, QStringList* arguments) cons
     return true;
 }
 
-bool ClientRecorder::NothingRecorded() const
+bool ClientRecorder::NothingRecorded()
 {
-    QTest::qWait(300);
-    return !QFile::exists(m_output) && !QFile::exists(m_output + QStringLiteral(".part"));
+    const QString refused = m_output;
+    Arm();
+    const QString script = QDir(m_folder).filePath(QStringLiteral("x-terminal-emulator"));
+    if (!QProcess::startDetached(script, {QStringLiteral("after")}))
+        return false;
+    QString program;
+    QStringList arguments;
+    if (!WaitForStart(&program, &arguments) || arguments != QStringList{QStringLiteral("after")})
+        return false;
+    return !QFile::exists(refused) && !QFile::exists(refused + QStringLiteral(".part"));
 }

@@ -20,8 +20,9 @@ public:
     // The program (its path within Folder) and arguments of the armed start; false when
     // nothing was recorded within seconds.
     bool WaitForStart(QString* program, QStringList* arguments) const;
-    // True when the armed start recorded nothing, after a moment's wait.
-    bool NothingRecorded() const;
+    // True when the armed start recorded nothing: the script started afterwards, as a client
+    // is, has recorded its own start by then. Arms a fresh file.
+    bool NothingRecorded();
 
 private:
     QString m_folder;

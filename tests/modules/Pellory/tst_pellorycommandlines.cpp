@@ -131,9 +131,9 @@ void TestPelloryCommandLines::start_data()
     QTest::newRow("program folder placeholder typed in the line")
         << false << QStringLiteral("x-terminal-emulator %AppPath%/x $Port") << v4 << QString() << terminal
         << QStringList{"%AppPath%/x", "2323"} << QString();
-    QTest::newRow("scope id with a blank") << true << QString() << QStringLiteral("fe80::1") << QStringLiteral("my link")
-                                           << terminal << QStringList{"-e", "ssh", "-p", "2222", "fe80::1%my link"}
-                                           << QString();
+    QTest::newRow("scope id with a blank")
+        << true << QString() << QStringLiteral("fe80::1") << QStringLiteral("my link") << terminal
+        << QStringList{"-e", "ssh", "-p", "2222", "fe80::1%my link"} << QString();
     QTest::newRow("scope id with a quote")
         << false << QString() << QStringLiteral("fe80::2") << QStringLiteral("a\"b c") << terminal
         << QStringList{"-e", "telnet", "fe80::2%a\"b c", "2323"} << QString();
@@ -142,8 +142,8 @@ void TestPelloryCommandLines::start_data()
     QTest::newRow("ssh: blank line") << true << QStringLiteral("   ") << v4 << QString() << QString() << QStringList()
                                      << QStringLiteral("Не удается запустить SSH-клиент.");
     QTest::newRow("ssh: missing program")
-        << true << QStringLiteral("no-such-client-program $IPAddress") << v4 << QString() << QString()
-        << QStringList() << QStringLiteral("Не удается запустить SSH-клиент.");
+        << true << QStringLiteral("no-such-client-program $IPAddress") << v4 << QString() << QString() << QStringList()
+        << QStringLiteral("Не удается запустить SSH-клиент.");
     QTest::newRow("telnet: program not executable")
         << false << QStringLiteral("@RECORDER@ $IPAddress") << v4 << QString() << QString() << QStringList()
         << QStringLiteral("Не удается запустить Telnet-клиент.");

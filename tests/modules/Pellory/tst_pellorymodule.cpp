@@ -30,7 +30,12 @@ constexpr quint64 NoAddress = 8;
 const QString TelnetKey = QStringLiteral("Pellory/TelnetClientCmdLine");
 const QString SSHKey = QStringLiteral("Pellory/SSHClientCmdLine");
 
-enum ActionIndex { Settings, Telnet, SSH };
+enum ActionIndex
+{
+    Settings,
+    Telnet,
+    SSH
+};
 
 } // namespace
 
@@ -124,11 +129,13 @@ void TestPelloryModule::actions()
         int order;
     };
     const QStringList devicePlaces{"apparatMenu", "apparatToolbar", "apparatContextMenu"};
+    // clang-format off
     const QList<Expected> expected{
         {"Action_EditSettings", "Внешние приложения...", "Настройка внешних приложений...", false, {"settingsMenu"}, 20},
         {"Action_CallTelnetApp", "Соединиться по Telnet", "Соединиться по Telnet", true, devicePlaces, 201},
         {"Action_CallSSHApp", "Соединиться по SSH", "Соединиться по SSH", true, devicePlaces, 205},
     };
+    // clang-format on
     for (int i = 0; i < expected.size(); ++i) {
         QAction* action = m_actions[i].action;
         QCOMPARE(action->objectName(), expected[i].name);
@@ -199,7 +206,8 @@ void TestPelloryModule::selection_data()
         << int(SSH) << QList<quint64>{NoAddress, Device} << "Следует выбрать только одно устройство.";
     QTest::newRow("telnet: no address") << int(Telnet) << QList<quint64>{NoAddress}
                                         << "Следует выбрать устройство с IP-адресом.";
-    QTest::newRow("ssh: unknown device") << int(SSH) << QList<quint64>{99} << "Следует выбрать устройство с IP-адресом.";
+    QTest::newRow("ssh: unknown device") << int(SSH) << QList<quint64>{99}
+                                         << "Следует выбрать устройство с IP-адресом.";
 }
 
 void TestPelloryModule::selection()
@@ -214,7 +222,8 @@ void TestPelloryModule::selection()
     m_items.selected.clear();
     QCOMPARE(m_answerer.SeenBoxes().size(), 1);
     const ModalBoxAnswerer::Seen box = m_answerer.SeenBoxes().first();
-    QCOMPARE(box.title, action == Telnet ? QStringLiteral("Запуск Telnet-клиента") : QStringLiteral("Запуск SSH-клиента"));
+    QCOMPARE(box.title,
+             action == Telnet ? QStringLiteral("Запуск Telnet-клиента") : QStringLiteral("Запуск SSH-клиента"));
     QCOMPARE(box.text, text);
     QCOMPARE(box.icon, QMessageBox::Information);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -259,14 +268,12 @@ void TestPelloryModule::dialogForm()
         const QList<std::pair<QString, QString>> texts{
             {"groupBox", "Telnet-клиент"},
             {"label_2", "Командная строка:"},
-            {"m_Label_UserManual",
-             "$IPAddress - IP адрес устройства;\n$Port - telnet-порт устройства.\n\n"
-             "Пример командной строки: telnet $IPAddress $Port"},
+            {"m_Label_UserManual", "$IPAddress - IP адрес устройства;\n$Port - telnet-порт устройства.\n\n"
+                                   "Пример командной строки: telnet $IPAddress $Port"},
             {"groupBox_2", "SSH-клиент"},
             {"label_3", "Командная строка:"},
-            {"m_Label_UserManual_2",
-             "$IPAddress - IP адрес устройства;\n$Port - SSH-порт устройства.\n\n"
-             "Пример командной строки: ssh $IPAddress -p $Port"},
+            {"m_Label_UserManual_2", "$IPAddress - IP адрес устройства;\n$Port - SSH-порт устройства.\n\n"
+                                     "Пример командной строки: ssh $IPAddress -p $Port"},
             {"m_Button_OK", "OK"},
             {"pushButton_2", "Отмена"},
         };

@@ -15,7 +15,13 @@
 namespace {
 
 // How a picture is stored; SizeOnly for the pictures whose kind is left open.
-enum class Kind { Alpha, Palette, Colour, SizeOnly };
+enum class Kind
+{
+    Alpha,
+    Palette,
+    Colour,
+    SizeOnly
+};
 
 struct PngHeader
 {
@@ -94,8 +100,8 @@ void TestVortelleContainer::pictures_data()
     QTest::newRow(qPrintable(family)) << family << QSize(48, 48) << Kind::Alpha;
 
     const QSize icon(24, 24);
-    for (const char* name : {"ApparatureSNMPAction", "ApparatureSNMPAction.MIBWalk", "AddGravostAction", "BrenvikAction",
-                             "Navigate.Back", "Navigate.Forward", "XMLParser.New"})
+    for (const char* name : {"ApparatureSNMPAction", "ApparatureSNMPAction.MIBWalk", "AddGravostAction",
+                             "BrenvikAction", "Navigate.Back", "Navigate.Forward", "XMLParser.New"})
         QTest::newRow(name) << QString(name) << icon << Kind::Alpha;
     QTest::newRow("Telnet") << "Telnet" << QSize(48, 48) << Kind::SizeOnly;
     QTest::newRow("SSH") << "SSH" << QSize(48, 48) << Kind::SizeOnly;
@@ -105,10 +111,12 @@ void TestVortelleContainer::pictures_data()
         QTest::newRow(name) << QString(name) << QSize(32, 33) << Kind::Alpha;
     for (const char* name : {"XMLParser.Open", "XMLParser.Save", "Picture1", "Picture2"})
         QTest::newRow(name) << QString(name) << QSize(32, 32) << Kind::Alpha;
+    // clang-format off
     for (const char* name : {"Acc", "Apparat 3com", "Apparat 3comrout", "Apparat Asante", "Atibridg", "Atihub", "Att",
                              "Brdgsrv", "Concen3", "Ctron3", "Domain", "Hier4", "Intelcom", "Mrouter", "Ods",
                              "Plexstk1", "Router", "Smc", "Sna", "Sybus", "UPS", "Wflerout", "X25", "Xyplex"})
         QTest::newRow(name) << QString(name) << QSize(32, 32) << Kind::Palette;
+    // clang-format on
     for (const char* name : {"Computer1", "Computer2", "ComputerDefault", "Earth"})
         QTest::newRow(name) << QString(name) << QSize(48, 48) << Kind::Palette;
     QTest::newRow("map") << "map" << QSize(741, 478) << Kind::Colour;

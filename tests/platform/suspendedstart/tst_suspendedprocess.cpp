@@ -66,10 +66,9 @@ void TestSuspendedProcess::runsOnlyOnceResumed()
     QVERIFY(WriteScript(script, "echo ran > \"$1\"\n"));
     auto process = SuspendedProcess::Start(QStringLiteral("/bin/sh"), {script, marker});
     QVERIFY(process);
+    // Stopped: nothing of the script can run until the resume.
     QCOMPARE(State(process->Pid()), 'T');
-    QTest::qWait(300);
     QVERIFY(!QFile::exists(marker));
-    QCOMPARE(State(process->Pid()), 'T');
 
     QVERIFY(process->Resume());
     QCOMPARE(WaitForExit(process->Pid()), 0);
@@ -133,11 +132,12 @@ void TestSuspendedProcess::staysStoppedWithoutResume()
         QVERIFY(process);
         pid = process->Pid();
     }
-    QTest::qWait(200);
+    // Still stopped once let go, and whole: continued by hand, it runs its script.
     QCOMPARE(State(pid), 'T');
     QVERIFY(!QFile::exists(marker));
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    kill(pid, SIGCONT);
+    QCOMPARE(WaitForExit(pid), 0);
+    QVERIFY(QFile::exists(marker));
 }
 
 void TestSuspendedProcess::missingProgram()

@@ -3,10 +3,5 @@ quaxel_add_qtest(tst_mailsender SOURCES tst_mailsender.cpp ../FakeSmtp.h LIBS qu
   ENVIRONMENT "FAKE_SMTP_LIBRARY=$<TARGET_FILE:tst_fake_smtp>")
 add_dependencies(tst_mailsender tst_fake_smtp)
 
-quaxel_add_qtest(tst_maildelivery
-  SOURCES tst_maildelivery.cpp ../EventTestDoubles.h
-    "${CMAKE_SOURCE_DIR}/tests/platform/smtp/SmtpTestServer.h"
-    "${CMAKE_SOURCE_DIR}/tests/platform/smtp/SmtpTestServer.cpp"
-  LIBS quaxel_events_core)
-target_include_directories(tst_maildelivery PRIVATE "${CMAKE_SOURCE_DIR}/tests/platform/smtp")
+quaxel_add_qtest(tst_maildelivery SOURCES tst_maildelivery.cpp LIBS quaxel_events_core)
 add_dependencies(tst_maildelivery quaxel_smtp)

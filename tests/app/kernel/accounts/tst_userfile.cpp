@@ -48,6 +48,7 @@ class TestUserFile : public QObject
 private slots:
     void blowfishVectors_data();
     void blowfishVectors();
+    void stretchedKey_data();
     void stretchedKey();
     void roundTrip_data();
     void roundTrip();
@@ -98,36 +99,41 @@ void TestUserFile::blowfishVectors()
     QCOMPARE(data, SwapHalves(plain) + SwapHalves(plain) + QByteArray("tail"));
 }
 
+// The vectors come from outside this code: Python's "cryptography" package (Blowfish
+// keyed with the passphrase's bytes) enciphering the passphrase's first 8 bytes, zero
+// padded, 7 times in a chain, each 32-bit half byte-swapped before and after since the
+// package reads halves big-endian; the chain's 56 bytes up to the first zero byte (0x98,
+// unassigned in CP1251, survives the text round trip):
+//   from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+//   swap = lambda b: b[3::-1] + b[7:3:-1]
+//   x = p[:8].ljust(8, b"\0"); chain = b""
+//   for _ in range(7):
+//       e = Cipher(algorithms.Blowfish(p), modes.ECB()).encryptor()
+//       x = swap(e.update(swap(x)) + e.finalize()); chain += x
+void TestUserFile::stretchedKey_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("passphrase");
+    QTest::addColumn<QByteArray>("keyBytes");
+    QTest::newRow("default: zero byte at 40") << DefaultPassphrase
+        << QByteArray::fromHex("9534b5175a0f267b07d3ffd1937433a8c0d0328c2a6f441c4c2da25d446c16c8fb92da3abb5c7f60");
+    QTest::newRow("no zero byte: all 56") << "1234567890"
+        << QByteArray::fromHex("5cbef1b0482f8d1d12171ce21b7e5197ac19f838f5d10423c7ea280c817ce02f8317d2dbe52d5ff6"
+                               "9aaefa614b037adff38f71224f3c7ba2");
+    QTest::newRow("0x98 at 20") << "0001118788"
+        << QByteArray::fromHex("a612b0381170ca45d7f94a50d4ccec5f3f8d212698d71618619704249d5289aa7d9b19cac6a327db"
+                               "28ac195bc5dcbccc95f39bcc434b2efc");
+    QTest::newRow("zero first byte: empty") << "0001087112" << QByteArray();
+    // clang-format on
+}
+
 void TestUserFile::stretchedKey()
 {
-    // The default passphrase's chain holds a zero byte at offset 40, so the key text
-    // ends there; the schedule takes 56 bytes with zeros after it.
-    const QString keyText = UserFile::StretchKey(DefaultPassphrase);
-    QCOMPARE(keyText.size(), 40);
-    const QByteArray p("5820417396");
-    const BlowfishEcb passCipher(p);
-    quint32 left = qFromLittleEndian<quint32>(p.constData());
-    quint32 right = qFromLittleEndian<quint32>(p.constData() + 4);
-    QByteArray chain;
-    for (int i = 0; i < 7; ++i) {
-        passCipher.EncryptHalves(&left, &right);
-        char bytes[8];
-        qToLittleEndian<quint32>(left, bytes);
-        qToLittleEndian<quint32>(right, bytes + 4);
-        chain.append(bytes, 8);
-    }
-    QCOMPARE(chain.indexOf('\0'), 40);
-    QCOMPARE(Text8Bit::Encode(keyText), chain.left(40).replace('\x98', '?'));
-
-    const BlowfishEcb fileCipher(chain.left(40) + QByteArray(16, '\0'));
-    QByteArray block("root::5 ");
-    fileCipher.Encrypt(&block);
-    const QByteArray file = EncodeList({Account("root", "", 5)}, keyText);
-    QByteArray expected = block;
-    expected.replace("\n", "\r\n");
-    QCOMPARE(file, expected);
-
-    QVERIFY(UserFile::StretchKey(QStringLiteral("1234567890")) != keyText);
+    QFETCH(QString, passphrase);
+    QFETCH(QByteArray, keyBytes);
+    const QString keyText = UserFile::StretchKey(passphrase);
+    QCOMPARE(keyText.size(), keyBytes.size());
+    QCOMPARE(Text8Bit::Encode(keyText), keyBytes);
 }
 
 void TestUserFile::roundTrip_data()
@@ -170,6 +176,9 @@ void TestUserFile::roundTrip()
     }
 }
 
+// The files that the Python computation above writes: the records joined by ";",
+// padded with spaces to whole blocks, each block enciphered with the default key text
+// plus zeros up to 56 bytes (halves swapped as above), and every LF byte preceded by CR.
 void TestUserFile::goldenBytes_data()
 {
     QTest::addColumn<QList<AccountParams>>("accounts");

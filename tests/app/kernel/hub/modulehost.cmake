@@ -39,6 +39,3 @@ quaxel_add_fuzzer(fuzz_wildcardexpression
   SOURCES fuzz_wildcardexpression.cpp "${CMAKE_SOURCE_DIR}/app/kernel/hub/WildcardExpression.cpp"
   LIBS Qt6::Core
   CORPUS "${CMAKE_CURRENT_LIST_DIR}/corpus/wildcardexpression" RUNS 20000)
-if(TARGET fuzz_wildcardexpression)
-  target_include_directories(fuzz_wildcardexpression PRIVATE "${CMAKE_SOURCE_DIR}/app/kernel/hub")
-endif()

@@ -167,6 +167,12 @@ void TestModuleManager::initTestCase()
 void TestModuleManager::loadingReportsUnusableLibraries()
 {
     qputenv("QUAXEL_PROGRAM_DIR", m_full.toUtf8());
+    // The log names each library left unused with the loader's reason.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "^Module .*/beta\\.so not used: no CreateModuleObject entry$")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Module .*/broken\\.so not used: .+")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^Module .*/gamma\\.so made no module object$")));
     Host host;
     host.Load();
 

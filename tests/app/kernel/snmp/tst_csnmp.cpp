@@ -453,14 +453,12 @@ void TestCSnmp::getTimeout()
         &m_snmp, &ISNMP::AsyncSNMPPollReadDone, this,
         [&](quint64, int r) { order.Append(QStringLiteral("poll %1").arg(r)); }, Qt::DirectConnection);
     QVERIFY(m_snmp.StartAsyncRead(Device, oid, 0, quiet));
-    QTRY_VERIFY_WITH_TIMEOUT(order.Texts().contains(QStringLiteral("done 1")), SignalWaitMs);
-    QTest::qWait(50);
-    disconnect(done);
-    disconnect(poll);
     QStringList expected{QStringLiteral("done 1")};
     if (oid == SysObjectId)
         expected << QStringLiteral("poll 1");
-    QCOMPARE(order.Texts(), expected);
+    QTRY_COMPARE_WITH_TIMEOUT(order.Texts(), expected, SignalWaitMs);
+    disconnect(done);
+    disconnect(poll);
     const auto raised = RaisedSince(before);
     if (quiet) {
         QVERIFY(raised.isEmpty());
@@ -511,13 +509,16 @@ void TestCSnmp::stopWalk()
         Qt::DirectConnection);
     QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1.3.6.1"), 0));
     QTRY_VERIFY_WITH_TIMEOUT(values >= 1, SignalWaitMs);
-    QTest::qWait(500);
-    disconnect(counter);
-    QCOMPARE(done.size(), 0);
-    QVERIFY(values <= 2);
-    // The stopped walk has released the device at its next answer.
-    QVERIFY(m_snmp.StartAsyncReadNext(Device, SystemGroup, 0));
+    // The stopped walk releases the device at its next answer, which it keeps to itself: a
+    // new walk is refused until then, and only the new one reports its end.
+    bool started = false;
+    const auto startAgain = [&] { return started = started || m_snmp.StartAsyncReadNext(Device, SystemGroup, 0); };
+    QTRY_VERIFY_WITH_TIMEOUT(startAgain(), SignalWaitMs);
+    const int stoppedValues = values;
     QVERIFY(SignalsArrived(done, 1));
+    disconnect(counter);
+    QVERIFY(stoppedValues <= 2);
+    QCOMPARE(done.size(), 1);
 }
 
 void TestCSnmp::secondWalkRefused()
@@ -621,8 +622,13 @@ void TestCSnmp::refusals()
     params.privProtocol = 2; // 3DES is not provided here
     m_items.AddDevice(params);
     QVERIFY(!m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
-    QTest::qWait(100);
-    QCOMPARE(done.size(), 0);
+    // Then a read that is taken: its answer is the only one, the refused reads sent nothing.
+    m_items.AddDevice(DeviceParams());
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
+    QVERIFY(SignalsArrived(done, 1));
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(done.first().at(0).toULongLong(), Device);
+    QCOMPARE(done.first().at(1).toInt(), 0);
 }
 
 void TestCSnmp::noAddress_data()
@@ -870,11 +876,20 @@ void TestCSnmp::trapDropped()
         QTRY_COMPARE_WITH_TIMEOUT(RaisedSince(before).size(), 1, SignalWaitMs);
         QCOMPARE(RaisedSince(before).first().uid, quint64(0));
         QCOMPARE(traps.first().at(0).toULongLong(), quint64(0));
-    } else {
-        QTest::qWait(400);
-        QVERIFY(RaisedSince(before).isEmpty());
-        QCOMPARE(traps.size(), 0);
     }
+    // Then a trap the root takes, once the sender is no device: when it has arrived, so has
+    // anything the first one raised.
+    m_items.RemoveDevice(Device);
+    QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("roottraps"),
+                      QStringLiteral("127.0.0.1:%1").arg(m_f.settings.trapPort), QStringLiteral("1.3.6.1.4.1.32473.1"),
+                      QStringLiteral("127.0.0.1"), QStringLiteral("0"), QStringLiteral("0"), QString(),
+                      QStringLiteral("1.3.6.1.2.1.1.5.0"), QStringLiteral("s"), QStringLiteral("accepted")}));
+    const int count = raised ? 2 : 1;
+    QTRY_VERIFY_WITH_TIMEOUT(!RaisedSince(before).isEmpty()
+                                 && RaisedSince(before).last().parameters.contains(QStringLiteral("accepted")),
+                             SignalWaitMs);
+    QCOMPARE(RaisedSince(before).size(), count);
+    QCOMPARE(traps.size(), count);
     m_items.SetRootTraps(false, QString());
 }
 

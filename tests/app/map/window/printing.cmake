@@ -3,5 +3,4 @@ quaxel_add_qtest(tst_printing SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_printing.cpp
 
 # The print command of the main window, with the real kernel.
 quaxel_add_qtest(tst_printcommand SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_printcommand.cpp
-  ${CMAKE_SOURCE_DIR}/tests/app/kernel/UserFileFixture.h LIBS quaxel_map_window quaxel_kernel_accounts)
-target_include_directories(tst_printcommand PRIVATE ${CMAKE_SOURCE_DIR}/tests/app/kernel)
+  LIBS quaxel_map_window quaxel_kernel_accounts)

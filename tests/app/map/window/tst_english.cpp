@@ -161,10 +161,11 @@ void TestEnglish::comparedTexts()
     QFETCH(QString, english);
     QFETCH(QString, module);
     if (!module.isEmpty()) {
+        // A renamed or lost translation fails here rather than passing unchecked.
         const QString name = module.toLower();
-        if (!QFile::exists(qEnvironmentVariable("QUAXEL_SOURCE_DIR")
-                           + QStringLiteral("/modules/%1/translations/%2_en.ts").arg(module, name)))
-            QSKIP("The module has no translation yet");
+        const QString tsFile = qEnvironmentVariable("QUAXEL_SOURCE_DIR")
+                               + QStringLiteral("/modules/%1/translations/%2_en.ts").arg(module, name);
+        QVERIFY2(QFile::exists(tsFile), qPrintable(tsFile));
         QVERIFY(QFile::exists(ProgramFolder::FilePath(QStringLiteral("Languages/en/%1_en.qm").arg(name))));
     }
     const QByteArray text = source.toUtf8();

@@ -21,7 +21,7 @@ bool SmtpTestServer::Start(const QString& outDir, const Options& options)
 {
     m_outDir = outDir;
     QDir().mkpath(outDir);
-    QStringList arguments{TestPaths::SourceDir() + QStringLiteral("/tests/platform/smtp/smtp_server.py"),
+    QStringList arguments{TestPaths::SourceDir() + QStringLiteral("/tests/support/smtp_server.py"),
                           QStringLiteral("--outdir"), outDir};
     if (!options.user.isEmpty())
         arguments << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;

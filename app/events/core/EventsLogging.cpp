@@ -1,0 +1,3 @@
+#include "EventsLogging.h"
+
+Q_LOGGING_CATEGORY(lcEvents, "quaxel.events")

@@ -1,0 +1,3 @@
+#include "ModuleHostLogging.h"
+
+Q_LOGGING_CATEGORY(lcModules, "quaxel.modules")

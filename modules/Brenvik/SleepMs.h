@@ -1,4 +1,0 @@
-#pragma once
-
-// Blocks the calling thread for ms milliseconds.
-void SleepMs(int ms);
