@@ -10,11 +10,14 @@
 #include "CUserNotification_SendMail.h"
 #include "CVirtualObject.h"
 #include "IItemsContainerHost.h"
+#include "MibSetAsideBox.h"
 #include "ProgramFolder.h"
 #include "UiParams.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMutexLocker>
+#include <QThread>
 #include <QToolBar>
 #include <QWidget>
 
@@ -41,6 +44,8 @@ CKernel::CKernel()
     // at the end of a thread's heap with every large block freed, and nothing trims it there.
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
+    // Direct: a load on another thread is only logged, never shown.
+    connect(&m_smiData, &CSMIData::FilesSetAside, this, &CKernel::OnMibFilesSetAside, Qt::DirectConnection);
 }
 
 CKernel::~CKernel()
@@ -84,6 +89,8 @@ bool CKernel::Init(QWidget* mainWindow, UiParams* tabs, IItemsContainerHost* hos
     m_snmp.Init(this);
     if (!m_snmp.IsInitialised())
         AddStartupMessage(2, tr("Не удается инициализировать подсистему SNMP."));
+    else if (const QString problem = m_snmp.InitProblem(); !problem.isEmpty())
+        AddStartupMessage(1, problem);
 
     m_modules = new CModuleManager;
     QStringList errors;
@@ -146,9 +153,9 @@ void CKernel::Shutdown()
         m_modules->ShutdownModules();
 }
 
-void CKernel::AddStartupMessage(int level, const QString& text)
+void CKernel::AddStartupMessage(int level, const QString& text, const QString& details)
 {
-    m_startupMessages.append(StartupMessage{level, text});
+    m_startupMessages.append(StartupMessage{level, text, details});
 }
 
 int CKernel::GetStartupLevel() const
@@ -177,6 +184,35 @@ void CKernel::GetStartupMessages(QStringList* lines) const
         }
         lines->append(QLatin1Char('[') + word + QStringLiteral("] ") + message.text);
     }
+}
+
+QString CKernel::GetStartupDetails() const
+{
+    QStringList details;
+    for (const StartupMessage& message : m_startupMessages) {
+        if (!message.details.isEmpty())
+            details.append(message.details);
+    }
+    return details.join(QStringLiteral("\n\n"));
+}
+
+void CKernel::EndStartup()
+{
+    m_starting = false;
+}
+
+void CKernel::OnMibFilesSetAside(const QString& title, const QString& intro, const QStringList& lines,
+                                 const QString& advice)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!application || QThread::currentThread() != application->thread())
+        return;
+    if (m_starting) {
+        AddStartupMessage(1, MibSetAsideBox::Text(intro, lines, advice),
+                          MibSetAsideBox::NeedsDetails(lines) ? lines.join(u'\n') : QString());
+        return;
+    }
+    MibSetAsideBox::Show(m_mainWindow, title, intro, advice, lines);
 }
 
 CEventsModel* CKernel::GetEventsModel()

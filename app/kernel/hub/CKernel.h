@@ -78,11 +78,16 @@ public:
     // configuration may be saved and the modules are told. Runs once.
     void Shutdown();
 
-    void AddStartupMessage(int level, const QString& text);
+    void AddStartupMessage(int level, const QString& text, const QString& details = QString());
     // The worst level among the start-up messages; 0 for none.
     int GetStartupLevel() const;
     // One line per message: "[", the level word, "] ", the text.
     void GetStartupMessages(QStringList* lines) const;
+    // The details of the messages that have them, one after another; empty for none.
+    QString GetStartupDetails() const;
+    // The start-up messages have been shown: what the services report from now on goes to
+    // the operator at once.
+    void EndStartup();
 
     CEventsModel* GetEventsModel();
     CAuthorise* GetAuthorise();
@@ -100,6 +105,10 @@ public:
     SyslogParams GetSyslogParams() override;
 
 private:
+    // A MIB load's files set aside: among the start-up messages while the program starts,
+    // in a box over the main window after that.
+    void OnMibFilesSetAside(const QString& title, const QString& intro, const QStringList& lines,
+                            const QString& advice);
     // The caller holds the priority mutex, or no other thread runs yet.
     void RefillPriorityCache();
 
@@ -123,6 +132,7 @@ private:
     std::atomic<bool> m_closing{false};
     CConfigActions m_configActions;
     QList<StartupMessage> m_startupMessages;
+    bool m_starting = true;
     QList<QVariant> m_parameters;
     QMutex m_parameterMutex;
     QList<CBaseAction*>* m_moduleActions = nullptr;

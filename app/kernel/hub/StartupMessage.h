@@ -8,4 +8,6 @@ struct StartupMessage
     // 1 warning, 2 critical.
     int level = 0;
     QString text;
+    // What the text leaves out (a long list); empty for none.
+    QString details;
 };

@@ -6,15 +6,12 @@
 #include "MibLoadRun.h"
 #include "MibLoader.h"
 #include "MibLogging.h"
-#include "MibSetAsideBox.h"
 #include "SmiWrapper.h"
 #include "SnmpOctets.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QThread>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -393,12 +390,8 @@ void CSMIData::ReportSetAside(const QList<MibFileStatus>& statuses)
     if (lines.isEmpty())
         return;
     qCWarning(lcMib, "MIB files not loaded:\n%s", qPrintable(lines.join(u'\n')));
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!application || QThread::currentThread() != application->thread())
-        return;
-    MibSetAsideBox::Show(m_kernel ? m_kernel->GetMainWindow() : nullptr, tr("Загрузка MIB-файлов"),
-                         tr("Эти файлы не загружены, остальные загружены без них:"),
-                         tr("Исправьте или уберите эти файлы в окне «MIB-файлы»."), lines);
+    emit FilesSetAside(tr("Загрузка MIB-файлов"), tr("Эти файлы не загружены, остальные загружены без них:"), lines,
+                       tr("Исправьте или уберите эти файлы в окне «MIB-файлы»."));
 }
 
 void CSMIData::DropLocked()

@@ -71,13 +71,19 @@ public:
     bool VarbindToValue(QVariant* out, const SnmpValue& binding) override;
     int ValueToVarbind(QString oid, QVariant value, SnmpValue* binding) override;
 
+signals:
+    // After a load that refused or left out files, for whoever tells the operator: the
+    // report's title, the words before the list, one "file: reason" line per file and the
+    // advice after them.
+    void FilesSetAside(const QString& title, const QString& intro, const QStringList& lines, const QString& advice);
+
 private:
     // Loads a set and gives what became of its files; `restoring` for the return to the
     // set before a cancelled load.
     // `previous`, the index of the state before, goes with that state.
     int RunLoad(const QStringList& folders, const QStringList& files, bool restoring, MibIndex previous,
                 QList<MibFileStatus>* statuses);
-    // Tells the operator about files that were refused or left out.
+    // Logs the files that were refused or left out and reports them.
     void ReportSetAside(const QList<MibFileStatus>& statuses);
 
     // The helpers below expect the lock to be held.

@@ -14,18 +14,21 @@ QString Shortened(const QString& line)
 
 } // namespace
 
-void MibSetAsideBox::Show(QWidget* parent, const QString& title, const QString& intro, const QString& advice,
-                          const QStringList& lines)
+QString MibSetAsideBox::Text(const QString& intro, const QStringList& lines, const QString& advice)
 {
     QStringList shown;
     for (qsizetype i = 0; i < lines.size() && i < ShownLines; ++i)
         shown.append(Shortened(lines.at(i)));
-    if (lines.size() > ShownLines)
+    if (NeedsDetails(lines))
         shown.append(tr("… и ещё %1 (все файлы — в подробностях)").arg(lines.size() - ShownLines));
-    QMessageBox box(QMessageBox::Warning, title,
-                    intro + QStringLiteral("\n\n") + shown.join(u'\n') + QStringLiteral("\n\n") + advice,
-                    QMessageBox::Ok, parent);
-    if (lines.size() > ShownLines)
+    return intro + QStringLiteral("\n\n") + shown.join(u'\n') + QStringLiteral("\n\n") + advice;
+}
+
+void MibSetAsideBox::Show(QWidget* parent, const QString& title, const QString& intro, const QString& advice,
+                          const QStringList& lines)
+{
+    QMessageBox box(QMessageBox::Warning, title, Text(intro, lines, advice), QMessageBox::Ok, parent);
+    if (NeedsDetails(lines))
         box.setDetailedText(lines.join(u'\n'));
     box.exec();
 }

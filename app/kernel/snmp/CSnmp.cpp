@@ -14,7 +14,6 @@
 #include "Text8Bit.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 namespace {
 
@@ -84,6 +83,7 @@ void CSnmp::Init(IKernel* kernel)
     if (m_initialised)
         return;
     m_kernel = kernel;
+    m_initProblem.clear();
     m_items = kernel->GetItemsContainer();
     m_smi = kernel->GetSMIData();
 
@@ -101,7 +101,7 @@ void CSnmp::Init(IKernel* kernel)
         const int port = m_trapPort;
         // Recorded as closed, so that a later change to the same port tries again.
         m_trapPort = -1;
-        QMessageBox::warning(nullptr, QStringLiteral("Quaxel"), TrapPortProblem(port), QMessageBox::Ok);
+        m_initProblem = TrapPortProblem(port);
     }
     m_trapSession->start();
     m_initialised = true;
@@ -127,6 +127,11 @@ QString CSnmp::TrapPortProblem(int port)
 bool CSnmp::IsInitialised() const
 {
     return m_initialised;
+}
+
+QString CSnmp::InitProblem() const
+{
+    return m_initProblem;
 }
 
 void CSnmp::Shutdown()

@@ -39,6 +39,9 @@ public:
 
     void Init(IKernel* kernel);
     bool IsInitialised() const;
+    // What Init could not do that the operator must be told (the trap port did not open),
+    // for the kernel to report at start-up; empty when nothing went wrong.
+    QString InitProblem() const;
     void Shutdown();
 
     // A walk ends as a failure once it has stored this many values and goes on, or once
@@ -125,4 +128,5 @@ private:
     QMap<quint64, WalkRecord> m_walks;
 
     int m_trapPort = -1;
+    QString m_initProblem;
 };

@@ -80,16 +80,9 @@ CMainWindow::CMainWindow(QWidget* parent, Qt::WindowFlags flags)
     UiParams tabs{leftTabWidget, rightTabWidget, bottomTabWidget};
     m_kernel.Init(this, &tabs, this, &m_moduleActions);
 
-    if (const int level = m_kernel.GetStartupLevel(); level != 0) {
-        QStringList lines;
-        m_kernel.GetStartupMessages(&lines);
-        const QString text = lines.join(QLatin1Char('\n'));
-        if (level == 1) {
-            QMessageBox::warning(this, tr("Инициализация ядра: предупреждение"), text, QMessageBox::Ok);
-        } else {
-            QMessageBox::critical(this, tr("Инициализация ядра: критическая ошибка"), text, QMessageBox::Ok);
-            return;
-        }
+    if (m_kernel.GetStartupLevel() == 2) {
+        ShowStartupMessages();
+        return;
     }
 
     CreateZoomCombo();
@@ -105,6 +98,24 @@ CMainWindow::CMainWindow(QWidget* parent, Qt::WindowFlags flags)
 
     m_kernel.GetConfigActions()->OnStartup();
     RestoreToolbarState();
+    // After the last configuration's load, whose MIB files set aside are among them.
+    ShowStartupMessages();
+}
+
+void CMainWindow::ShowStartupMessages()
+{
+    m_kernel.EndStartup();
+    const int level = m_kernel.GetStartupLevel();
+    if (level == 0)
+        return;
+    QStringList lines;
+    m_kernel.GetStartupMessages(&lines);
+    QMessageBox box(level == 1 ? QMessageBox::Warning : QMessageBox::Critical,
+                    level == 1 ? tr("Инициализация ядра: предупреждение")
+                               : tr("Инициализация ядра: критическая ошибка"),
+                    lines.join(QLatin1Char('\n')), QMessageBox::Ok, this);
+    box.setDetailedText(m_kernel.GetStartupDetails());
+    box.exec();
 }
 
 CMainWindow::~CMainWindow()

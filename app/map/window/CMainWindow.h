@@ -94,6 +94,9 @@ protected:
 
 private:
     void ConnectActions();
+    // Tells the operator what went wrong while the kernel started, in one box; from then on
+    // the kernel's services report at once.
+    void ShowStartupMessages();
     void CreateContextMenus();
     void CreateZoomCombo();
     void SetupNavigation();

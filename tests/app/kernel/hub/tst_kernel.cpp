@@ -9,6 +9,7 @@
 #include "FakeKernel.h"
 #include "IEventTypes.h"
 #include "ISNMPcHubnames.h"
+#include "MibSetAsideBox.h"
 #include "MibTrapCollector.h"
 #include "ModalBoxAnswerer.h"
 #include "TestPaths.h"
@@ -180,6 +181,82 @@ private slots:
         QVERIFY(!kernel.GetSNMPcHubnames());
         QVERIFY(!kernel.GetEventTypes());
         QCOMPARE(kernel.GetUserRole(), 0);
+    }
+
+    // The SNMP service cannot open its trap port: the operator hears it among the start-up
+    // messages, not from a box of the service's own.
+    void trapPortProblemIsAStartupMessage()
+    {
+        QUdpSocket blocker;
+        QVERIFY(blocker.bind(QHostAddress::AnyIPv4, quint16(FreeUdpPort())));
+        QSettings settings(QStringLiteral("Zelvane-group"), QStringLiteral("Quaxel"));
+        const QVariant freePort = settings.value(QStringLiteral("SNMP/TrapPort"));
+        settings.setValue(QStringLiteral("SNMP/TrapPort"), blocker.localPort());
+        ModalBoxAnswerer answerer;
+        answerer.AnswerBoxes(QMessageBox::Ok);
+        const std::unique_ptr<CKernel> kernel = MakeKernel(QStringLiteral("trapport"));
+        settings.setValue(QStringLiteral("SNMP/TrapPort"), freePort);
+
+        QVERIFY(answerer.SeenBoxes().isEmpty());
+        QVERIFY(kernel->GetSNMP());
+        QCOMPARE(kernel->GetStartupLevel(), 1);
+        QStringList lines;
+        kernel->GetStartupMessages(&lines);
+        const QStringList trap = lines.filter(QStringLiteral("UDP-порт %1 ").arg(blocker.localPort()));
+        QCOMPARE(trap.size(), 1);
+        QVERIFY2(trap.first().startsWith(QStringLiteral("[Предупреждение] Не удается открыть UDP-порт")),
+                 qPrintable(trap.first()));
+    }
+
+    void mibFilesSetAside_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one file") << 1;
+        QTest::newRow("more than the text names") << MibSetAsideBox::ShownLines + 1;
+    }
+
+    // Files a MIB load sets aside: among the start-up messages while the program starts
+    // (a long list whole in their details), in a box over the main window after that.
+    void mibFilesSetAside()
+    {
+        QFETCH(int, count);
+        const std::unique_ptr<CKernel> kernel = MakeKernel(QStringLiteral("setaside"));
+        const QString folder = TestPaths::Scratch() + QStringLiteral("/setaside");
+        QVERIFY(QDir().mkpath(folder));
+        QStringList files;
+        for (int i = 0; i < count; ++i) {
+            files.append(folder + QStringLiteral("/NOTES-%1.txt").arg(i));
+            QFile file(files.last());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("No MIB module here.\n");
+        }
+        ModalBoxAnswerer answerer;
+        answerer.AnswerBoxes(QMessageBox::Ok);
+
+        QVERIFY(kernel->GetSMIData()->LoadModules({}, files));
+        QVERIFY(answerer.SeenBoxes().isEmpty());
+        QStringList lines;
+        kernel->GetStartupMessages(&lines);
+        const QStringList report = lines.filter(QStringLiteral("Эти файлы не загружены"));
+        QCOMPARE(report.size(), 1);
+        QVERIFY2(report.first().startsWith(
+                     QStringLiteral("[Предупреждение] Эти файлы не загружены, остальные загружены без них:")),
+                 qPrintable(report.first()));
+        QVERIFY(report.first().contains(files.first()));
+        QVERIFY(report.first().endsWith(QStringLiteral("Исправьте или уберите эти файлы в окне «MIB-файлы».")));
+        const bool longList = count > MibSetAsideBox::ShownLines;
+        QCOMPARE(report.first().contains(files.last()), !longList);
+        QCOMPARE(kernel->GetStartupDetails().contains(files.last()), longList);
+
+        kernel->EndStartup();
+        QVERIFY(kernel->GetSMIData()->LoadModules({}, files));
+        QCOMPARE(answerer.SeenBoxes().size(), 1);
+        QCOMPARE(answerer.SeenBoxes().first().title, QStringLiteral("Загрузка MIB-файлов"));
+        QCOMPARE(answerer.SeenBoxes().first().parent, &m_window);
+        QCOMPARE(answerer.SeenBoxes().first().text, report.first().mid(report.first().indexOf(u']') + 2));
+        QStringList after;
+        kernel->GetStartupMessages(&after);
+        QCOMPARE(after, lines);
     }
 
     void sharedParameters()

@@ -153,19 +153,28 @@ private slots:
     void importCycleTooDeep();
 
 private:
+    // The lines of the one report of files set aside; empty unless exactly one came.
+    QString SetAsideLines() const
+    {
+        return m_setAside->size() == 1 ? m_setAside->first().at(2).toStringList().join(u'\n') : QString();
+    }
+
     std::unique_ptr<CSMIData> m_mib;
     std::unique_ptr<ModalBoxAnswerer> m_answerer;
+    std::unique_ptr<QSignalSpy> m_setAside;
 };
 
 void TestMibLoad::init()
 {
     m_answerer = std::make_unique<ModalBoxAnswerer>();
     m_mib = std::make_unique<CSMIData>();
+    m_setAside = std::make_unique<QSignalSpy>(m_mib.get(), &CSMIData::FilesSetAside);
     m_mib->SetSearchPaths(SearchPaths());
 }
 
 void TestMibLoad::cleanup()
 {
+    m_setAside.reset();
     m_mib.reset();
     m_answerer.reset();
     qunsetenv("QUAXEL_TEST_MIBCHECK_FAULT");
@@ -191,8 +200,7 @@ void TestMibLoad::refused()
     QFETCH(int, state);
     QFETCH(QString, reason);
     const QString file = kind == QLatin1String("README") ? LoadFolder() + QStringLiteral("/README") : MakeCase(kind);
-    // Refusals are told to the operator in one box after the load.
-    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
+    // Refusals are reported once after the load, for the kernel to tell the operator.
     QElapsedTimer timer;
     timer.start();
     QVERIFY(m_mib->LoadModules({}, {file, FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")}));
@@ -204,11 +212,12 @@ void TestMibLoad::refused()
     QStringList modules;
     m_mib->GetLoadedModules(&modules);
     QVERIFY(!modules.contains(QStringLiteral("IMPORTANT")));
+    QVERIFY(m_answerer->SeenBoxes().isEmpty());
     if (state == MibFileStatus::Refused) {
-        QCOMPARE(m_answerer->SeenBoxes().size(), 1);
-        QVERIFY(m_answerer->SeenBoxes().first().text.contains(file));
+        QVERIFY2(SetAsideLines().contains(file), qPrintable(SetAsideLines()));
+        QCOMPARE(m_setAside->first().at(0).toString(), QStringLiteral("Загрузка MIB-файлов"));
     } else {
-        QVERIFY(m_answerer->SeenBoxes().isEmpty());
+        QVERIFY(m_setAside->isEmpty());
     }
 }
 
@@ -327,7 +336,6 @@ void TestMibLoad::childCrashOrHang()
     const QString offending = LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib");
     qputenv("QUAXEL_TEST_MIBCHECK_FAULT", (fault + QStringLiteral(":QUAXEL-NAMED-MIB.mib")).toLatin1());
     m_mib->SetCheckStepLimit(1000);
-    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
     const QStringList files{LoadFolder() + QStringLiteral("/base/QUAXEL-ORDER-BASE-MIB.mib"), offending,
                             LoadFolder() + QStringLiteral("/QUAXEL-ORDER-TOP-MIB.mib"),
                             FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")};
@@ -342,15 +350,13 @@ void TestMibLoad::childCrashOrHang()
     }
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("quaxelNamedNode"), QString()), QString());
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("orderTopValue"), QString()), QStringLiteral("1.3.6.1.4.1.99994.1"));
-    QCOMPARE(m_answerer->SeenBoxes().size(), 1);
-    QVERIFY(m_answerer->SeenBoxes().first().text.contains(offending));
+    QVERIFY2(SetAsideLines().contains(offending), qPrintable(SetAsideLines()));
 }
 
 void TestMibLoad::missingChecker()
 {
     const QByteArray checker = qgetenv("QUAXEL_MIB_CHECKER");
     qputenv("QUAXEL_MIB_CHECKER", "/nonexistent/quaxel-mibcheck");
-    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
     const bool loaded = m_mib->LoadModules({}, {FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")});
     qputenv("QUAXEL_MIB_CHECKER", checker);
     QVERIFY(loaded);
@@ -446,7 +452,6 @@ void TestMibLoad::cancelKeepsPreviousSet()
         shown.start();
         progress->findChild<QAbstractButton*>()->click();
     });
-    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
     QVERIFY(m_mib->LoadModules({}, {LoadFolder() + QStringLiteral("/vendor-renamed.txt"),
                                     LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib")}));
     ticker.stop();
@@ -468,7 +473,6 @@ void TestMibLoad::noLoadWhileLoading()
             [this, &nested] { QTimer::singleShot(0, this, [this, &nested] { nested = m_mib->LoadModules({}, {}); }); });
     qputenv("QUAXEL_TEST_MIBCHECK_FAULT", "hang:QUAXEL-TEST-MIB");
     m_mib->SetCheckStepLimit(500);
-    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
     QVERIFY(m_mib->LoadModules({}, {FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")}));
     QVERIFY(!nested);
 }
@@ -478,7 +482,6 @@ void TestMibLoad::leftOutRunsOnlyLaterFiles()
     // A chain of eight modules; the check crashes on the third.
     QString trace;
     const QStringList files = TracedChain(QStringLiteral("QXLEFT"), 8, "abort:QXLEFT3-MIB.mib", &trace);
-    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
     // Given last to first: the load puts them in import order.
     QStringList reversed(files.crbegin(), files.crend());
     QVERIFY(m_mib->LoadModules({}, reversed));
@@ -503,7 +506,6 @@ void TestMibLoad::walkFailureNamesItsFile()
 {
     QString trace;
     const QStringList files = TracedChain(QStringLiteral("QXWALK"), 6, "walk:QXWALK4-MIB.mib", &trace);
-    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
     QVERIFY(m_mib->LoadModules({}, files));
 
     // One more check without the file, not a halving of the set.
@@ -578,7 +580,6 @@ void TestMibLoad::importCycleTooDeep()
     QDir(folder).removeRecursively();
     const QStringList cycle = WriteModules(folder, QStringLiteral("QXCYCLE"), 35, [](int i) { return i % 35 + 1; });
     const QString good = FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB");
-    m_answerer->AnswerBoxes(QMessageBox::Ok, 1);
     QVERIFY(m_mib->LoadModules({}, cycle + QStringList{good}));
     MibFileStatus status;
     QCOMPARE(StatusOf(m_mib.get(), cycle.first(), &status), QString::number(MibFileStatus::Refused));
@@ -587,7 +588,7 @@ void TestMibLoad::importCycleTooDeep()
     QCOMPARE(StatusOf(m_mib.get(), cycle.at(1)), QString::number(MibFileStatus::Loaded));
     QCOMPARE(StatusOf(m_mib.get(), cycle.last()), QString::number(MibFileStatus::LoadedWithErrors));
     QCOMPARE(StatusOf(m_mib.get(), good), QString::number(MibFileStatus::Loaded));
-    QCOMPARE(m_answerer->SeenBoxes().size(), 1);
+    QCOMPARE(m_setAside->size(), 1);
 }
 
 QTEST_MAIN(TestMibLoad)

@@ -1005,13 +1005,14 @@ void TestCSnmp::trapPortWarning()
     kernel.smiData = &m_f.smi;
     kernel.eventTypes = &m_f.eventTypes;
     kernel.itemsContainer = &m_items;
+    // The service only reports the problem: the kernel tells the operator at start-up.
     ModalBoxAnswerer answerer;
     answerer.AnswerBoxes(QMessageBox::Ok);
     CSnmp snmp;
     snmp.Init(&kernel);
+    const QString text = snmp.InitProblem();
     snmp.Shutdown();
-    QCOMPARE(answerer.SeenBoxes().size(), 1);
-    const QString text = answerer.SeenBoxes().first().text;
+    QVERIFY(answerer.SeenBoxes().isEmpty());
     QVERIFY2(text.contains(QString::number(port)), qPrintable(text));
     // Below 1024 the two ways out: another port, or the right to open low ones.
     QCOMPARE(text.contains(QStringLiteral("Порты ниже 1024")), privileged);
