@@ -506,57 +506,22 @@ void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const Sn
 
     // First everything that decides how the walk goes on, so that the next request is out
     // before the values are stored and announced.
-    const qint64 maxValues = m_walkMaxValues;
-    qint64 values = request.walkValues;
-    QString previous = request.bindings.value(0).oid;
-    QString last;
-    QString failure;
-    QList<std::pair<QString, QVariant>> converted;
-    converted.reserve(reply.bindings.size());
-    for (const SnmpValue& binding : reply.bindings) {
-        if (!InSubtree(binding.oid, root)) {
-            last.clear();
-            break;
-        }
-        if (IsException(binding))
-            continue;
-        // An agent that does not move forward would keep the walk going for ever.
-        if (!OidLess(previous, binding.oid)) {
-            failure = tr("Обход %1 остановлен: агент вернул OID %2, который не следует за %3. Проверьте агент "
-                         "устройства.")
-                          .arg(root, binding.oid, previous);
-            break;
-        }
-        // So would one that moves forward without end inside the subtree.
-        if (values >= maxValues) {
-            failure = tr("Обход %1 остановлен после %2 значений: агент выдаёт всё новые OID внутри поддерева. "
-                         "Проверьте агент устройства или обходите поддерево поменьше.")
-                          .arg(root)
-                          .arg(maxValues);
-            break;
-        }
-        previous = binding.oid;
-        // A value that does not convert is not stored, but the walk goes on past it.
-        last = binding.oid;
-        QVariant value;
-        if (!Convert(binding, &value))
-            continue;
-        ++values;
-        converted.append({binding.oid, std::move(value)});
-    }
+    const WalkScreening screened = ScreenWalkAnswer(request, root, reply.bindings);
+    const QString& last = screened.last;
+    const QString& failure = screened.failure;
     const bool goesOn = failure.isEmpty() && !last.isEmpty() && last.count(QLatin1Char('.')) >= 4;
     bool sent = false;
     SnmpRequest next;
     if (goesOn) {
         next = request;
         next.callbackId = RegisterCallback(uid, false);
-        next.walkValues = values;
+        next.walkValues = screened.valueCount;
         SnmpValue binding;
         binding.oid = last;
         next.bindings = {binding};
         sent = sendNext(next);
     }
-    for (const auto& [oid, value] : std::as_const(converted)) {
+    for (const auto& [oid, value] : screened.values) {
         // Cancelled by a receiver of the values before: the rest is not stored.
         if (!Current(request))
             return;
@@ -572,6 +537,48 @@ void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const Sn
         TakeCallback(next.callbackId);
         end(0);
     }
+}
+
+CSnmp::WalkScreening CSnmp::ScreenWalkAnswer(const SnmpRequest& request, const QString& root,
+                                             const QList<SnmpValue>& bindings)
+{
+    const qint64 maxValues = m_walkMaxValues;
+    WalkScreening screened;
+    screened.valueCount = request.walkValues;
+    screened.values.reserve(bindings.size());
+    QString previous = request.bindings.value(0).oid;
+    for (const SnmpValue& binding : bindings) {
+        if (!InSubtree(binding.oid, root)) {
+            screened.last.clear();
+            break;
+        }
+        if (IsException(binding))
+            continue;
+        // An agent that does not move forward would keep the walk going for ever.
+        if (!OidLess(previous, binding.oid)) {
+            screened.failure = tr("Обход %1 остановлен: агент вернул OID %2, который не следует за %3. Проверьте "
+                                  "агент устройства.")
+                                   .arg(root, binding.oid, previous);
+            break;
+        }
+        // So would one that moves forward without end inside the subtree.
+        if (screened.valueCount >= maxValues) {
+            screened.failure = tr("Обход %1 остановлен после %2 значений: агент выдаёт всё новые OID внутри "
+                                  "поддерева. Проверьте агент устройства или обходите поддерево поменьше.")
+                                   .arg(root)
+                                   .arg(maxValues);
+            break;
+        }
+        previous = binding.oid;
+        // A value that does not convert is not stored, but the walk goes on past it.
+        screened.last = binding.oid;
+        QVariant value;
+        if (!Convert(binding, &value))
+            continue;
+        ++screened.valueCount;
+        screened.values.append({binding.oid, std::move(value)});
+    }
+    return screened;
 }
 
 void CSnmp::OnWriteResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply)

@@ -77,9 +77,25 @@ private:
     bool IsCurrent(const SnmpRequest& request) override;
     void OnTrap(const SnmpTrapMessage& trap) override;
 
+    // What the bindings of a walk's answer come to before anything is stored.
+    struct WalkScreening
+    {
+        // The values to store, in the answer's order.
+        QList<std::pair<QString, QVariant>> values;
+        // The OID the walk goes on from; empty once the answer left the subtree.
+        QString last;
+        // The walk's values so far, these included.
+        qint64 valueCount = 0;
+        // Why the walk must stop here; empty when it need not.
+        QString failure;
+    };
+
     void OnReadResponse(const SnmpRequest& request, const CallbackRecord& record, const SnmpReply& reply);
     void OnReadNextResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply, const SendNext& sendNext);
     void OnWriteResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply);
+    // Checks a walk answer's bindings in order: within `root`, each after the one before and
+    // within the walk's value limit; converts the values of those that pass.
+    WalkScreening ScreenWalkAnswer(const SnmpRequest& request, const QString& root, const QList<SnmpValue>& bindings);
 
     // False when the device's settings ask for what this build cannot do.
     bool BuildTarget(const ItemParams& params, int version, bool write, SnmpTarget* target);
