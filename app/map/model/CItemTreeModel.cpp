@@ -1,7 +1,8 @@
 #include "CItemTreeModel.h"
 
 #include "CItem.h"
-#include "CItemsContainer.h"
+#include "IEditState.h"
+#include "IItemsContainer.h"
 #include "IItemsContainerHost.h"
 #include "IKernel.h"
 #include "UserRole.h"
@@ -12,9 +13,10 @@
 
 const QString CItemTreeModel::MimeType = QStringLiteral("Quaxel/CItem");
 
-CItemTreeModel::CItemTreeModel(IItemsContainerHost* host, IItem* root, QObject* parent)
+CItemTreeModel::CItemTreeModel(IItemsContainerHost* host, IEditState* editState, IItem* root, QObject* parent)
     : QAbstractItemModel(parent)
     , m_host(host)
+    , m_editState(editState)
     , m_root(root)
 {
 }
@@ -169,8 +171,8 @@ bool CItemTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, 
         moved = true;
     }
     // Moves made before a refused UID stay, so they count as changes too.
-    if (moved)
-        static_cast<CItemsContainer*>(container)->SetModified();
+    if (moved && m_editState)
+        m_editState->SetModified();
     return accepted;
 }
 

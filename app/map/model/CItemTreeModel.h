@@ -7,6 +7,7 @@
 #include <functional>
 
 class IItem;
+class IEditState;
 class IItemsContainerHost;
 
 // The item tree below the invisible root, with drag and drop of items
@@ -18,7 +19,7 @@ class CItemTreeModel : public QAbstractItemModel, public IItemTreeModel
 public:
     static const QString MimeType;
 
-    CItemTreeModel(IItemsContainerHost* host, IItem* root, QObject* parent = nullptr);
+    CItemTreeModel(IItemsContainerHost* host, IEditState* editState, IItem* root, QObject* parent = nullptr);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& index) const override;
@@ -47,6 +48,7 @@ private:
     QModelIndex ParentIndexFor(IItem* item) const;
 
     IItemsContainerHost* m_host;
+    IEditState* m_editState;
     IItem* m_root;
     bool m_resetting = false;
 };

@@ -39,7 +39,7 @@ CItemsContainer::CItemsContainer(IItemsContainerHost* host, QObject* parent)
     m_root = new CItem(m_kernel, nullptr, &params, nullptr);
     AssignNewUID(m_root);
 
-    m_treeModel = new CItemTreeModel(m_host, m_root);
+    m_treeModel = new CItemTreeModel(m_host, this, m_root);
     if (CItemsTreeView* view = m_host->GetTreeView()) {
         view->setModel(m_treeModel);
         view->expandAll();
@@ -50,7 +50,7 @@ CItemsContainer::CItemsContainer(IItemsContainerHost* host, QObject* parent)
                 &CItemsContainer::slotApparatureTreeViewContextMenu);
     }
 
-    m_scene = new CScene(this, m_host->GetContextMenu(QStringLiteral("sceneContextMenu")));
+    m_scene = new CScene(this, this, m_host->GetContextMenu(QStringLiteral("sceneContextMenu")));
     if (QGraphicsView* view = m_host->GetGraphicsView())
         view->setScene(m_scene);
     connect(m_scene, &CScene::itemDblClicked, this, qOverload<IItem*>(&CItemsContainer::slotItemActivated));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CShownMap.h"
+#include "IEditState.h"
 #include "IItem.h"
 #include "IItemStore.h"
 #include "IItemsContainer.h"
@@ -24,7 +25,7 @@ class QMenu;
 // The registry and manager of all map items: UIDs, creation, editing and
 // deletion, the shown container, zoom, and the selection kept in step
 // between the item tree and the map.
-class CItemsContainer : public IItemsContainer, public IItemStore
+class CItemsContainer : public IItemsContainer, public IItemStore, public IEditState
 {
     Q_OBJECT
 
@@ -86,9 +87,9 @@ public:
 
     bool IsModified() const;
     void ClearModified();
-    void SetModified();
-    bool IsItemMoved() const;
-    void SetItemMoved(bool moved);
+    void SetModified() override;
+    bool IsItemMoved() const override;
+    void SetItemMoved(bool moved) override;
     void ShowContainer(IItem* item, bool noHistory);
     void SelectItem(IItem* item);
     void LocateItem(IItem* item);

@@ -1,8 +1,8 @@
 #include "CKnob.h"
 
-#include "CItemsContainer.h"
 #include "CScene.h"
 #include "GraphicsItemType.h"
+#include "IEditState.h"
 #include "IKernel.h"
 #include "LinkSegment.h"
 #include "MapDetail.h"
@@ -11,11 +11,11 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 
-CKnob::CKnob(const QPixmap& picture, ILink* owner, IItemsContainer* container, const QPointF& position, QMenu* menu)
+CKnob::CKnob(const QPixmap& picture, ILink* owner, IEditState* editState, const QPointF& position, QMenu* menu)
     : QGraphicsPixmapItem(picture)
     , m_menu(menu)
     , m_owner(owner)
-    , m_container(container)
+    , m_editState(editState)
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
     setShapeMode(BoundingRectShape);
@@ -76,8 +76,8 @@ int CKnob::type() const
 QVariant CKnob::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemPositionChange) {
-        if (m_container)
-            static_cast<CItemsContainer*>(m_container)->SetItemMoved(true);
+        if (m_editState)
+            m_editState->SetItemMoved(true);
     } else if (change == ItemPositionHasChanged) {
         // Re-laid once the new position holds, so the segments end where the point is now.
         if (m_incoming)

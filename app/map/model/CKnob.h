@@ -2,7 +2,7 @@
 
 #include <QGraphicsPixmapItem>
 
-class IItemsContainer;
+class IEditState;
 class IKernel;
 class ILink;
 class LinkSegment;
@@ -13,7 +13,7 @@ class QMenu;
 class CKnob : public QGraphicsPixmapItem
 {
 public:
-    CKnob(const QPixmap& picture, ILink* owner, IItemsContainer* container, const QPointF& position, QMenu* menu);
+    CKnob(const QPixmap& picture, ILink* owner, IEditState* editState, const QPointF& position, QMenu* menu);
 
     // The bend-point marker, from the picture host; empty without a kernel.
     static QPixmap Picture(IKernel* kernel);
@@ -37,7 +37,7 @@ protected:
 private:
     QMenu* m_menu;
     ILink* m_owner;
-    IItemsContainer* m_container;
+    IEditState* m_editState;
     LinkSegment* m_incoming = nullptr;
     LinkSegment* m_outgoing = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "CLink.h"
 
 #include "CItem.h"
-#include "CItemsContainer.h"
 #include "CKnob.h"
 #include "CScene.h"
+#include "IEditState.h"
 #include "IItem.h"
 #include "LinkRecordsCheck.h"
 #include "LinkSegment.h"
@@ -13,9 +13,9 @@
 
 #include <optional>
 
-CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const LinkParams* params, const QString& name,
-             QMenu* linkMenu, QMenu* knobMenu)
-    : m_container(container)
+CLink::CLink(IEditState* editState, IItem* a, IItem* b, const LinkParams* params, const QString& name, QMenu* linkMenu,
+             QMenu* knobMenu)
+    : m_editState(editState)
     , m_endA(a)
     , m_endB(b)
     , m_name(name)
@@ -33,9 +33,9 @@ CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const LinkParams* p
     UpdateAll();
 }
 
-CLink::CLink(IItemsContainer* container, IItem* a, IItem* b, const QString& name, int labelSegmentIndex,
+CLink::CLink(IEditState* editState, IItem* a, IItem* b, const QString& name, int labelSegmentIndex,
              const QList<KnobRecord>& knobs, const QList<SegmentRecord>& segments, QMenu* linkMenu, QMenu* knobMenu)
-    : m_container(container)
+    : m_editState(editState)
     , m_endA(a)
     , m_endB(b)
     , m_name(name)
@@ -460,7 +460,7 @@ std::optional<LinkParams> CLink::LabelSegmentParams() const
 
 CKnob* CLink::NewKnob(const QPointF& position)
 {
-    return new CKnob(CKnob::Picture(static_cast<CItem*>(m_endA)->GetKernel()), this, m_container, position, m_knobMenu);
+    return new CKnob(CKnob::Picture(static_cast<CItem*>(m_endA)->GetKernel()), this, m_editState, position, m_knobMenu);
 }
 
 void CLink::MoveLabelTo(LinkSegment* carrier)
@@ -478,6 +478,6 @@ void CLink::Dispose(QGraphicsItem* item)
 
 void CLink::Modified()
 {
-    if (m_container)
-        static_cast<CItemsContainer*>(m_container)->SetModified();
+    if (m_editState)
+        m_editState->SetModified();
 }

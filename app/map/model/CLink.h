@@ -13,8 +13,8 @@
 #include <optional>
 
 class CKnob;
+class IEditState;
 class IItem;
-class IItemsContainer;
 class LinkSegment;
 class QGraphicsItem;
 class QGraphicsScene;
@@ -27,10 +27,10 @@ class CLink : public IEditableLink
 {
 public:
     // One segment from a's picture to b's picture; params must not be null.
-    CLink(IItemsContainer* container, IItem* a, IItem* b, const LinkParams* params, const QString& name,
-          QMenu* linkMenu, QMenu* knobMenu);
+    CLink(IEditState* editState, IItem* a, IItem* b, const LinkParams* params, const QString& name, QMenu* linkMenu,
+          QMenu* knobMenu);
     // From stored records that passed RecordsFit.
-    CLink(IItemsContainer* container, IItem* a, IItem* b, const QString& name, int labelSegmentIndex,
+    CLink(IEditState* editState, IItem* a, IItem* b, const QString& name, int labelSegmentIndex,
           const QList<KnobRecord>& knobs, const QList<SegmentRecord>& segments, QMenu* linkMenu, QMenu* knobMenu);
     CLink(const CLink&) = delete;
     CLink& operator=(const CLink&) = delete;
@@ -94,7 +94,7 @@ private:
     template <typename Apply>
     void ApplyToSegments(bool all, Apply apply);
 
-    IItemsContainer* m_container;
+    IEditState* m_editState;
     QList<LinkSegment*> m_segments;
     QList<CKnob*> m_knobs;
     IItem* m_endA;

@@ -1,9 +1,10 @@
 #include "CScene.h"
 
 #include "CItem.h"
-#include "CItemsContainer.h"
 #include "CKnob.h"
 #include "GraphicsItemType.h"
+#include "IEditState.h"
+#include "IItemsContainer.h"
 #include "LinkParams.h"
 #include "MapDetail.h"
 #include "MyGraphicsPixmapItem.h"
@@ -32,10 +33,11 @@ quint64 g_contentGeneration = 0;
 
 } // namespace
 
-CScene::CScene(IItemsContainer* container, QMenu* sceneMenu, QObject* parent)
+CScene::CScene(IItemsContainer* container, IEditState* editState, QMenu* sceneMenu, QObject* parent)
     : QGraphicsScene(parent)
     , m_panningGuard(0)
     , m_container(container)
+    , m_editState(editState)
     , m_sceneMenu(sceneMenu)
 {
     // Views then learn of changes from the rectangles the scene reports changed, as Qt
@@ -297,7 +299,8 @@ void CScene::FinishLinkDrawing(const QPointF& at)
         m_segmentRecords.append(last);
         m_container->CreateLinkFromRecords(m_startItem, target, QString(), 0, &m_knobRecords, &m_segmentRecords);
         // A link drawn by hand is a change of the configuration.
-        static_cast<CItemsContainer*>(m_container)->SetModified();
+        if (m_editState)
+            m_editState->SetModified();
         m_container->ShowCurrentContainer();
     }
     delete m_temporaryLine;
@@ -434,6 +437,13 @@ void CScene::RaiseItemsSelectionChanged(QObject* scene, const QList<IItem*>& sel
                                   Q_ARG(QList<IItem*>, deselected), Q_ARG(IItem*, current), Q_ARG(bool, fromScene));
 }
 
+void CScene::NoteItemMoving(const QGraphicsScene* scene)
+{
+    const auto* map = qobject_cast<const CScene*>(scene);
+    if (map && map->m_editState)
+        map->m_editState->SetItemMoved(true);
+}
+
 void CScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
     m_moved = false;
@@ -441,8 +451,8 @@ void CScene::mousePressEvent(QGraphicsSceneMouseEvent* event)
         QGraphicsItem* item = itemAt(event->scenePos(), QTransform());
         if (item) {
             m_itemPressed = true;
-            if (m_container)
-                static_cast<CItemsContainer*>(m_container)->SetItemMoved(false);
+            if (m_editState)
+                m_editState->SetItemMoved(false);
         }
         if (m_mode == ModeLinkArmed) {
             if (item && item->type() == GraphicsItemPicture) {
@@ -539,8 +549,8 @@ void CScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
             UpdateSceneRect();
             break;
         case ModeNormal:
-            if (m_moved && m_container && static_cast<CItemsContainer*>(m_container)->IsItemMoved())
-                static_cast<CItemsContainer*>(m_container)->SetModified();
+            if (m_moved && m_editState && m_editState->IsItemMoved())
+                m_editState->SetModified();
             UpdateSceneRect();
             break;
         case ModeLinkDrawing:

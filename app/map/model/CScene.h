@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 
+class IEditState;
 class IItemsContainer;
 class QGraphicsLineItem;
 class QGraphicsPathItem;
@@ -26,7 +27,7 @@ class CScene : public QGraphicsScene, public IScene
     Q_OBJECT
 
 public:
-    CScene(IItemsContainer* container, QMenu* sceneMenu, QObject* parent = nullptr);
+    CScene(IItemsContainer* container, IEditState* editState, QMenu* sceneMenu, QObject* parent = nullptr);
     ~CScene() override;
 
     virtual void SetMode(int mode);
@@ -103,6 +104,8 @@ public:
     static void RaiseLinkDblClicked(QObject* scene, ILink* link);
     static void RaiseItemsSelectionChanged(QObject* scene, const QList<IItem*>& selected,
                                            const QList<IItem*>& deselected, IItem* current, bool fromScene);
+    // An item picture on scene is about to move (nothing off a map scene).
+    static void NoteItemMoving(const QGraphicsScene* scene);
 
 signals:
     void itemDblClicked(IItem* item);
@@ -136,6 +139,7 @@ private:
     QGraphicsLineItem* m_temporaryLine = nullptr;
     QPointF m_lastScreenPoint;
     IItemsContainer* m_container;
+    IEditState* m_editState;
     QMenu* m_sceneMenu;
     QGraphicsPixmapItem* m_background = nullptr;
     qint64 m_currentEndId = 0;

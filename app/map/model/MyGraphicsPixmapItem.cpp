@@ -1,9 +1,9 @@
 #include "MyGraphicsPixmapItem.h"
 
 #include "CItem.h"
-#include "CItemsContainer.h"
 #include "CScene.h"
 #include "GraphicsItemType.h"
+#include "IItemsContainer.h"
 
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -89,8 +89,7 @@ void MyGraphicsPixmapItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event
 QVariant MyGraphicsPixmapItem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemPositionChange) {
-        if (m_container)
-            static_cast<CItemsContainer*>(m_container)->SetItemMoved(true);
+        CScene::NoteItemMoving(scene());
     } else if (change == ItemPositionHasChanged) {
         if (!m_virtual)
             m_owner->StorePosition(value.toPointF());

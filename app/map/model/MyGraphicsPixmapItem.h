@@ -7,7 +7,8 @@ class IItemsContainer;
 class QMenu;
 
 // The picture of a map item, or of an item's virtual object. Raises the
-// scene's signals by name instead of calling the items container.
+// scene's signals by name, and tells the scene of its moves, instead of calling
+// the items container.
 class MyGraphicsPixmapItem : public QGraphicsPixmapItem
 {
 public:

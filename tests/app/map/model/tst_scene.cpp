@@ -1,5 +1,7 @@
 #include "CItem.h"
 #include "CItemTreeModel.h"
+#include "CKnob.h"
+#include "CLink.h"
 #include "CScene.h"
 #include "CSceneMode.h"
 #include "TestMapHost.h"
@@ -82,6 +84,8 @@ private slots:
     void doubleClicks();
     void pictureSelectionReachesTree();
     void background();
+    void dragsMarkModified_data();
+    void dragsMarkModified();
 };
 
 void TestScene::rubberBandOverLabelSelectsPicture()
@@ -264,4 +268,50 @@ void TestScene::background()
 }
 
 QTEST_MAIN(TestScene)
+void TestScene::dragsMarkModified_data()
+{
+    QTest::addColumn<bool>("onKnob");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("picture dragged") << false << QStringList{"Lp", "Lm", "Lr"} << true;
+    QTest::newRow("picture clicked") << false << QStringList{"Lp", "Lr"} << false;
+    QTest::newRow("bend point dragged") << true << QStringList{"Lp", "Lm", "Lr"} << true;
+    QTest::newRow("bend point clicked") << true << QStringList{"Lp", "Lr"} << false;
+}
+
+void TestScene::dragsMarkModified()
+{
+    QFETCH(bool, onKnob);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, modified);
+    MapFixture map;
+    CItem* net = map.Add(map.container->GetRootItem(), 0, QStringLiteral("N"));
+    CItem* a = map.Add(net, 1, QStringLiteral("A"), QPointF(0, 0));
+    CItem* b = map.Add(net, 1, QStringLiteral("B"), QPointF(400, 200));
+    SegmentRecord toKnob;
+    toKnob.endA = qint64(a->GetUID());
+    toKnob.endB = -1;
+    map.container->InitLinkParams(&toKnob.params);
+    SegmentRecord fromKnob = toKnob;
+    fromKnob.endA = -1;
+    fromKnob.endB = qint64(b->GetUID());
+    const QList<KnobRecord> knobs{KnobRecord{-1, QPointF(300, 0)}};
+    const QList<SegmentRecord> segments{toKnob, fromKnob};
+    map.container->CreateLinkFromRecords(a, b, QStringLiteral("L"), 0, &knobs, &segments);
+    map.container->ShowCurrentContainer();
+    QList<ILink*> links;
+    a->GetLinks(&links);
+    QCOMPARE(links.size(), 1);
+    auto* scene = static_cast<CScene*>(map.container->GetScene());
+    map.container->ClearModified();
+
+    QGraphicsItem* target = a->GetPictureItem();
+    if (onKnob)
+        target = static_cast<CLink*>(links.first())->GetKnobs().first();
+    const QPointF before = target->scenePos();
+    Replay(scene, steps, target->sceneBoundingRect().center());
+    QCOMPARE(target->scenePos() != before, modified);
+    QCOMPARE(map.container->IsModified(), modified);
+}
+
 #include "tst_scene.moc"
