@@ -4,7 +4,6 @@
 #include "HostAddressText.h"
 #include "IItem.h"
 #include "IItemStore.h"
-#include "IItemsContainerHost.h"
 #include "IKernel.h"
 #include "RemoveContextHelpButton.h"
 #include "SnmpV3Passwords.h"
@@ -55,16 +54,12 @@ QString AbsoluteFolder(const QString& path)
 
 } // namespace
 
-CItemDialog::CItemDialog(QWidget* parent, IItem* item, IItemStore* store)
+CItemDialog::CItemDialog(QWidget* parent, IItem* item, IItemStore* store, IKernel* kernel)
     : QDialog(parent)
-    , m_mainWindow(parent)
     , m_item(item)
     , m_store(store)
-    , m_kernel(nullptr)
+    , m_kernel(kernel)
 {
-    if (auto* host = dynamic_cast<IItemsContainerHost*>(m_mainWindow))
-        m_kernel = host->GetKernel();
-
     setupUi(this);
     RemoveContextHelpButton(this);
 

@@ -20,7 +20,7 @@ class CItemDialog : public QDialog, public Ui_ItemDialog
 public:
     // parent is the main window: its kernel gives the role, pictures and MIB tree.
     // OK stores the item's parameters through store, the container of item.
-    CItemDialog(QWidget* parent, IItem* item, IItemStore* store);
+    CItemDialog(QWidget* parent, IItem* item, IItemStore* store, IKernel* kernel);
     ~CItemDialog() override;
 
 private slots:
@@ -48,7 +48,6 @@ private:
     void StoreAfterConfirm();
     void AddOid(const QString& oid);
 
-    QWidget* m_mainWindow;
     IItem* m_item;
     IItemStore* m_store;
     IKernel* m_kernel;

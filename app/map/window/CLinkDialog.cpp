@@ -1,7 +1,6 @@
 #include "CLinkDialog.h"
 
 #include "IEditableLink.h"
-#include "IItemsContainerHost.h"
 #include "IKernel.h"
 #include "RemoveContextHelpButton.h"
 #include "SegmentRecord.h"
@@ -27,9 +26,8 @@ void SelectData(QComboBox* combo, int value)
 
 } // namespace
 
-CLinkDialog::CLinkDialog(QWidget* parent, IEditableLink* link)
+CLinkDialog::CLinkDialog(QWidget* parent, IEditableLink* link, IKernel* kernel)
     : QDialog(parent)
-    , m_mainWindow(parent)
     , m_link(link)
 {
     setupUi(this);
@@ -92,9 +90,6 @@ CLinkDialog::CLinkDialog(QWidget* parent, IEditableLink* link)
 
     DrawPreview();
 
-    IKernel* kernel = nullptr;
-    if (auto* host = dynamic_cast<IItemsContainerHost*>(m_mainWindow))
-        kernel = host->GetKernel();
     OKBtn->setEnabled(kernel && kernel->GetUserRole() >= UserRoleSeniorOperator);
 }
 

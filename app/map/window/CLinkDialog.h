@@ -8,6 +8,7 @@
 #include <QString>
 
 class IEditableLink;
+class IKernel;
 class QGraphicsLineItem;
 class QGraphicsRectItem;
 class QGraphicsTextItem;
@@ -20,7 +21,7 @@ class CLinkDialog : public QDialog, public Ui_LinkDialog
 
 public:
     // parent is the main window: its kernel gives the user's role.
-    CLinkDialog(QWidget* parent, IEditableLink* link);
+    CLinkDialog(QWidget* parent, IEditableLink* link, IKernel* kernel);
     ~CLinkDialog() override;
 
 private slots:
@@ -36,7 +37,6 @@ private:
     // Keeps the slider within the label positions the link accepts.
     void ClampSlider();
 
-    QWidget* m_mainWindow;
     IEditableLink* m_link;
     QGraphicsScene m_previewScene;
     QGraphicsRectItem* m_upperRect = nullptr;

@@ -341,13 +341,13 @@ void CMainWindow::SelectZoomEntry(double scale)
 
 bool CMainWindow::ExecItemDialog(CItem* item)
 {
-    CItemDialog dialog(this, item, m_kernel.GetItemStore());
+    CItemDialog dialog(this, item, m_kernel.GetItemStore(), &m_kernel);
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool CMainWindow::ExecLinkDialog(ILink* link)
 {
-    CLinkDialog dialog(this, static_cast<CLink*>(link));
+    CLinkDialog dialog(this, static_cast<CLink*>(link), &m_kernel);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -149,7 +149,7 @@ CItem* TestItemDialog::AddItem(int type, const QString& name, IItem* parent)
 
 std::unique_ptr<CItemDialog> TestItemDialog::Open(IItem* item)
 {
-    auto dialog = std::make_unique<CItemDialog>(m_window.get(), item, m_container.get());
+    auto dialog = std::make_unique<CItemDialog>(m_window.get(), item, m_container.get(), m_kernel.get());
     dialog->show();
     return dialog;
 }

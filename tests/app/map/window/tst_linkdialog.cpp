@@ -157,7 +157,7 @@ void TestLinkDialog::cleanup()
 
 std::unique_ptr<CLinkDialog> TestLinkDialog::Open(FakeLink* link)
 {
-    auto dialog = std::make_unique<CLinkDialog>(m_window.get(), link);
+    auto dialog = std::make_unique<CLinkDialog>(m_window.get(), link, &m_kernel);
     dialog->show();
     return dialog;
 }
