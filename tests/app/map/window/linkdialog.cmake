@@ -1,2 +1,2 @@
 quaxel_add_qtest(tst_linkdialog SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_linkdialog.cpp
-  ${map_dialog_host} LIBS quaxel_map_window quaxel_map_model)
+  LIBS quaxel_map_window quaxel_map_model)

@@ -3,7 +3,6 @@
 #include "CItemsContainer.h"
 #include "COidTreeModel.h"
 #include "CSMIData.h"
-#include "DialogHostWindow.h"
 #include "ItemParams.h"
 #include "MibTrapCollector.h"
 #include "ModalBoxAnswerer.h"
@@ -111,7 +110,7 @@ private:
     std::unique_ptr<DialogKernel> m_kernel;
     std::unique_ptr<TestMapHost> m_host;
     std::unique_ptr<CItemsContainer> m_container;
-    std::unique_ptr<DialogHostWindow> m_window;
+    std::unique_ptr<QWidget> m_window;
     std::unique_ptr<ModalBoxAnswerer> m_answerer;
 };
 
@@ -122,7 +121,7 @@ void TestItemDialog::init()
     m_host = std::make_unique<TestMapHost>(m_kernel.get());
     m_container = std::make_unique<CItemsContainer>(m_host.get());
     m_kernel->itemsContainer = m_container.get();
-    m_window = std::make_unique<DialogHostWindow>(m_kernel.get());
+    m_window = std::make_unique<QWidget>();
     m_answerer = std::make_unique<ModalBoxAnswerer>();
 }
 

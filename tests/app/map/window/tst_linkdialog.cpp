@@ -1,5 +1,4 @@
 #include "CLinkDialog.h"
-#include "DialogHostWindow.h"
 #include "FakeKernel.h"
 #include "IEditableLink.h"
 #include "KnobRecord.h"
@@ -141,13 +140,13 @@ private:
     std::unique_ptr<CLinkDialog> Open(FakeLink* link);
 
     FakeKernel m_kernel;
-    std::unique_ptr<DialogHostWindow> m_window;
+    std::unique_ptr<QWidget> m_window;
 };
 
 void TestLinkDialog::init()
 {
     m_kernel.userRole = 3;
-    m_window = std::make_unique<DialogHostWindow>(&m_kernel);
+    m_window = std::make_unique<QWidget>();
 }
 
 void TestLinkDialog::cleanup()
