@@ -24,10 +24,11 @@ QByteArray Oid(std::initializer_list<int> parts)
     auto it = parts.begin();
     body.append(char(it[0] * 40 + it[1]));
     for (it += 2; it != parts.end(); ++it) {
-        const int value = *it;
-        if (value >= 128)
-            body.append(char(0x80 | (value >> 7)));
-        body.append(char(value & 0x7F));
+        // Base 128, most significant digit first, each but the last with its high bit set.
+        QByteArray digits(1, char(*it & 0x7F));
+        for (int value = *it >> 7; value > 0; value >>= 7)
+            digits.prepend(char(0x80 | (value & 0x7F)));
+        body.append(digits);
     }
     return Tlv(0x06, body);
 }
