@@ -14,7 +14,8 @@ BuiltInEventTemplates::BuiltInEventTemplates()
     const QDir languages(folder);
     for (const QString& code : languages.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QDir language(languages.filePath(code));
-        for (const QString& file : language.entryList({QStringLiteral("*.qm")}, QDir::Files)) {
+        // The built-in types' texts are the program's own; the modules' files hold none.
+        for (const QString& file : language.entryList({QStringLiteral("quaxel_*.qm")}, QDir::Files)) {
             auto translation = std::make_unique<QTranslator>();
             if (translation->load(language.filePath(file)))
                 m_translations.push_back(std::move(translation));
