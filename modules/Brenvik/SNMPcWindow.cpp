@@ -212,8 +212,10 @@ bool SNMPcWindow::ReadNow(const QString& reference)
         return true;
     const quint64 generation = m_generation;
     m_syncResult.store(-1);
-    if (ISNMP* snmp = m_kernel->GetSNMP())
-        snmp->StartAsyncRead(m_deviceUID, oid, 0, true);
+    // A refused read gets no answer to wait for.
+    ISNMP* snmp = m_kernel->GetSNMP();
+    if (!snmp || !snmp->StartAsyncRead(m_deviceUID, oid, 0, true))
+        return false;
     // The answer, a reset of the view (a close) or the deadline ends the wait.
     if (m_syncResult.load() == -1) {
         QEventLoop wait;

@@ -46,17 +46,10 @@ COidTableModel::COidTableModel(IKernel* kernel, quint64 uid, bool writable, bool
 
 void COidTableModel::SortRows()
 {
-    // Each row's numbers are taken once, not at every comparison.
-    QList<std::pair<QByteArray, QString>> keyed;
-    keyed.reserve(m_rows.size());
-    for (const QString& row : std::as_const(m_rows))
-        keyed.append({OidKey(row), row});
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    m_rowPositions.reserve(keyed.size());
-    for (qsizetype i = 0; i < keyed.size(); ++i) {
-        m_rows[i] = keyed[i].second;
+    m_rows = SortedOids(m_rows);
+    m_rowPositions.reserve(m_rows.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_rowPositions.insert(m_rows[i], i);
-    }
 }
 
 void COidTableModel::SplitOid(const QString& oid, QString* object, QString* instance) const

@@ -57,18 +57,18 @@ QJsonObject MailRow(const MailingParams& group)
                        {PasswordKey, group.password}};
 }
 
-bool SameMailPlace(const QJsonObject& entry, const MailingParams& group)
+bool RowOfMailPlace(const QJsonObject& entry, const MailingParams& group)
 {
     return SameText(entry, ServerKey, group.serverAddress) && SamePort(entry, PortKey, group.port)
            && SameText(entry, LoginKey, group.login);
 }
 
-bool SameMailPlace(const MailingParams& stored, const MailingParams& group)
+} // namespace
+
+bool ConfigSecrets::SameMailPlace(const MailingParams& stored, const MailingParams& group)
 {
     return stored.serverAddress == group.serverAddress && stored.port == group.port && stored.login == group.login;
 }
-
-} // namespace
 
 bool ConfigSecrets::HasSecrets(const ItemParams& params)
 {
@@ -158,7 +158,7 @@ bool ConfigSecrets::Restore(const QByteArray& secrets, const QString& file, Conf
         MailingParams& group = it.value();
         const QJsonValue stored = mailSecrets.value(it.key());
         const QJsonObject entry = stored.toObject();
-        const bool applies = SameMailPlace(entry, group);
+        const bool applies = RowOfMailPlace(entry, group);
         group.password.clear();
         if (stored.isUndefined()) {
             if (document->groupsWithPassword.contains(it.key()))

@@ -7,6 +7,7 @@
 
 struct ConfigDocument;
 struct ItemParams;
+struct MailingParams;
 
 // The secrets of a configuration (SNMP communities, SNMPv3 passwords, mail passwords)
 // as one JSON object keyed by item UID and mailing group, so that a whole map costs
@@ -31,6 +32,8 @@ public:
     };
 
     static bool HasSecrets(const ItemParams& params);
+    // A mail password belongs to its server, port and login.
+    static bool SameMailPlace(const MailingParams& stored, const MailingParams& group);
     // A password in the group, or one kept back for it.
     static bool HasPassword(const ConfigDocument& document, const QString& group);
     // file: the configuration file's path, as FileKey gives it.

@@ -2,6 +2,7 @@
 
 #include "CommandLineConsent.h"
 #include "ConfigDocument.h"
+#include "ConfigSecrets.h"
 #include "EventSettingsKeeper.h"
 #include "IKernel.h"
 #include "ISettings.h"
@@ -18,11 +19,6 @@ bool Waits(const QList<EventTypeProperties>& waiting, const EventTypeProperties&
     return std::any_of(waiting.cbegin(), waiting.cend(), [&type](const EventTypeProperties& held) {
         return held.identifier == type.identifier && held.commandLine == type.commandLine;
     });
-}
-
-bool SamePlace(const MailingParams& a, const MailingParams& b)
-{
-    return a.serverAddress == b.serverAddress && a.port == b.port && a.login == b.login;
 }
 
 } // namespace
@@ -80,7 +76,7 @@ void PendingConsent::AskRecipients(QWidget* parent)
     QMap<QString, MailingParams> asked;
     for (auto it = held.cbegin(); it != held.cend(); ++it) {
         const auto group = groups.constFind(it.key());
-        if (group != groups.cend() && SamePlace(*group, *it) && group->password.isEmpty())
+        if (group != groups.cend() && ConfigSecrets::SameMailPlace(*it, *group) && group->password.isEmpty())
             asked.insert(it.key(), *it);
     }
     if (asked.isEmpty() || !RecipientsConsent::Ask(parent, m_file, asked, groups))

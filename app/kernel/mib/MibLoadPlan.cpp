@@ -88,7 +88,6 @@ MibLoadPlan MibLoadPlan::Make(const QStringList& searchFolders, const QStringLis
     };
     for (const QString& file : files) {
         if (progress && !progress(static_cast<int>(plan.statuses.size()), static_cast<int>(files.size()))) {
-            plan.complete = false;
             return plan;
         }
         take(file, false);
@@ -103,7 +102,6 @@ MibLoadPlan MibLoadPlan::Make(const QStringList& searchFolders, const QStringLis
         if (path.isEmpty() || examined.contains(path))
             continue;
         if (progress && !progress(static_cast<int>(plan.statuses.size()), static_cast<int>(plan.statuses.size() + 1))) {
-            plan.complete = false;
             return plan;
         }
         take(QFile::decodeName(path), true);

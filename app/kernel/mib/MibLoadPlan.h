@@ -58,8 +58,6 @@ public:
     // One per given file, in the given order, then one per file of the search path that
     // the given ones import; missing and refused files are final here.
     QList<MibFileStatus> statuses;
-    // False when the reading was stopped.
-    bool complete = true;
     // Keeps the linked folders while the plan is in use.
     std::shared_ptr<MibSearchPath> searchPath;
 

@@ -162,7 +162,6 @@ void MibSetChecker::OnLine(const QList<QByteArray>& parts)
     } else if (step == "X") {
         m_walkFailed = true;
         m_walkEntry = entry;
-        m_walkReason = reason;
     } else if (step == "K") {
         // Done: the child's own exit is not awaited.
         m_survived = true;

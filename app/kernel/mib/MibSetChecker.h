@@ -86,7 +86,6 @@ private:
     // The walk failed: on the definitions of this entry, or of none known (-1).
     bool m_walkFailed = false;
     int m_walkEntry = -1;
-    QByteArray m_walkReason;
     // A probe run left a file out: the halving starts over from a main run.
     bool m_probeSpoilt = false;
     // The halving: a set of `m_good` entries passes, one of `m_bad` fails.

@@ -200,7 +200,7 @@ bool CSnmp::BuildTarget(const ItemParams& params, int version, bool write, SnmpT
     return privacyKnown;
 }
 
-bool CSnmp::Prepare(quint64 uid, const QString& oid, int session, bool write, SnmpRequest* request, bool* addressed)
+bool CSnmp::Prepare(quint64 uid, const QString& oid, int session, bool write, SnmpRequest* request)
 {
     if (!m_initialised || uid == 0 || (session != 0 && session != 1))
         return false;
@@ -213,7 +213,6 @@ bool CSnmp::Prepare(quint64 uid, const QString& oid, int session, bool write, Sn
         return false;
     if (!BuildTarget(params, write ? params.writeVersion : params.readVersion, write, &request->target))
         return false;
-    *addressed = !HasNoAddress(params.address);
     request->uid = uid;
     request->generation = m_generation;
     SnmpValue binding;
@@ -222,9 +221,9 @@ bool CSnmp::Prepare(quint64 uid, const QString& oid, int session, bool write, Sn
     return true;
 }
 
-void CSnmp::Submit(SnmpWorker* worker, const SnmpRequest& request, bool addressed)
+void CSnmp::Submit(SnmpWorker* worker, const SnmpRequest& request)
 {
-    if (addressed)
+    if (!HasNoAddress(QHostAddress(request.target.address)))
         worker->Submit(request);
     else
         worker->Fail(request, tr("У устройства нет IP-адреса: запрос не отправлен. Задайте адрес в параметрах "
@@ -234,20 +233,18 @@ void CSnmp::Submit(SnmpWorker* worker, const SnmpRequest& request, bool addresse
 bool CSnmp::StartAsyncRead(quint64 apparatUID, QString oid, int session, bool quiet)
 {
     SnmpRequest request;
-    bool addressed = true;
-    if (!Prepare(apparatUID, oid, session, false, &request, &addressed))
+    if (!Prepare(apparatUID, oid, session, false, &request))
         return false;
     request.kind = SnmpRequest::Get;
     request.callbackId = RegisterCallback(apparatUID, quiet);
-    Submit(Worker(session), request, addressed);
+    Submit(Worker(session), request);
     return true;
 }
 
 bool CSnmp::StartAsyncReadNext(quint64 apparatUID, QString oid, int session)
 {
     SnmpRequest request;
-    bool addressed = true;
-    if (!Prepare(apparatUID, oid, session, false, &request, &addressed))
+    if (!Prepare(apparatUID, oid, session, false, &request))
         return false;
     request.kind = SnmpRequest::Walk;
     request.callbackId = RegisterCallback(apparatUID, false);
@@ -262,15 +259,14 @@ bool CSnmp::StartAsyncReadNext(quint64 apparatUID, QString oid, int session)
         }
         m_walks.insert(apparatUID, {false, request.bindings.first().oid, request.walkId});
     }
-    Submit(Worker(session), request, addressed);
+    Submit(Worker(session), request);
     return true;
 }
 
 bool CSnmp::StartAsyncWrite(quint64 apparatUID, QString oid, QVariant value)
 {
     SnmpRequest request;
-    bool addressed = true;
-    if (!Prepare(apparatUID, oid, 0, true, &request, &addressed))
+    if (!Prepare(apparatUID, oid, 0, true, &request))
         return false;
     SnmpValue binding;
     // Refused here when the MIB cannot convert the value to the object's type. That
@@ -282,7 +278,7 @@ bool CSnmp::StartAsyncWrite(quint64 apparatUID, QString oid, QVariant value)
     request.bindings = {binding};
     request.kind = SnmpRequest::Set;
     request.callbackId = RegisterCallback(apparatUID, false);
-    Submit(m_sessionA.get(), request, addressed);
+    Submit(m_sessionA.get(), request);
     return true;
 }
 

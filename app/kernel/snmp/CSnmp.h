@@ -99,10 +99,9 @@ private:
 
     // False when the device's settings ask for what this build cannot do.
     bool BuildTarget(const ItemParams& params, int version, bool write, SnmpTarget* target);
-    // `addressed` false for a device without an address: nothing is sent to it.
-    bool Prepare(quint64 uid, const QString& oid, int session, bool write, SnmpRequest* request, bool* addressed);
+    bool Prepare(quint64 uid, const QString& oid, int session, bool write, SnmpRequest* request);
     // Sends the request, or ends it at once for a device without an address.
-    void Submit(SnmpWorker* worker, const SnmpRequest& request, bool addressed);
+    void Submit(SnmpWorker* worker, const SnmpRequest& request);
     // False once the request's outcome must no longer be told: it was cancelled.
     bool Current(const SnmpRequest& request) const;
     int RegisterCallback(quint64 uid, bool quiet);

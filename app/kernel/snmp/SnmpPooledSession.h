@@ -49,8 +49,6 @@ struct SnmpPooledSession
     QByteArray engineId;
     SnmpUserKeys keys;
     bool holdsUser = false;
-    // Probing: a probe made after a request failed on a learnt engine sends once only.
-    bool reprobe = false;
     // Probing: how the probe failed.
     std::optional<SnmpReply> probeFailure;
     // The agent answered a request with a report that names another engine.

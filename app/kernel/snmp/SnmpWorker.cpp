@@ -530,8 +530,8 @@ SnmpPooledSession* SnmpWorker::NewSession(SnmpExchange* exchange, bool* mayOpen)
     SnmpSession::Failure failure = SnmpSession::Failure::None;
     if (target.version == SnmpTarget::V3) {
         session->stage = SnmpPooledSession::Probing;
-        session->reprobe = exchange->waitsForProbe;
-        session->session = SnmpSession::OpenProbe(target, session->reprobe ? 0 : target.retries, &error, &failure);
+        session->session =
+            SnmpSession::OpenProbe(target, exchange->waitsForProbe ? 0 : target.retries, &error, &failure);
     } else {
         session->session = SnmpSession::Open(target, {}, {}, OnParsed, session, &error, &failure);
     }

@@ -18,7 +18,7 @@ class CItemDialog : public QDialog, public Ui_ItemDialog
     Q_OBJECT
 
 public:
-    // parent is the main window: its kernel gives the role, pictures and MIB tree.
+    // kernel gives the role, pictures and MIB tree.
     // OK stores the item's parameters through store, the container of item.
     CItemDialog(QWidget* parent, IItem* item, IItemStore* store, IKernel* kernel);
     ~CItemDialog() override;

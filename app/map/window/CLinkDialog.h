@@ -20,7 +20,7 @@ class CLinkDialog : public QDialog, public Ui_LinkDialog
     Q_OBJECT
 
 public:
-    // parent is the main window: its kernel gives the user's role.
+    // kernel gives the user's role.
     CLinkDialog(QWidget* parent, IEditableLink* link, IKernel* kernel);
     ~CLinkDialog() override;
 
