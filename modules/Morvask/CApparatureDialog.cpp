@@ -12,17 +12,21 @@
 #include "RemoveContextHelpButton.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
-constexpr int WaitStepMs = 50;
+// How often a wait looks for what has no signal: a cancel by the progress's own slot,
+// the program closing.
+constexpr int WaitCheckMs = 50;
 // A refresh shows its progress, and so its cancel button, only once it has taken this
 // long: a periodic refresh of a device that answers never flashes a window.
 constexpr int RefreshProgressDelayMs = 1000;
@@ -178,15 +182,12 @@ void CApparatureDialog::ReadValues(bool showProgress)
         QCoreApplication::processEvents();
         if (m_closed || m_deviceGone || m_kernel->IsClosing())
             break;
-        {
-            QMutexLocker locker(&m_readMutex);
-            m_readResult = -1;
-        }
+        m_readResult = -1;
         if (!snmp->StartAsyncReadNext(m_device.Uid(), root, 0)) {
             m_lastRead.RootRefused(root);
             continue;
         }
-        int result = WaitForResult(&m_readMutex, &m_readResult, progress);
+        int result = WaitForResult(&m_readResult, progress);
         if (result == 1 || result == -1) {
             snmp->StopAsyncReadNext(m_device.Uid());
         } else if (result == 0 && !m_mibWalk && !HasValuesUnder(m_device.Properties(), root)) {
@@ -220,31 +221,41 @@ void CApparatureDialog::ReadValues(bool showProgress)
 
 int CApparatureDialog::ReadInstance(const QString& root, QProgressDialog* progress)
 {
-    {
-        QMutexLocker locker(&m_readMutex);
-        m_getResult = -1;
-    }
+    m_getResult = -1;
     // Quiet: a device without the object is no event; a time-out is reported here.
     if (!m_kernel->GetSNMP()->StartAsyncRead(m_device.Uid(), root, 0, true))
         return 2;
-    return WaitForResult(&m_readMutex, &m_getResult, progress);
+    return WaitForResult(&m_getResult, progress);
 }
 
-int CApparatureDialog::WaitForResult(QMutex* mutex, const int* result, QProgressDialog* progress)
+int CApparatureDialog::WaitForResult(const int* result, QProgressDialog* progress)
 {
-    int value = -1;
-    for (;;) {
-        QThread::msleep(WaitStepMs);
-        QCoreApplication::processEvents();
-        // The service drops its requests when the program closes: no answer comes then.
-        if (progress->wasCanceled() || m_closed || m_deviceGone || m_kernel->IsClosing())
-            break;
-        QMutexLocker locker(mutex);
-        value = *result;
-        if (value != -1)
-            break;
-    }
-    return value;
+    QEventLoop loop;
+    QEventLoop* outer = std::exchange(m_wait, &loop);
+    connect(progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    QTimer check;
+    connect(&check, &QTimer::timeout, &loop, [this, progress, &loop] {
+        if (WaitAbandoned(progress))
+            loop.quit();
+    });
+    check.start(WaitCheckMs);
+    // A quit before exec is lost: the conditions are looked at before each turn.
+    while (*result == -1 && !WaitAbandoned(progress))
+        loop.exec();
+    m_wait = outer;
+    return WaitAbandoned(progress) ? -1 : *result;
+}
+
+bool CApparatureDialog::WaitAbandoned(const QProgressDialog* progress) const
+{
+    // The service drops its requests when the program closes: no answer comes then.
+    return progress->wasCanceled() || m_closed || m_deviceGone || m_kernel->IsClosing();
+}
+
+void CApparatureDialog::EndWait()
+{
+    if (m_wait)
+        m_wait->quit();
 }
 
 bool CApparatureDialog::FinishIfClosed()
@@ -394,13 +405,10 @@ void CApparatureDialog::WriteChanged(const QStringList& changed)
     progress->setWindowTitle(tr("Запись данных"));
 
     for (const QString& oid : std::as_const(changed)) {
-        {
-            QMutexLocker locker(&m_writeMutex);
-            m_writeResult = -1;
-        }
+        m_writeResult = -1;
         if (!snmp->StartAsyncWrite(m_device.Uid(), oid, m_device.Property(oid)))
             continue;
-        const int result = WaitForResult(&m_writeMutex, &m_writeResult, progress);
+        const int result = WaitForResult(&m_writeResult, progress);
         if (result == 0)
             model->SetChanged(oid, false);
         if (result == 1 || result == -1)
@@ -458,24 +466,24 @@ void CApparatureDialog::slotReadNextComplete(quint64 ApparatUID, int Result)
 {
     if (ApparatUID != m_device.Uid())
         return;
-    QMutexLocker locker(&m_readMutex);
     m_readResult = Result;
+    EndWait();
 }
 
 void CApparatureDialog::OnReadComplete(quint64 ApparatUID, int Result)
 {
     if (ApparatUID != m_device.Uid())
         return;
-    QMutexLocker locker(&m_readMutex);
     m_getResult = Result;
+    EndWait();
 }
 
 void CApparatureDialog::slotWriteComplete(quint64 ApparatUID, int Result)
 {
     if (ApparatUID != m_device.Uid())
         return;
-    QMutexLocker locker(&m_writeMutex);
     m_writeResult = Result;
+    EndWait();
 }
 
 void CApparatureDialog::slotTrap(quint64 ApparatUID, QString oid)
@@ -499,6 +507,7 @@ void CApparatureDialog::OnCheckDevice()
         return;
     m_deviceGone = true;
     m_deviceWatch->stop();
+    EndWait();
     close();
 }
 
@@ -520,6 +529,7 @@ void CApparatureDialog::closeEvent(QCloseEvent* event)
     m_deviceWatch->stop();
     event->accept();
     m_closed = true;
+    EndWait();
     // Deleting the dialog while one of its waits runs would pull the loop's frame away:
     // the outermost read or write deletes it when it ends.
     if (m_busyDepth == 0)

@@ -7,13 +7,13 @@
 
 #include <QAtomicInt>
 #include <QDialog>
-#include <QMutex>
 #include <QStringList>
 
 class COidBaseModel;
 class COidDelegate;
 class ContentsSizeScan;
 class IKernel;
+class QEventLoop;
 class QProgressDialog;
 class QTimer;
 
@@ -73,9 +73,13 @@ private:
     void FitListColumns(int names);
     // Sends every changed OID in turn; the loop of slotWrite.
     void WriteChanged(const QStringList& changed);
-    // Waits for a result field to leave -1; -1 when the wait was cancelled, the dialog
-    // closed, the device deleted or the program is closing.
-    int WaitForResult(QMutex* mutex, const int* result, QProgressDialog* progress);
+    // Waits in a local event loop for a result field to leave -1; -1 when the wait was
+    // cancelled, the dialog closed, the device deleted or the program is closing.
+    int WaitForResult(const int* result, QProgressDialog* progress);
+    // Whether a wait must end without its result.
+    bool WaitAbandoned(const QProgressDialog* progress) const;
+    // Ends the innermost wait, which then looks at why.
+    void EndWait();
     // Deletes the dialog when it was closed during a wait that has now ended.
     bool FinishIfClosed();
     COidBaseModel* Model() const;
@@ -93,12 +97,12 @@ private:
     ContentsSizeScan* m_sizeScan;
     COidBaseModel* m_model = nullptr;
     COidDelegate* m_delegate = nullptr;
-    QMutex m_readMutex;
+    // Set by the service's signals, which arrive on the dialog's thread.
     int m_readResult = -1;
     int m_getResult = -1;
-    ReadOutcome m_lastRead;
-    QMutex m_writeMutex;
     int m_writeResult = -1;
+    ReadOutcome m_lastRead;
+    QEventLoop* m_wait = nullptr;
     QAtomicInt m_idle = 1;
     // Reads and writes under way; the dialog is deleted only when none runs.
     int m_busyDepth = 0;

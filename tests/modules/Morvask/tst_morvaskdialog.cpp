@@ -327,6 +327,7 @@ void TestMorvaskDialog::cancelInTheMiddle()
     connect(&canceller, &QTimer::timeout, this, [&] {
         if (m_snmp->CallsOf("StartAsyncReadNext").size() == 2) {
             if (auto* progress = dialog->findChild<QProgressDialog*>()) {
+                canceller.stop();
                 QVERIFY(progress->isVisible());
                 progress->cancel();
             }
