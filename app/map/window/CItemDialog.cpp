@@ -62,7 +62,27 @@ CItemDialog::CItemDialog(QWidget* parent, IItem* item, IItemStore* store, IKerne
 {
     setupUi(this);
     RemoveContextHelpButton(this);
+    ConnectControls();
+    FillPictures();
+    ShowItemPicture();
 
+    m_mapFile = m_item->GetMapFile();
+    if (!m_mapFile.isEmpty())
+        m_lastMapFolder = AbsoluteFolder(m_mapFile);
+    UpdateMapPreview();
+
+    FillCombos();
+    const int role = m_kernel ? m_kernel->GetUserRole() : 0;
+    FillFromItem(role >= UserRoleSeniorOperator);
+    SetValidators();
+    ShowOids();
+
+    tabWidget->setCurrentIndex(0);
+    OKBtn->setEnabled(role >= UserRoleSeniorOperator);
+}
+
+void CItemDialog::ConnectControls()
+{
     connect(OKBtn, &QPushButton::clicked, this, &CItemDialog::OnOK);
     connect(loadPictureBtn, &QPushButton::clicked, this, &CItemDialog::slotLoadPicture);
     connect(loadMapBtn, &QPushButton::clicked, this, &CItemDialog::slotLoadMap);
@@ -76,7 +96,10 @@ CItemDialog::CItemDialog(QWidget* parent, IItem* item, IItemStore* store, IKerne
     connect(selectedOidListWidget, &QListWidget::itemDoubleClicked, this, &CItemDialog::slotSelectedOidDoubleClicked);
     connect(oidTreeView, &QTreeView::expanded, this, &CItemDialog::slotResizeWidth);
     connect(oidTreeView, &QTreeView::collapsed, this, &CItemDialog::slotResizeWidth);
+}
 
+void CItemDialog::FillPictures()
+{
     standartPicturesCombo->addItem(QIcon(QStringLiteral(":/defaultApparature.png")), tr("Устройство по умолчанию"),
                                    QStringLiteral(":/defaultApparature.png"));
     standartPicturesCombo->addItem(QIcon(QStringLiteral(":/defaultSubnet.png")), tr("Подсеть по умолчанию"),
@@ -91,7 +114,10 @@ CItemDialog::CItemDialog(QWidget* parent, IItem* item, IItemStore* store, IKerne
     }
     // The layout may not squeeze it below its longest entry, icon included.
     standartPicturesCombo->setMinimumWidth(standartPicturesCombo->sizeHint().width());
+}
 
+void CItemDialog::ShowItemPicture()
+{
     const QString itemPicture = m_item->GetPicturePath();
     const int pictureEntry = standartPicturesCombo->findData(itemPicture);
     standartPicturesCombo->setCurrentIndex(pictureEntry);
@@ -100,21 +126,18 @@ CItemDialog::CItemDialog(QWidget* parent, IItem* item, IItemStore* store, IKerne
         picturePreview->setPixmap(QPixmap(m_picturePath));
         m_lastPictureFolder = AbsoluteFolder(m_picturePath);
     }
+}
 
-    m_mapFile = m_item->GetMapFile();
-    if (!m_mapFile.isEmpty())
-        m_lastMapFolder = AbsoluteFolder(m_mapFile);
-    UpdateMapPreview();
-
-    FillCombos();
-    const int role = m_kernel ? m_kernel->GetUserRole() : 0;
-    FillFromItem(role >= UserRoleSeniorOperator);
-
+void CItemDialog::SetValidators()
+{
     telnetLineEdit->setValidator(new QIntValidator(1, PortMax, this));
     sshLineEdit->setValidator(new QIntValidator(1, PortMax, this));
     sendPortLineEdit->setValidator(new QIntValidator(1, PortMax, this));
     pollPeriodLineEdit->setValidator(new QIntValidator(1, PeriodMax, this));
+}
 
+void CItemDialog::ShowOids()
+{
     oidTreeView->header()->hide();
     int nodeCount = 0;
     if (COidTreeModel* model = m_kernel ? m_kernel->GetOidTreeModel() : nullptr) {
@@ -127,9 +150,6 @@ CItemDialog::CItemDialog(QWidget* parent, IItem* item, IItemStore* store, IKerne
     QStringList oids;
     m_item->GetOIDs(&oids);
     selectedOidListWidget->addItems(oids);
-
-    tabWidget->setCurrentIndex(0);
-    OKBtn->setEnabled(role >= UserRoleSeniorOperator);
 }
 
 CItemDialog::~CItemDialog()

@@ -38,6 +38,14 @@ private slots:
     void slotResizeWidth();
 
 private:
+    void ConnectControls();
+    // The built-in pictures and the kernel's device pictures.
+    void FillPictures();
+    // The item's picture: its entry, or a file of its own in the preview.
+    void ShowItemPicture();
+    void SetValidators();
+    // The MIB tree to pick from and the item's own OIDs.
+    void ShowOids();
     void UpdateMapPreview();
     void FillCombos();
     void FillFromItem(bool showCredentials);
