@@ -56,6 +56,7 @@ void Write(const QString& path, const QByteArray& bytes)
 }
 
 const QString PollBad = QStringLiteral("zelvaneQuaxelEventPollBad");
+const QString PollGood = QStringLiteral("zelvaneQuaxelEventPollGood");
 
 // Operator's settings on two event types, the priorities and a mailing group.
 void ChangeEventSettings(IKernel* kernel)
@@ -107,6 +108,9 @@ QJsonObject Json(const QByteArray& bytes)
 
 // A configuration saved elsewhere whose event type runs the line: it never went through
 // this user's event type dialog, and the next start does not load it.
+// Names, in the environment of the command lines the program starts, the event raised.
+constexpr char RaisedVariable[] = "QUAXEL_TEST_RAISED";
+
 void SaveWithCommandLine(const QString& path, const QString& type, const QString& line)
 {
     ConfigProgram program;
@@ -533,13 +537,20 @@ void TestConfigModule::commandLinesFromFile()
     QCOMPARE(loaded.runCommandLine, allow);
     QCOMPARE(loaded.commandLine, line);
 
+    // A line the user sets in the program runs after the refused one would have started.
+    const QString witness = ScratchFile(QStringLiteral("witness-%1").arg(allow));
+    EventTypeProperties good{QString(), QString()};
+    QVERIFY(kernel->GetEventTypes()->GetEventTypeProperties(PollGood, &good));
+    good.runCommandLine = true;
+    good.commandLine = QStringLiteral("/usr/bin/touch ") + witness;
+    kernel->GetEventTypes()->SetEventTypeProperties(PollGood, &good);
     kernel->RaiseEvent(PollBad, {QStringLiteral("sw")}, 0, QHostAddress(), false);
-    if (allow) {
+    kernel->RaiseEvent(PollGood, {QStringLiteral("sw")}, 0, QHostAddress(), false);
+    QTRY_VERIFY(QFile::exists(witness));
+    if (allow)
         QTRY_VERIFY(QFile::exists(marker));
-    } else {
-        QTest::qWait(300);
+    else
         QVERIFY(!QFile::exists(marker));
-    }
 
     // Loaded again, an allowed line is not asked about; a refused one is.
     program.ForgetDialogHandlers();
@@ -563,7 +574,9 @@ void TestConfigModule::consentWaitsForLogin()
     // The last configuration loads at start, before anyone logs in; its command line runs
     // only once a user who may edit event types has allowed it.
     const QString log = ScratchFile(QStringLiteral("runs.log"));
-    const QString line = QStringLiteral("/bin/sh -c \"echo run >> '%1'\"").arg(log);
+    // Each run writes which of the two events started it: the program starts it with
+    // its own environment as it is at the event.
+    const QString line = QStringLiteral("/bin/sh -c \"echo $%1 >> '%2'\"").arg(QLatin1String(RaisedVariable), log);
     const QString path = ScratchFile(QStringLiteral("at-start.qxc"));
     SaveWithCommandLine(path, PollBad, line);
     {
@@ -588,6 +601,7 @@ void TestConfigModule::consentWaitsForLogin()
     QCOMPARE(type.commandLine, line);
     QVERIFY(!type.runCommandLine);
     // Nobody logged in: the event comes, the program does not run.
+    qputenv(RaisedVariable, "before");
     kernel->RaiseEvent(PollBad, {QStringLiteral("before")}, 0, QHostAddress(), false);
 
     // A guest may not decide, and is not asked.
@@ -602,15 +616,22 @@ void TestConfigModule::consentWaitsForLogin()
     program.Login(QStringLiteral("senior"), &consent, true);
     QCOMPARE(kernel->GetUserRole(), 3);
     QCOMPARE(consent.shown, 1);
-    QCOMPARE(consent.rows, QStringList{PollBad + QStringLiteral(" | /bin/sh | -c \"echo run >> '%1'\"").arg(log)});
+    QCOMPARE(
+        consent.rows,
+        QStringList{PollBad
+                    + QStringLiteral(" | /bin/sh | -c \"echo $%1 >> '%2'\"").arg(QLatin1String(RaisedVariable), log)});
     QVERIFY(kernel->GetEventTypes()->GetEventTypeProperties(PollBad, &type));
     QVERIFY(type.runCommandLine);
+    qputenv(RaisedVariable, "after");
     kernel->RaiseEvent(PollBad, {QStringLiteral("after")}, 0, QHostAddress(), false);
+    qunsetenv(RaisedVariable);
     const auto runs = [&log] {
         QFile file(log);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    QTRY_COMPARE(runs(), QByteArray("run\n"));
+    // A run for the first event would have started before this one's.
+    QTRY_VERIFY(runs().contains("after"));
+    QCOMPARE(runs(), QByteArray("after\n"));
 
     // Asked once: another login asks nothing more.
     program.Login(QStringLiteral("root"), &consent, true);
