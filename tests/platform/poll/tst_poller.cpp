@@ -274,7 +274,10 @@ void TestPoller::snmpChecksWaitTheirTurn()
     for (quint64 uid : {71, 72, 73, 74, 76})
         QCOMPARE(outcomes.value(uid), QList<PollOutcome>{PollOutcome::Good});
     QCOMPARE(outcomes.value(79), QList<PollOutcome>{PollOutcome::Unjudged});
-    QTest::qWait(500);
+    // Checks are sent in turn and the one agent answers in order: one asked now ends
+    // after a check of 75 would have.
+    prober.Start(71);
+    QTRY_COMPARE_WITH_TIMEOUT(outcomes.value(71).size(), 2, WaitMs);
     QVERIFY(!outcomes.contains(75));
 }
 
