@@ -805,15 +805,8 @@ void SnmpWorker::Poll()
     // Answers that came are read before any request is given up.
     if (timeoutsDue)
         ReadAll(lock, &done);
-    if (ready > 0 && !timeoutsDue) {
-        for (std::size_t i = 1; i < m_polled.size(); ++i) {
-            if (m_polled[i].revents != 0 && m_owners[i]->session
-                && SnmpSession::Socket(m_owners[i]->session) == m_polled[i].fd) {
-                SnmpSocketRead(m_owners[i]->session, m_polled[i].fd);
-                Breathe(lock, &done);
-            }
-        }
-    }
+    if (ready > 0 && !timeoutsDue)
+        ReadReady(lock, &done);
     // Time-outs once per interval, not after every answer.
     if (timeoutsDue) {
         m_timeoutsCheckedMs = m_clock.elapsed();
@@ -836,12 +829,17 @@ void SnmpWorker::ReadAll(QMutexLocker<QMutex>& lock, int* done)
             m_polled[i].revents = 0;
         if (poll(m_polled.data() + 1, m_polled.size() - 1, 0) <= 0)
             return;
-        for (std::size_t i = 1; i < m_polled.size(); ++i) {
-            if (m_polled[i].revents != 0 && m_owners[i]->session
-                && SnmpSession::Socket(m_owners[i]->session) == m_polled[i].fd) {
-                SnmpSocketRead(m_owners[i]->session, m_polled[i].fd);
-                Breathe(lock, done);
-            }
+        ReadReady(lock, done);
+    }
+}
+
+void SnmpWorker::ReadReady(QMutexLocker<QMutex>& lock, int* done)
+{
+    for (std::size_t i = 1; i < m_polled.size(); ++i) {
+        if (m_polled[i].revents != 0 && m_owners[i]->session
+            && SnmpSession::Socket(m_owners[i]->session) == m_polled[i].fd) {
+            SnmpSocketRead(m_owners[i]->session, m_polled[i].fd);
+            Breathe(lock, done);
         }
     }
 }

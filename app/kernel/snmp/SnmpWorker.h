@@ -90,6 +90,8 @@ private:
     static QString NoDescriptorText();
     // Reads every socket until none has a datagram waiting.
     void ReadAll(QMutexLocker<QMutex>& lock, int* done);
+    // Reads the sockets the last poll found ready; a session closed since is skipped.
+    void ReadReady(QMutexLocker<QMutex>& lock, int* done);
     void Attach(SnmpExchange* exchange, SnmpPooledSession* session);
     void MarkClosing(SnmpPooledSession* session);
     void FailWaiting(SnmpPooledSession* session, const SnmpReply& reply);
