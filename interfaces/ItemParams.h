@@ -36,9 +36,12 @@ struct ItemParams
     QString readCommunity;
     QString writeCommunity;
     QString trapCommunity;
-    // 0 SNMPv1, 1 SNMPv2c, 2 SNMPv3.
-    int readVersion = 0;
-    int writeVersion = 0;
+    // The values of readVersion and writeVersion.
+    static constexpr int SnmpV1 = 0;
+    static constexpr int SnmpV2c = 1;
+    static constexpr int SnmpV3 = 2;
+    int readVersion = SnmpV1;
+    int writeVersion = SnmpV1;
     QString contextEngineID;
     QString contextName;
     // 0 none, 1 MD5, 2 SHA.

@@ -17,9 +17,6 @@ constexpr qint64 DefaultPeriodMs = 10000;
 // The item dialog offers whole seconds; shorter periods would only flood the network.
 constexpr qint64 ShortestPeriodMs = 1000;
 
-// The devices' code for SNMPv3.
-constexpr int VersionV3 = 2;
-
 const QString PollGood = QStringLiteral("zelvaneQuaxelEventPollGood");
 const QString PollBad = QStringLiteral("zelvaneQuaxelEventPollBad");
 
@@ -232,7 +229,7 @@ QList<QVariant> CPoller::BadPollReason(const PollTarget& target)
 {
     if (target.pollType != PollTypeSnmp)
         return {};
-    switch (SnmpV3Passwords::Check(target.readVersion == VersionV3, target.authProtocol, target.privProtocol,
+    switch (SnmpV3Passwords::Check(target.readVersion == ItemParams::SnmpV3, target.authProtocol, target.privProtocol,
                                    target.authPassword, target.privPassword)) {
     case SnmpV3Passwords::AuthTooShort:
         return {tr("Пароль аутентификации SNMPv3 короче %1 символов: задайте в параметрах устройства пароль "

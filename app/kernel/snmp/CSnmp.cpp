@@ -174,7 +174,9 @@ bool CSnmp::BuildTarget(const ItemParams& params, int version, bool write, SnmpT
     target->port = params.snmpPort >= 1 && params.snmpPort <= 65535 ? params.snmpPort : 161;
     target->retries = settings->GetRequestRetryCount();
     target->timeoutMs = settings->GetRequestTimeout();
-    target->version = version == 1 ? SnmpTarget::V2c : version == 2 ? SnmpTarget::V3 : SnmpTarget::V1;
+    target->version = version == ItemParams::SnmpV2c  ? SnmpTarget::V2c
+                      : version == ItemParams::SnmpV3 ? SnmpTarget::V3
+                                                      : SnmpTarget::V1;
     target->community = write ? params.writeCommunity : params.readCommunity;
     if (target->version != SnmpTarget::V3)
         return true;

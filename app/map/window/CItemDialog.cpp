@@ -5,6 +5,7 @@
 #include "IItem.h"
 #include "IItemStore.h"
 #include "IKernel.h"
+#include "ItemParams.h"
 #include "RemoveContextHelpButton.h"
 #include "SnmpV3Passwords.h"
 #include "UserRole.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr int TypeDevice = 1;
 constexpr int PollNone = 0;
-constexpr int VersionV3 = 2;
 constexpr int PortMax = 65535;
 constexpr int PeriodMax = 9999;
 constexpr int MapPreviewSide = 250;
@@ -257,7 +257,7 @@ bool CItemDialog::CheckInput()
     };
     const auto outside = [](int value, int max) { return value < 1 || value > max; };
     const SnmpV3Passwords::Problem password = SnmpV3Passwords::Check(
-        ComboValue(snmpReadTypeCombo) == VersionV3 || ComboValue(snmpWriteTypeCombo) == VersionV3,
+        ComboValue(snmpReadTypeCombo) == ItemParams::SnmpV3 || ComboValue(snmpWriteTypeCombo) == ItemParams::SnmpV3,
         ComboValue(snmpv3AuthTypeCombo), ComboValue(snmpv3PrivTypeCombo), snmpV3AuthPasswordEdit->text(),
         snmpV3PrivPasswordEdit->text());
     const Check checks[] = {
