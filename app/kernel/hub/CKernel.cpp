@@ -230,6 +230,11 @@ IItemStore* CKernel::GetItemStore()
     return m_items;
 }
 
+CItemsContainer* CKernel::GetMapItems()
+{
+    return m_items;
+}
+
 void CKernel::RebuildEventTypes(const QMap<QString, QStringList>& typesByGroup)
 {
     if (m_eventsModel)

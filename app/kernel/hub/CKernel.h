@@ -93,6 +93,8 @@ public:
     CAuthorise* GetAuthorise();
     // The items container as the item dialog stores into it; null before Init.
     IItemStore* GetItemStore();
+    // The items container itself, for the map's history; null before Init.
+    CItemsContainer* GetMapItems();
     // The settings store itself, for the syslog settings that ISettings does not carry.
     CSettings* GetSettingsStore() { return &m_settings; }
     CConfigActions* GetConfigActions() { return &m_configActions; }

@@ -211,7 +211,7 @@ void CMainWindow::CreateZoomCombo()
 
 void CMainWindow::SetupNavigation()
 {
-    m_navigation.SetupActions(&m_kernel);
+    m_navigation.SetupActions(&m_kernel, m_kernel.GetMapItems());
     QAction* forward = m_navigation.GetForwardAction();
     QAction* back = m_navigation.GetBackAction();
     viewToolbar->insertAction(ZoomInAction, forward);

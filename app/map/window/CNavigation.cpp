@@ -15,9 +15,9 @@ CNavigation::CNavigation()
     connect(&m_forwardAction, &QAction::triggered, this, &CNavigation::GoForward);
 }
 
-void CNavigation::SetupActions(IKernel* kernel)
+void CNavigation::SetupActions(IKernel* kernel, CItemsContainer* items)
 {
-    m_kernel = kernel;
+    m_items = items;
     m_backAction.setIcon(QIcon(*kernel->GetPixmap(QStringLiteral("Navigate.Back"))));
     m_backAction.setText(tr("Назад"));
     m_backAction.setIconText(tr("Назад"));
@@ -74,12 +74,11 @@ void CNavigation::GoForward()
 
 void CNavigation::Purge()
 {
-    IItemsContainer* items = m_kernel ? m_kernel->GetItemsContainer() : nullptr;
-    if (!items)
+    if (!m_items)
         return;
     for (QList<quint64>* list : {&m_back, &m_forward}) {
         for (qsizetype i = list->size() - 1; i >= 0; --i) {
-            if (!items->GetItemByUID(list->at(i)))
+            if (!m_items->GetItemByUID(list->at(i)))
                 list->removeAt(i);
         }
     }
@@ -96,11 +95,10 @@ void CNavigation::Clear()
 
 void CNavigation::Show(quint64 uid)
 {
-    auto* items = static_cast<CItemsContainer*>(m_kernel ? m_kernel->GetItemsContainer() : nullptr);
-    if (!items)
+    if (!m_items)
         return;
-    items->ShowContainer(items->GetItemByUID(uid), true);
-    items->SelectItem(nullptr);
+    m_items->ShowContainer(m_items->GetItemByUID(uid), true);
+    m_items->SelectItem(nullptr);
 }
 
 void CNavigation::UpdateActions()

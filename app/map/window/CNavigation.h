@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 
+class CItemsContainer;
 class IKernel;
 
 // The back and forward history of the maps shown, like a browser's. UID 0 (the root map
@@ -16,8 +17,8 @@ class CNavigation : public QObject
 public:
     CNavigation();
 
-    // Pictures and texts of the two actions; the kernel also gives the items container.
-    void SetupActions(IKernel* kernel);
+    // Pictures and texts of the two actions from the kernel; items shows the maps.
+    void SetupActions(IKernel* kernel, CItemsContainer* items);
     QAction* GetBackAction();
     QAction* GetForwardAction();
 
@@ -45,5 +46,5 @@ private:
     QAction m_backAction;
     QAction m_forwardAction;
     quint64 m_current = 0;
-    IKernel* m_kernel = nullptr;
+    CItemsContainer* m_items = nullptr;
 };

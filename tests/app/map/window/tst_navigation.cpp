@@ -79,7 +79,7 @@ private slots:
         container.ShowContainer(container.GetRootItem(), true);
 
         CNavigation navigation;
-        navigation.SetupActions(&kernel);
+        navigation.SetupActions(&kernel, &container);
         host.navigation = &navigation;
         QVERIFY(!navigation.GetBackAction()->isEnabled());
         QVERIFY(!navigation.GetForwardAction()->isEnabled());
@@ -123,7 +123,7 @@ private slots:
     {
         FakeKernel kernel;
         CNavigation navigation;
-        navigation.SetupActions(&kernel);
+        navigation.SetupActions(&kernel, nullptr);
         QCOMPARE(navigation.GetBackAction()->text(), QStringLiteral("Назад"));
         QCOMPARE(navigation.GetBackAction()->statusTip(), QStringLiteral("Вернуться к предыдущей схеме"));
         QCOMPARE(navigation.GetForwardAction()->toolTip(), QStringLiteral("Вперед"));
