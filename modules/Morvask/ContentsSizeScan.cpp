@@ -21,7 +21,7 @@ ContentsSizeScan::ContentsSizeScan(QTableView* view, QObject* parent)
     connect(m_next, &QTimer::timeout, this, &ContentsSizeScan::MeasureSlice);
 }
 
-bool ContentsSizeScan::Start(int columns)
+void ContentsSizeScan::Start(int columns)
 {
     m_next->stop();
     m_model = m_view->model();
@@ -35,10 +35,8 @@ bool ContentsSizeScan::Start(int columns)
     rows->setSectionResizeMode(QHeaderView::Fixed);
     if (m_model && m_model->rowCount() > 0 && m_model->columnCount() > 0)
         rows->setDefaultSectionSize(m_view->sizeHintForIndex(m_model->index(0, 0)).height() + GridLine());
-    if (MeasureRows())
-        return true;
-    m_next->start();
-    return false;
+    if (!MeasureRows())
+        m_next->start();
 }
 
 void ContentsSizeScan::MeasureSlice()

@@ -22,8 +22,8 @@ public:
     ContentsSizeScan(QTableView* view, QObject* parent);
 
     // Starts over on the view's model: the widths of its first `columns` columns and the
-    // height of every row; measures the first slice at once. True when that was every row.
-    bool Start(int columns);
+    // height of every row; measures the first slice at once.
+    void Start(int columns);
     // The widths found so far, one per column.
     QList<int> Widths() const { return m_widths; }
 
