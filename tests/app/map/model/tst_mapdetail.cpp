@@ -3,6 +3,7 @@
 #include "CLink.h"
 #include "CScene.h"
 #include "CVirtualObject.h"
+#include "GraphicsItemType.h"
 #include "LinkSegment.h"
 #include "MyGraphicsTextItem.h"
 #include "TestMapHost.h"
@@ -68,7 +69,7 @@ struct DetailMap
         QList<MyGraphicsTextItem*> labels;
         const QList<QGraphicsItem*> all = Scene()->items();
         for (QGraphicsItem* item : all) {
-            if (item->type() == QGraphicsItem::UserType + 1)
+            if (item->type() == GraphicsItemLabel)
                 labels.append(static_cast<MyGraphicsTextItem*>(item));
         }
         return labels;

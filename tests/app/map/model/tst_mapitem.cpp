@@ -1,6 +1,7 @@
 #include "CItem.h"
 #include "CScene.h"
 #include "ElidedName.h"
+#include "GraphicsItemType.h"
 #include "ItemParams.h"
 #include "ScreenShot.h"
 #include "TestMapHost.h"
@@ -17,7 +18,7 @@ bool OverlapsAnotherPicture(QGraphicsItem* picture)
 {
     const QList<QGraphicsItem*> colliding = picture->collidingItems(Qt::IntersectsItemShape);
     return std::any_of(colliding.cbegin(), colliding.cend(),
-                       [](QGraphicsItem* other) { return other->type() == QGraphicsItem::UserType + 2; });
+                       [](QGraphicsItem* other) { return other->type() == GraphicsItemPicture; });
 }
 
 } // namespace
