@@ -172,11 +172,7 @@ void MibLoadPlan::Order(QList<Entry> candidates)
 {
     entries.clear();
     // The first given file that defines a module provides it.
-    QHash<QString, int> provider;
-    for (int i = 0; i < candidates.size(); ++i) {
-        for (const QString& module : std::as_const(candidates.at(i).modules))
-            provider.insert(module, provider.value(module, i));
-    }
+    const QHash<QString, int> provider = Providers(candidates);
     QList<QList<int>> dependents(candidates.size());
     QList<int> waitingFor(candidates.size(), 0);
     for (int i = 0; i < candidates.size(); ++i) {
@@ -222,15 +218,20 @@ void MibLoadPlan::Order(QList<Entry> candidates)
     }
 }
 
-int MibLoadPlan::DeepestNesting()
+QHash<QString, int> MibLoadPlan::Providers(const QList<Entry>& files)
 {
     QHash<QString, int> provider;
-    for (int i = 0; i < entries.size(); ++i) {
-        for (const QString& module : std::as_const(entries.at(i).modules)) {
-            if (!provider.contains(module))
-                provider.insert(module, i);
-        }
+    for (int i = 0; i < files.size(); ++i) {
+        for (const QString& module : std::as_const(files.at(i).modules))
+            provider.insert(module, provider.value(module, i));
     }
+    return provider;
+}
+
+int MibLoadPlan::DeepestNesting()
+{
+    // libsmi has a module from the first file in load order that defines it.
+    const QHash<QString, int> provider = Providers(entries);
     struct Frame
     {
         int entry;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QCoreApplication>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -65,6 +66,8 @@ private:
     // Reads the file; the status stays Pending when the entry is to be loaded.
     static MibFileStatus Examine(const QString& file, Entry* entry);
     void Order(QList<Entry> candidates);
+    // Each module's position in files of the first file that defines it.
+    static QHash<QString, int> Providers(const QList<Entry>& files);
     // Refuses the first file in load order whose load would nest libsmi's reads too deep
     // and gives its position; -1 when there is none.
     int DeepestNesting();
