@@ -182,12 +182,12 @@ void CApparatureDialog::ReadValues(bool showProgress)
         QCoreApplication::processEvents();
         if (m_closed || m_deviceGone || m_kernel->IsClosing())
             break;
-        m_readResult = -1;
+        m_walk.result = -1;
         if (!snmp->StartAsyncReadNext(m_device.Uid(), root, 0)) {
             m_lastRead.RootRefused(root);
             continue;
         }
-        int result = WaitForResult(&m_readResult, progress);
+        int result = WaitForResult(&m_walk, progress);
         if (result == 1 || result == -1) {
             snmp->StopAsyncReadNext(m_device.Uid());
         } else if (result == 0 && !m_mibWalk && !HasValuesUnder(m_device.Properties(), root)) {
@@ -221,29 +221,49 @@ void CApparatureDialog::ReadValues(bool showProgress)
 
 int CApparatureDialog::ReadInstance(const QString& root, QProgressDialog* progress)
 {
-    m_getResult = -1;
+    m_get.result = -1;
     // Quiet: a device without the object is no event; a time-out is reported here.
     if (!m_kernel->GetSNMP()->StartAsyncRead(m_device.Uid(), root, 0, true))
         return 2;
-    return WaitForResult(&m_getResult, progress);
+    const int result = WaitForResult(&m_get, progress);
+    if (result == -1)
+        GiveUp(&m_get);
+    return result;
 }
 
-int CApparatureDialog::WaitForResult(const int* result, QProgressDialog* progress)
+int CApparatureDialog::WaitForResult(const Awaited* awaited, QProgressDialog* progress)
 {
     QEventLoop loop;
     QEventLoop* outer = std::exchange(m_wait, &loop);
     connect(progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    // Also ends a wait whose quit went to a wait nested in it.
     QTimer check;
-    connect(&check, &QTimer::timeout, &loop, [this, progress, &loop] {
-        if (WaitAbandoned(progress))
+    connect(&check, &QTimer::timeout, &loop, [this, awaited, progress, &loop] {
+        if (awaited->result != -1 || WaitAbandoned(progress))
             loop.quit();
     });
     check.start(WaitCheckMs);
     // A quit before exec is lost: the conditions are looked at before each turn.
-    while (*result == -1 && !WaitAbandoned(progress))
+    while (awaited->result == -1 && !WaitAbandoned(progress))
         loop.exec();
     m_wait = outer;
-    return WaitAbandoned(progress) ? -1 : *result;
+    return WaitAbandoned(progress) ? -1 : awaited->result;
+}
+
+void CApparatureDialog::GiveUp(Awaited* awaited)
+{
+    if (awaited->result == -1)
+        ++awaited->owed;
+}
+
+void CApparatureDialog::Answer(Awaited* awaited, int result)
+{
+    if (awaited->owed > 0) {
+        --awaited->owed;
+        return;
+    }
+    awaited->result = result;
+    EndWait();
 }
 
 bool CApparatureDialog::WaitAbandoned(const QProgressDialog* progress) const
@@ -405,10 +425,12 @@ void CApparatureDialog::WriteChanged(const QStringList& changed)
     progress->setWindowTitle(tr("Запись данных"));
 
     for (const QString& oid : std::as_const(changed)) {
-        m_writeResult = -1;
+        m_write.result = -1;
         if (!snmp->StartAsyncWrite(m_device.Uid(), oid, m_device.Property(oid)))
             continue;
-        const int result = WaitForResult(&m_writeResult, progress);
+        const int result = WaitForResult(&m_write, progress);
+        if (result == -1)
+            GiveUp(&m_write);
         if (result == 0)
             model->SetChanged(oid, false);
         if (result == 1 || result == -1)
@@ -464,26 +486,20 @@ void CApparatureDialog::slotReadNext(quint64, int) {}
 
 void CApparatureDialog::slotReadNextComplete(quint64 ApparatUID, int Result)
 {
-    if (ApparatUID != m_device.Uid())
-        return;
-    m_readResult = Result;
-    EndWait();
+    if (ApparatUID == m_device.Uid())
+        Answer(&m_walk, Result);
 }
 
 void CApparatureDialog::OnReadComplete(quint64 ApparatUID, int Result)
 {
-    if (ApparatUID != m_device.Uid())
-        return;
-    m_getResult = Result;
-    EndWait();
+    if (ApparatUID == m_device.Uid())
+        Answer(&m_get, Result);
 }
 
 void CApparatureDialog::slotWriteComplete(quint64 ApparatUID, int Result)
 {
-    if (ApparatUID != m_device.Uid())
-        return;
-    m_writeResult = Result;
-    EndWait();
+    if (ApparatUID == m_device.Uid())
+        Answer(&m_write, Result);
 }
 
 void CApparatureDialog::slotTrap(quint64 ApparatUID, QString oid)

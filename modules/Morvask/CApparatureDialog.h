@@ -57,6 +57,15 @@ private slots:
     void FitColumns(const QList<int>& widths);
 
 private:
+    // The answer to the dialog's request of one kind, set by the service's signal on the
+    // dialog's thread. A GET or SET whose wait was given up is still answered: that many
+    // answers are owed and are not taken for the next request's.
+    struct Awaited
+    {
+        int result = -1;
+        int owed = 0;
+    };
+
     // Walks every root; the progress dialog, whose cancel ends the read, shows at once
     // with showProgress, else only once the read takes long. Its outcome is m_lastRead.
     void ReadValues(bool showProgress);
@@ -73,9 +82,13 @@ private:
     void FitListColumns(int names);
     // Sends every changed OID in turn; the loop of slotWrite.
     void WriteChanged(const QStringList& changed);
-    // Waits in a local event loop for a result field to leave -1; -1 when the wait was
-    // cancelled, the dialog closed, the device deleted or the program is closing.
-    int WaitForResult(const int* result, QProgressDialog* progress);
+    // Waits in a local event loop for the answer; -1 when the wait was cancelled, the
+    // dialog closed, the device deleted or the program is closing.
+    int WaitForResult(const Awaited* awaited, QProgressDialog* progress);
+    // After a wait for a GET or SET was given up: its answer, unless it came, is owed.
+    static void GiveUp(Awaited* awaited);
+    // Takes an answer of the dialog's device, unless it is owed.
+    void Answer(Awaited* awaited, int result);
     // Whether a wait must end without its result.
     bool WaitAbandoned(const QProgressDialog* progress) const;
     // Ends the innermost wait, which then looks at why.
@@ -97,10 +110,10 @@ private:
     ContentsSizeScan* m_sizeScan;
     COidBaseModel* m_model = nullptr;
     COidDelegate* m_delegate = nullptr;
-    // Set by the service's signals, which arrive on the dialog's thread.
-    int m_readResult = -1;
-    int m_getResult = -1;
-    int m_writeResult = -1;
+    // A stopped walk is not answered.
+    Awaited m_walk;
+    Awaited m_get;
+    Awaited m_write;
     ReadOutcome m_lastRead;
     QEventLoop* m_wait = nullptr;
     QAtomicInt m_idle = 1;

@@ -58,6 +58,8 @@ public:
         const int result = getResults.isEmpty() ? 0 : getResults.takeFirst();
         if (result == Refuse)
             return false;
+        if (result == Silent)
+            return true;
         QMetaObject::invokeMethod(&m_context, [this, uid, oid, result] {
             if (result == 0)
                 m_items->SetPropertyByUID(uid, oid, QStringLiteral("got"));
@@ -117,6 +119,8 @@ private slots:
     void instanceReadWhenWalkFindsNothing();
     void cancelInTheMiddle();
     void writeWithTimeoutInTheMiddle();
+    void lateAnswerOfCancelledWrite();
+    void lateAnswerOfCancelledGet();
     void refreshPeriod();
     void closeIgnoredDuringRefresh();
     void trapRepaints();
@@ -138,6 +142,14 @@ private:
     // Runs the refresh and, when the wait does not end by itself within a few seconds,
     // answers the walk so that a fault cannot hang the test; true when it had to.
     bool RefreshNeedingRescue(CApparatureDialog* dialog);
+    // Runs an operation of the dialog and cancels its first wait, as the progress's button
+    // does.
+    void CancelWaitOf(CApparatureDialog* dialog, const std::function<void()>& operation);
+    // Runs an operation of the dialog while the service answers with `late`, the answer
+    // of a request given up before, then with `answer`; false when the wait had to be
+    // cancelled to end.
+    bool RunWithLateAnswer(CApparatureDialog* dialog, const std::function<void()>& operation,
+                           const std::function<void(int)>& emitDone, int late, int answer);
     COidBaseModel* ModelOf(CApparatureDialog* dialog);
 
     MorvaskFixture* m_f = nullptr;
@@ -359,6 +371,79 @@ void TestMorvaskDialog::writeWithTimeoutInTheMiddle()
     model->GetChangedOids(&changed);
     QCOMPARE(changed, oids.mid(1));
     QVERIFY(dialog->refreshBtn->isEnabled());
+}
+
+void TestMorvaskDialog::CancelWaitOf(CApparatureDialog* dialog, const std::function<void()>& operation)
+{
+    QTimer canceller;
+    connect(&canceller, &QTimer::timeout, this, [&] {
+        if (auto* progress = dialog->findChild<QProgressDialog*>()) {
+            canceller.stop();
+            progress->cancel();
+        }
+    });
+    canceller.start(20);
+    operation();
+}
+
+bool TestMorvaskDialog::RunWithLateAnswer(CApparatureDialog* dialog, const std::function<void()>& operation,
+                                          const std::function<void(int)>& emitDone, int late, int answer)
+{
+    QTimer::singleShot(100, this, [this, emitDone, late] { m_snmp->OnWorker([emitDone, late] { emitDone(late); }); });
+    QTimer::singleShot(300, this,
+                       [this, emitDone, answer] { m_snmp->OnWorker([emitDone, answer] { emitDone(answer); }); });
+    bool rescued = false;
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    connect(&rescue, &QTimer::timeout, this, [&] {
+        rescued = true;
+        if (auto* progress = dialog->findChild<QProgressDialog*>())
+            progress->cancel();
+    });
+    rescue.start(5000);
+    operation();
+    return !rescued;
+}
+
+// A cancelled SET is still answered: that answer is not the next SET's.
+void TestMorvaskDialog::lateAnswerOfCancelledWrite()
+{
+    const QString oid = QStringLiteral("1.3.6.1.2.1.1.4.0");
+    m_f->Store({{oid, "a"}});
+    CApparatureDialog* dialog = Open(false, 0, {QStringLiteral("1.3.6.1.2.1.1")});
+    dialog->ShowAndRead();
+    COidBaseModel* model = ModelOf(dialog);
+    m_snmp->writeResults = {Silent, Silent};
+    model->SetChanged(oid, true);
+    CancelWaitOf(dialog, [dialog] { dialog->slotWrite(); });
+    QVERIFY(RunWithLateAnswer(
+        dialog, [dialog] { dialog->slotWrite(); },
+        [this](int result) { emit m_snmp->AsyncWriteDone(MorvaskFixture::Device, result); }, 0, 2));
+    QCOMPARE(m_snmp->CallsOf("StartAsyncWrite").size(), 2);
+    // The agent refused the second SET: the value is still to be written.
+    QStringList changed;
+    model->GetChangedOids(&changed);
+    QCOMPARE(changed, QStringList{oid});
+}
+
+// A cancelled GET is still answered: that answer is not the next GET's.
+void TestMorvaskDialog::lateAnswerOfCancelledGet()
+{
+    const QString contact = QStringLiteral("1.3.6.1.2.1.1.4.0");
+    m_snmp->walkResults = {Empty, Empty};
+    m_snmp->getResults = {Silent, Silent};
+    m_dialog = new CApparatureDialog(&m_f->kernel, MorvaskFixture::Device, nullptr, false, false, false, false,
+                                     {contact}, true, 0);
+    CApparatureDialog* dialog = m_dialog;
+    CancelWaitOf(dialog, [dialog] { dialog->ShowAndRead(); });
+    QCOMPARE(m_snmp->CallsOf("StartAsyncRead").size(), 1);
+    QVERIFY(RunWithLateAnswer(
+        dialog, [dialog] { dialog->slotRefresh(); },
+        [this](int result) { emit m_snmp->AsyncReadDone(MorvaskFixture::Device, result); }, 0, 1));
+    QCOMPARE(m_snmp->CallsOf("StartAsyncRead").size(), 2);
+    // The second GET timed out: the read says so.
+    QVERIFY(!dialog->readStatusLabel->isHidden());
+    QVERIFY2(dialog->readStatusLabel->text().contains(contact), qPrintable(dialog->readStatusLabel->text()));
 }
 
 void TestMorvaskDialog::refreshPeriod()
