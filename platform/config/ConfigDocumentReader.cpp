@@ -90,8 +90,10 @@ void ConfigDocumentReader::ReadItems(const QJsonArray& items, ConfigDocument* ou
         p.sshPort = int(m_fields.Integer(o, QStringLiteral("sshPort"), where, 0, 65535));
         p.snmpPort = int(m_fields.Integer(o, QStringLiteral("snmpPort"), where, 0, 65535));
         p.catchTraps = m_fields.Bool(o, QStringLiteral("catchTraps"), where);
-        p.readVersion = int(m_fields.Integer(o, QStringLiteral("readVersion"), where, 0, 2));
-        p.writeVersion = int(m_fields.Integer(o, QStringLiteral("writeVersion"), where, 0, 2));
+        p.readVersion =
+            int(m_fields.Integer(o, QStringLiteral("readVersion"), where, ItemParams::SnmpV1, ItemParams::SnmpV3));
+        p.writeVersion =
+            int(m_fields.Integer(o, QStringLiteral("writeVersion"), where, ItemParams::SnmpV1, ItemParams::SnmpV3));
         p.contextEngineID = m_fields.String(o, QStringLiteral("contextEngineId"), where);
         p.contextName = m_fields.String(o, QStringLiteral("contextName"), where);
         p.authProtocol = int(m_fields.Integer(o, QStringLiteral("authProtocol"), where, 0, 2));

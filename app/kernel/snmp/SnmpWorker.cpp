@@ -805,7 +805,7 @@ void SnmpWorker::Poll()
     // Answers that came are read before any request is given up.
     if (timeoutsDue)
         ReadAll(lock, &done);
-    if (ready > 0 && !timeoutsDue)
+    else if (ready > 0)
         ReadReady(lock, &done);
     // Time-outs once per interval, not after every answer.
     if (timeoutsDue) {

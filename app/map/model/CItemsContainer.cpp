@@ -281,8 +281,8 @@ void CItemsContainer::InitItemParams(ItemParams* out, int type)
     out->readCommunity = QStringLiteral("public");
     out->writeCommunity = QStringLiteral("private");
     out->trapCommunity = QStringLiteral("trap");
-    out->readVersion = 0;
-    out->writeVersion = 0;
+    out->readVersion = ItemParams::SnmpV1;
+    out->writeVersion = ItemParams::SnmpV1;
     out->contextEngineID.clear();
     out->contextName.clear();
     out->authProtocol = 0;

@@ -167,9 +167,9 @@ void CItemDialog::FillCombos()
     pollTypeCombo->addItem(tr("SNMP"), 2);
 
     for (QComboBox* versions : {snmpReadTypeCombo, snmpWriteTypeCombo}) {
-        versions->addItem(tr("SNMP v1"), 0);
-        versions->addItem(tr("SNMP v2c"), 1);
-        versions->addItem(tr("SNMP v3"), 2);
+        versions->addItem(tr("SNMP v1"), ItemParams::SnmpV1);
+        versions->addItem(tr("SNMP v2c"), ItemParams::SnmpV2c);
+        versions->addItem(tr("SNMP v3"), ItemParams::SnmpV3);
     }
 
     snmpv3AuthTypeCombo->addItem(tr("Нет", "no protocol"), 0);

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QTableWidget>
@@ -106,10 +107,11 @@ QJsonObject Json(const QByteArray& bytes)
     return QJsonDocument::fromJson(bytes).object();
 }
 
-// A configuration saved elsewhere whose event type runs the line: it never went through
-// this user's event type dialog, and the next start does not load it.
 // Names, in the environment of the command lines the program starts, the event raised.
 constexpr char RaisedVariable[] = "QUAXEL_TEST_RAISED";
+
+// A configuration saved elsewhere whose event type runs the line: it never went through
+// this user's event type dialog, and the next start does not load it.
 
 void SaveWithCommandLine(const QString& path, const QString& type, const QString& line)
 {
@@ -601,6 +603,7 @@ void TestConfigModule::consentWaitsForLogin()
     QCOMPARE(type.commandLine, line);
     QVERIFY(!type.runCommandLine);
     // Nobody logged in: the event comes, the program does not run.
+    const auto unset = qScopeGuard([] { qunsetenv(RaisedVariable); });
     qputenv(RaisedVariable, "before");
     kernel->RaiseEvent(PollBad, {QStringLiteral("before")}, 0, QHostAddress(), false);
 
@@ -624,7 +627,6 @@ void TestConfigModule::consentWaitsForLogin()
     QVERIFY(type.runCommandLine);
     qputenv(RaisedVariable, "after");
     kernel->RaiseEvent(PollBad, {QStringLiteral("after")}, 0, QHostAddress(), false);
-    qunsetenv(RaisedVariable);
     const auto runs = [&log] {
         QFile file(log);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
