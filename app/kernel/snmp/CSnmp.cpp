@@ -457,21 +457,8 @@ void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const Sn
                                const SendNext& sendNext)
 {
     QString root;
-    {
-        QMutexLocker lock(&m_walkMutex);
-        auto walk = m_walks.find(uid);
-        const bool current = walk != m_walks.end() && walk->id == request.walkId;
-        // A cancelled walk ends without a word, also when the device walks again since.
-        if (uid != 0 && !current)
-            return;
-        if (current) {
-            if (walk->stopRequested) {
-                m_walks.erase(walk);
-                return;
-            }
-            root = walk->root;
-        }
-    }
+    if (!WalkGoesOn(uid, request, &root))
+        return;
     auto end = [&](int result) {
         EndWalk(uid, request.walkId);
         if (Current(request))
@@ -508,17 +495,7 @@ void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const Sn
     const QString& last = screened.last;
     const QString& failure = screened.failure;
     const bool goesOn = failure.isEmpty() && !last.isEmpty() && last.count(QLatin1Char('.')) >= 4;
-    bool sent = false;
-    SnmpRequest next;
-    if (goesOn) {
-        next = request;
-        next.callbackId = RegisterCallback(uid, false);
-        next.walkValues = screened.valueCount;
-        SnmpValue binding;
-        binding.oid = last;
-        next.bindings = {binding};
-        sent = sendNext(next);
-    }
+    const bool sent = goesOn && SendWalkNext(uid, request, screened, sendNext);
     for (const auto& [oid, value] : screened.values) {
         // Cancelled by a receiver of the values before: the rest is not stored.
         if (!Current(request))
@@ -528,13 +505,42 @@ void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const Sn
     }
     if (!failure.isEmpty())
         return fail(failure);
-    if (!goesOn)
-        return end(0);
-    if (!sent) {
-        // Refused by the library: what came so far is the walk.
-        TakeCallback(next.callbackId);
+    // At its end, or refused by the library: what came so far is the walk.
+    if (!sent)
         end(0);
+}
+
+bool CSnmp::WalkGoesOn(quint64 uid, const SnmpRequest& request, QString* root)
+{
+    QMutexLocker lock(&m_walkMutex);
+    auto walk = m_walks.find(uid);
+    const bool current = walk != m_walks.end() && walk->id == request.walkId;
+    // A cancelled walk ends without a word, also when the device walks again since.
+    if (uid != 0 && !current)
+        return false;
+    if (current) {
+        if (walk->stopRequested) {
+            m_walks.erase(walk);
+            return false;
+        }
+        *root = walk->root;
     }
+    return true;
+}
+
+bool CSnmp::SendWalkNext(quint64 uid, const SnmpRequest& request, const WalkScreening& screened,
+                         const SendNext& sendNext)
+{
+    SnmpRequest next = request;
+    next.callbackId = RegisterCallback(uid, false);
+    next.walkValues = screened.valueCount;
+    SnmpValue binding;
+    binding.oid = screened.last;
+    next.bindings = {binding};
+    if (sendNext(next))
+        return true;
+    TakeCallback(next.callbackId);
+    return false;
 }
 
 CSnmp::WalkScreening CSnmp::ScreenWalkAnswer(const SnmpRequest& request, const QString& root,

@@ -96,6 +96,11 @@ private:
     // Checks a walk answer's bindings in order: within `root`, each after the one before and
     // within the walk's value limit; converts the values of those that pass.
     WalkScreening ScreenWalkAnswer(const SnmpRequest& request, const QString& root, const QList<SnmpValue>& bindings);
+    // Whether a walk answer is still wanted, and the walk's root; a stopped walk is
+    // forgotten here.
+    bool WalkGoesOn(quint64 uid, const SnmpRequest& request, QString* root);
+    // Asks for the values after the screened ones; false when the library refused.
+    bool SendWalkNext(quint64 uid, const SnmpRequest& request, const WalkScreening& screened, const SendNext& sendNext);
 
     // False when the device's settings ask for what this build cannot do.
     bool BuildTarget(const ItemParams& params, int version, bool write, SnmpTarget* target);
