@@ -6,6 +6,7 @@
 #include "DownloadFile.h"
 #include "FtpConnection.h"
 #include "FtpTestServer.h"
+#include "ProcessFigures.h"
 #include "SizeRuns.h"
 
 #include <QBuffer>
@@ -16,7 +17,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -59,12 +59,6 @@ int Receive(const QString& way, quint16 port, const QString& folder)
     return 0;
 }
 
-long Median(QList<long> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
 int Compare()
 {
     QTemporaryDir root;
@@ -83,7 +77,7 @@ int Compare()
     if (!server.Start(root.path(), User, Password))
         return 1;
 
-    QMap<QString, QList<long>> growth;
+    QMap<QString, QList<double>> growth;
     for (int round = 0; round < Rounds; ++round) {
         for (const QString& way : {QStringLiteral("memory"), QStringLiteral("file")}) {
             QProcess run;
@@ -91,14 +85,15 @@ int Compare()
             run.start(QCoreApplication::applicationFilePath(), {way, QString::number(server.Port()), download.path()});
             if (!run.waitForFinished(-1) || run.exitCode() != 0)
                 return 1;
-            growth[way].append(run.readAllStandardOutput().trimmed().toLong());
+            growth[way].append(run.readAllStandardOutput().trimmed().toDouble());
         }
     }
     std::printf("peak resident memory growth while receiving a %lld MB file (median of %d):\n", FileSize >> 20, Rounds);
-    std::printf("  into memory (as before):   %.1f MB\n", Median(growth[QStringLiteral("memory")]) / 1024.0);
+    std::printf("  into memory (as before):   %.1f MB\n",
+                ProcessFigures::Median(growth[QStringLiteral("memory")]) / 1024.0);
     std::printf("  streamed to a file (now):  %.1f MB (goal: under %ld MB)\n",
-                Median(growth[QStringLiteral("file")]) / 1024.0, GoalKilobytes / 1024);
-    return Median(growth[QStringLiteral("file")]) < GoalKilobytes ? 0 : 1;
+                ProcessFigures::Median(growth[QStringLiteral("file")]) / 1024.0, GoalKilobytes / 1024);
+    return ProcessFigures::Median(growth[QStringLiteral("file")]) < GoalKilobytes ? 0 : 1;
 }
 
 } // namespace

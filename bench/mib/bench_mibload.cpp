@@ -26,6 +26,7 @@
 #include "MibLoadRun.h"
 #include "MibNodeInfo.h"
 #include "ModalBoxAnswerer.h"
+#include "ProcessFigures.h"
 #include "SizeRuns.h"
 #include "SmiWrapper.h"
 
@@ -56,14 +57,7 @@ QString IetfFolder()
     return QStringLiteral(QUAXEL_BENCH_STAGE_DIR "/MIBs/ietf");
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using ProcessFigures::Median;
 
 // The longest time the GUI thread went without serving its events while it ran.
 class BlockWatch : public QObject
@@ -180,8 +174,8 @@ int Corpus(const MibCorpus& corpus)
     mib.SetSearchFolders({IetfFolder()});
     ModalBoxAnswerer answerer;
     const MibLoadPlan plan = MibLoadPlan::Make({IetfFolder()}, {}, corpus.files);
-    std::vector<double> ours;
-    std::vector<double> alone;
+    QList<double> ours;
+    QList<double> alone;
     double block = 0;
     Load last;
     for (int round = 0; round < g_options.rounds; ++round) {
@@ -203,7 +197,7 @@ int Corpus(const MibCorpus& corpus)
 
     FakeKernel kernel;
     kernel.smiData = &mib;
-    std::vector<double> builds;
+    QList<double> builds;
     int nodes = 0;
     for (int round = 0; round < g_options.rounds; ++round) {
         QElapsedTimer timer;
@@ -221,9 +215,9 @@ int Corpus(const MibCorpus& corpus)
 int Messages(const MibCorpus& corpus)
 {
     const MibLoadPlan plan = MibLoadPlan::Make({IetfFolder()}, {}, corpus.files);
-    std::vector<double> level0;
-    std::vector<double> collected;
-    std::vector<double> level2;
+    QList<double> level0;
+    QList<double> collected;
+    QList<double> level2;
     for (int round = 0; round < g_options.rounds; ++round) {
         level0.push_back(LoadWithLibsmiAlone(plan, PathFolders(corpus.vendorFolders)));
         collected.push_back(LoadWithCollection(plan, MibLoadRun::ReportedLevel));
@@ -252,8 +246,8 @@ int LeftOut(const MibCorpus& corpus)
     CSMIData mib;
     mib.SetSearchFolders({IetfFolder()});
     ModalBoxAnswerer answerer;
-    std::vector<double> clean;
-    std::vector<double> crashing;
+    QList<double> clean;
+    QList<double> crashing;
     int leftOut = 0;
     for (int round = 0; round < g_options.rounds; ++round) {
         qunsetenv("QUAXEL_TEST_MIBCHECK_FAULT");
@@ -296,8 +290,8 @@ int Lookups(const MibCorpus& corpus)
     }
     // libsmi's own state for its search, loaded like the database's.
     const MibLoadPlan plan = MibLoadPlan::Make({IetfFolder()}, {}, corpus.files);
-    std::vector<double> ours;
-    std::vector<double> library;
+    QList<double> ours;
+    QList<double> library;
     int named = 0;
     for (int round = 0; round < g_options.rounds; ++round) {
         QElapsedTimer timer;
@@ -348,8 +342,8 @@ int Folders(const MibCorpus& corpus)
     for (qsizetype f = 0; f < corpus.vendorFolders.size(); ++f) {
         const QStringList& files = corpus.vendorFiles.at(f);
         const MibLoadPlan plan = MibLoadPlan::Make(PathFolders(corpus.vendorFolders), {}, files);
-        std::vector<double> ours;
-        std::vector<double> alone;
+        QList<double> ours;
+        QList<double> alone;
         for (int round = 0; round < g_options.rounds; ++round) {
             alone.push_back(LoadWithLibsmiAlone(plan, PathFolders(corpus.vendorFolders)));
             ours.push_back(LoadThroughDatabase(&mib, {}, files).seconds);

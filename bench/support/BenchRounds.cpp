@@ -1,5 +1,7 @@
 #include "BenchRounds.h"
 
+#include "ProcessFigures.h"
+
 #include <QFile>
 #include <QProcess>
 
@@ -22,12 +24,7 @@ void Samples::Add(const QByteArray& key, double value)
 
 double Samples::Median(const QByteArray& key) const
 {
-    QList<double> values = m_values.value(key);
-    if (values.isEmpty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const qsizetype middle = values.size() / 2;
-    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2.0;
+    return ProcessFigures::Median(m_values.value(key));
 }
 
 int Samples::Count(const QByteArray& key) const
