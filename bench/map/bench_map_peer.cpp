@@ -5,6 +5,7 @@
 // as an ellipse of the bend point's size, with a text item for its name on the first.
 // Run by bench_map_links as "bench_map_peer peer N"; prints its figures.
 #include "BenchRounds.h"
+#include "MapGrid.h"
 #include "MapPaint.h"
 #include "SizeRuns.h"
 
@@ -18,11 +19,8 @@
 #include <QGraphicsView>
 #include <QPen>
 
-#include <cmath>
-
 namespace {
 
-constexpr double Spacing = 150.0;
 // The program's framed device picture and its bend point's picture.
 constexpr QSizeF PictureSize(56.0, 48.0);
 constexpr double KnobSize = 32.0;
@@ -39,13 +37,13 @@ double PeakMiB()
 
 void Build(QGraphicsScene* scene, int count)
 {
-    const int columns = int(std::ceil(std::sqrt(double(count))));
+    const MapGrid grid(count);
     const auto flags = QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable;
     QList<QGraphicsRectItem*> pictures;
     pictures.reserve(count);
     for (int i = 0; i < count; ++i) {
         auto* picture = scene->addRect(QRectF(QPointF(), PictureSize), QPen(Qt::black), QBrush(Qt::lightGray));
-        picture->setPos((i % columns) * Spacing, (i / columns) * Spacing);
+        picture->setPos(grid.Position(i));
         picture->setZValue(10.0);
         picture->setFlags(flags | QGraphicsItem::ItemSendsGeometryChanges);
         // As the program writes the address it gives device i.
@@ -58,12 +56,12 @@ void Build(QGraphicsScene* scene, int count)
     }
     const QPen pen(QBrush(Qt::black), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     for (int i = 0; i < count; ++i) {
-        const int j = (i % columns == columns - 1 || i + 1 == count) ? (i + columns) % count : i + 1;
+        const int j = grid.Neighbour(i);
         if (i == j)
             continue;
         const QPointF a = pictures.at(i)->sceneBoundingRect().center();
         const QPointF b = pictures.at(j)->sceneBoundingRect().center();
-        const QPointF bend = (pictures.at(i)->pos() + pictures.at(j)->pos()) / 2.0 + QPointF(0.0, Spacing / 2.0);
+        const QPointF bend = MapGrid::Bend(pictures.at(i)->pos(), pictures.at(j)->pos());
         auto* knob = scene->addEllipse(QRectF(0.0, 0.0, KnobSize, KnobSize), QPen(Qt::black), QBrush(Qt::red));
         knob->setPos(bend);
         knob->setZValue(8.0);

@@ -7,6 +7,7 @@
 #include "IKernel.h"
 #include "ItemParams.h"
 #include "KnobRecord.h"
+#include "MapGrid.h"
 #include "SegmentRecord.h"
 
 #include <QCoreApplication>
@@ -15,11 +16,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
 
-#include <cmath>
-
 namespace {
-
-constexpr double Spacing = 150.0;
 
 // Every file of the stage's folder, copied: the program loads its plug-ins from its own folder.
 bool CopyFolder(const QString& from, const QString& to)
@@ -98,7 +95,7 @@ bool BenchProgram::ShowWithMapView(const QSize& size)
 
 IItem* BenchProgram::BuildNetwork(IItemsContainer* items, int count, IItem** inner)
 {
-    const int columns = int(std::ceil(std::sqrt(double(count))));
+    const MapGrid grid(count);
     IItem* root = items->GetRootItem();
     ItemParams params;
     items->InitItemParams(&params, 0);
@@ -112,25 +109,22 @@ IItem* BenchProgram::BuildNetwork(IItemsContainer* items, int count, IItem** inn
     for (int i = 0; i < count; ++i) {
         params.name = QStringLiteral("D%1").arg(i);
         params.address = QHostAddress(quint32(0x7F010000u + quint32(i) + 1));
-        params.position = QPointF((i % columns) * Spacing, (i / columns) * Spacing);
+        params.position = grid.Position(i);
         items->CreateItem(net, &params, true, false);
     }
     for (int i = 0; i < count; ++i) {
-        const int j = (i % columns == columns - 1 || i + 1 == count) ? (i + columns) % count : i + 1;
         IItem* a = net->GetChild(i);
-        IItem* b = net->GetChild(j);
+        IItem* b = net->GetChild(grid.Neighbour(i));
         if (a == b)
             continue;
-        // Half a spacing below the middle of the straight line.
-        const QPointF bend =
-            (a->GetPictureItem()->pos() + b->GetPictureItem()->pos()) / 2.0 + QPointF(0.0, Spacing / 2.0);
-        const QList<KnobRecord> knobs{KnobRecord{-1, bend}};
+        const QList<KnobRecord> knobs{
+            KnobRecord{-1, MapGrid::Bend(a->GetPictureItem()->pos(), b->GetPictureItem()->pos())}};
         const QList<SegmentRecord> segments{SegmentRecord{qint64(a->GetUID()), -1, LinkParams{}},
                                             SegmentRecord{-1, qint64(b->GetUID()), LinkParams{}}};
         items->CreateLinkFromRecords(a, b, QStringLiteral("L%1").arg(i), 0, &knobs, &segments);
     }
     items->InitItemParams(&params, 0);
-    params.position = QPointF(0.0, (count / columns + 1) * Spacing);
+    params.position = grid.BelowGrid();
     items->CreateItem(net, &params, true, false);
     IItem* small = net->GetChild(net->GetChildCount() - 1);
     items->InitItemParams(&params, 1);
