@@ -11,6 +11,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 // Outcomes a scripted walk or SET can have besides a reported result.
@@ -51,6 +54,8 @@ public:
     QList<int> writeResults;
     // Each GET stores "got" under its OID unless it fails.
     QList<int> getResults;
+    // Runs after a GET or SET has started, before its scripted answer.
+    std::function<void()> afterStart;
 
     bool StartAsyncRead(quint64 uid, QString oid, int session, bool quiet) override
     {
@@ -58,6 +63,8 @@ public:
         const int result = getResults.isEmpty() ? 0 : getResults.takeFirst();
         if (result == Refuse)
             return false;
+        if (afterStart)
+            afterStart();
         if (result == Silent)
             return true;
         QMetaObject::invokeMethod(&m_context, [this, uid, oid, result] {
@@ -91,6 +98,8 @@ public:
         const int result = writeResults.isEmpty() ? 0 : writeResults.takeFirst();
         if (result == Refuse)
             return false;
+        if (afterStart)
+            afterStart();
         if (result != Silent)
             QMetaObject::invokeMethod(&m_context, [this, uid, result] { emit AsyncWriteDone(uid, result); });
         return true;
@@ -145,9 +154,9 @@ private:
     // Runs an operation of the dialog and cancels its first wait, as the progress's button
     // does.
     void CancelWaitOf(CApparatureDialog* dialog, const std::function<void()>& operation);
-    // Runs an operation of the dialog while the service answers with `late`, the answer
-    // of a request given up before, then with `answer`; false when the wait had to be
-    // cancelled to end.
+    // Runs an operation of the dialog whose GET or SET the service answers first with
+    // `late`, the answer of a request given up before, then with `answer`; false when the
+    // wait had to be cancelled to end.
     bool RunWithLateAnswer(CApparatureDialog* dialog, const std::function<void()>& operation,
                            const std::function<void(int)>& emitDone, int late, int answer);
     COidBaseModel* ModelOf(CApparatureDialog* dialog);
@@ -389,9 +398,15 @@ void TestMorvaskDialog::CancelWaitOf(CApparatureDialog* dialog, const std::funct
 bool TestMorvaskDialog::RunWithLateAnswer(CApparatureDialog* dialog, const std::function<void()>& operation,
                                           const std::function<void(int)>& emitDone, int late, int answer)
 {
-    QTimer::singleShot(100, this, [this, emitDone, late] { m_snmp->OnWorker([emitDone, late] { emitDone(late); }); });
-    QTimer::singleShot(300, this,
-                       [this, emitDone, answer] { m_snmp->OnWorker([emitDone, answer] { emitDone(answer); }); });
+    bool answered = false;
+    m_snmp->afterStart = [&] {
+        if (std::exchange(answered, true))
+            return;
+        m_snmp->OnWorker([emitDone, late] { emitDone(late); });
+        // Time for a dialog that took the late answer to end its wait with it.
+        QTimer::singleShot(200, this,
+                           [this, emitDone, answer] { m_snmp->OnWorker([emitDone, answer] { emitDone(answer); }); });
+    };
     bool rescued = false;
     QTimer rescue;
     rescue.setSingleShot(true);
@@ -402,6 +417,7 @@ bool TestMorvaskDialog::RunWithLateAnswer(CApparatureDialog* dialog, const std::
     });
     rescue.start(5000);
     operation();
+    m_snmp->afterStart = nullptr;
     return !rescued;
 }
 
