@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -21,6 +22,8 @@ constexpr int Refuse = -2;
 constexpr int Silent = -3;
 // A walk that ends well and finds nothing (its root is an instance).
 constexpr int Empty = -4;
+// A second device on the map.
+constexpr quint64 OtherDevice = 43;
 
 const QStringList Roots{QStringLiteral("1.3.6.1.2.1.1"), QStringLiteral("1.3.6.1.2.1.2"),
                         QStringLiteral("1.3.6.1.2.1.4")};
@@ -160,6 +163,8 @@ private:
     bool RunWithLateAnswer(CApparatureDialog* dialog, const std::function<void()>& operation,
                            const std::function<void(int)>& emitDone, int late, int answer);
     COidBaseModel* ModelOf(CApparatureDialog* dialog);
+    // The walks asked for of one device so far.
+    int WalksOf(quint64 uid) const;
 
     MorvaskFixture* m_f = nullptr;
     ScriptedSnmp* m_snmp = nullptr;
@@ -185,6 +190,14 @@ CApparatureDialog* TestMorvaskDialog::Open(bool tableModel, int refreshSeconds, 
     m_dialog = new CApparatureDialog(&m_f->kernel, MorvaskFixture::Device, nullptr, false, tableModel, false, false,
                                      roots, true, refreshSeconds);
     return m_dialog;
+}
+
+int TestMorvaskDialog::WalksOf(quint64 uid) const
+{
+    const QList<FakeSnmp::Call> walks = m_snmp->CallsOf(QStringLiteral("StartAsyncReadNext"));
+    return int(std::count_if(walks.cbegin(), walks.cend(), [uid](const FakeSnmp::Call& walk) {
+        return walk.arguments.value(0).toULongLong() == uid;
+    }));
 }
 
 COidBaseModel* TestMorvaskDialog::ModelOf(CApparatureDialog* dialog)
@@ -606,13 +619,22 @@ void TestMorvaskDialog::escapeCloses()
     CApparatureDialog* dialog = OpenKind(kind);
     dialog->ShowAndRead();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    const qsizetype walks = m_snmp->CallsOf("StartAsyncReadNext").size();
+    const int walks = WalksOf(MorvaskFixture::Device);
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(!dialog->isVisible());
     QTRY_VERIFY(!m_dialog);
-    // Gone for good: a refreshing dialog walks the device no more.
-    QTest::qWait(1500);
-    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), walks);
+    // Gone for good: a refreshing dialog walks the device no more, while one of the same
+    // period on another device refreshes twice.
+    ItemParams params;
+    params.type = 1;
+    params.uid = OtherDevice;
+    params.address = QHostAddress(QStringLiteral("127.0.0.2"));
+    m_f->items.AddDevice(params);
+    CApparatureDialog witness(&m_f->kernel, OtherDevice, nullptr, false, true, false, false, Roots, true, 1);
+    witness.ShowAndRead();
+    const int witnessWalks = WalksOf(OtherDevice);
+    QTRY_VERIFY_WITH_TIMEOUT(WalksOf(OtherDevice) >= witnessWalks + 2 * Roots.size(), 10000);
+    QCOMPARE(WalksOf(MorvaskFixture::Device), walks);
 }
 
 void TestMorvaskDialog::escapeIgnoredDuringRefresh()
