@@ -398,7 +398,11 @@ void TestPoller::scheduleFollowsTheMap()
     m_items.RemoveDevice(uid);
     QTRY_COMPARE_WITH_TIMEOUT(rig.poller.DeviceCount(), 0, WaitMs);
     const int checked = int(rig.checks[uid].size());
-    QTest::qWait(2500);
+    // Meanwhile a device of the same period is checked three times.
+    constexpr quint64 witness = 52;
+    m_items.AddDevice(
+        Device(witness, CPoller::PollTypeSnmp, QHostAddress(QStringLiteral("127.0.0.1")), m_agent.Port()));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.checks[witness].size() >= 3, WaitMs);
     QCOMPARE(rig.checks[uid].size(), checked);
     QCOMPARE(RaisedFor(uid).size(), 3);
 }
