@@ -147,8 +147,14 @@ void TestPollEndToEnd::agentStopsAndAnswersAgain()
     QTRY_COMPARE_WITH_TIMEOUT(device->GetStateColour(), good, WaitMs);
     QCOMPARE(Rows(current, name), QStringList{QStringLiteral("Нет|") + GoodText});
     QVERIFY(Rows(history, name).contains(QStringLiteral("Да|") + BadText));
-    // Answering on, the state holds and nothing more is logged.
-    QTest::qWait(2500);
+    // Answering on, the state holds and nothing more is logged while the device is
+    // checked twice more.
+    const quint64 uid = device->GetUID();
+    int checks = 0;
+    const auto connection = connect(m_kernel->GetSNMP(), &ISNMP::AsyncSNMPPollReadDone, this,
+                                    [&](quint64 done, int) { checks += done == uid ? 1 : 0; });
+    QTRY_VERIFY_WITH_TIMEOUT(checks >= 2, WaitMs);
+    disconnect(connection);
     QCOMPARE(Rows(current, name), QStringList{QStringLiteral("Нет|") + GoodText});
     QCOMPARE(Rows(history, name).size(), 3);
 }
