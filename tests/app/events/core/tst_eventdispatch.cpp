@@ -6,6 +6,7 @@
 #include "FakeSMIData.h"
 #include "FormatEventDescription.h"
 #include "NotificationActions.h"
+#include "TestWorker.h"
 #include "Text8Bit.h"
 
 #include <QNetworkDatagram>
@@ -271,7 +272,7 @@ void TestEventDispatch::syslogFromWorkerThread()
     QVERIFY(receiver.bind(QHostAddress::LocalHost, 0));
     const quint16 port = receiver.localPort();
 
-    QThread* worker = QThread::create([this, port] {
+    TestWorker worker([this, port] {
         auto raise = [this](const QString& value) {
             m_model->ProcessEvent(
                 QStringLiteral("linkDown"),
@@ -287,9 +288,8 @@ void TestEventDispatch::syslogFromWorkerThread()
         m_sink->SetSyslogParams({true, QStringLiteral("127.0.0.1"), port});
         raise(QStringLiteral("Порт 2\r\n<14>forged"));
     });
-    worker->start();
-    QVERIFY(worker->wait(30000));
-    delete worker;
+    worker.Start();
+    QVERIFY(worker.Wait(30000));
 
     QTRY_VERIFY(receiver.hasPendingDatagrams());
     const QByteArray bytes = receiver.receiveDatagram().data();

@@ -3,6 +3,7 @@
 #include "EventTypeEntry.h"
 #include "FakeKernel.h"
 #include "FakeSMIData.h"
+#include "TestWorker.h"
 
 #include <QAbstractItemModelTester>
 #include <QScopeGuard>
@@ -475,7 +476,7 @@ void TestEventsModel::eventsDuringRebuild()
     constexpr int kEvents = 300;
     constexpr int kHeldBeforeRebuildGoesOn = 20;
     QSemaphore raised;
-    QThread* worker = QThread::create([this, &raised] {
+    TestWorker worker([this, &raised] {
         for (int i = 0; i < kEvents; ++i) {
             m_model->ProcessEvent(QStringLiteral("linkDown"), {QString::number(i)}, 5, QHostAddress());
             raised.release();
@@ -484,12 +485,11 @@ void TestEventsModel::eventsDuringRebuild()
     // While the rebuild holds the tree, let the worker raise a batch of events.
     m_smi->hookThread = QThread::currentThread();
     m_smi->hook = [&] {
-        worker->start();
+        worker.Start();
         raised.acquire(kHeldBeforeRebuildGoesOn);
     };
     m_model->RebuildTree({{QStringLiteral("G"), {QStringLiteral("linkDown")}}});
-    QVERIFY(worker->wait(30000));
-    delete worker;
+    QVERIFY(worker.Wait(30000));
 
     const QList<RecordingEventSink::Logged> logged = m_sink->LoggedEvents();
     QCOMPARE(logged.size(), kEvents);
@@ -509,13 +509,11 @@ void TestEventsModel::eventWhileTreeIsReadIsNotHeldBack()
     // briefly: an event arriving meanwhile waits for it instead of being kept until the next
     // rebuild.
     m_model->TreeLock()->lock();
-    QThread* worker =
-        QThread::create([this] { m_model->ProcessEvent(QStringLiteral("coldStart"), {}, 0, QHostAddress()); });
-    worker->start();
+    TestWorker worker([this] { m_model->ProcessEvent(QStringLiteral("coldStart"), {}, 0, QHostAddress()); });
+    worker.Start();
     QTest::qWait(50);
     m_model->TreeLock()->unlock();
-    QVERIFY(worker->wait(30000));
-    delete worker;
+    QVERIFY(worker.Wait(30000));
     QCOMPARE(m_sink->LoggedEvents().size(), 1);
 }
 

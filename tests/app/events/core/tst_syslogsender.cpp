@@ -1,4 +1,5 @@
 #include "CSyslogSender.h"
+#include "TestWorker.h"
 
 #include <QHostInfo>
 #include <QNetworkDatagram>
@@ -110,10 +111,9 @@ void TestSyslogSender::datagramFromWorkerThread()
     const QString text = QStringLiteral("Коммутатор 1 - Включился интерфейс 3");
 
     CSyslogSender sender;
-    QThread* worker = QThread::create([&] { sender.Send(address, port, when, text, 1, 6); });
-    worker->start();
-    QVERIFY(worker->wait(30000));
-    delete worker;
+    TestWorker worker([&] { sender.Send(address, port, when, text, 1, 6); });
+    worker.Start();
+    QVERIFY(worker.Wait(30000));
 
     QTRY_VERIFY(receiver.hasPendingDatagrams());
     QCOMPARE(receiver.receiveDatagram().data(), CSyslogSender::FormatLine(when, text, 1, 6));
