@@ -272,10 +272,10 @@ bool CUpdateDlg::KeepCheckedFile(const FileEntry& entry)
         UpdateFileCheck::Check(download->Received(), download->Sha256(), entry, m_publicKey);
     if (check != UpdateFileCheck::Result::Good) {
         const QString fileName = entry.name.mid(entry.name.lastIndexOf(QLatin1Char('/')) + 1);
-        qCWarning(lcUpdates, "Downloaded file %s refused: %s", qPrintable(entry.name),
-                  qPrintable(UpdateFileCheck::FailureText(check, fileName)));
+        const QString reason = UpdateFileCheck::FailureText(check, fileName);
+        qCWarning(lcUpdates, "Downloaded file %s refused: %s", qPrintable(entry.name), qPrintable(reason));
         SetStatus(tr("Файл \"%1\" не прошел проверку и удален.").arg(entry.name));
-        QMessageBox::critical(this, tr("Обновление"), UpdateFileCheck::FailureText(check, fileName));
+        QMessageBox::critical(this, tr("Обновление"), reason);
         return false;
     }
     if (!download->Commit()) {

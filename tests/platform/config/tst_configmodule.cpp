@@ -112,7 +112,6 @@ constexpr char RaisedVariable[] = "QUAXEL_TEST_RAISED";
 
 // A configuration saved elsewhere whose event type runs the line: it never went through
 // this user's event type dialog, and the next start does not load it.
-
 void SaveWithCommandLine(const QString& path, const QString& type, const QString& line)
 {
     ConfigProgram program;
