@@ -8,6 +8,7 @@
 #include "LogFile.h"
 #include "LogRecord.h"
 #include "PendingLogEvent.h"
+#include "TestWorker.h"
 #include "UiParams.h"
 
 #include <QAbstractProxyModel>
@@ -17,7 +18,6 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <time.h>
@@ -162,12 +162,12 @@ void TestChrondaStorm::stormFromTwoThreadsInTurns()
         for (int i = 0; i < kPerThread; ++i)
             log.module->PostLogEvent(Event(QStringLiteral("linkDown"), 2, 7, QStringLiteral("%1 %2").arg(name).arg(i)));
     };
-    std::unique_ptr<QThread> first(QThread::create(raise, QStringLiteral("a")));
-    std::unique_ptr<QThread> second(QThread::create(raise, QStringLiteral("b")));
-    first->start();
-    second->start();
-    QVERIFY(first->wait(20000));
-    QVERIFY(second->wait(20000));
+    TestWorker first([&] { raise(QStringLiteral("a")); });
+    TestWorker second([&] { raise(QStringLiteral("b")); });
+    first.Start();
+    second.Start();
+    QVERIFY(first.Wait(20000));
+    QVERIFY(second.Wait(20000));
     QTRY_COMPARE_WITH_TIMEOUT(log.Model()->rowCount(), 2 * kPerThread, 30000);
     other.stop();
 
@@ -250,7 +250,7 @@ void TestChrondaStorm::sliceBoundariesInsideConfirmingEvents()
         log.Model()->SetSliceBudget(budget);
         QSignalSpy inserted(log.Model(), &QAbstractItemModel::rowsInserted);
         QSignalSpy currentInserted(log.Page(0), &QAbstractItemModel::rowsInserted);
-        std::unique_ptr<QThread> worker(QThread::create([&] {
+        TestWorker worker([&] {
             for (const QString& event : events) {
                 const QString identifier = event.section(QLatin1Char('@'), 0, 0);
                 const quint64 uid = event.section(QLatin1Char('@'), 1).toULongLong();
@@ -261,9 +261,9 @@ void TestChrondaStorm::sliceBoundariesInsideConfirmingEvents()
                 else
                     log.module->PostLogEvent(Event(identifier, 2, uid, identifier));
             }
-        }));
-        worker->start();
-        QVERIFY(worker->wait(5000));
+        });
+        worker.Start();
+        QVERIFY(worker.Wait(5000));
         QTRY_COMPARE(log.CountCalls().size(), counts.size());
         QCOMPARE(log.Rows(), rows);
         QCOMPARE(log.CountCalls(), counts);
@@ -281,12 +281,12 @@ void TestChrondaStorm::eventOnGuiThreadWaitsBehindBacklog()
 {
     LogUnderTest log;
     log.Model()->SetSliceBudget(0ns);
-    std::unique_ptr<QThread> worker(QThread::create([&] {
+    TestWorker worker([&] {
         for (int i = 0; i < 3; ++i)
             log.module->PostLogEvent(Event(QStringLiteral("linkDown"), 2, 7, QStringLiteral("worker %1").arg(i)));
-    }));
-    worker->start();
-    QVERIFY(worker->wait(5000));
+    });
+    worker.Start();
+    QVERIFY(worker.Wait(5000));
     // The worker's events reach the queue; the first turn takes one of them. One pass of the
     // event loop runs one turn at most.
     QDeadlineTimer deadline(10000);
@@ -322,14 +322,13 @@ void TestChrondaStorm::confirmingAllIsLinear()
         LogUnderTest log;
         CChrondaModel* model = log.Model();
         model->SetSliceBudget(1h);
-        std::unique_ptr<QThread> worker(QThread::create([&] {
+        TestWorker worker([&] {
             for (int i = 0; i < rows; ++i)
                 log.module->PostLogEvent(
                     Event(kPollGood, 3, 7, QStringLiteral("good %1").arg(i), 3, {1, false, 0, true}));
-        }));
-        worker->start();
-        worker->wait();
-        if (!QTest::qWaitFor([&] { return model->rowCount() == rows; }, 30000))
+        });
+        worker.Start();
+        if (!worker.Wait(30000) || !QTest::qWaitFor([&] { return model->rowCount() == rows; }, 30000))
             return 0;
         const quint64 before = model->IndexSteps();
         if (how == QStringLiteral("rows")) {
