@@ -64,23 +64,30 @@ QByteArray ShownPart(const QByteArray& bytes)
     return shown;
 }
 
+// The text that the bytes hold, decoded once; none when they hold no text.
+std::optional<QString> TextOf(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    const QByteArray text = TextPart(bytes);
+    if (text.isEmpty())
+        return std::nullopt;
+    // Zero padding after the text is allowed; data after a zero byte is not text.
+    if (!std::all_of(bytes.cbegin() + text.size(), bytes.cend(), [](char c) { return c == '\0'; }))
+        return std::nullopt;
+    if (std::optional<QString> utf8 = Utf8Text(text))
+        return utf8;
+    if (!std::all_of(text.cbegin(), text.cend(), [](char c) { return IsPrintable(uchar(c)); }))
+        return std::nullopt;
+    // ASCII reads the same in the 8-bit code page, without a converter.
+    return IsAscii(text) ? QString::fromLatin1(text) : Text8Bit::Decode(text);
+}
+
 } // namespace
 
 bool SnmpOctets::IsText(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
-        return true;
-    const QByteArray text = TextPart(bytes);
-    if (text.isEmpty())
-        return false;
-    // Zero padding after the text is allowed; data after a zero byte is not text.
-    for (qsizetype i = text.size(); i < bytes.size(); ++i) {
-        if (bytes[i] != '\0')
-            return false;
-    }
-    if (Utf8Text(text))
-        return true;
-    return std::all_of(text.cbegin(), text.cend(), [](char c) { return IsPrintable(uchar(c)); });
+    return TextOf(bytes).has_value();
 }
 
 QString SnmpOctets::HexForm(const QByteArray& bytes)
@@ -91,15 +98,9 @@ QString SnmpOctets::HexForm(const QByteArray& bytes)
 QString SnmpOctets::ToDisplay(const QByteArray& bytes)
 {
     const QByteArray shown = ShownPart(bytes);
-    if (!IsText(shown))
-        return HexForm(shown);
-    const QByteArray text = TextPart(shown);
-    // ASCII reads the same in the 8-bit code page, without a converter.
-    if (IsAscii(text))
-        return QString::fromLatin1(text);
-    if (const std::optional<QString> utf8 = Utf8Text(text))
-        return *utf8;
-    return Text8Bit::Decode(text);
+    if (std::optional<QString> text = TextOf(shown))
+        return *std::move(text);
+    return HexForm(shown);
 }
 
 std::optional<QByteArray> SnmpOctets::ParseHexForm(const QString& text)
