@@ -75,7 +75,7 @@ int RunSize(int count, int pairs)
         BenchRounds::Print("load_to_save", double(loadNs) / double(saveNs));
     }
     BenchRounds::Print("file_kib", double(QFileInfo(path).size()) / 1024.0);
-    BenchRounds::Print("peak_mib", double(SizeRuns::PeakKilobytes()) / 1024.0);
+    BenchRounds::Print("peak_mib", SizeRuns::PeakMebibytes());
     return 0;
 }
 

@@ -40,11 +40,6 @@ double Ms(qint64 ns)
     return double(ns) / 1e6;
 }
 
-double PeakMiB()
-{
-    return double(SizeRuns::PeakKilobytes()) / 1024.0;
-}
-
 // What the event loop does between two of the operator's actions: the scene polishes
 // and indexes what was put on it, and the view repaints.
 void Settle()
@@ -61,7 +56,7 @@ int RunProgram(int count)
     auto* container = static_cast<CItemsContainer*>(items);
     QGraphicsView* view = program.Window()->graphicsView;
     Settle();
-    BenchRounds::Print("start_mib", PeakMiB());
+    BenchRounds::Print("start_mib", SizeRuns::PeakMebibytes());
 
     QElapsedTimer timer;
     timer.start();
@@ -104,7 +99,7 @@ int RunProgram(int count)
     timer.restart();
     items->DeleteAll();
     BenchRounds::Print("delete_all_ms", Ms(timer.nsecsElapsed()));
-    BenchRounds::Print("peak_mib", PeakMiB());
+    BenchRounds::Print("peak_mib", SizeRuns::PeakMebibytes());
     return 0;
 }
 

@@ -30,11 +30,6 @@ double Ms(qint64 ns)
     return double(ns) / 1e6;
 }
 
-double PeakMiB()
-{
-    return double(SizeRuns::PeakKilobytes()) / 1024.0;
-}
-
 void Build(QGraphicsScene* scene, int count)
 {
     const MapGrid grid(count);
@@ -87,7 +82,7 @@ int RunPeer(int count)
     view.resize(MapPaint::ViewSize);
     view.show();
     QCoreApplication::processEvents();
-    BenchRounds::Print("start_mib", PeakMiB());
+    BenchRounds::Print("start_mib", SizeRuns::PeakMebibytes());
 
     QElapsedTimer timer;
     timer.start();
@@ -110,7 +105,7 @@ int RunPeer(int count)
     timer.restart();
     scene.clear();
     BenchRounds::Print("delete_all_ms", Ms(timer.nsecsElapsed()));
-    BenchRounds::Print("peak_mib", PeakMiB());
+    BenchRounds::Print("peak_mib", SizeRuns::PeakMebibytes());
     return 0;
 }
 

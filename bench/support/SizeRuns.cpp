@@ -14,6 +14,11 @@ long PeakKilobytes()
     return usage.ru_maxrss;
 }
 
+double PeakMebibytes()
+{
+    return double(PeakKilobytes()) / 1024.0;
+}
+
 int RunEach(std::initializer_list<int> sizes)
 {
     for (int count : sizes) {
