@@ -154,9 +154,9 @@ private:
     // Runs the refresh and, when the wait does not end by itself within a few seconds,
     // answers the walk so that a fault cannot hang the test; true when it had to.
     bool RefreshNeedingRescue(CApparatureDialog* dialog);
-    // Runs an operation of the dialog and cancels its first wait, as the progress's button
-    // does.
-    void CancelWaitOf(CApparatureDialog* dialog, const std::function<void()>& operation);
+    // Runs an operation of the dialog and cancels, as the progress's button does, the wait
+    // for its first request of the kind `request` names (a call of the service).
+    void CancelWaitOf(CApparatureDialog* dialog, const std::function<void()>& operation, const char* request);
     // Runs an operation of the dialog whose GET or SET the service answers first with
     // `late`, the answer of a request given up before, then with `answer`; false when the
     // wait had to be cancelled to end.
@@ -395,11 +395,16 @@ void TestMorvaskDialog::writeWithTimeoutInTheMiddle()
     QVERIFY(dialog->refreshBtn->isEnabled());
 }
 
-void TestMorvaskDialog::CancelWaitOf(CApparatureDialog* dialog, const std::function<void()>& operation)
+void TestMorvaskDialog::CancelWaitOf(CApparatureDialog* dialog, const std::function<void()>& operation,
+                                     const char* request)
 {
+    // The progress may already wait for an earlier request (the walk before an instance's
+    // GET), which a slow answer keeps waiting.
+    const qsizetype before = m_snmp->CallsOf(request).size();
     QTimer canceller;
     connect(&canceller, &QTimer::timeout, this, [&] {
-        if (auto* progress = dialog->findChild<QProgressDialog*>()) {
+        auto* progress = dialog->findChild<QProgressDialog*>();
+        if (progress && m_snmp->CallsOf(request).size() > before) {
             canceller.stop();
             progress->cancel();
         }
@@ -444,7 +449,7 @@ void TestMorvaskDialog::lateAnswerOfCancelledWrite()
     COidBaseModel* model = ModelOf(dialog);
     m_snmp->writeResults = {Silent, Silent};
     model->SetChanged(oid, true);
-    CancelWaitOf(dialog, [dialog] { dialog->slotWrite(); });
+    CancelWaitOf(dialog, [dialog] { dialog->slotWrite(); }, "StartAsyncWrite");
     QVERIFY(RunWithLateAnswer(
         dialog, [dialog] { dialog->slotWrite(); },
         [this](int result) { emit m_snmp->AsyncWriteDone(MorvaskFixture::Device, result); }, 0, 2));
@@ -464,7 +469,7 @@ void TestMorvaskDialog::lateAnswerOfCancelledGet()
     m_dialog = new CApparatureDialog(&m_f->kernel, MorvaskFixture::Device, nullptr, false, false, false, false,
                                      {contact}, true, 0);
     CApparatureDialog* dialog = m_dialog;
-    CancelWaitOf(dialog, [dialog] { dialog->ShowAndRead(); });
+    CancelWaitOf(dialog, [dialog] { dialog->ShowAndRead(); }, "StartAsyncRead");
     QCOMPARE(m_snmp->CallsOf("StartAsyncRead").size(), 1);
     QVERIFY(RunWithLateAnswer(
         dialog, [dialog] { dialog->slotRefresh(); },
