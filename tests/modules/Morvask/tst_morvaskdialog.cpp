@@ -449,7 +449,8 @@ void TestMorvaskDialog::lateAnswerOfCancelledWrite()
     COidBaseModel* model = ModelOf(dialog);
     m_snmp->writeResults = {Silent, Silent};
     model->SetChanged(oid, true);
-    CancelWaitOf(dialog, [dialog] { dialog->slotWrite(); }, "StartAsyncWrite");
+    CancelWaitOf(
+        dialog, [dialog] { dialog->slotWrite(); }, "StartAsyncWrite");
     QVERIFY(RunWithLateAnswer(
         dialog, [dialog] { dialog->slotWrite(); },
         [this](int result) { emit m_snmp->AsyncWriteDone(MorvaskFixture::Device, result); }, 0, 2));
@@ -469,7 +470,8 @@ void TestMorvaskDialog::lateAnswerOfCancelledGet()
     m_dialog = new CApparatureDialog(&m_f->kernel, MorvaskFixture::Device, nullptr, false, false, false, false,
                                      {contact}, true, 0);
     CApparatureDialog* dialog = m_dialog;
-    CancelWaitOf(dialog, [dialog] { dialog->ShowAndRead(); }, "StartAsyncRead");
+    CancelWaitOf(
+        dialog, [dialog] { dialog->ShowAndRead(); }, "StartAsyncRead");
     QCOMPARE(m_snmp->CallsOf("StartAsyncRead").size(), 1);
     QVERIFY(RunWithLateAnswer(
         dialog, [dialog] { dialog->slotRefresh(); },
