@@ -44,6 +44,23 @@ QStringList Rows(QAbstractItemView* view, const QString& deviceName)
     return rows;
 }
 
+// Counts the SNMP poll checks the program makes of one device while it lives.
+class PollChecks : public QObject
+{
+public:
+    PollChecks(ISNMP* snmp, quint64 uid)
+    {
+        connect(snmp, &ISNMP::AsyncSNMPPollReadDone, this, [this, uid](quint64 done, int) {
+            if (done == uid)
+                ++m_count;
+        });
+    }
+    int Count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
 void CopyFolder(const QString& from, const QString& to)
 {
     QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
@@ -149,12 +166,8 @@ void TestPollEndToEnd::agentStopsAndAnswersAgain()
     QVERIFY(Rows(history, name).contains(QStringLiteral("Да|") + BadText));
     // Answering on, the state holds and nothing more is logged while the device is
     // checked twice more.
-    const quint64 uid = device->GetUID();
-    int checks = 0;
-    const auto connection = connect(m_kernel->GetSNMP(), &ISNMP::AsyncSNMPPollReadDone, this,
-                                    [&](quint64 done, int) { checks += done == uid ? 1 : 0; });
-    QTRY_VERIFY_WITH_TIMEOUT(checks >= 2, WaitMs);
-    disconnect(connection);
+    const PollChecks checks(m_kernel->GetSNMP(), device->GetUID());
+    QTRY_VERIFY_WITH_TIMEOUT(checks.Count() >= 2, WaitMs);
     QCOMPARE(Rows(current, name), QStringList{QStringLiteral("Нет|") + GoodText});
     QCOMPARE(Rows(history, name).size(), 3);
 }
@@ -173,9 +186,7 @@ void TestPollEndToEnd::checkAfterTheDialog()
     const QString name = QStringLiteral("edited-%1").arg(pollType);
     CItem* device = AddDevice(name, 0, 10000);
     const quint64 uid = device->GetUID();
-    int snmpChecks = 0;
-    const auto connection = connect(m_kernel->GetSNMP(), &ISNMP::AsyncSNMPPollReadDone, this,
-                                    [&](quint64 done, int) { snmpChecks += done == uid ? 1 : 0; });
+    const PollChecks snmpChecks(m_kernel->GetSNMP(), uid);
     IItemsContainer* items = m_kernel->GetItemsContainer();
     items->SelectByUID(uid);
 
@@ -192,10 +203,13 @@ void TestPollEndToEnd::checkAfterTheDialog()
     QCOMPARE(device->GetPollType(), pollType);
     QTRY_COMPARE_WITH_TIMEOUT(Rows(current, name), QStringList{QStringLiteral("Нет|") + GoodText}, WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(device->GetStateColour(), m_kernel->GetPriorityProperties(1).itemColour, WaitMs);
-    QTest::qWait(2500);
-    QCOMPARE(snmpChecks, pollType == 2 ? 1 : 0);
+    // Meanwhile a device polled every second is checked three times (its name holds not
+    // the edited one's, whose rows are counted).
+    const CItem* other = AddDevice(QStringLiteral("witness-%1").arg(pollType), 2, 1000);
+    const PollChecks witness(m_kernel->GetSNMP(), other->GetUID());
+    QTRY_VERIFY_WITH_TIMEOUT(witness.Count() >= 3, WaitMs);
+    QCOMPARE(snmpChecks.Count(), pollType == 2 ? 1 : 0);
     QCOMPARE(Rows(current, name).size(), 1);
-    disconnect(connection);
 }
 
 // A device whose SNMPv3 password gives no keys (a configuration file can hold one that the

@@ -432,13 +432,19 @@ void TestPoller::checkNow()
     // Asked again, the result is raised again although the state did not change.
     rig.poller.CheckNow(uid);
     QTRY_COMPARE_WITH_TIMEOUT(RaisedFor(uid), (QStringList{PollGood, PollGood}), WaitMs);
-    QTest::qWait(1500);
+    // Meanwhile a device of the same kind polled every second is checked twice.
+    const quint64 witness = uid + 10;
+    m_items.AddDevice(Device(witness, pollType, loopback, m_agent.Port()));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.checks[witness].size() >= 2, WaitMs);
     QCOMPARE(rig.checks[uid].size(), 2);
-    // A device that is no longer polled leaves the schedule and is not checked.
+    // A device that is no longer polled leaves the schedule and is not checked: a check
+    // asked of the witness after it ends first.
     m_items.AddDevice(Device(uid, 0, loopback, m_agent.Port()));
     rig.poller.CheckNow(uid);
-    QCOMPARE(rig.poller.DeviceCount(), 0);
-    QTest::qWait(600);
+    QCOMPARE(rig.poller.DeviceCount(), 1);
+    const qsizetype witnessChecks = rig.checks[witness].size();
+    rig.poller.CheckNow(witness);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.checks[witness].size() > witnessChecks, WaitMs);
     QCOMPARE(rig.checks[uid].size(), 2);
 }
 
