@@ -40,6 +40,18 @@ constexpr quint64 Device = 7;
 constexpr int SignalWaitMs = 15000;
 // Short, so that lost datagrams cost little; the relay and the agent run on loopback.
 constexpr int LossTimeoutMs = 250;
+
+// The results a request's done signal gave for one device.
+QList<int> DoneOf(const TestRequest& request, quint64 uid)
+{
+    QList<int> results;
+    for (qsizetype i = 0; i < request.done.size(); ++i) {
+        const QList<QVariant> done = request.done.at(i);
+        if (done.at(0).toULongLong() == uid)
+            results.append(done.at(1).toInt());
+    }
+    return results;
+}
 // Longest a call on the GUI thread, or an answer beyond its normal time, may take: well
 // under the 1 s time-out of the requests it must not wait for, and above what a loaded
 // two-core machine's scheduling adds.
@@ -296,11 +308,18 @@ void TestSnmpNetwork::lostDatagrams()
     TestRequest request(&m_snmp, kind);
     QVERIFY(request.Start(Device, contact));
     QVERIFY(SignalsArrived(request.done, 1));
-    // Long enough for any further resend or signal to show.
-    QTest::qWait(2 * LossTimeoutMs);
+    // Any further resend or signal of the request would come before a request of the same
+    // kind, started now, times out with the same settings: its resend and time-out are due
+    // later on the same session's thread.
+    constexpr quint64 Unanswered = Device + 2;
+    m_items.AddDevice(Params(Unanswered, 1, SnmpAgent::FreeUdpPort()));
+    const auto removeUnanswered = qScopeGuard([this] { m_items.RemoveDevice(Unanswered); });
+    QVERIFY(request.Start(Unanswered, contact));
+    QTRY_VERIFY_WITH_TIMEOUT(DoneOf(request, Unanswered) == QList<int>{1}, SignalWaitMs);
     m_proxy->DropAll(false);
-    QCOMPARE(request.done.size(), 1);
-    const auto raised = RaisedSince(before);
+    QCOMPARE(DoneOf(request, Device).size(), 1);
+    QList<FakeKernel::Raised> raised = RaisedSince(before);
+    raised.removeIf([](const FakeKernel::Raised& event) { return event.uid == Unanswered; });
 
     if (dropAll) {
         QCOMPARE(request.done.first().at(1).toInt(), 1);
