@@ -13,7 +13,6 @@ public:
 
     explicit MapGrid(int count);
 
-    int Columns() const { return m_columns; }
     QPointF Position(int device) const;
     // The device that `device` is linked to; itself when it has none.
     int Neighbour(int device) const;

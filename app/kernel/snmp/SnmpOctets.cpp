@@ -75,12 +75,15 @@ std::optional<QString> TextOf(const QByteArray& bytes)
     // Zero padding after the text is allowed; data after a zero byte is not text.
     if (!std::all_of(bytes.cbegin() + text.size(), bytes.cend(), [](char c) { return c == '\0'; }))
         return std::nullopt;
-    if (std::optional<QString> utf8 = Utf8Text(text))
-        return utf8;
+    const bool ascii = IsAscii(text);
+    if (!ascii) {
+        if (std::optional<QString> utf8 = Utf8Text(text))
+            return utf8;
+    }
     if (!std::all_of(text.cbegin(), text.cend(), [](char c) { return IsPrintable(uchar(c)); }))
         return std::nullopt;
     // ASCII reads the same in the 8-bit code page, without a converter.
-    return IsAscii(text) ? QString::fromLatin1(text) : Text8Bit::Decode(text);
+    return ascii ? QString::fromLatin1(text) : Text8Bit::Decode(text);
 }
 
 } // namespace
