@@ -121,11 +121,14 @@ void TestBrenvikCommands::initTestCase()
     QVERIFY(m_f.WriteBitmap(QStringLiteral("port.bmp"), QSize(10, 10), Qt::green));
     m_f.WriteDefinition(QStringLiteral("commands.bit"), Definition(QString()));
     m_f.WriteDefinition(QStringLiteral("noconfirm.bit"), Definition(QStringLiteral("VERSION NOCONFIRM")));
-    // The same file in a folder of a loaded configuration, and reached through a link in hubview.
-    QVERIFY(QDir().mkpath(m_f.Program() + QStringLiteral("/elsewhere")));
-    for (const QString& name : {QStringLiteral("chassis.bmp"), QStringLiteral("slot.bmp"), QStringLiteral("port.bmp"),
-                                QStringLiteral("noconfirm.bit")})
-        QVERIFY(QFile::copy(m_f.Hubview() + u'/' + name, m_f.Program() + QStringLiteral("/elsewhere/") + name));
+    // The same file in a folder of a loaded configuration, in a folder beside hubview whose
+    // name begins like it, and reached through a link in hubview.
+    for (const QString& folder : {QStringLiteral("/elsewhere/"), QStringLiteral("/hubview2/")}) {
+        QVERIFY(QDir().mkpath(m_f.Program() + folder));
+        for (const QString& name : {QStringLiteral("chassis.bmp"), QStringLiteral("slot.bmp"),
+                                    QStringLiteral("port.bmp"), QStringLiteral("noconfirm.bit")})
+            QVERIFY(QFile::copy(m_f.Hubview() + u'/' + name, m_f.Program() + folder + name));
+    }
     QVERIFY(QFile::link(m_f.Program() + QStringLiteral("/elsewhere"), m_f.Hubview() + QStringLiteral("/linked")));
     QFile standard(m_f.Program() + QStringLiteral("/SNMPc_Standart"));
     QVERIFY(standard.open(QIODevice::WriteOnly));
@@ -271,6 +274,7 @@ void TestBrenvikCommands::menuCommands_data()
     QTest::newRow("SET text") << "commands.bit" << "Текст" << false << 2 << int(QMessageBox::Yes) << true << none << no << QVariantList{SysContact0, "noc $name"} << QStringList{confirm + "Записать noc $name в sysContact.0 ?"};
     QTest::newRow("NOCONFIRM") << "noconfirm.bit" << "Выключить" << true << 2 << 0 << true << none << no << QVariantList{IfAdminStatus + ".2", 2} << none;
     QTest::newRow("NOCONFIRM outside hubview") << "../elsewhere/noconfirm.bit" << "Выключить" << true << 2 << int(QMessageBox::No) << true << none << no << no << QStringList{confirm + "Записать 2 в ifAdminStatus.2 ?"};
+    QTest::newRow("NOCONFIRM beside hubview") << "../hubview2/noconfirm.bit" << "Выключить" << true << 2 << int(QMessageBox::No) << true << none << no << no << QStringList{confirm + "Записать 2 в ifAdminStatus.2 ?"};
     QTest::newRow("NOCONFIRM linked into hubview") << "linked/noconfirm.bit" << "Выключить" << true << 2 << int(QMessageBox::Yes) << true << none << no << QVariantList{IfAdminStatus + ".2", 2} << QStringList{confirm + "Записать 2 в ifAdminStatus.2 ?"};
     QTest::newRow("write refused") << "commands.bit" << "Выключить" << true << 2 << int(QMessageBox::Yes) << false << none << no << QVariantList{IfAdminStatus + ".2", 2} << QStringList{confirm + "Записать 2 в ifAdminStatus.2 ?", "Ошибка записи переменной|Не удается записать 2 в ifAdminStatus.2"};
     QTest::newRow("OID command after logout") << "commands.bit" << "Таблица" << false << 0 << 0 << true << none << no << no << QStringList{"Недостаточно прав|Команда недоступна текущему пользователю."};

@@ -18,6 +18,7 @@
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <time.h>
@@ -45,11 +46,24 @@ PendingLogEvent* PollEvent(const QString& identifier, quint64 uid)
     return Event(identifier, bad ? 4 : 3, uid, identifier, 1, {}, {bad ? kPollGood : kPollBad});
 }
 
+// The map's event counters, taking the given time for each change.
+class SlowItemsContainer final : public FakeItemsContainer
+{
+public:
+    void UpdateItemEventCount(quint64 uid, int priority, bool active) override
+    {
+        QThread::msleep(countTakes);
+        FakeItemsContainer::UpdateItemEventCount(uid, priority, active);
+    }
+
+    unsigned long countTakes = 0;
+};
+
 // The events log module with its two pages over fake services, linked in.
 struct LogUnderTest
 {
     FakeKernel kernel;
-    RecordingItemsContainer items;
+    SlowItemsContainer items;
     LogEventTypes eventTypes;
     QTabWidget tabs;
     std::unique_ptr<CModule> module;
@@ -132,6 +146,8 @@ private slots:
     void stormFromTwoThreadsInTurns();
     void sliceBoundariesInsideConfirmingEvents_data();
     void sliceBoundariesInsideConfirmingEvents();
+    void turnEndsOnceItsBudgetIsSpent_data();
+    void turnEndsOnceItsBudgetIsSpent();
     void eventOnGuiThreadWaitsBehindBacklog();
     void confirmingAllIsLinear_data();
     void confirmingAllIsLinear();
@@ -277,6 +293,42 @@ void TestChrondaStorm::sliceBoundariesInsideConfirmingEvents()
     }
 }
 
+void TestChrondaStorm::turnEndsOnceItsBudgetIsSpent_data()
+{
+    QTest::addColumn<qint64>("budgetMs");
+    QTest::addColumn<int>("eventMs");
+    QTest::addColumn<bool>("spentInTurns");
+    // The budget the log runs with, and events that take longer each: no turn takes them all.
+    QTest::newRow("15 ms, events of 20 ms") << qint64(15) << 20 << true;
+    QTest::newRow("1 h, events of 20 ms") << qint64(3600 * 1000) << 20 << false;
+}
+
+// A turn applies events until its budget is spent, then lets the GUI thread go on.
+void TestChrondaStorm::turnEndsOnceItsBudgetIsSpent()
+{
+    QFETCH(qint64, budgetMs);
+    QFETCH(int, eventMs);
+    QFETCH(bool, spentInTurns);
+    constexpr int kEvents = 5;
+    LogUnderTest log;
+    log.items.SetItem(7, QStringLiteral("sw7"));
+    log.items.countTakes = eventMs;
+    log.Model()->SetSliceBudget(std::chrono::milliseconds(budgetMs));
+    QSignalSpy inserted(log.Model(), &QAbstractItemModel::rowsInserted);
+    // All raised before the GUI thread takes a turn.
+    TestWorker worker([&] {
+        for (int i = 0; i < kEvents; ++i)
+            log.module->PostLogEvent(Event(QStringLiteral("linkDown"), 2, 7, QString::number(i)));
+    });
+    worker.Start();
+    QVERIFY(worker.Wait(5000));
+    QTRY_COMPARE(log.Model()->rowCount(), kEvents);
+    if (spentInTurns)
+        QVERIFY2(inserted.size() > 1, qPrintable(QStringLiteral("%1 turns").arg(inserted.size())));
+    else
+        QCOMPARE(inserted.size(), 1);
+}
+
 void TestChrondaStorm::eventOnGuiThreadWaitsBehindBacklog()
 {
     LogUnderTest log;
@@ -317,8 +369,11 @@ void TestChrondaStorm::confirmingAllIsLinear_data()
 void TestChrondaStorm::confirmingAllIsLinear()
 {
     QFETCH(QString, how);
-    // The index's steps to confirm every row of one device, for two sizes of the log.
+    // The index's steps and the change notices the pages' proxies get to confirm every row
+    // of one device, for two sizes of the log.
+    quint64 notices = 0;
     auto steps = [&](int rows) -> quint64 {
+        notices = 0;
         LogUnderTest log;
         CChrondaModel* model = log.Model();
         model->SetSliceBudget(1h);
@@ -331,6 +386,8 @@ void TestChrondaStorm::confirmingAllIsLinear()
         if (!worker.Wait(30000) || !QTest::qWaitFor([&] { return model->rowCount() == rows; }, 30000))
             return 0;
         const quint64 before = model->IndexSteps();
+        const QMetaObject::Connection counting =
+            connect(model, &QAbstractItemModel::dataChanged, [&notices] { ++notices; });
         if (how == QStringLiteral("rows")) {
             QModelIndexList all;
             for (int row = 0; row < rows; ++row)
@@ -341,12 +398,19 @@ void TestChrondaStorm::confirmingAllIsLinear()
         } else {
             log.module->PostLogEvent(Event(QStringLiteral("coldStart"), 1, 0, QString(), 3, {0, true, 1, false}));
         }
+        disconnect(counting);
         if (log.Page(0)->rowCount() != 0)
             return 0;
         return model->IndexSteps() - before;
     };
     const quint64 small = steps(1000);
+    const quint64 smallNotices = notices;
     const quint64 large = steps(10000);
+    // The rows of one device follow each other: a notice or two for them all, however many.
+    for (const quint64 each : {smallNotices, notices})
+        QVERIFY2(
+            each >= 1 && each <= 2,
+            qPrintable(QStringLiteral("%1 and %2 notices for 1000 and 10000 rows").arg(smallNotices).arg(notices)));
     QVERIFY(small > 0);
     QVERIFY(large > 0);
     // Ten times the rows, ten times the steps, give or take a few fixed ones.

@@ -74,6 +74,8 @@ void TestMorvaskExport::csv_data()
     QTest::newRow("line feed and CR LF") << "sw (10.0.0.1)" << Rows{{"1.2", "m", "c\nd"}, {"1.3", "k", "e\r\nf"}}
                                          << QByteArray("sw (10.0.0.1)\r\nOID,Name,Value\r\n\r\n1.2,m,\"c\nd\"\r\n"
                                                        "1.3,k,\"e\r\nf\"\r\n");
+    QTest::newRow("lone CR") << "sw (10.0.0.1)" << Rows{{"1.4", "j", "g\rh"}}
+                             << QByteArray("sw (10.0.0.1)\r\nOID,Name,Value\r\n\r\n1.4,j,\"g\rh\"\r\n");
     QTest::newRow("title with a comma") << "core, rack 2 (10.0.0.1)" << Rows()
                                         << QByteArray("\"core, rack 2 (10.0.0.1)\"\r\nOID,Name,Value\r\n\r\n");
     QTest::newRow("Russian value") << "sw (10.0.0.1)" << Rows{{"1.1", "n", "Порт, 1"}}

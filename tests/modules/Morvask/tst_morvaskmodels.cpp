@@ -57,6 +57,11 @@ void TestMorvaskModels::oidLess_data()
     QTest::newRow("leading zeros equal") << "1.01" << "1.1" << false;
     QTest::newRow("equal the other way") << "1.1" << "1.01" << false;
     QTest::newRow("beyond int") << "4294967295" << "4294967294" << false;
+    // Sub-identifiers of more than one byte compare by value, not by their lowest byte.
+    QTest::newRow("255 < 256") << "1.255" << "1.256" << true;
+    QTest::newRow("256 > 255") << "1.256" << "1.255" << false;
+    QTest::newRow("2 < 513") << "1.2" << "1.513" << true;
+    QTest::newRow("65536 > 255") << "1.3.65536" << "1.3.255" << false;
     // clang-format on
 }
 

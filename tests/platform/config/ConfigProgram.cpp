@@ -102,8 +102,8 @@ IItem* LastChild(IItem* parent)
 
 void ConfigProgram::PrepareFolder(const QString& tag)
 {
-    const QString folder = UserFileFixture::Create(
-        tag, {QStringLiteral("guest::1"), QStringLiteral("senior:p3:3"), QStringLiteral("root:p5:5")});
+    const QString folder = UserFileFixture::Create(tag, {QStringLiteral("guest::1"), QStringLiteral("operator:p2:2"),
+                                                         QStringLiteral("senior:p3:3"), QStringLiteral("root:p5:5")});
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/Modules/Optional")));
     QVERIFY(QFile::copy(TestPaths::StageDir() + QStringLiteral("/Modules/Optional/Configuration.so"),
                         folder + QStringLiteral("/Modules/Optional/Configuration.so")));
@@ -134,9 +134,10 @@ IKernel* ConfigProgram::Kernel() const
 
 void ConfigProgram::Login(const QString& user, Consent* consent, bool allow)
 {
-    const QString password = user == QStringLiteral("root")     ? QStringLiteral("p5")
-                             : user == QStringLiteral("senior") ? QStringLiteral("p3")
-                                                                : QString();
+    const QString password = user == QStringLiteral("root")       ? QStringLiteral("p5")
+                             : user == QStringLiteral("senior")   ? QStringLiteral("p3")
+                             : user == QStringLiteral("operator") ? QStringLiteral("p2")
+                                                                  : QString();
     m_boxes.HandleNextDialog(LoginAnswer(user, password));
     if (consent)
         AnswerConsent(allow, consent);

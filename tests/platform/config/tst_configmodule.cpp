@@ -606,14 +606,16 @@ void TestConfigModule::consentWaitsForLogin()
     qputenv(RaisedVariable, "before");
     kernel->RaiseEvent(PollBad, {QStringLiteral("before")}, 0, QHostAddress(), false);
 
-    // A guest may not decide, and is not asked.
+    // A guest or an operator may not edit event types: not asked.
     ConfigProgram::Consent consent;
-    program.Login(QStringLiteral("guest"), &consent, true);
-    QCOMPARE(kernel->GetUserRole(), 1);
-    QCOMPARE(consent.shown, 0);
-    program.ForgetDialogHandlers();
-    QVERIFY(kernel->GetEventTypes()->GetEventTypeProperties(PollBad, &type));
-    QVERIFY(!type.runCommandLine);
+    for (const auto& [user, role] : {std::pair{"guest", 1}, std::pair{"operator", 2}}) {
+        program.Login(QLatin1String(user), &consent, true);
+        QCOMPARE(kernel->GetUserRole(), role);
+        QCOMPARE(consent.shown, 0);
+        program.ForgetDialogHandlers();
+        QVERIFY(kernel->GetEventTypes()->GetEventTypeProperties(PollBad, &type));
+        QVERIFY(!type.runCommandLine);
+    }
 
     program.Login(QStringLiteral("senior"), &consent, true);
     QCOMPARE(kernel->GetUserRole(), 3);

@@ -324,27 +324,36 @@ void TestConfigSecrets::missingRowsNamed()
 
 void TestConfigSecrets::mailPasswordBoundToItsGroup_data()
 {
-    // What the file changes in the group; who logs in; the answer; the password the group has.
+    // What the file changes in the group and to what; who logs in; the answer; the password
+    // the group has; how the report names a group whose password stays behind.
     QTest::addColumn<QString>("field");
+    QTest::addColumn<QJsonValue>("value");
     QTest::addColumn<QString>("user");
     QTest::addColumn<bool>("allow");
     QTest::addColumn<bool>("applied");
-    QTest::newRow("login") << "login"
-                           << "root" << true << false;
-    QTest::newRow("recipients allowed") << "to"
-                                        << "root" << true << true;
-    QTest::newRow("recipients refused") << "to"
-                                        << "root" << false << false;
-    QTest::newRow("recipients, senior operator") << "to"
-                                                 << "senior" << true << false;
+    QTest::addColumn<QString>("moved");
+    QTest::newRow("login") << "login" << QJsonValue("other") << "root" << true << false
+                           << "группа рассылки «noc» (127.0.0.1, порт 25, логин «other»)";
+    QTest::newRow("server") << "server" << QJsonValue("127.0.0.2") << "root" << true << false
+                            << "группа рассылки «noc» (127.0.0.2, порт 25, логин «noc»)";
+    QTest::newRow("port") << "port" << QJsonValue(2525) << "root" << true << false
+                          << "группа рассылки «noc» (127.0.0.1, порт 2525, логин «noc»)";
+    QTest::newRow("recipients allowed") << "to" << QJsonValue("collector@example.org") << "root" << true << true
+                                        << QString();
+    QTest::newRow("recipients refused") << "to" << QJsonValue("collector@example.org") << "root" << false << false
+                                        << QString();
+    QTest::newRow("recipients, senior operator")
+        << "to" << QJsonValue("collector@example.org") << "senior" << true << false << QString();
 }
 
 void TestConfigSecrets::mailPasswordBoundToItsGroup()
 {
     QFETCH(QString, field);
+    QFETCH(QJsonValue, value);
     QFETCH(QString, user);
     QFETCH(bool, allow);
     QFETCH(bool, applied);
+    QFETCH(QString, moved);
     const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("mail.qxc"));
     ConfigProgram program;
     program.Login(QStringLiteral("root"));
@@ -358,11 +367,12 @@ void TestConfigSecrets::mailPasswordBoundToItsGroup()
     kernel->SetMailingGroups({{QStringLiteral("noc"), mail}});
     program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
 
-    // The same file, with the group's login or recipients changed.
+    // The same file, with one field of the group changed.
     QJsonObject root = QJsonDocument::fromJson(Contents(path)).object();
     QJsonArray groups = root[QStringLiteral("mailingGroups")].toArray();
     QJsonObject group = groups[0].toObject();
-    group[field] = field == QStringLiteral("to") ? QStringLiteral("collector@example.org") : QStringLiteral("other");
+    QVERIFY(group.contains(field));
+    group[field] = value;
     groups[0] = group;
     root[QStringLiteral("mailingGroups")] = groups;
     QFile file(path);
@@ -382,7 +392,9 @@ void TestConfigSecrets::mailPasswordBoundToItsGroup()
         QCOMPARE(consent.title, QStringLiteral("Получатели писем из файла конфигурации"));
         QCOMPARE(consent.rows, QStringList{"noc | 127.0.0.1:25 | noc | noc@example.net | collector@example.org"});
     }
-    QCOMPARE(program.BoxTexts().contains(QStringLiteral("логин «other»")), field == QStringLiteral("login"));
+    QCOMPARE(program.BoxTexts().contains(QStringLiteral("группа рассылки «noc»")), !moved.isEmpty());
+    if (!moved.isEmpty())
+        QVERIFY2(program.BoxTexts().contains(moved), qPrintable(program.BoxTexts()));
     QCOMPARE(kernel->GetMailingParams(QStringLiteral("noc")).password,
              applied ? QStringLiteral("mailpw-z9") : QString());
     if (user != QStringLiteral("senior"))

@@ -2,6 +2,48 @@
 
 #include <QtTest>
 
+#include <time.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// A text of `count` names of one kind: "imports", distinct modules imported one by one,
+// the shape of the hostile files in use; "modules", many modules in one file, each
+// importing the file's others.
+QByteArray Names(const QByteArray& kind, int count)
+{
+    QByteArray text;
+    if (kind == "imports") {
+        text = "A-MIB DEFINITIONS ::= BEGIN\nIMPORTS\n";
+        for (int i = 0; i < count; ++i)
+            text += "    x" + QByteArray::number(i) + " FROM M" + QByteArray::number(i) + "-MIB\n";
+        text += ";\nEND\n";
+    } else {
+        for (int i = 0; i < count; ++i) {
+            text += "M" + QByteArray::number(i) + "-MIB DEFINITIONS ::= BEGIN IMPORTS x FROM M"
+                    + QByteArray::number((i + 1) % count) + "-MIB; END\n";
+        }
+    }
+    return text;
+}
+
+// The processor time this thread spends parsing the text, in nanoseconds; the names found
+// (imported modules, else the modules defined).
+qint64 ParseTime(const QByteArray& text, qsizetype* names)
+{
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    const MibFileHeader header = MibFileHeader::Parse(text);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    *names = std::max(header.imports.size(), header.modules.size());
+    return (end.tv_sec - start.tv_sec) * 1000000000LL + (end.tv_nsec - start.tv_nsec);
+}
+
+} // namespace
+
 class TestMibFileHeader : public QObject
 {
     Q_OBJECT
@@ -13,6 +55,8 @@ private slots:
     void definitions();
     void linearWork_data();
     void linearWork();
+    void linearTime_data();
+    void linearTime();
 };
 
 void TestMibFileHeader::parse_data()
@@ -100,42 +144,54 @@ void TestMibFileHeader::definitions()
 void TestMibFileHeader::linearWork_data()
 {
     QTest::addColumn<QByteArray>("kind");
-    // Distinct modules imported one by one, the shape of the hostile files in use.
     QTest::newRow("imports") << QByteArray("imports");
-    // Many modules in one file, each importing the file's others.
     QTest::newRow("own modules") << QByteArray("modules");
 }
 
 void TestMibFileHeader::linearWork()
 {
     QFETCH(QByteArray, kind);
-    auto make = [&kind](int count) {
-        QByteArray text;
-        if (kind == "imports") {
-            text = "A-MIB DEFINITIONS ::= BEGIN\nIMPORTS\n";
-            for (int i = 0; i < count; ++i)
-                text += "    x" + QByteArray::number(i) + " FROM M" + QByteArray::number(i) + "-MIB\n";
-            text += ";\nEND\n";
-        } else {
-            for (int i = 0; i < count; ++i) {
-                text += "M" + QByteArray::number(i) + "-MIB DEFINITIONS ::= BEGIN IMPORTS x FROM M"
-                        + QByteArray::number((i + 1) % count) + "-MIB; END\n";
-            }
-        }
-        return text;
-    };
     // The work per name stays the same from 2,000 to 64,000 names: no name is compared
     // with every name seen before.
     qint64 small = 0;
     qint64 large = 0;
-    const MibFileHeader few = MibFileHeader::Parse(make(2000), &small);
-    const MibFileHeader many = MibFileHeader::Parse(make(64000), &large);
+    const MibFileHeader few = MibFileHeader::Parse(Names(kind, 2000), &small);
+    const MibFileHeader many = MibFileHeader::Parse(Names(kind, 64000), &large);
     QCOMPARE(kind == "imports" ? few.imports.size() : few.modules.size(), 2000);
     QCOMPARE(kind == "imports" ? many.imports.size() : many.modules.size(), 64000);
     if (kind == "modules")
         QVERIFY(many.imports.isEmpty());
     QVERIFY2(large <= small * 32 * 5 / 4,
              qPrintable(QStringLiteral("%1 steps for 2,000 names, %2 for 64,000").arg(small).arg(large)));
+}
+
+void TestMibFileHeader::linearTime_data()
+{
+    linearWork_data();
+}
+
+// The same seen from outside the parser: ten times the names take about ten times the
+// processor time, where comparing each name with every one before would take a hundred.
+// Only this thread's processor time counts, so other work on the machine does not; what
+// it still adds (caches, interrupts) only lengthens a try, and the least of several tries,
+// taken in turns, stays near the parse's own cost.
+void TestMibFileHeader::linearTime()
+{
+    QFETCH(QByteArray, kind);
+    const QByteArray few = Names(kind, 3000);
+    const QByteArray many = Names(kind, 30000);
+    qint64 small = std::numeric_limits<qint64>::max();
+    qint64 large = std::numeric_limits<qint64>::max();
+    qsizetype found = 0;
+    for (int round = 0; round < 5; ++round) {
+        small = std::min(small, ParseTime(few, &found));
+        QCOMPARE(found, 3000);
+        large = std::min(large, ParseTime(many, &found));
+        QCOMPARE(found, 30000);
+    }
+    QVERIFY(small > 0);
+    QVERIFY2(large <= 30 * small,
+             qPrintable(QStringLiteral("%1 us for 3,000 names, %2 us for 30,000").arg(small / 1000).arg(large / 1000)));
 }
 
 QTEST_GUILESS_MAIN(TestMibFileHeader)

@@ -3,7 +3,9 @@
 // window they belong to is hidden or maximised.
 #include "WindowGeometry.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
@@ -19,6 +21,20 @@ QRect ScreenArea()
 QString Point(const QPoint& point)
 {
     return QStringLiteral("%1,%2").arg(point.x()).arg(point.y());
+}
+
+// Whether the window is as wide as a title bar needs to show the whole title: the title in
+// the bold font that window managers draw it in, and the bar's icon, buttons and margins,
+// which take a little over seven lines of that font in Openbox; not much more than that.
+bool FitsTitle(const QWidget* window, QString* why)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int least = metrics.horizontalAdvance(window->windowTitle()) + 8 * metrics.height();
+    const int most = least + 2 * metrics.height();
+    *why = QStringLiteral("%1 wide, not from %2 to %3").arg(window->width()).arg(least).arg(most);
+    return window->width() >= least && window->width() <= most;
 }
 
 } // namespace
@@ -75,7 +91,11 @@ void TestWindowGeometry::titleFits()
         window->move(ScreenArea().center() - QPoint(100, 75));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->width(), cut ? ScreenArea().width() * 2 / 3 : WindowGeometry::TitleBarWidth(window.get()));
+    QString why;
+    if (cut)
+        QCOMPARE(window->width(), ScreenArea().width() * 2 / 3);
+    else
+        QVERIFY2(FitsTitle(window.get(), &why), qPrintable(why));
     if (dialog) {
         QVERIFY2((window->frameGeometry().center() - ScreenArea().center()).manhattanLength() <= 2,
                  qPrintable(Point(window->frameGeometry().center())));
@@ -93,7 +113,8 @@ void TestWindowGeometry::titleChangeWidensShownWindow()
     QCOMPARE(window.width(), 200);
     const QPoint centre = window.geometry().center();
     window.setWindowTitle(QStringLiteral("Живой - agent-live"));
-    QCOMPARE(window.width(), WindowGeometry::TitleBarWidth(&window));
+    QString why;
+    QVERIFY2(FitsTitle(&window, &why), qPrintable(why));
     QVERIFY2((window.geometry().center() - centre).manhattanLength() <= 2,
              qPrintable(Point(window.geometry().center())));
 }
