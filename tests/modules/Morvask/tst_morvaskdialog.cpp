@@ -81,6 +81,7 @@ public:
     bool StartAsyncReadNext(quint64 uid, QString oid, int session) override
     {
         FakeSnmp::StartAsyncReadNext(uid, oid, session);
+        emit WalkStarted();
         const int result = walkResults.isEmpty() ? 0 : walkResults.takeFirst();
         if (result == Refuse)
             return false;
@@ -111,6 +112,10 @@ public:
     // Emits a signal from the worker thread.
     void OnWorker(std::function<void()> work) { QMetaObject::invokeMethod(&m_context, work); }
 
+signals:
+    // A walk was asked for, on the thread that asked.
+    void WalkStarted();
+
 private:
     FakeItemsContainer* m_items;
     QThread m_worker;
@@ -129,11 +134,14 @@ private slots:
     void failedReadMarksValues();
     void instanceReadWhenWalkFindsNothing_data();
     void instanceReadWhenWalkFindsNothing();
+    void instanceReadBesideLongerSiblings();
+    void staleMarksKeepToTheirRoot();
     void cancelInTheMiddle();
     void writeWithTimeoutInTheMiddle();
     void lateAnswerOfCancelledWrite();
     void lateAnswerOfCancelledGet();
     void refreshPeriod();
+    void refreshPeriodAfterLongRead();
     void closeIgnoredDuringRefresh();
     void trapRepaints();
     void deviceDeletedWhileOpen();
@@ -165,6 +173,9 @@ private:
     COidBaseModel* ModelOf(CApparatureDialog* dialog);
     // The walks asked for of one device so far.
     int WalksOf(quint64 uid) const;
+    // Opens a dialog on another device that refreshes every second and runs until it has
+    // refreshed `times` times; false when it did not within ten seconds.
+    bool WitnessRefreshes(int times);
 
     MorvaskFixture* m_f = nullptr;
     ScriptedSnmp* m_snmp = nullptr;
@@ -198,6 +209,19 @@ int TestMorvaskDialog::WalksOf(quint64 uid) const
     return int(std::count_if(walks.cbegin(), walks.cend(), [uid](const FakeSnmp::Call& walk) {
         return walk.arguments.value(0).toULongLong() == uid;
     }));
+}
+
+bool TestMorvaskDialog::WitnessRefreshes(int times)
+{
+    ItemParams params;
+    params.type = 1;
+    params.uid = OtherDevice;
+    params.address = QHostAddress(QStringLiteral("127.0.0.2"));
+    m_f->items.AddDevice(params);
+    CApparatureDialog witness(&m_f->kernel, OtherDevice, nullptr, false, true, false, false, Roots, true, 1);
+    witness.ShowAndRead();
+    const int walks = WalksOf(OtherDevice);
+    return QTest::qWaitFor([&] { return WalksOf(OtherDevice) >= walks + times * int(Roots.size()); }, 10000);
 }
 
 COidBaseModel* TestMorvaskDialog::ModelOf(CApparatureDialog* dialog)
@@ -353,6 +377,45 @@ void TestMorvaskDialog::instanceReadWhenWalkFindsNothing()
     QCOMPARE(!m_dialog->readStatusLabel->isHidden(), failed);
 }
 
+// The same beside an instance whose text begins like the OID (ifDescr.10 beside ifDescr.1):
+// the device's values of that other one are nothing under the OID.
+void TestMorvaskDialog::instanceReadBesideLongerSiblings()
+{
+    const QString first = QStringLiteral("1.3.6.1.2.1.2.2.1.2.1");
+    m_f->Store(
+        {{QStringLiteral("1.3.6.1.2.1.2.2.1.2.10"), "eth9"}, {QStringLiteral("1.3.6.1.2.1.2.2.1.2.11"), "eth10"}});
+    m_snmp->walkResults = {Empty};
+    m_snmp->getResults = {0};
+    CApparatureDialog* dialog = Open(false, 0, {first});
+    dialog->ShowAndRead();
+    const QList<FakeSnmp::Call> reads = m_snmp->CallsOf("StartAsyncRead");
+    QCOMPARE(reads.size(), 1);
+    QCOMPARE(reads[0].arguments.value(1).toString(), first);
+    COidBaseModel* model = ModelOf(dialog);
+    QCOMPARE(model->OidCount(), 1);
+    QCOMPARE(model->OidAt(0), first);
+}
+
+// A root read to its end refreshes what lies under it, not the values of a root whose
+// text begins like it (ifTable's 1.3.6.1.2.1.2 beside host resources' 1.3.6.1.2.1.25).
+void TestMorvaskDialog::staleMarksKeepToTheirRoot()
+{
+    const QString interfaces = QStringLiteral("1.3.6.1.2.1.2");
+    const QString host = QStringLiteral("1.3.6.1.2.1.25");
+    CApparatureDialog* dialog = Open(false, 0, {interfaces, host});
+    dialog->ShowAndRead();
+    m_snmp->walkResults = {0, 2};
+    dialog->slotRefresh();
+    COidBaseModel* model = ModelOf(dialog);
+    QStringList marked;
+    for (int row = 0; row < model->OidCount(); ++row) {
+        if (model->index(row, 1).data(Qt::FontRole).value<QFont>().italic())
+            marked.append(model->OidAt(row));
+    }
+    QCOMPARE(model->OidCount(), 2);
+    QCOMPARE(marked, QStringList{ValueOid(host)});
+}
+
 void TestMorvaskDialog::cancelInTheMiddle()
 {
     m_snmp->walkResults = {0, Silent, 0};
@@ -487,10 +550,44 @@ void TestMorvaskDialog::refreshPeriod()
     CApparatureDialog* dialog = Open(true, 1);
     dialog->ShowAndRead();
     QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 3);
-    // The period counts from the end of a read: no walk starts before it.
-    QTest::qWait(500);
-    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 3);
+    // The period counts from the end of a read: no walk starts before it, which a timer of
+    // most of the period, started after the read, shows by firing first.
+    int walksAtWitness = -1;
+    QTimer::singleShot(800, Qt::PreciseTimer, this,
+                       [&] { walksAtWitness = int(m_snmp->CallsOf("StartAsyncReadNext").size()); });
     QTRY_COMPARE_WITH_TIMEOUT(m_snmp->CallsOf("StartAsyncReadNext").size(), 6, 3000);
+    QCOMPARE(walksAtWitness, 3);
+    QVERIFY(dialog->closeBtn->isEnabled());
+}
+
+// A read longer than the period is followed by a whole period without walks, and the
+// refreshes go on.
+void TestMorvaskDialog::refreshPeriodAfterLongRead()
+{
+    CApparatureDialog* dialog = Open(true, 1);
+    dialog->ShowAndRead();
+    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 3);
+    // The refresh's first walk is answered half a period after a period has passed.
+    m_snmp->walkResults = {Silent};
+    QTimer answer;
+    answer.setSingleShot(true);
+    QTimer witness;
+    witness.setSingleShot(true);
+    witness.setTimerType(Qt::PreciseTimer);
+    int walksAtWitness = -1;
+    connect(m_snmp, &ScriptedSnmp::WalkStarted, &answer, [&] {
+        if (m_snmp->CallsOf("StartAsyncReadNext").size() == 4)
+            answer.start(1500);
+    });
+    connect(&answer, &QTimer::timeout, this, [&] {
+        m_snmp->OnWorker([this] { emit m_snmp->AsyncReadNextDone(MorvaskFixture::Device, 0); });
+        // Started before the read ends, it fires before a period from that end is over.
+        witness.start(800);
+    });
+    connect(&witness, &QTimer::timeout, this,
+            [&] { walksAtWitness = int(m_snmp->CallsOf("StartAsyncReadNext").size()); });
+    QTRY_COMPARE_WITH_TIMEOUT(m_snmp->CallsOf("StartAsyncReadNext").size(), 9, 10000);
+    QCOMPARE(walksAtWitness, 6);
     QVERIFY(dialog->closeBtn->isEnabled());
 }
 
@@ -632,15 +729,7 @@ void TestMorvaskDialog::escapeCloses()
     QTRY_VERIFY(!m_dialog);
     // Gone for good: a refreshing dialog walks the device no more, while one of the same
     // period on another device refreshes twice.
-    ItemParams params;
-    params.type = 1;
-    params.uid = OtherDevice;
-    params.address = QHostAddress(QStringLiteral("127.0.0.2"));
-    m_f->items.AddDevice(params);
-    CApparatureDialog witness(&m_f->kernel, OtherDevice, nullptr, false, true, false, false, Roots, true, 1);
-    witness.ShowAndRead();
-    const int witnessWalks = WalksOf(OtherDevice);
-    QTRY_VERIFY_WITH_TIMEOUT(WalksOf(OtherDevice) >= witnessWalks + 2 * Roots.size(), 10000);
+    QVERIFY(WitnessRefreshes(2));
     QCOMPARE(WalksOf(MorvaskFixture::Device), walks);
 }
 
@@ -724,8 +813,11 @@ void TestMorvaskDialog::programClosingEndsRefresh()
     QVERIFY(!RefreshNeedingRescue(dialog));
     QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 4);
     QVERIFY(dialog->close());
-    QTest::qWait(1500);
-    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 4);
+    // No refresh follows, while a dialog of the same period on another device, opened
+    // with the program no longer closing so that it refreshes, does so twice.
+    m_f->kernel.closing = false;
+    QVERIFY(WitnessRefreshes(2));
+    QCOMPARE(WalksOf(MorvaskFixture::Device), 4);
 }
 
 void TestMorvaskDialog::listColumnsFit()
