@@ -2,6 +2,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString BarrierName = QStringLiteral("ModalBoxAnswererBarrier");
+
+} // namespace
 
 ModalBoxAnswerer::ModalBoxAnswerer(QObject* parent)
     : QObject(parent)
@@ -32,11 +41,28 @@ void ModalBoxAnswerer::HandleNextDialog(const QString& objectName, std::function
     m_handlers.append({objectName, std::move(handler)});
 }
 
+bool ModalBoxAnswerer::PassBarrier()
+{
+    const auto passed = std::make_shared<bool>(false);
+    QTimer::singleShot(0, this, [passed] {
+        QMessageBox box(QMessageBox::NoIcon, BarrierName, BarrierName, QMessageBox::Ok);
+        box.setObjectName(BarrierName);
+        box.exec();
+        *passed = true;
+    });
+    return QTest::qWaitFor([passed] { return *passed; }, 10000);
+}
+
 void ModalBoxAnswerer::Poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == m_handled || !modal->isVisible())
         return;
+    if (modal->objectName() == BarrierName) {
+        m_handled = modal;
+        qobject_cast<QDialog*>(modal)->accept();
+        return;
+    }
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         if (m_answers.isEmpty())
             return;

@@ -41,6 +41,11 @@ public:
     // dialog on the way) are left alone.
     void HandleNextDialog(const QString& objectName, std::function<void(QWidget*)> handler);
 
+    // Runs the event loop until a box of its own, queued behind everything queued so far,
+    // has come and been closed: whatever that work was to open has opened by then. The box
+    // is neither recorded nor answered from the queued answers. False when it never came.
+    bool PassBarrier();
+
     const QList<Seen>& SeenBoxes() const { return m_seen; }
     void Clear() { m_seen.clear(); }
     // Forgets the answers and handlers not used yet.

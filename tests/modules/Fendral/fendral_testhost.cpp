@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLibrary>
@@ -24,6 +26,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -40,6 +43,63 @@ protected:
         event->accept();
     }
 };
+
+struct ProcessEntry
+{
+    qint64 pid = 0;
+    qint64 parent = 0;
+    QByteArray name;
+    char state = 0;
+};
+
+// The processes of the machine, as /proc tells them.
+QList<ProcessEntry> Processes()
+{
+    QList<ProcessEntry> processes;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : pids) {
+        QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state parent ...", where the name may hold spaces and parentheses.
+        const QByteArray stat = file.readAll();
+        const qsizetype open = stat.indexOf('(');
+        const qsizetype close = stat.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> rest = stat.mid(close + 2).split(' ');
+        if (rest.size() < 2)
+            continue;
+        processes.append({stat.left(open).trimmed().toLongLong(), rest.at(1).toLongLong(),
+                          stat.mid(open + 1, close - open - 1), rest.at(0).isEmpty() ? char(0) : rest.at(0).at(0)});
+    }
+    return processes;
+}
+
+// Returns once the update script that the shutdown let go, this process's child shell,
+// sleeps in its wait for this process to end, or has ended; at once without a script.
+// False when it did neither within a minute.
+bool WaitUntilScriptWaitsOrEnds()
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        const QList<ProcessEntry> processes = Processes();
+        const auto script = std::find_if(processes.cbegin(), processes.cend(), [self](const ProcessEntry& entry) {
+            return entry.parent == self && entry.name == "sh";
+        });
+        if (script == processes.cend() || script->state == 'Z')
+            return true;
+        const qint64 scriptPid = script->pid;
+        if (std::any_of(processes.cbegin(), processes.cend(), [scriptPid](const ProcessEntry& entry) {
+                return entry.parent == scriptPid && entry.name == "sleep";
+            }))
+            return true;
+        QThread::msleep(10);
+    }
+    std::fprintf(stderr, "fendral_testhost: the update script neither waited nor ended\n");
+    return false;
+}
 
 } // namespace
 
@@ -103,8 +163,10 @@ int main(int argc, char** argv)
     app.exec();
 
     // The kernel's destruction writes the user file after the modules' shutdown; the
-    // update must not run before the program is gone.
-    QThread::msleep(300);
+    // update must not run before the program is gone. Written once the script waits for
+    // this process (or ran without waiting), the file shows which it did.
+    if (!WaitUntilScriptWaitsOrEnds())
+        status = 6;
     QFile userFile(ProgramFolder::FilePath(QStringLiteral("userdata.bf")));
     if (!userFile.open(QIODevice::WriteOnly) || userFile.write("written at exit") != 15)
         return 4;

@@ -760,7 +760,7 @@ void TestEventTypeDialog::beepTest()
     ModalBoxAnswerer answerer;
     answerer.AnswerBoxes(QMessageBox::Ok);
     dialog->m_Button_TestBeep->click();
-    QTest::qWait(50);
+    QVERIFY(answerer.PassBarrier());
     QVERIFY(answerer.SeenBoxes().isEmpty());
 }
 

@@ -699,7 +699,13 @@ void TestMailingDialogs::senderNotRunning()
     const MailingParams params = Group(QStringLiteral("mail.example.org"));
     CMailingTestDlg dialog(&params, QString());
     dialog.show();
-    QTest::qWait(400);
+    // The dialog looks for its result every 100 ms from its start: a timer of that period
+    // started after it has ticked three times once the dialog has looked at least twice.
+    int ticks = 0;
+    QTimer witness;
+    connect(&witness, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    witness.start(100);
+    QTRY_VERIFY(ticks >= 3);
     QCOMPARE(dialog.m_Label_Msg->text(), QStringLiteral("Выполняется тест отправки уведомления по email..."));
     QCOMPARE(dialog.m_Button_Close->text(), QStringLiteral("Отмена"));
     dialog.m_Button_Close->click();

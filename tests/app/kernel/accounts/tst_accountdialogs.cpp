@@ -531,7 +531,7 @@ void TestAccountDialogs::managerReadOnly()
     });
     dialog.accountsTable->setCurrentCell(0, 0);
     emit dialog.accountsTable->cellActivated(0, 0);
-    QTest::qWait(50);
+    QVERIFY(answerer.PassBarrier());
     QVERIFY(!opened);
 }
 
