@@ -173,7 +173,7 @@ void TestMibFileHeader::linearTime_data()
 // The same seen from outside the parser: ten times the names take about ten times the
 // processor time, where comparing each name with every one before would take a hundred.
 // Only this thread's processor time counts, so other work on the machine does not; what
-// it still adds (caches, interrupts) only lengthens a try, and the least of several tries,
+// it still adds (caches, interrupts) only lengthens a try, and the least of three tries,
 // taken in turns, stays near the parse's own cost.
 void TestMibFileHeader::linearTime()
 {
@@ -183,14 +183,16 @@ void TestMibFileHeader::linearTime()
     qint64 small = std::numeric_limits<qint64>::max();
     qint64 large = std::numeric_limits<qint64>::max();
     qsizetype found = 0;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 3; ++round) {
         small = std::min(small, ParseTime(few, &found));
         QCOMPARE(found, 3000);
         large = std::min(large, ParseTime(many, &found));
         QCOMPARE(found, 30000);
     }
     QVERIFY(small > 0);
-    QVERIFY2(large <= 30 * small,
+    // Measured in the sanitizer build: about 11 times for this parser, about 50 for one that
+    // looks names up in a list.
+    QVERIFY2(large <= 25 * small,
              qPrintable(QStringLiteral("%1 us for 3,000 names, %2 us for 30,000").arg(small / 1000).arg(large / 1000)));
 }
 
