@@ -4,6 +4,7 @@
 #include "COperation_GetFile.h"
 #include "DownloadFile.h"
 #include "ParseReleaseList.h"
+#include "PlainMessageBox.h"
 #include "ProgramFolder.h"
 #include "QuaxelBuildConfig.h"
 #include "RemoveContextHelpButton.h"
@@ -93,7 +94,7 @@ void CUpdateDlg::OnStartStop()
     const UpdateServerAccount account = UpdateServerAccount::Load(&secrets);
     const QString notice = secrets.TakeFallbackNotice();
     if (!notice.isEmpty())
-        QMessageBox::information(this, tr("Хранилище секретов"), notice);
+        PlainMessageBox::Show(this, QMessageBox::Information, tr("Хранилище секретов"), notice);
 
     auto* operation = new (std::nothrow) COperation_EstablishConnection(this);
     if (!operation) {
@@ -275,7 +276,7 @@ bool CUpdateDlg::KeepCheckedFile(const FileEntry& entry)
         const QString reason = UpdateFileCheck::FailureText(check, fileName);
         qCWarning(lcUpdates, "Downloaded file %s refused: %s", qPrintable(entry.name), qPrintable(reason));
         SetStatus(tr("Файл \"%1\" не прошел проверку и удален.").arg(entry.name));
-        QMessageBox::critical(this, tr("Обновление"), reason);
+        PlainMessageBox::Show(this, QMessageBox::Critical, tr("Обновление"), reason);
         return false;
     }
     if (!download->Commit()) {

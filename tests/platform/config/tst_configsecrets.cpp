@@ -3,6 +3,7 @@
 // in the secret store's owner-only enciphered file.
 #include "ConfigProgram.h"
 #include "ConfigStorage.h"
+#include "HostileText.h"
 #include "IItem.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
@@ -81,6 +82,7 @@ private slots:
     void crossedFileSendsNoSecret();
     void copiedFileKeepsTheOriginal();
     void missingRowsNamed();
+    void missingRowsNamedAsText();
     void mailPasswordBoundToItsGroup_data();
     void mailPasswordBoundToItsGroup();
 };
@@ -320,6 +322,44 @@ void TestConfigSecrets::missingRowsNamed()
     QVERIFY(kernel->GetItemsContainer()->GetItemParamsByUID(3, &params));
     QCOMPARE(params.readCommunity, QStringLiteral("rcomm-a1"));
     program.Close();
+}
+
+void TestConfigSecrets::missingRowsNamedAsText()
+{
+    // A file names its devices: markup in a name is shown, never loaded.
+    HostileText hostile;
+    QVERIFY(hostile.IsValid());
+    for (const QString& name : hostile.Texts(QStringLiteral("sw-b"))) {
+        const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("named.qxc"));
+        ConfigProgram program;
+        program.Login(QStringLiteral("root"));
+        program.BuildSampleMap();
+        program.Kernel()->GetItemsContainer()->GetItemByUID(4)->SetName(name);
+        program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+        const QString key = ConfigStorage::SecretKey(SecretsId(path));
+        SecretStore store;
+        QString error;
+        const std::optional<QByteArray> stored = store.Read(key, &error);
+        QVERIFY2(stored, qPrintable(error));
+        QJsonObject entry = QJsonDocument::fromJson(*stored).object();
+        QJsonObject items = entry[QStringLiteral("items")].toObject();
+        QVERIFY(items.contains(QStringLiteral("4")));
+        items.remove(QStringLiteral("4"));
+        entry[QStringLiteral("items")] = items;
+        QVERIFY(store.Write(key, QJsonDocument(entry).toJson(), &error));
+
+        program.Boxes().Clear();
+        program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
+        QVERIFY2(!hostile.PipeOpened(), qPrintable(name));
+        const QList<ModalBoxAnswerer::Seen>& seen = program.Boxes().SeenBoxes();
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen.first().text.contains(QStringLiteral("«%1» (127.0.0.1)").arg(name)),
+                 qPrintable(seen.first().text));
+        QCOMPARE(seen.first().textFormat, Qt::PlainText);
+        // The next round starts from an empty map, not from this file.
+        program.Kernel()->GetSettings()->SetLastConfigFileName(QString());
+        program.Close();
+    }
 }
 
 void TestConfigSecrets::mailPasswordBoundToItsGroup_data()

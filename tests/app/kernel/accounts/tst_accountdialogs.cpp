@@ -1,6 +1,7 @@
 #include "AccountDialog.h"
 #include "AuthoriseManageDialog.h"
 #include "CAuthorise.h"
+#include "HostileText.h"
 #include "LoginDialog.h"
 #include "ModalBoxAnswerer.h"
 #include "ScreenShot.h"
@@ -503,7 +504,7 @@ void TestAccountDialogs::longNameKeepsRoleInView()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     ScreenShot::Take(&dialog, QStringLiteral("accounts-long-name"));
     QTableWidget* table = dialog.accountsTable;
-    QCOMPARE(table->item(RowOf(dialog, name), 0)->toolTip(), name);
+    QCOMPARE(HostileText::Shown(table->item(RowOf(dialog, name), 0)->toolTip()), name);
     QVERIFY2(table->columnViewportPosition(1) + table->columnWidth(1) <= table->viewport()->width(),
              qPrintable(QStringLiteral("%1 + %2 > %3")
                             .arg(table->columnViewportPosition(1))
