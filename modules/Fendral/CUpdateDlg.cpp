@@ -12,6 +12,7 @@
 #include "UpdateApplication.h"
 #include "UpdateFileCheck.h"
 #include "UpdateServerAccount.h"
+#include "UpdateSizeLimit.h"
 #include "UpdatesLogging.h"
 
 #include <QDir>
@@ -211,6 +212,22 @@ void CUpdateDlg::OnReleaseList()
     m_total = 0;
     for (const FileEntry& entry : std::as_const(m_list))
         m_total += entry.size;
+    // Each file is received up to its listed size, so the listed sizes must stay within
+    // the program's own bound.
+    const qint64 limit = UpdateSizeLimit::Load();
+    if (m_total > limit) {
+        qCWarning(lcUpdates, "Update of %lld bytes refused: more than %lld", m_total, limit);
+        const QString text = tr("Обновление на сервере (%1 байт) больше допустимого размера (%2 байт), загрузка не "
+                                "начата. Сообщите об этом администратору сервера обновлений; допустимый размер "
+                                "задает ключ %3 в настройках программы.")
+                                 .arg(m_total)
+                                 .arg(limit)
+                                 .arg(QLatin1String(UpdateSizeLimit::Key));
+        PlainMessageBox::Show(this, QMessageBox::Critical, tr("Обновление"), text);
+        SetStatus(text);
+        m_state = Idle;
+        return;
+    }
     m_state = ReceivingFiles;
     m_index = 0;
     ShowProgress(true);
