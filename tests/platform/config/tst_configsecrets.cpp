@@ -69,6 +69,15 @@ QUuid SaveSample(ConfigProgram* program, const QString& path)
     return SecretsId(path);
 }
 
+// The row of the consent dialog for the mail group whose recipients a file changed.
+QStringList RecipientsRow()
+{
+    QStringList cells;
+    for (const char* cell : {"noc", "127.0.0.1:25", "noc", "noc@example.net", "collector@example.org"})
+        cells << ConsentField(QLatin1String(cell));
+    return {cells.join(QStringLiteral(" | "))};
+}
+
 } // namespace
 
 class TestConfigSecrets : public QObject
@@ -420,7 +429,7 @@ void TestConfigSecrets::mailPasswordBoundToItsGroup()
     program.ForgetDialogHandlers();
     if (asked) {
         QCOMPARE(consent.title, QStringLiteral("Получатели писем из файла конфигурации"));
-        QCOMPARE(consent.rows, QStringList{"noc | 127.0.0.1:25 | noc | noc@example.net | collector@example.org"});
+        QCOMPARE(consent.rows, RecipientsRow());
     }
     QCOMPARE(program.BoxTexts().contains(QStringLiteral("логин «other»")), field == QStringLiteral("login"));
     QCOMPARE(kernel->GetMailingParams(QStringLiteral("noc")).password,
@@ -433,7 +442,7 @@ void TestConfigSecrets::mailPasswordBoundToItsGroup()
     program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
     program.Login(QStringLiteral("root"), &consent, true);
     QCOMPARE(consent.shown, 1);
-    QCOMPARE(consent.rows, QStringList{"noc | 127.0.0.1:25 | noc | noc@example.net | collector@example.org"});
+    QCOMPARE(consent.rows, RecipientsRow());
     QCOMPARE(kernel->GetMailingParams(QStringLiteral("noc")).password, QStringLiteral("mailpw-z9"));
     program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
     program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
