@@ -69,6 +69,24 @@ QUuid SaveSample(ConfigProgram* program, const QString& path)
     return SecretsId(path);
 }
 
+// Takes the row of device 4, and those of the mail groups when asked, out of the store
+// entry of a saved file, as a store restored from an older backup would have it.
+void DropStoredRows(const QUuid& id, bool mailToo)
+{
+    SecretStore store;
+    QString error;
+    const std::optional<QByteArray> stored = store.Read(ConfigStorage::SecretKey(id), &error);
+    QVERIFY2(stored, qPrintable(error));
+    QJsonObject entry = QJsonDocument::fromJson(*stored).object();
+    QJsonObject items = entry[QStringLiteral("items")].toObject();
+    QVERIFY(items.contains(QStringLiteral("4")));
+    items.remove(QStringLiteral("4"));
+    entry[QStringLiteral("items")] = items;
+    if (mailToo)
+        entry[QStringLiteral("mail")] = QJsonObject();
+    QVERIFY(store.Write(ConfigStorage::SecretKey(id), QJsonDocument(entry).toJson(), &error));
+}
+
 // The row of the consent dialog for the mail group whose recipients a file changed.
 QStringList RecipientsRow()
 {
@@ -309,17 +327,9 @@ void TestConfigSecrets::missingRowsNamed()
     program.Login(QStringLiteral("root"));
     IKernel* kernel = program.Kernel();
     const QUuid id = SaveSample(&program, path);
-    SecretStore store;
-    QString error;
-    const std::optional<QByteArray> stored = store.Read(ConfigStorage::SecretKey(id), &error);
-    QVERIFY2(stored, qPrintable(error));
-    QJsonObject entry = QJsonDocument::fromJson(*stored).object();
-    QJsonObject items = entry[QStringLiteral("items")].toObject();
-    QVERIFY(items.contains(QStringLiteral("4")));
-    items.remove(QStringLiteral("4"));
-    entry[QStringLiteral("items")] = items;
-    entry[QStringLiteral("mail")] = QJsonObject();
-    QVERIFY(store.Write(ConfigStorage::SecretKey(id), QJsonDocument(entry).toJson(), &error));
+    DropStoredRows(id, true);
+    if (QTest::currentTestFailed())
+        return;
 
     program.Boxes().Clear();
     program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
@@ -345,17 +355,9 @@ void TestConfigSecrets::missingRowsNamedAsText()
         program.BuildSampleMap();
         program.Kernel()->GetItemsContainer()->GetItemByUID(4)->SetName(name);
         program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
-        const QString key = ConfigStorage::SecretKey(SecretsId(path));
-        SecretStore store;
-        QString error;
-        const std::optional<QByteArray> stored = store.Read(key, &error);
-        QVERIFY2(stored, qPrintable(error));
-        QJsonObject entry = QJsonDocument::fromJson(*stored).object();
-        QJsonObject items = entry[QStringLiteral("items")].toObject();
-        QVERIFY(items.contains(QStringLiteral("4")));
-        items.remove(QStringLiteral("4"));
-        entry[QStringLiteral("items")] = items;
-        QVERIFY(store.Write(key, QJsonDocument(entry).toJson(), &error));
+        DropStoredRows(SecretsId(path), false);
+        if (QTest::currentTestFailed())
+            return;
 
         program.Boxes().Clear();
         program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
