@@ -7,6 +7,8 @@
 #include "ScreenShot.h"
 #include "UserFileFixture.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -83,6 +85,7 @@ private slots:
     void ownPassword_data();
     void ownPassword();
     void longNameKeepsRoleInView();
+    void nameToolTipShownAsText();
     void lockTable_data();
     void lockTable();
     void roleEntries();
@@ -603,6 +606,33 @@ void TestAccountDialogs::failedSaveIsReported()
     QCOMPARE(answerer.SeenBoxes().size(), 2);
     QCOMPARE(answerer.SeenBoxes().last().title, QStringLiteral("Ошибка записи"));
     QCOMPARE(answerer.SeenBoxes().last().text, QStringLiteral("Не удается записать файл учетных записей."));
+}
+
+// An account name is the operator's typing: markup in it is shown, never loaded.
+void TestAccountDialogs::nameToolTipShownAsText()
+{
+    HostileText hostile;
+    QVERIFY(hostile.IsValid());
+    int round = 0;
+    for (const QString& name : hostile.Texts(QStringLiteral("noc"))) {
+        auto authorise = LoggedIn(QStringLiteral("hostileName%1").arg(++round), "admin");
+        QVERIFY(authorise);
+        auto* account = new AccountParams;
+        account->SetName(name);
+        account->role = UserRoleOperator;
+        QVERIFY(authorise->AddUser(account));
+        AuthoriseManageDialog dialog(nullptr, authorise.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTableWidget* table = dialog.accountsTable;
+        const QPoint at = table->visualItemRect(table->item(RowOf(dialog, name), 0)).center();
+        QHelpEvent event(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table->viewport(), &event);
+        QVERIFY2(!hostile.PipeOpened(), qPrintable(name));
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(HostileText::Shown(QToolTip::text()), name);
+        QToolTip::hideText();
+    }
 }
 
 QTEST_MAIN(TestAccountDialogs)
