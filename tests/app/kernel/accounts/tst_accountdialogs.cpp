@@ -25,6 +25,15 @@ void ClickLater(QPushButton* button)
     QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
 }
 
+// Adds an operator account of that name; the accounts keep the record.
+bool AddOperator(CAuthorise* authorise, const QString& name)
+{
+    auto* account = new AccountParams;
+    account->SetName(name);
+    account->role = UserRoleOperator;
+    return authorise->AddUser(account);
+}
+
 // An initialised CAuthorise over the fixture accounts, logged in as `viewer` (none when empty).
 std::unique_ptr<CAuthorise> LoggedIn(const QString& tag, const QString& viewer)
 {
@@ -496,12 +505,8 @@ void TestAccountDialogs::longNameKeepsRoleInView()
 {
     auto authorise = LoggedIn("longName", "admin");
     QVERIFY(authorise);
-    // The accounts keep the record.
-    auto* account = new AccountParams;
     const QString name = QString(120, QLatin1Char('w'));
-    account->SetName(name);
-    account->role = UserRoleOperator;
-    QVERIFY(authorise->AddUser(account));
+    QVERIFY(AddOperator(authorise.get(), name));
     AuthoriseManageDialog dialog(nullptr, authorise.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -617,10 +622,7 @@ void TestAccountDialogs::nameToolTipShownAsText()
     for (const QString& name : hostile.Texts(QStringLiteral("noc"))) {
         auto authorise = LoggedIn(QStringLiteral("hostileName%1").arg(++round), "admin");
         QVERIFY(authorise);
-        auto* account = new AccountParams;
-        account->SetName(name);
-        account->role = UserRoleOperator;
-        QVERIFY(authorise->AddUser(account));
+        QVERIFY(AddOperator(authorise.get(), name));
         AuthoriseManageDialog dialog(nullptr, authorise.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
