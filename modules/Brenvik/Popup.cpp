@@ -8,9 +8,9 @@
 #include "ISMIData.h"
 #include "ISNMP.h"
 #include "IViewHost.h"
+#include "PlainMessageBox.h"
 #include "SubstitutePortSlot.h"
 #include "UserRole.h"
-#include "ViewMessageBox.h"
 
 #include <QMap>
 #include <QMenu>
@@ -24,8 +24,8 @@ bool Permitted(IKernel* kernel, QWidget* window)
 {
     if (kernel->GetUserRole() >= UserRoleOperator)
         return true;
-    ViewMessageBox::Show(window, QMessageBox::Warning, Popup::tr("Недостаточно прав"),
-                         Popup::tr("Команда недоступна текущему пользователю."));
+    PlainMessageBox::Show(window, QMessageBox::Warning, Popup::tr("Недостаточно прав"),
+                          Popup::tr("Команда недоступна текущему пользователю."));
     return false;
 }
 
@@ -145,9 +145,9 @@ void Popup::Execute()
         if (!document->WritesUnconfirmed()) {
             const quint64 generation = host->Generation();
             const QMessageBox::StandardButton answer =
-                ViewMessageBox::Show(window, QMessageBox::Question, tr("Подтвердите запись"),
-                                     tr("Записать ") + value.toString() + tr(" в ") + target + tr(" ?"),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+                PlainMessageBox::Show(window, QMessageBox::Question, tr("Подтвердите запись"),
+                                      tr("Записать ") + value.toString() + tr(" в ") + target + tr(" ?"),
+                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
             if (answer != QMessageBox::Yes || !host->IsCurrent(generation))
                 return;
         }
@@ -155,13 +155,13 @@ void Popup::Execute()
             return;
         ISNMP* snmp = kernel->GetSNMP();
         if (!snmp || !snmp->StartAsyncWrite(uid, oid, value))
-            ViewMessageBox::Show(window, QMessageBox::Critical, tr("Ошибка записи переменной"),
-                                 tr("Не удается записать ") + value.toString() + tr(" в ") + target);
+            PlainMessageBox::Show(window, QMessageBox::Critical, tr("Ошибка записи переменной"),
+                                  tr("Не удается записать ") + value.toString() + tr(" в ") + target);
         return;
     }
 
     const QString keyword = Keyword(code);
     if (!keyword.isEmpty())
-        ViewMessageBox::Show(nullptr, QMessageBox::Information, keyword + u' ' + caption,
-                             tr("Будет реализована позже"));
+        PlainMessageBox::Show(nullptr, QMessageBox::Information, keyword + u' ' + caption,
+                              tr("Будет реализована позже"));
 }

@@ -16,9 +16,9 @@
 #include "ISNMP.h"
 #include "ISNMPcHubnames.h"
 #include "ItemParams.h"
+#include "PlainMessageBox.h"
 #include "Popup.h"
 #include "UserRole.h"
-#include "ViewMessageBox.h"
 #include "WaitCursor.h"
 
 #include <QCloseEvent>
@@ -165,7 +165,7 @@ bool SNMPcWindow::FindDefinitionFile()
         if (!IsCurrent(generation))
             return false;
         cursor.Restore();
-        ViewMessageBox::Show(this, QMessageBox::Critical, tr("Ошибка поиска bit-файла"), text);
+        PlainMessageBox::Show(this, QMessageBox::Critical, tr("Ошибка поиска bit-файла"), text);
         return IsCurrent(generation);
     };
     HubnamesMatch::Value sysObjectId;
@@ -266,10 +266,10 @@ void SNMPcWindow::actionOpenPlugin(QString filepath)
         cursor.Restore();
         const QFileInfo info(path);
         const QString reason = info.exists() ? tr("нет прав на чтение файла") : tr("файла нет в этой папке");
-        ViewMessageBox::Show(this, QMessageBox::Critical, tr("Ошибка bit-файла"),
-                             tr("Не удается открыть bit-файл \"%1\" в папке %2: %3.\nПапку bit-файлов можно выбрать в "
-                                "диалоге \"Настройки совместимости с SNMPc...\".")
-                                 .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), reason));
+        PlainMessageBox::Show(this, QMessageBox::Critical, tr("Ошибка bit-файла"),
+                              tr("Не удается открыть bit-файл \"%1\" в папке %2: %3.\nПапку bit-файлов можно выбрать в "
+                                 "диалоге \"Настройки совместимости с SNMPc...\".")
+                                  .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), reason));
         return;
     }
     m_documentUsed = true;
@@ -277,15 +277,15 @@ void SNMPcWindow::actionOpenPlugin(QString filepath)
     file.close();
     if (result != 0) {
         cursor.Restore();
-        ViewMessageBox::Show(this, QMessageBox::Critical, tr("Ошибка bit-файла"), DefinitionParser::ErrorText());
+        PlainMessageBox::Show(this, QMessageBox::Critical, tr("Ошибка bit-файла"), DefinitionParser::ErrorText());
         return;
     }
     if (!m_document->FinishLoad()) {
         cursor.Restore();
-        ViewMessageBox::Show(this, QMessageBox::Critical, tr("Ошибка bit-файла"),
-                             tr("Файл размещает больше %1 элементов и не может быть показан. Уменьшите число "
-                                "позиций в его группах.")
-                                 .arg(CViewDocument::MaxLayoutSteps));
+        PlainMessageBox::Show(this, QMessageBox::Critical, tr("Ошибка bit-файла"),
+                              tr("Файл размещает больше %1 элементов и не может быть показан. Уменьшите число "
+                                 "позиций в его группах.")
+                                  .arg(CViewDocument::MaxLayoutSteps));
         return;
     }
 
@@ -361,9 +361,9 @@ void SNMPcWindow::AskStopPolling(bool exclusive)
     const quint64 generation = m_generation;
     m_pollTimer->stop();
     const QMessageBox::StandardButton answer =
-        ViewMessageBox::Show(this, QMessageBox::Question, tr("Устройство не отвечает"),
-                             tr("Опрашиваемое устройство не отвечает. Желаете прервать работу?"),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        PlainMessageBox::Show(this, QMessageBox::Question, tr("Устройство не отвечает"),
+                              tr("Опрашиваемое устройство не отвечает. Желаете прервать работу?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (exclusive)
         m_questionOpen = false;
     // The view may have been closed or replaced while the question was open.

@@ -4,6 +4,7 @@
 #include "COperation_GetFile.h"
 #include "DownloadFile.h"
 #include "ParseReleaseList.h"
+#include "PlainMessageBox.h"
 #include "ProgramFolder.h"
 #include "QuaxelBuildConfig.h"
 #include "RemoveContextHelpButton.h"
@@ -11,6 +12,7 @@
 #include "UpdateApplication.h"
 #include "UpdateFileCheck.h"
 #include "UpdateServerAccount.h"
+#include "UpdateSizeLimit.h"
 #include "UpdatesLogging.h"
 
 #include <QDir>
@@ -93,7 +95,7 @@ void CUpdateDlg::OnStartStop()
     const UpdateServerAccount account = UpdateServerAccount::Load(&secrets);
     const QString notice = secrets.TakeFallbackNotice();
     if (!notice.isEmpty())
-        QMessageBox::information(this, tr("Хранилище секретов"), notice);
+        PlainMessageBox::Show(this, QMessageBox::Information, tr("Хранилище секретов"), notice);
 
     auto* operation = new (std::nothrow) COperation_EstablishConnection(this);
     if (!operation) {
@@ -210,6 +212,22 @@ void CUpdateDlg::OnReleaseList()
     m_total = 0;
     for (const FileEntry& entry : std::as_const(m_list))
         m_total += entry.size;
+    // Each file is received up to its listed size, so the listed sizes must stay within
+    // the program's own bound.
+    const qint64 limit = UpdateSizeLimit::Load();
+    if (m_total > limit) {
+        qCWarning(lcUpdates, "Update of %lld bytes refused: more than %lld", m_total, limit);
+        const QString text = tr("Обновление на сервере (%1 байт) больше допустимого размера (%2 байт), загрузка не "
+                                "начата. Сообщите об этом администратору сервера обновлений; допустимый размер "
+                                "задает ключ %3 в настройках программы.")
+                                 .arg(m_total)
+                                 .arg(limit)
+                                 .arg(QLatin1String(UpdateSizeLimit::Key));
+        PlainMessageBox::Show(this, QMessageBox::Critical, tr("Обновление"), text);
+        SetStatus(text);
+        m_state = Idle;
+        return;
+    }
     m_state = ReceivingFiles;
     m_index = 0;
     ShowProgress(true);
@@ -275,7 +293,7 @@ bool CUpdateDlg::KeepCheckedFile(const FileEntry& entry)
         const QString reason = UpdateFileCheck::FailureText(check, fileName);
         qCWarning(lcUpdates, "Downloaded file %s refused: %s", qPrintable(entry.name), qPrintable(reason));
         SetStatus(tr("Файл \"%1\" не прошел проверку и удален.").arg(entry.name));
-        QMessageBox::critical(this, tr("Обновление"), reason);
+        PlainMessageBox::Show(this, QMessageBox::Critical, tr("Обновление"), reason);
         return false;
     }
     if (!download->Commit()) {

@@ -272,7 +272,8 @@ long FtpConnection::TotalTimeoutMs(qint64 maxBytes) const
     const qint64 rate = qMax(1, m_speedLimits.minimumBytesPerSecond);
     // Sizes stay below 2^31 bytes, so the product stays far inside 64 bits.
     const qint64 bytes = qBound(qint64(0), maxBytes, qint64(std::numeric_limits<int>::max()));
-    return static_cast<long>(qint64(m_speedLimits.baseSeconds) * 1000 + bytes * 1000 / rate);
+    const qint64 sized = qint64(m_speedLimits.baseSeconds) * 1000 + bytes * 1000 / rate;
+    return static_cast<long>(qMin(sized, qint64(qMax(1, m_speedLimits.maximumSeconds)) * 1000));
 }
 
 FtpConnection::Failure FtpConnection::Classify(CURLcode code) const

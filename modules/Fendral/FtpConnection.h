@@ -34,13 +34,15 @@ public:
     };
 
     // A transfer fails when it stays below lowSpeedBytes a second for lowSpeedSeconds, or
-    // when it takes longer than baseSeconds plus its allowed size at minimumBytesPerSecond.
+    // when it takes longer than baseSeconds plus its allowed size at minimumBytesPerSecond,
+    // and never lasts longer than maximumSeconds, whatever size it is allowed.
     struct SpeedLimits
     {
         int lowSpeedBytes = 4096;
         int lowSpeedSeconds = 30;
         int baseSeconds = 60;
         int minimumBytesPerSecond = 4096;
+        int maximumSeconds = 2 * 60 * 60;
     };
 
     static constexpr int DefaultTimeoutSeconds = 30;

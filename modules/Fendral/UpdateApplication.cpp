@@ -1,5 +1,6 @@
 #include "UpdateApplication.h"
 
+#include "PlainMessageBox.h"
 #include "StartScriptSuspended.h"
 #include "SuspendedProcess.h"
 #include "UpdateFileCheck.h"
@@ -112,5 +113,5 @@ bool UpdateApplication::Unpack(const QString& extractor, const QString& archive,
 void UpdateApplication::Refuse(const QString& text)
 {
     qCWarning(lcUpdates, "Update not applied: %s", qPrintable(text));
-    QMessageBox::critical(m_boxParent, tr("Обновление"), text);
+    PlainMessageBox::Show(m_boxParent, QMessageBox::Critical, tr("Обновление"), text);
 }

@@ -9,6 +9,7 @@
 #include "ISMIData.h"
 #include "ISNMP.h"
 #include "ItemParams.h"
+#include "PlainProgressLabel.h"
 #include "RemoveContextHelpButton.h"
 
 #include <QCloseEvent>
@@ -162,6 +163,7 @@ void CApparatureDialog::ReadValues(bool showProgress)
 
     auto* progress =
         new QProgressDialog(tr("Выполняется чтение ") + roots.first(), tr("Прервать"), 0, int(roots.size()), this);
+    PlainProgressLabel(progress);
     progress->setWindowModality(Qt::WindowModal);
     progress->setWindowTitle(tr("Чтение данных"));
     progress->setMaximum(0);

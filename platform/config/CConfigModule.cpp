@@ -11,6 +11,7 @@
 #include "ISMIData.h"
 #include "ISNMPcHubnames.h"
 #include "ISettings.h"
+#include "PlainMessageBox.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -215,8 +216,8 @@ bool CConfigModule::LoadConfiguration(const QString& path)
     ShowSecretStoreNotice();
     if (!read) {
         qCWarning(lcConfig, "Configuration %s not loaded: %s", qPrintable(path), qPrintable(error));
-        QMessageBox::warning(Window(), tr("Загрузка конфигурации"),
-                             tr("Не удается загрузить конфигурацию из файла \"%1\".\n%2").arg(path, error));
+        PlainMessageBox::Show(Window(), QMessageBox::Warning, tr("Загрузка конфигурации"),
+                              tr("Не удается загрузить конфигурацию из файла \"%1\".\n%2").arg(path, error));
         return false;
     }
     m_consent.Hold(path, &document);
@@ -229,7 +230,7 @@ bool CConfigModule::LoadConfiguration(const QString& path)
     m_kernel->ClearModified();
     QGuiApplication::restoreOverrideCursor();
     if (!warning.isEmpty())
-        QMessageBox::warning(Window(), tr("Загрузка конфигурации"), warning);
+        PlainMessageBox::Show(Window(), QMessageBox::Warning, tr("Загрузка конфигурации"), warning);
     m_consent.AskAllowed(Window());
     return true;
 }
@@ -252,8 +253,8 @@ bool CConfigModule::SaveConfiguration(const QString& path)
     ShowSecretStoreNotice();
     if (!saved) {
         qCWarning(lcConfig, "Configuration %s not saved: %s", qPrintable(path), qPrintable(error));
-        QMessageBox::warning(Window(), tr("Сохранение конфигурации"),
-                             tr("Не удается сохранить конфигурацию в файл \"%1\".\n%2").arg(path, error));
+        PlainMessageBox::Show(Window(), QMessageBox::Warning, tr("Сохранение конфигурации"),
+                              tr("Не удается сохранить конфигурацию в файл \"%1\".\n%2").arg(path, error));
         return false;
     }
     m_secretsId = document.secretsId;
@@ -276,5 +277,5 @@ void CConfigModule::ShowSecretStoreNotice()
 {
     const QString notice = m_secrets.TakeFallbackNotice();
     if (!notice.isEmpty())
-        QMessageBox::information(Window(), tr("Хранилище секретов"), notice);
+        PlainMessageBox::Show(Window(), QMessageBox::Information, tr("Хранилище секретов"), notice);
 }

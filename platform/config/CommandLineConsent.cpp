@@ -18,7 +18,7 @@ bool Runs(const EventTypeProperties& type)
 
 // The arguments as the program gets them: one per word, quoted where a word alone would
 // not show where it ends.
-QString Arguments(const QStringList& arguments)
+QStringList Arguments(const QStringList& arguments)
 {
     QStringList shown;
     for (const QString& argument : arguments) {
@@ -33,7 +33,7 @@ QString Arguments(const QStringList& arguments)
         quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
         shown << u'"' + quoted + u'"';
     }
-    return shown.join(u' ');
+    return shown;
 }
 
 } // namespace
@@ -54,14 +54,15 @@ bool CommandLineConsent::Ask(QWidget* parent, const QString& file, const QList<E
         parent, tr("Командные строки из файла конфигурации"),
         tr("Файл «%1» содержит командные строки, которые программа будет запускать при событиях и которые вы ещё не "
            "разрешали. Каждая программа запускается без командного интерпретатора, с аргументами из последнего "
-           "столбца.")
-            .arg(ShownText::Escaped(file)),
-        {tr("Тип события"), tr("Программа"), tr("Аргументы")},
+           "столбца."),
+        file, {tr("Тип события"), tr("Программа"), tr("Аргументы")},
         tr("Разрешить их запуск? Если нет, у этих типов событий запуск командной строки будет выключен; его можно "
            "включить в свойствах типа события."));
+    dialog.SetPathColumn(1);
     for (const EventTypeProperties& type : types) {
         const QStringList parts = QProcess::splitCommand(type.commandLine);
-        dialog.AddRow({ShownText::Capped(type.identifier, ShownIdentifier), parts.value(0), Arguments(parts.mid(1))});
+        dialog.AddRow(
+            {{ShownText::Capped(type.identifier, ShownIdentifier)}, {parts.value(0)}, Arguments(parts.mid(1))});
     }
     return dialog.Ask();
 }

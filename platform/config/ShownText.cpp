@@ -1,5 +1,7 @@
 #include "ShownText.h"
 
+#include <QFontMetrics>
+
 namespace {
 
 bool Hides(QChar::Category category)
@@ -51,4 +53,23 @@ QString ShownText::Capped(const QString& text, qsizetype limit)
     if (cut > 0 && shown.at(cut - 1).isHighSurrogate())
         --cut;
     return shown.left(cut) + QChar(0x2026);
+}
+
+QString ShownText::Isolated(const QString& shown)
+{
+    return QChar(0x2068) + shown + QChar(0x2069);
+}
+
+QString ShownText::ElidedPath(const QString& path, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(path) <= width)
+        return path;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.mid(slash + 1);
+    const int nameWidth = metrics.horizontalAdvance(name);
+    if (slash < 0 || nameWidth >= width)
+        return metrics.elidedText(slash < 0 ? name : QStringLiteral("…/") + name, Qt::ElideMiddle, width);
+    const QString folders = metrics.elidedText(path.left(slash + 1), Qt::ElideMiddle, width - nameWidth);
+    // Too little room for even a cut folder still shows that one was cut.
+    return (folders.isEmpty() ? QStringLiteral("…/") : folders) + name;
 }

@@ -3,6 +3,7 @@
 #include "AccountDialog.h"
 #include "AccountParams.h"
 #include "CAuthorise.h"
+#include "PlainToolTip.h"
 #include "PrefixParentlessTitle.h"
 #include "RemoveCloseButton.h"
 #include "RemoveContextHelpButton.h"
@@ -58,7 +59,7 @@ void AuthoriseManageDialog::AddRow(const AccountParams* account, bool fit)
     const int row = accountsTable->rowCount();
     accountsTable->insertRow(row);
     auto* nameItem = new QTableWidgetItem(account->GetName());
-    nameItem->setToolTip(account->GetName());
+    nameItem->setToolTip(PlainToolTip(account->GetName()));
     accountsTable->setItem(row, 0, nameItem);
     accountsTable->setItem(row, 1, new QTableWidgetItem(AccountParams::GetRoleName(account->role)));
     accountsTable->setSortingEnabled(true);
@@ -72,7 +73,7 @@ void AuthoriseManageDialog::UpdateRow(int row, const AccountParams* account)
 {
     accountsTable->setSortingEnabled(false);
     accountsTable->item(row, 0)->setText(account->GetName());
-    accountsTable->item(row, 0)->setToolTip(account->GetName());
+    accountsTable->item(row, 0)->setToolTip(PlainToolTip(account->GetName()));
     accountsTable->item(row, 1)->setText(AccountParams::GetRoleName(account->role));
     accountsTable->setSortingEnabled(true);
     FitColumns();

@@ -5,6 +5,7 @@
 #include "FileDialogFolder.h"
 #include "HubnameEntry.h"
 #include "IKernel.h"
+#include "PlainMessageBox.h"
 #include "ProgramFolder.h"
 #include "RemoveContextHelpButton.h"
 
@@ -107,8 +108,8 @@ void CSNMPcHubnamesDlg::slotImportTable()
         return;
     QString text;
     if (!CSNMPcHubnames::ReadText(path, &text)) {
-        QMessageBox::warning(this, tr("Импорт таблицы"),
-                             tr("Не удается прочитать файл %1").arg(QDir::toNativeSeparators(path)));
+        PlainMessageBox::Show(this, QMessageBox::Warning, tr("Импорт таблицы"),
+                              tr("Не удается прочитать файл %1").arg(QDir::toNativeSeparators(path)));
         return;
     }
     // Parse resets the model, so the view lets go of the old entries first.
@@ -126,8 +127,8 @@ void CSNMPcHubnamesDlg::slotExportTable()
     if (path.isEmpty())
         return;
     if (!CSNMPcHubnames::WriteText(path, text))
-        QMessageBox::warning(this, tr("Экспорт таблицы"),
-                             tr("Не удается записать файл %1").arg(QDir::toNativeSeparators(path)));
+        PlainMessageBox::Show(this, QMessageBox::Warning, tr("Экспорт таблицы"),
+                              tr("Не удается записать файл %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void CSNMPcHubnamesDlg::slotSelectHubviewPath()

@@ -7,6 +7,8 @@
 #include "ISettings.h"
 #include "MibFileScreen.h"
 #include "MibSetAsideBox.h"
+#include "PlainMessageBox.h"
+#include "PlainToolTip.h"
 #include "ProgramFolder.h"
 #include "RemoveContextHelpButton.h"
 
@@ -204,11 +206,11 @@ void CSMIPathDialog::OnAddPath()
     if (folder.isEmpty())
         return;
     if (!CSMIData::IsSearchableFolder(folder)) {
-        QMessageBox::warning(this, tr("Ошибка ввода"),
-                             tr("Папку «%1» нельзя добавить: в её пути есть символ «:», которым libsmi разделяет "
-                                "папки поиска MIB-модулей. Переименуйте папку или перенесите MIB-файлы в папку "
-                                "без этого символа.")
-                                 .arg(folder));
+        PlainMessageBox::Show(this, QMessageBox::Warning, tr("Ошибка ввода"),
+                              tr("Папку «%1» нельзя добавить: в её пути есть символ «:», которым libsmi разделяет "
+                                 "папки поиска MIB-модулей. Переименуйте папку или перенесите MIB-файлы в папку "
+                                 "без этого символа.")
+                                  .arg(folder));
         return;
     }
     AddEntries(m_List_Paths, {folder}, false);
@@ -221,12 +223,12 @@ void CSMIPathDialog::WarnOfUnreadableNames(const QString& folder)
     const int count = UnreadableNames(folder);
     if (count == 0)
         return;
-    QMessageBox::warning(this, tr("MIB-файлы"),
-                         tr("В папке «%1» файлов с именами не в кодировке UTF-8: %2. Программа не может их открыть, "
-                            "и в списках их нет. Переименуйте их, например командой\n"
-                            "convmv -f cp1251 -t utf-8 --notest <файлы>")
-                             .arg(folder)
-                             .arg(count));
+    PlainMessageBox::Show(this, QMessageBox::Warning, tr("MIB-файлы"),
+                          tr("В папке «%1» файлов с именами не в кодировке UTF-8: %2. Программа не может их открыть, "
+                             "и в списках их нет. Переименуйте их, например командой\n"
+                             "convmv -f cp1251 -t utf-8 --notest <файлы>")
+                              .arg(folder)
+                              .arg(count));
 }
 
 void CSMIPathDialog::OnDeleteSelectedPaths()
@@ -361,7 +363,7 @@ void CSMIPathDialog::ShowFileStatuses()
             item->setToolTip(QString());
             continue;
         }
-        item->setToolTip(StatusText(*status));
+        item->setToolTip(PlainToolTip(StatusText(*status)));
         if (!status->IsLoaded())
             item->setIcon(failed);
         else if (status->state == MibFileStatus::LoadedWithErrors)
@@ -400,7 +402,7 @@ void CSMIPathDialog::SetFileStatusText(const QString& text)
     const int width = m_Label_FileStatus->isVisible() ? m_Label_FileStatus->contentsRect().width() : 0;
     const QString shown = FittedText(text, m_Label_FileStatus->font(), width, StatusLines);
     m_Label_FileStatus->setText(shown);
-    m_Label_FileStatus->setToolTip(shown == text ? QString() : text);
+    m_Label_FileStatus->setToolTip(shown == text ? QString() : PlainToolTip(text));
 }
 
 bool CSMIPathDialog::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,7 @@
 #include "MibProgress.h"
 
+#include "PlainProgressLabel.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
@@ -22,6 +24,7 @@ MibProgress::MibProgress(QWidget* parent, const QString& title, const QString& t
     if (!application || QThread::currentThread() != application->thread())
         return;
     m_dialog = std::make_unique<QProgressDialog>(parent);
+    PlainProgressLabel(m_dialog.get());
     m_dialog->setWindowTitle(title);
     m_dialog->setWindowModality(Qt::ApplicationModal);
     m_dialog->setAutoClose(false);

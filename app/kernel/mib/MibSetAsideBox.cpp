@@ -27,7 +27,10 @@ QString MibSetAsideBox::Text(const QString& intro, const QStringList& lines, con
 void MibSetAsideBox::Show(QWidget* parent, const QString& title, const QString& intro, const QString& advice,
                           const QStringList& lines)
 {
-    QMessageBox box(QMessageBox::Warning, title, Text(intro, lines, advice), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, title, QString(), QMessageBox::Ok, parent);
+    // The lines name files, which must never be taken for markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(Text(intro, lines, advice));
     if (NeedsDetails(lines))
         box.setDetailedText(lines.join(u'\n'));
     box.exec();

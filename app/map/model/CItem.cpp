@@ -9,6 +9,7 @@
 #include "IKernel.h"
 #include "MarkerShape.h"
 #include "OverlapFreeStep.h"
+#include "PlainToolTip.h"
 
 #include <QBitmap>
 #include <QGraphicsView>
@@ -516,7 +517,7 @@ void CItem::SetLabel()
     m_label.SetText(text);
     const QString name = GetName();
     // A cut name is given whole in the tool tip.
-    m_label.setToolTip(text.startsWith(name) ? QString() : name);
+    m_label.setToolTip(text.startsWith(name) ? QString() : PlainToolTip(name));
 }
 
 void CItem::PlaceLabel()

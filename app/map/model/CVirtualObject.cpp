@@ -8,6 +8,7 @@
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "ItemParams.h"
+#include "PlainToolTip.h"
 
 #include <QGraphicsScene>
 #include <QSet>
@@ -70,7 +71,7 @@ void CVirtualObject::Refresh()
     const QString name = m_owner->GetName();
     const QString shown = ElidedName::Of(name);
     m_label.SetText(shown);
-    m_label.setToolTip(shown == name ? QString() : name);
+    m_label.setToolTip(shown == name ? QString() : PlainToolTip(name));
     PlaceLabel();
 }
 

@@ -72,6 +72,7 @@ CMainWindow::CMainWindow(QWidget* parent, Qt::WindowFlags flags)
 
     m_userLabel = new QLabel;
     m_roleLabel = new QLabel;
+    m_userLabel->setTextFormat(Qt::PlainText);
     statusbar->addPermanentWidget(m_userLabel, 0);
     statusbar->addPermanentWidget(m_roleLabel, 0);
 
@@ -113,7 +114,10 @@ void CMainWindow::ShowStartupMessages()
     QMessageBox box(level == 1 ? QMessageBox::Warning : QMessageBox::Critical,
                     level == 1 ? tr("Инициализация ядра: предупреждение")
                                : tr("Инициализация ядра: критическая ошибка"),
-                    lines.join(QLatin1Char('\n')), QMessageBox::Ok, this);
+                    QString(), QMessageBox::Ok, this);
+    // The messages name files and quote the libraries' errors: plain text only.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(lines.join(QLatin1Char('\n')));
     box.setDetailedText(m_kernel.GetStartupDetails());
     box.exec();
 }
@@ -572,11 +576,11 @@ void CMainWindow::slotHelp()
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
         return;
     // No program is registered to open web pages: the operator opens the file by hand.
-    QMessageBox box(QMessageBox::Information, tr("Справка"),
-                    tr("Не удается открыть справку: в системе не задана программа для просмотра веб-страниц.\n\n"
-                       "Справка находится в файле:\n%1\n\nОткройте его в любом браузере.")
-                        .arg(QDir::toNativeSeparators(manual)),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, tr("Справка"), QString(), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(tr("Не удается открыть справку: в системе не задана программа для просмотра веб-страниц.\n\n"
+                   "Справка находится в файле:\n%1\n\nОткройте его в любом браузере.")
+                    .arg(QDir::toNativeSeparators(manual)));
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
 }

@@ -5,6 +5,7 @@
 #include "IItemsContainer.h"
 #include "ILink.h"
 #include "ItemParams.h"
+#include "PlainMessageBox.h"
 
 #include <QMessageBox>
 #include <QSaveFile>
@@ -87,7 +88,8 @@ void CNetworkTextExport::Run(QWidget* parent) const
         return;
     QString error;
     if (!WriteFile(path, &error)) {
-        QMessageBox::warning(parent, title, tr("Не удалось сохранить файл %1:\n%2").arg(path, error));
+        PlainMessageBox::Show(parent, QMessageBox::Warning, title,
+                              tr("Не удалось сохранить файл %1:\n%2").arg(path, error));
         return;
     }
     QMessageBox::information(parent, title, tr("Данные сохранены успешно."));

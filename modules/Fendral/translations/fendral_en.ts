@@ -98,6 +98,10 @@
         <translation>The release list on the server has an invalid format.</translation>
     </message>
     <message>
+        <source>Обновление на сервере (%1 байт) больше допустимого размера (%2 байт), загрузка не начата. Сообщите об этом администратору сервера обновлений; допустимый размер задает ключ %3 в настройках программы.</source>
+        <translation>The update on the server (%1 bytes) is larger than allowed (%2 bytes); the download has not started. Tell the update server&apos;s administrator; the allowed size is set by the %3 key in the program&apos;s settings.</translation>
+    </message>
+    <message>
         <source>Для программы нет обновлений.</source>
         <translation>No updates are available for the program.</translation>
     </message>

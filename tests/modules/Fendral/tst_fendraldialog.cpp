@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -80,6 +81,8 @@ private slots:
     void trickleFailsAndLeavesNothing();
     void hostileReleaseLists_data();
     void hostileReleaseLists();
+    void updateSizeBounded_data();
+    void updateSizeBounded();
     void passwordOnlyInsideTls_data();
     void passwordOnlyInsideTls();
     void passwordStaysOutOfFilesAndOutput();
@@ -496,6 +499,67 @@ void TestFendralDialog::hostileReleaseLists()
     QTRY_COMPARE(m_boxes.SeenBoxes().size(), 1);
     QCOMPARE(m_boxes.SeenBoxes()[0].text, box);
     QVERIFY(!m_script);
+}
+
+void TestFendralDialog::updateSizeBounded_data()
+{
+    QTest::addColumn<QVariant>("bound"); // the setting's value; none when invalid
+    QTest::addColumn<int>("fileSize");
+    QTest::addColumn<qint64>("listedSize");   // 0: the file's own size
+    QTest::addColumn<qint64>("refusedBound"); // the bound the refusal names; 0: received
+    const qint64 huge = std::numeric_limits<int>::max();
+    const qint64 byDefault = 256 * 1024 * 1024;
+    QTest::newRow("2^31 - 1 bytes listed, default bound") << QVariant() << 30000 << huge << byDefault;
+    QTest::newRow("bound that is not a number") << QVariant(QStringLiteral("many")) << 30000 << huge << byDefault;
+    QTest::newRow("file over the bound, listed as huge") << QVariant(100000) << 300000 << huge << qint64(100000);
+    QTest::newRow("file over the bound, listed as it is") << QVariant(100000) << 300000 << qint64(0) << qint64(100000);
+    QTest::newRow("file within the bound") << QVariant(100000) << 30000 << qint64(0) << qint64(0);
+}
+
+void TestFendralDialog::updateSizeBounded()
+{
+    QFETCH(QVariant, bound);
+    QFETCH(int, fileSize);
+    QFETCH(qint64, listedSize);
+    QFETCH(qint64, refusedBound);
+    QTemporaryDir scratch;
+    FtpTestServer server;
+    const QString commandsFile = scratch.filePath(QStringLiteral("commands"));
+    QVERIFY(server.Start(m_serverRoot->path(), User, Password, {.commandsFile = commandsFile}));
+    UseServer(server.Port());
+    if (bound.isValid())
+        QSettings().setValue(QStringLiteral("Fendral/MaxUpdateBytes"), bound);
+    m_tree->Offer(QStringLiteral("0.9.0.0"), Installer, Bytes(fileSize, 7));
+    if (listedSize > 0) {
+        QByteArray list = ReadAll(m_serverRoot->filePath(QStringLiteral("Quaxel/Windows/Patches.ini")));
+        list.replace("ReleaseSize=" + QByteArray::number(fileSize), "ReleaseSize=" + QByteArray::number(listedSize));
+        m_tree->WriteList(list);
+    }
+
+    auto dialog = OpenDialog();
+    m_boxes.AnswerBoxes(QMessageBox::Ok);
+    dialog->m_Button_StartStop->click();
+    if (refusedBound == 0) {
+        QTRY_VERIFY(m_script);
+        QVERIFY(ReadAll(Download(Installer)) == Bytes(fileSize, 7));
+        return;
+    }
+    const QString refusal = QStringLiteral("Обновление на сервере (%1 байт) больше допустимого размера (%2 байт), "
+                                           "загрузка не начата. Сообщите об этом администратору сервера обновлений; "
+                                           "допустимый размер задает ключ Fendral/MaxUpdateBytes в настройках "
+                                           "программы.")
+                                .arg(listedSize > 0 ? listedSize : fileSize)
+                                .arg(refusedBound);
+    QTRY_COMPARE(dialog->m_StatusBar->text(), refusal);
+    QCOMPARE(m_boxes.SeenBoxes().size(), 1);
+    QCOMPARE(m_boxes.SeenBoxes()[0].text, refusal);
+    QVERIFY(!m_script);
+    QCOMPARE(Downloaded(), QStringList{QStringLiteral("patches.ini")});
+    // Only the list was asked for: not a byte of the file came.
+    QFile commands(commandsFile);
+    QVERIFY(commands.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(commands.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^RETR"))).size(), 1);
 }
 
 void TestFendralDialog::passwordOnlyInsideTls_data()

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 const QString User = QStringLiteral("updates");
@@ -304,11 +306,20 @@ void TestFendralFtp::slowTransfersFail_data()
     QTest::addColumn<int>("lowSpeedBytes");
     QTest::addColumn<int>("baseSeconds");
     QTest::addColumn<int>("minimumRate");
+    // The most bytes the transfer is allowed (0: the file's size) and its ceiling.
+    QTest::addColumn<qint64>("allowed");
+    QTest::addColumn<int>("maximumSeconds");
     QTest::addColumn<FtpConnection::Failure>("failure");
+    const int ceiling = FtpConnection::SpeedLimits().maximumSeconds;
     // The limits are scaled down so that each case takes a few seconds.
-    QTest::newRow("a trickle below the floor") << 2000 << 20000 << 60 << 1000 << FtpConnection::Failure::TooSlow;
-    QTest::newRow("longer than its size allows") << 100000 << 1000 << 1 << 1000000 << FtpConnection::Failure::TooSlow;
-    QTest::newRow("fast enough") << 0 << 1000 << 60 << 1000000 << FtpConnection::Failure::None;
+    QTest::newRow("a trickle below the floor")
+        << 2000 << 20000 << 60 << 1000 << qint64(0) << ceiling << FtpConnection::Failure::TooSlow;
+    QTest::newRow("longer than its size allows")
+        << 100000 << 1000 << 1 << 1000000 << qint64(0) << ceiling << FtpConnection::Failure::TooSlow;
+    // A size of 2^31 - 1 at 4096 bytes a second would allow six days; the file takes six seconds.
+    QTest::newRow("longer than the ceiling") << 50000 << 1000 << 60 << 4096 << qint64(std::numeric_limits<int>::max())
+                                             << 1 << FtpConnection::Failure::TooSlow;
+    QTest::newRow("fast enough") << 0 << 1000 << 60 << 1000000 << qint64(0) << ceiling << FtpConnection::Failure::None;
 }
 
 void TestFendralFtp::slowTransfersFail()
@@ -317,6 +328,8 @@ void TestFendralFtp::slowTransfersFail()
     QFETCH(int, lowSpeedBytes);
     QFETCH(int, baseSeconds);
     QFETCH(int, minimumRate);
+    QFETCH(qint64, allowed);
+    QFETCH(int, maximumSeconds);
     QFETCH(FtpConnection::Failure, failure);
     FtpTestServer server;
     QVERIFY(server.Start(m_root.path(), User, Password, {.throttle = throttle}));
@@ -325,12 +338,13 @@ void TestFendralFtp::slowTransfersFail()
     ftp.SetSpeedLimits({.lowSpeedBytes = lowSpeedBytes,
                         .lowSpeedSeconds = 1,
                         .baseSeconds = baseSeconds,
-                        .minimumBytesPerSecond = minimumRate});
+                        .minimumBytesPerSecond = minimumRate,
+                        .maximumSeconds = maximumSeconds});
     QSignalSpy finished(&ftp, &FtpConnection::commandFinished);
     QByteArray received;
     QBuffer buffer(&received);
     buffer.open(QIODevice::WriteOnly);
-    ftp.Get(QStringLiteral("Quaxel/Windows/data.bin"), &buffer, m_file.size());
+    ftp.Get(QStringLiteral("Quaxel/Windows/data.bin"), &buffer, allowed > 0 ? allowed : m_file.size());
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
     QCOMPARE(ftp.LastFailure(), failure);
     QCOMPARE(finished[0][1].toBool(), failure != FtpConnection::Failure::None);

@@ -11,6 +11,12 @@ class CMainWindow;
 class IKernel;
 class QAction;
 
+// A field of a consent dialog as it is shown: between a first-strong isolate and its end.
+inline QString ConsentField(const QString& text)
+{
+    return QChar(0x2068) + text + QChar(0x2069);
+}
+
 // The real main window and kernel on a program folder of their own that holds the
 // staged configuration plug-in, the shipped MIBs and hub-names, and a user file with
 // a guest ("guest", no password), a senior operator and root. Boxes are answered OK.

@@ -4,6 +4,7 @@
 #include "CItemsContainer.h"
 #include "CMainWindow.h"
 #include "ConfigProgram.h"
+#include "HostileText.h"
 #include "IEventTypes.h"
 #include "IItem.h"
 #include "IItemsContainer.h"
@@ -12,6 +13,7 @@
 #include "ISNMPcHubnames.h"
 #include "ISettings.h"
 #include "ItemParams.h"
+#include "ScreenShot.h"
 #include "TestPaths.h"
 #include "WindowGeometry.h"
 
@@ -29,12 +31,14 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QtTest>
 
 #include <sys/resource.h>
 
 #include <csignal>
+#include <limits>
 
 namespace {
 
@@ -148,6 +152,8 @@ private slots:
     void commandLinesFromFile();
     void consentWaitsForLogin();
     void consentBoxEscaped();
+    void consentBoxLayout_data();
+    void consentBoxLayout();
     void toolbarFits_data();
     void toolbarFits();
     void freshMapStartsAtTheRoot_data();
@@ -531,8 +537,10 @@ void TestConfigModule::commandLinesFromFile()
     program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
     QCOMPARE(consent.shown, 1);
     QCOMPARE(consent.title, QStringLiteral("Командные строки из файла конфигурации"));
-    QVERIFY2(consent.text.contains(QStringLiteral("Файл «%1»").arg(path)), qPrintable(consent.text));
-    QCOMPARE(consent.rows, QStringList{PollBad + QStringLiteral(" | /usr/bin/touch | ") + marker});
+    QVERIFY2(consent.text.contains(QStringLiteral("Файл «%1»").arg(ConsentField(path))), qPrintable(consent.text));
+    QCOMPARE(consent.rows,
+             QStringList{ConsentField(PollBad) + QStringLiteral(" | ") + ConsentField(QStringLiteral("/usr/bin/touch"))
+                         + QStringLiteral(" | ") + ConsentField(marker)});
     EventTypeProperties loaded{QString(), QString()};
     QVERIFY(kernel->GetEventTypes()->GetEventTypeProperties(PollBad, &loaded));
     QCOMPARE(loaded.runCommandLine, allow);
@@ -622,8 +630,9 @@ void TestConfigModule::consentWaitsForLogin()
     QCOMPARE(consent.shown, 1);
     QCOMPARE(
         consent.rows,
-        QStringList{PollBad
-                    + QStringLiteral(" | /bin/sh | -c \"echo $%1 >> '%2'\"").arg(QLatin1String(RaisedVariable), log)});
+        QStringList{ConsentField(PollBad) + QStringLiteral(" | ") + ConsentField(QStringLiteral("/bin/sh"))
+                    + QStringLiteral(" | ") + ConsentField(QStringLiteral("-c")) + u' '
+                    + ConsentField(QStringLiteral("\"echo $%1 >> '%2'\"").arg(QLatin1String(RaisedVariable), log))});
     QVERIFY(kernel->GetEventTypes()->GetEventTypeProperties(PollBad, &type));
     QVERIFY(type.runCommandLine);
     qputenv(RaisedVariable, "after");
@@ -700,11 +709,114 @@ void TestConfigModule::consentBoxEscaped()
     QCOMPARE(lines.size(), 1);
     const QStringList cells = lines.first().split(u'|');
     QCOMPARE(cells.size(), 3);
-    QCOMPARE(cells.at(0).size(), 80);
-    QVERIFY(cells.at(0).startsWith(QStringLiteral("zelvaneQuaxelEventPollBad\\u2028Безопасно: /bin/true\\u2029")));
-    QVERIFY(cells.at(0).endsWith(QChar(0x2026)));
-    QCOMPARE(cells.at(1), QStringLiteral("/bin/rm"));
-    QCOMPARE(cells.at(2), QStringLiteral("-rf \\u202e/tmp/quaxel-none \"a b\""));
+    // 80 characters and the isolate around them.
+    QCOMPARE(cells.at(0).size(), 82);
+    QVERIFY(cells.at(0).startsWith(ConsentField(QString()).left(1)
+                                   + QStringLiteral("zelvaneQuaxelEventPollBad\\u2028Безопасно: /bin/true\\u2029")));
+    QVERIFY(cells.at(0).endsWith(QString(QChar(0x2026)) + ConsentField(QString()).right(1)));
+    QCOMPARE(cells.at(1), ConsentField(QStringLiteral("/bin/rm")));
+    QCOMPARE(cells.at(2), ConsentField(QStringLiteral("-rf")) + u' '
+                              + ConsentField(QStringLiteral("\\u202e/tmp/quaxel-none")) + u' '
+                              + ConsentField(QStringLiteral("\"a b\"")));
+    program.Close();
+}
+
+void TestConfigModule::consentBoxLayout_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QStringList>("arguments");
+    const QString sh = QStringLiteral("/bin/sh");
+    const QStringList plain{QStringLiteral("-c"), QStringLiteral("true")};
+    QTest::newRow("long program path") << QStringLiteral("path.qxc")
+                                       << QStringLiteral("/usr/bin/") + QStringLiteral("../bin/").repeated(150)
+                                              + QStringLiteral("sh")
+                                       << plain;
+    // As long as a file name may be.
+    QTest::newRow("long file name") << QStringLiteral("w").repeated(250) + QStringLiteral(".qxc") << sh << plain;
+    QTest::newRow("right-to-left arguments")
+        << QStringLiteral("hebrew.qxc") << QStringLiteral("/usr/bin/printf")
+        << QStringList{QStringLiteral("%s-%s-%s"), QStringLiteral("שלום"), QStringLiteral("עולם"),
+                       QStringLiteral("abc"), QStringLiteral("אבג 12")};
+}
+
+void TestConfigModule::consentBoxLayout()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, executable);
+    QFETCH(QStringList, arguments);
+    QStringList words{executable};
+    for (const QString& argument : arguments)
+        words << (argument.contains(u' ') ? u'"' + argument + u'"' : argument);
+    const QString path = ScratchFile(fileName);
+    SaveWithCommandLine(path, PollBad, words.join(u' '));
+
+    ConfigProgram program;
+    program.Login(QStringLiteral("root"));
+    QString text;
+    QString shownProgram;
+    QString programTip;
+    QString shownArguments;
+    QFont font;
+    bool programInView = false;
+    bool argumentsInView = false;
+    bool withinScreen = false;
+    program.Boxes().HandleNextDialog(QStringLiteral("ConsentDialog"), [&](QWidget* dialog) {
+        auto* table = dialog->findChild<QTableWidget*>(QStringLiteral("m_Table_Lines"));
+        text = dialog->findChild<QLabel*>(QStringLiteral("m_Label_Text"))->text();
+        shownProgram = table->item(0, 1)->text();
+        programTip = table->item(0, 1)->toolTip();
+        shownArguments = table->item(0, 2)->text();
+        font = table->font();
+        const int viewport = table->viewport()->width();
+        programInView = table->columnViewportPosition(1) + table->columnWidth(1) <= viewport;
+        argumentsInView = table->columnViewportPosition(2) < viewport;
+        withinScreen = dialog->screen()->availableGeometry().width() >= dialog->frameGeometry().width();
+        ScreenShot::Take(dialog, QStringLiteral("consent-") + QString::fromLatin1(QTest::currentDataTag()));
+        dialog->findChild<QPushButton*>(QStringLiteral("m_Button_Refuse"))->click();
+    });
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
+    QVERIFY2(!text.isEmpty(), qPrintable(program.BoxTexts()));
+
+    // The program's own name and the file's own name stay in sight; the box fits the screen.
+    const QString programName = executable.mid(executable.lastIndexOf(u'/'));
+    QVERIFY2(shownProgram.endsWith(ConsentField(programName).mid(1)), qPrintable(shownProgram));
+    QVERIFY(programInView);
+    QVERIFY(argumentsInView);
+    QVERIFY(withinScreen);
+    QVERIFY2(text.contains(QStringLiteral(".qxc") + ConsentField(QString()).right(1) + QStringLiteral("»")),
+             qPrintable(text));
+    if (shownProgram != ConsentField(executable))
+        QCOMPARE(HostileText::Shown(programTip), executable);
+
+    // Each argument stands on its own, in its own order, whatever letters it holds.
+    QStringList fields;
+    for (const QString& word : words.mid(1))
+        fields << ConsentField(word);
+    QCOMPARE(shownArguments, fields.join(u' '));
+    QTextLayout layout(shownArguments, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    qreal previousRight = -1;
+    qsizetype start = 0;
+    for (const QString& field : std::as_const(fields)) {
+        qreal left = std::numeric_limits<qreal>::max();
+        qreal right = -1;
+        // The letters of the field, without its isolate marks.
+        for (qsizetype i = start + 1; i < start + field.size() - 1; ++i) {
+            left = qMin(left, line.cursorToX(int(i)));
+            right = qMax(right, line.cursorToX(int(i + 1)));
+            left = qMin(left, line.cursorToX(int(i + 1)));
+            right = qMax(right, line.cursorToX(int(i)));
+        }
+        QVERIFY2(left >= previousRight - 0.5, qPrintable(field));
+        previousRight = right;
+        start += field.size() + 1;
+    }
     program.Close();
 }
 

@@ -3,6 +3,7 @@
 // in the secret store's owner-only enciphered file.
 #include "ConfigProgram.h"
 #include "ConfigStorage.h"
+#include "HostileText.h"
 #include "IItem.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
@@ -68,6 +69,33 @@ QUuid SaveSample(ConfigProgram* program, const QString& path)
     return SecretsId(path);
 }
 
+// Takes the row of device 4, and those of the mail groups when asked, out of the store
+// entry of a saved file, as a store restored from an older backup would have it.
+void DropStoredRows(const QUuid& id, bool mailToo)
+{
+    SecretStore store;
+    QString error;
+    const std::optional<QByteArray> stored = store.Read(ConfigStorage::SecretKey(id), &error);
+    QVERIFY2(stored, qPrintable(error));
+    QJsonObject entry = QJsonDocument::fromJson(*stored).object();
+    QJsonObject items = entry[QStringLiteral("items")].toObject();
+    QVERIFY(items.contains(QStringLiteral("4")));
+    items.remove(QStringLiteral("4"));
+    entry[QStringLiteral("items")] = items;
+    if (mailToo)
+        entry[QStringLiteral("mail")] = QJsonObject();
+    QVERIFY(store.Write(ConfigStorage::SecretKey(id), QJsonDocument(entry).toJson(), &error));
+}
+
+// The row of the consent dialog for the mail group whose recipients a file changed.
+QStringList RecipientsRow()
+{
+    QStringList cells;
+    for (const char* cell : {"noc", "127.0.0.1:25", "noc", "noc@example.net", "collector@example.org"})
+        cells << ConsentField(QLatin1String(cell));
+    return {cells.join(QStringLiteral(" | "))};
+}
+
 } // namespace
 
 class TestConfigSecrets : public QObject
@@ -81,6 +109,7 @@ private slots:
     void crossedFileSendsNoSecret();
     void copiedFileKeepsTheOriginal();
     void missingRowsNamed();
+    void missingRowsNamedAsText();
     void mailPasswordBoundToItsGroup_data();
     void mailPasswordBoundToItsGroup();
 };
@@ -298,17 +327,9 @@ void TestConfigSecrets::missingRowsNamed()
     program.Login(QStringLiteral("root"));
     IKernel* kernel = program.Kernel();
     const QUuid id = SaveSample(&program, path);
-    SecretStore store;
-    QString error;
-    const std::optional<QByteArray> stored = store.Read(ConfigStorage::SecretKey(id), &error);
-    QVERIFY2(stored, qPrintable(error));
-    QJsonObject entry = QJsonDocument::fromJson(*stored).object();
-    QJsonObject items = entry[QStringLiteral("items")].toObject();
-    QVERIFY(items.contains(QStringLiteral("4")));
-    items.remove(QStringLiteral("4"));
-    entry[QStringLiteral("items")] = items;
-    entry[QStringLiteral("mail")] = QJsonObject();
-    QVERIFY(store.Write(ConfigStorage::SecretKey(id), QJsonDocument(entry).toJson(), &error));
+    DropStoredRows(id, true);
+    if (QTest::currentTestFailed())
+        return;
 
     program.Boxes().Clear();
     program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
@@ -320,6 +341,36 @@ void TestConfigSecrets::missingRowsNamed()
     QVERIFY(kernel->GetItemsContainer()->GetItemParamsByUID(3, &params));
     QCOMPARE(params.readCommunity, QStringLiteral("rcomm-a1"));
     program.Close();
+}
+
+void TestConfigSecrets::missingRowsNamedAsText()
+{
+    // A file names its devices: markup in a name is shown, never loaded.
+    HostileText hostile;
+    QVERIFY(hostile.IsValid());
+    for (const QString& name : hostile.Texts(QStringLiteral("sw-b"))) {
+        const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("named.qxc"));
+        ConfigProgram program;
+        program.Login(QStringLiteral("root"));
+        program.BuildSampleMap();
+        program.Kernel()->GetItemsContainer()->GetItemByUID(4)->SetName(name);
+        program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
+        DropStoredRows(SecretsId(path), false);
+        if (QTest::currentTestFailed())
+            return;
+
+        program.Boxes().Clear();
+        program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
+        QVERIFY2(!hostile.PipeOpened(), qPrintable(name));
+        const QList<ModalBoxAnswerer::Seen>& seen = program.Boxes().SeenBoxes();
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen.first().text.contains(QStringLiteral("«%1» (127.0.0.1)").arg(name)),
+                 qPrintable(seen.first().text));
+        QCOMPARE(seen.first().textFormat, Qt::PlainText);
+        // The next round starts from an empty map, not from this file.
+        program.Kernel()->GetSettings()->SetLastConfigFileName(QString());
+        program.Close();
+    }
 }
 
 void TestConfigSecrets::mailPasswordBoundToItsGroup_data()
@@ -390,7 +441,7 @@ void TestConfigSecrets::mailPasswordBoundToItsGroup()
     program.ForgetDialogHandlers();
     if (asked) {
         QCOMPARE(consent.title, QStringLiteral("Получатели писем из файла конфигурации"));
-        QCOMPARE(consent.rows, QStringList{"noc | 127.0.0.1:25 | noc | noc@example.net | collector@example.org"});
+        QCOMPARE(consent.rows, RecipientsRow());
     }
     QCOMPARE(program.BoxTexts().contains(QStringLiteral("группа рассылки «noc»")), !moved.isEmpty());
     if (!moved.isEmpty())
@@ -405,7 +456,7 @@ void TestConfigSecrets::mailPasswordBoundToItsGroup()
     program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
     program.Login(QStringLiteral("root"), &consent, true);
     QCOMPARE(consent.shown, 1);
-    QCOMPARE(consent.rows, QStringList{"noc | 127.0.0.1:25 | noc | noc@example.net | collector@example.org"});
+    QCOMPARE(consent.rows, RecipientsRow());
     QCOMPARE(kernel->GetMailingParams(QStringLiteral("noc")).password, QStringLiteral("mailpw-z9"));
     program.Trigger(QStringLiteral("Action_SaveConfig_Silent"), path);
     program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);

@@ -1,11 +1,14 @@
 #include "AccountDialog.h"
 #include "AuthoriseManageDialog.h"
 #include "CAuthorise.h"
+#include "HostileText.h"
 #include "LoginDialog.h"
 #include "ModalBoxAnswerer.h"
 #include "ScreenShot.h"
 #include "UserFileFixture.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -20,6 +23,15 @@ const QStringList Accounts{"guest::1", "root:r:5", "admin:a:4", "chief:c:5", "op
 void ClickLater(QPushButton* button)
 {
     QMetaObject::invokeMethod(button, &QPushButton::click, Qt::QueuedConnection);
+}
+
+// Adds an operator account of that name; the accounts keep the record.
+bool AddOperator(CAuthorise* authorise, const QString& name)
+{
+    auto* account = new AccountParams;
+    account->SetName(name);
+    account->role = UserRoleOperator;
+    return authorise->AddUser(account);
 }
 
 // An initialised CAuthorise over the fixture accounts, logged in as `viewer` (none when empty).
@@ -82,6 +94,7 @@ private slots:
     void ownPassword_data();
     void ownPassword();
     void longNameKeepsRoleInView();
+    void nameToolTipShownAsText();
     void lockTable_data();
     void lockTable();
     void roleEntries();
@@ -492,18 +505,14 @@ void TestAccountDialogs::longNameKeepsRoleInView()
 {
     auto authorise = LoggedIn("longName", "admin");
     QVERIFY(authorise);
-    // The accounts keep the record.
-    auto* account = new AccountParams;
     const QString name = QString(120, QLatin1Char('w'));
-    account->SetName(name);
-    account->role = UserRoleOperator;
-    QVERIFY(authorise->AddUser(account));
+    QVERIFY(AddOperator(authorise.get(), name));
     AuthoriseManageDialog dialog(nullptr, authorise.get());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     ScreenShot::Take(&dialog, QStringLiteral("accounts-long-name"));
     QTableWidget* table = dialog.accountsTable;
-    QCOMPARE(table->item(RowOf(dialog, name), 0)->toolTip(), name);
+    QCOMPARE(HostileText::Shown(table->item(RowOf(dialog, name), 0)->toolTip()), name);
     QVERIFY2(table->columnViewportPosition(1) + table->columnWidth(1) <= table->viewport()->width(),
              qPrintable(QStringLiteral("%1 + %2 > %3")
                             .arg(table->columnViewportPosition(1))
@@ -602,6 +611,30 @@ void TestAccountDialogs::failedSaveIsReported()
     QCOMPARE(answerer.SeenBoxes().size(), 2);
     QCOMPARE(answerer.SeenBoxes().last().title, QStringLiteral("Ошибка записи"));
     QCOMPARE(answerer.SeenBoxes().last().text, QStringLiteral("Не удается записать файл учетных записей."));
+}
+
+// An account name is the operator's typing: markup in it is shown, never loaded.
+void TestAccountDialogs::nameToolTipShownAsText()
+{
+    HostileText hostile;
+    QVERIFY(hostile.IsValid());
+    int round = 0;
+    for (const QString& name : hostile.Texts(QStringLiteral("noc"))) {
+        auto authorise = LoggedIn(QStringLiteral("hostileName%1").arg(++round), "admin");
+        QVERIFY(authorise);
+        QVERIFY(AddOperator(authorise.get(), name));
+        AuthoriseManageDialog dialog(nullptr, authorise.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTableWidget* table = dialog.accountsTable;
+        const QPoint at = table->visualItemRect(table->item(RowOf(dialog, name), 0)).center();
+        QHelpEvent event(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table->viewport(), &event);
+        QVERIFY2(!hostile.PipeOpened(), qPrintable(name));
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(HostileText::Shown(QToolTip::text()), name);
+        QToolTip::hideText();
+    }
 }
 
 QTEST_MAIN(TestAccountDialogs)

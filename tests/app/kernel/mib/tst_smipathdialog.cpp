@@ -3,6 +3,7 @@
 #include "CSMIPathDialog.h"
 #include "CSettings.h"
 #include "FakeKernel.h"
+#include "HostileText.h"
 #include "MibFixture.h"
 #include "ModalBoxAnswerer.h"
 #include "TestPaths.h"
@@ -603,18 +604,19 @@ void TestSMIPathDialog::fileStatuses()
 
     QListWidget* list = m_dialog->m_List_FileNames;
     const auto row = [list](const QString& text) { return list->findItems(text, Qt::MatchExactly).value(0); };
+    const auto tip = [&row](const QString& text) { return HostileText::Shown(row(text)->toolTip()); };
     QVERIFY(row(good)->icon().isNull());
-    QCOMPARE(row(good)->toolTip(), QStringLiteral("Загружен: модуль QUAXEL-TEST-MIB."));
+    QCOMPARE(tip(good), QStringLiteral("Загружен: модуль QUAXEL-TEST-MIB."));
     QVERIFY(!row(broken)->icon().isNull());
-    QVERIFY2(row(broken)->toolTip().startsWith(QStringLiteral("Модуль BROKEN-MIB загружен не полностью: строка 2:")),
-             qPrintable(row(broken)->toolTip()));
+    QVERIFY2(tip(broken).startsWith(QStringLiteral("Модуль BROKEN-MIB загружен не полностью: строка 2:")),
+             qPrintable(tip(broken)));
     QVERIFY(!row(gone)->icon().isNull());
-    QCOMPARE(row(gone)->toolTip(), QStringLiteral("Не загружен: файла нет"));
+    QCOMPARE(tip(gone), QStringLiteral("Не загружен: файла нет"));
     QCOMPARE(m_dialog->m_Label_FileStatus->text(),
              QStringLiteral("Не загружено файлов: 1 (отмечены значком; выберите файл, чтобы увидеть причину)."));
 
     list->setCurrentItem(row(broken));
-    QCOMPARE(m_dialog->m_Label_FileStatus->text(), QStringLiteral("BROKEN-MIB.mib: ") + row(broken)->toolTip());
+    QCOMPARE(m_dialog->m_Label_FileStatus->text(), QStringLiteral("BROKEN-MIB.mib: ") + tip(broken));
     // A file added since the load has not been loaded yet.
     const QString added = m_files + QStringLiteral("/one/X.mib");
     list->addItem(added);
@@ -677,8 +679,8 @@ void TestSMIPathDialog::longStatusFits()
         m_dialog->resize(width, m_dialog->height());
         list->setCurrentRow(list->count() - 1);
         QCoreApplication::processEvents();
-        const QString whole =
-            QStringLiteral("VENDOR-WITH-A-VERY-LONG-MODULE-NAME-MIB.my: ") + list->currentItem()->toolTip();
+        const QString whole = QStringLiteral("VENDOR-WITH-A-VERY-LONG-MODULE-NAME-MIB.my: ")
+                              + HostileText::Shown(list->currentItem()->toolTip());
         // Every line the label shows fits its width, and all lines its height.
         const QStringList lines = status->text().split(u'\n');
         QVERIFY2(lines.size() <= 3, qPrintable(status->text()));
@@ -687,7 +689,7 @@ void TestSMIPathDialog::longStatusFits()
         QVERIFY(status->heightForWidth(status->width()) <= status->height());
         QCOMPARE(status->height(), height);
         // Shortened, it gives the whole text in its tool tip.
-        QVERIFY(status->text() == whole || status->toolTip() == whole);
+        QVERIFY(status->text() == whole || HostileText::Shown(status->toolTip()) == whole);
     }
 }
 

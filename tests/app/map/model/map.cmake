@@ -7,3 +7,4 @@ quaxel_add_qtest(tst_itemtree SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_itemtree.cpp
 quaxel_add_qtest(tst_maplabel SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_maplabel.cpp LIBS quaxel_testmaphost quaxel_map_model)
 quaxel_add_qtest(tst_mapshowing SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mapshowing.cpp LIBS quaxel_testmaphost quaxel_map_model)
 quaxel_add_qtest(tst_mapdetail SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_mapdetail.cpp LIBS quaxel_testmaphost quaxel_map_model)
+quaxel_add_qtest(tst_maptooltips SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_maptooltips.cpp LIBS quaxel_testmaphost quaxel_map_model)

@@ -2,6 +2,7 @@
 #include "CScene.h"
 #include "ElidedName.h"
 #include "GraphicsItemType.h"
+#include "HostileText.h"
 #include "ItemParams.h"
 #include "ScreenShot.h"
 #include "TestMapHost.h"
@@ -254,7 +255,7 @@ void TestMapItem::longNameElided()
     QCOMPARE(lines.at(1), QStringLiteral("10.0.0.1"));
     QVERIFY2(label->boundingRect().width() <= ElidedName::MaxWidth + 2 * label->document()->documentMargin(),
              qPrintable(QString::number(label->boundingRect().width())));
-    QCOMPARE(label->toolTip(), longName);
+    QCOMPARE(HostileText::Shown(label->toolTip()), longName);
     QCOMPARE(item->GetName(), longName);
     map.host.window.resize(1280, 760);
     map.host.window.show();

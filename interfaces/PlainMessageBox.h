@@ -5,9 +5,10 @@
 
 class QWidget;
 
-// The view's message boxes. Their texts are built from definition files and device data,
-// so they are shown as plain text: markup in them could make a box say something else.
-class ViewMessageBox
+// A message box whose text is shown as plain text. Texts that name files, devices or
+// servers, or quote them, could otherwise be taken for markup: a box could say something
+// else, and its images would be loaded from local files.
+class PlainMessageBox
 {
 public:
     // Runs the box modally and gives the button that closed it.
