@@ -18,6 +18,8 @@ class TestMapShowing : public QObject
 private slots:
     void showAgainMatchesFreshShowing_data();
     void showAgainMatchesFreshShowing();
+    void showBackMatchesFreshShowing_data();
+    void showBackMatchesFreshShowing();
     void scrollsAsEnsureVisibleDoes_data();
     void scrollsAsEnsureVisibleDoes();
 };
@@ -104,6 +106,62 @@ void TestMapShowing::showAgainMatchesFreshShowing()
                                                                             Qt::IntersectsItemShape));
         }
     }
+}
+
+void TestMapShowing::showBackMatchesFreshShowing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing") << QStringLiteral("nothing");
+    QTest::newRow("picture moved onto another") << QStringLiteral("onto");
+    QTest::newRow("picture moved onto a later one") << QStringLiteral("onto later");
+    QTest::newRow("picture moved away") << QStringLiteral("away");
+    QTest::newRow("device added") << QStringLiteral("added");
+}
+
+void TestMapShowing::showBackMatchesFreshShowing()
+{
+    QFETCH(QString, change);
+    // The map, shown once, then changed while another map is shown. Without links: a link
+    // keeps its bend point where it was made, so the map made afresh would differ by them.
+    const auto build = [](MapFixture* map, const QList<QPointF>& positions, QList<CItem*>* devices) {
+        IItem* root = map->container->GetRootItem();
+        CItem* net = map->Add(root, 0, QStringLiteral("N"));
+        CItem* other = map->Add(root, 0, QStringLiteral("Other"));
+        for (int i = 0; i < positions.size(); ++i)
+            devices->append(map->Add(net, 1, QStringLiteral("D%1").arg(i), positions.at(i)));
+        map->Add(other, 1, QStringLiteral("Far"), QPointF(50, 50));
+        return std::pair{net, other};
+    };
+    QList<QPointF> positions;
+    for (int i = 0; i < 6; ++i)
+        positions << QPointF((i % 3) * 200.0, (i / 3) * 200.0);
+    MapFixture map;
+    QList<CItem*> devices;
+    const auto [net, other] = build(&map, positions, &devices);
+    map.container->ShowContainer(net, false);
+    map.container->ShowContainer(other, false);
+
+    if (change == QLatin1String("onto"))
+        devices.at(4)->GetPictureItem()->setPos(devices.at(1)->GetPictureItem()->pos());
+    else if (change == QLatin1String("onto later"))
+        devices.at(0)->GetPictureItem()->setPos(devices.at(5)->GetPictureItem()->pos());
+    else if (change == QLatin1String("away"))
+        devices.at(3)->GetPictureItem()->setPos(QPointF(900, -400));
+    else if (change == QLatin1String("added"))
+        devices << map.Add(net, 1, QStringLiteral("D6"), devices.at(2)->GetPictureItem()->pos());
+
+    // The same map where it stands now, never shown before, shown afresh.
+    QList<QPointF> now;
+    for (CItem* device : std::as_const(devices))
+        now << device->GetPictureItem()->pos();
+    MapFixture fresh;
+    QList<CItem*> freshDevices;
+    const auto freshNet = build(&fresh, now, &freshDevices).first;
+    fresh.container->ShowContainer(freshNet, false);
+
+    map.container->ShowContainer(net, false);
+    QCOMPARE(Snapshot(static_cast<CScene*>(map.container->GetScene())),
+             Snapshot(static_cast<CScene*>(fresh.container->GetScene())));
 }
 
 void TestMapShowing::scrollsAsEnsureVisibleDoes_data()
