@@ -1,23 +1,26 @@
 // The events log of the real program under SNMPv1 traps that another process sends.
 //
-// Storm: linkDown traps (200,000) from 100 senders, paced (at 40,000/s), into a map of
-// 10,000 devices of which the senders are 100, the main window shown with the log's
-// current page in front. Steady: 1,000 traps/s for 60 s into the same program.
-// Every round runs the program in a process of its own and the senders in a further one, all
-// as a normal user (started as root, the bench runs itself again as "nobody").
-// Peer rounds, alternating with the storm's, send the same storm to a bare UDP receiver:
-// what the senders and the machine deliver at all.
+// Storm: linkDown traps (200,000) from 100 senders, as fast as they can send (or paced at a
+// given rate), into a map of 10,000 devices of which the senders are 100, the main window
+// shown with the log's current page in front. Steady: 1,000 traps/s for 60 s into the same
+// program. Every round runs the program in a process of its own and the senders in a further
+// one, all as a normal user (started as root, the bench runs itself again as "nobody").
+// Peer rounds, alternating with the storm's, send the same storm to a bare UDP receiver (what
+// the senders and the machine deliver at all) and to snmptrapd (what a plain trap receiver
+// keeps). With "pin", receivers run on the lower half of the cores and senders on the upper.
 //
 // Figures, medians over the rounds, with their goals:
 // - the longest gap between two ticks of a 5 ms timer on the GUI thread during the storm;
 // - the intake: traps sent / (first send -> last row shown), with the traps lost beside it;
+//   unpaced, it is what the program takes in at most;
+// - the trap thread's CPU time per trap (decoding, matching the sender, raising the event);
 // - confirming every row of the current page ("Подтвердить" on all of them): the time until
 //   the GUI thread is free again;
 // - resident memory after confirming and "Сохранить и очистить", against before the storm;
 // - the steady case: every trap shown, and its longest GUI gap.
 //
-// Usage: bench_eventslog_storm [rounds = 5] [storm traps = 200000] [storm rate = 40000]
-//                              [steady seconds = 60]
+// Usage: bench_eventslog_storm [rounds = 10] [storm traps = 200000] [storm rate = 0, unpaced]
+//                              [steady seconds = 60] [pin]
 // The exit code is 0 when every goal is met.
 #include "BenchProgramFolder.h"
 #include "CMainWindow.h"
@@ -37,7 +40,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QSettings>
@@ -49,6 +54,7 @@
 #include <arpa/inet.h>
 #include <malloc.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -70,7 +76,8 @@ constexpr int kTickMs = 5;
 const QByteArray kCommunity = "traps";
 
 constexpr double kGapGoalMs = 100;
-constexpr double kIntakeGoal = 30000;
+constexpr double kIntakeGoal = 100000;
+constexpr double kTrapCpuGoalUs = 8;
 constexpr double kConfirmGoalMs = 1000;
 constexpr double kMemoryGoal = 1.10;
 
@@ -113,10 +120,55 @@ Figures ParseResult(const QByteArray& output)
     return figures;
 }
 
-// The senders: `count` traps to the port, paced at `rate`, each from the next of the
-// senders' addresses in turn, over a few threads.
-int Send(int port, int count, int rate)
+// Which cores a process of the round runs on.
+enum class Cores
 {
+    Any,
+    Receiver,
+    Sender
+};
+
+Cores CoresFromText(const QByteArray& text)
+{
+    return text == "receiver" ? Cores::Receiver : text == "sender" ? Cores::Sender : Cores::Any;
+}
+
+// Receivers on the lower half of the cores, senders on the upper half.
+void Pin(Cores cores)
+{
+    const int count = QThread::idealThreadCount();
+    if (cores == Cores::Any || count < 2)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int half = count / 2;
+    for (int cpu = cores == Cores::Receiver ? 0 : half; cpu < (cores == Cores::Receiver ? half : count); ++cpu)
+        CPU_SET(cpu, &set);
+    if (sched_setaffinity(0, sizeof set, &set) != 0)
+        std::perror("sched_setaffinity");
+}
+
+// CPU time, in nanoseconds, of this process's threads named `name` so far.
+qint64 ThreadCpuNs(const QByteArray& name)
+{
+    qint64 total = 0;
+    const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& task : tasks) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile schedstat(QStringLiteral("/proc/self/task/%1/schedstat").arg(task));
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += schedstat.readAll().split(' ').value(0).toLongLong();
+    }
+    return total;
+}
+
+// The senders: `count` traps to the port, paced at `rate` (0: as fast as they can), each from
+// the next of the senders' addresses in turn, over a few threads.
+int Send(int port, int count, int rate, Cores cores)
+{
+    Pin(cores);
     std::vector<QByteArray> packets;
     for (int ifIndex = 1; ifIndex <= 48; ++ifIndex)
         packets.push_back(TrapPackets::LinkDown(kCommunity, ifIndex));
@@ -146,7 +198,8 @@ int Send(int port, int count, int rate)
         threads.emplace_back([&, t] {
             int own = 0;
             for (int i = t; i < count; i += kSenderThreads) {
-                std::this_thread::sleep_until(start + std::chrono::nanoseconds(qint64(i) * 1'000'000'000 / rate));
+                if (rate > 0)
+                    std::this_thread::sleep_until(start + std::chrono::nanoseconds(qint64(i) * 1'000'000'000 / rate));
                 const QByteArray& packet = packets[std::size_t(i) % packets.size()];
                 own += sendto(sockets[std::size_t(i) % sockets.size()], packet.constData(), size_t(packet.size()), 0,
                               reinterpret_cast<const sockaddr*>(&target), sizeof target)
@@ -171,13 +224,16 @@ int Send(int port, int count, int rate)
 class SenderProcess
 {
 public:
-    void Start(int port, int count, int rate)
+    void Start(int port, int count, int rate, Cores receiverCores)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--send"), QString::number(port),
-                                                                  QString::number(count), QString::number(rate)});
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--send"), QString::number(port), QString::number(count), QString::number(rate),
+                         receiverCores == Cores::Any ? QStringLiteral("any") : QStringLiteral("sender")});
     }
     bool Finished() const { return m_process.state() == QProcess::NotRunning; }
+    // Outside an event loop: whether it ended within `ms`.
+    bool WaitFinished(int ms) { return m_process.waitForFinished(ms) || Finished(); }
     Figures Result()
     {
         m_process.waitForFinished(-1);
@@ -188,9 +244,20 @@ private:
     QProcess m_process;
 };
 
-// The peer: the same storm into a bare UDP socket with the trap reader's receive buffer.
-int ReceiveBare(int count, int rate)
+// Until nothing more has come for a second.
+void WaitUntilQuiet(const std::function<qint64()>& received)
 {
+    qint64 seen = -1;
+    while (received() != seen) {
+        seen = received();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+}
+
+// The peer: the same storm into a bare UDP socket with the trap reader's receive buffer.
+int ReceiveBare(int count, int rate, Cores cores)
+{
+    Pin(cores);
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -217,18 +284,84 @@ int ReceiveBare(int count, int rate)
         }
     });
     SenderProcess senders;
-    senders.Start(ntohs(local.sin_port), count, rate);
+    senders.Start(ntohs(local.sin_port), count, rate, cores);
     Figures figures = senders.Result();
-    int seen = -1;
-    while (received != seen) {
-        seen = received;
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
+    WaitUntilQuiet([&] { return qint64(received); });
     stop = true;
     reader.join();
     close(fd);
     figures.insert(QStringLiteral("shown"), received);
     figures.insert(QStringLiteral("lastShownNs"), double(lastNs));
+    PrintResult(figures);
+    return 0;
+}
+
+// The other peer: snmptrapd, logging one mark per trap to a file.
+int ReceiveSnmptrapd(int count, int rate, Cores cores)
+{
+    Pin(cores);
+    QTemporaryDir folder;
+    QFile config(folder.filePath(QStringLiteral("snmptrapd.conf")));
+    if (!folder.isValid() || !config.open(QIODevice::WriteOnly) || config.write("disableAuthorization yes\n") < 0)
+        return 1;
+    config.close();
+    const int port = SnmpAgent::FreeUdpPort();
+    const QString log = folder.filePath(QStringLiteral("traps.log"));
+    QProcess trapd;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SNMP_PERSISTENT_DIR"), folder.path());
+    trapd.setProcessEnvironment(environment);
+    trapd.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    trapd.start(QStringLiteral("/usr/sbin/snmptrapd"),
+                {QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-c"), config.fileName(),
+                 QStringLiteral("-m"), QString(), QStringLiteral("-M"), QStringLiteral("/dev/null"),
+                 QStringLiteral("-Lf"), log, QStringLiteral("-F"), QStringLiteral("|"),
+                 QStringLiteral("udp:127.0.0.1:%1").arg(port)});
+    if (!trapd.waitForStarted())
+        return 1;
+    // It listens once the port can no longer be bound.
+    for (;;) {
+        const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool free = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(probe);
+        if (!free)
+            break;
+        if (trapd.waitForFinished(10)) {
+            std::fprintf(stderr, "snmptrapd ended before it listened\n");
+            return 1;
+        }
+    }
+    // One mark per trap logged, and when the last one was.
+    qint64 marks = 0;
+    qint64 lastMarkNs = 0;
+    qint64 readBytes = 0;
+    QFile file(log);
+    const auto received = [&] {
+        if (file.isOpen() || file.open(QIODevice::ReadOnly)) {
+            file.seek(readBytes);
+            const QByteArray more = file.readAll();
+            readBytes += more.size();
+            if (more.count('|') > 0) {
+                marks += more.count('|');
+                lastMarkNs = NowNs();
+            }
+        }
+        return marks;
+    };
+    SenderProcess senders;
+    senders.Start(port, count, rate, cores);
+    while (!senders.WaitFinished(20))
+        received();
+    Figures figures = senders.Result();
+    WaitUntilQuiet(received);
+    trapd.terminate();
+    trapd.waitForFinished();
+    figures.insert(QStringLiteral("shown"), double(marks));
+    figures.insert(QStringLiteral("lastShownNs"), double(lastMarkNs));
     PrintResult(figures);
     return 0;
 }
@@ -294,8 +427,9 @@ void TimeAction(QAction* action, Figures* figures, const QString& name)
 
 // The real program as a receiver: `count` traps at `rate`; with `storm`, confirming and
 // clearing follow.
-int ReceiveInProgram(bool storm, int count, int rate)
+int ReceiveInProgram(bool storm, int count, int rate, Cores cores)
 {
+    Pin(cores);
     QTemporaryDir folder;
     if (!folder.isValid() || !BenchProgramFolder::Prepare(folder.path(), {QStringLiteral("Chronda.so")}))
         return 1;
@@ -362,11 +496,13 @@ int ReceiveInProgram(bool storm, int count, int rate)
     // What the program holds before the storm, without what the allocator merely keeps.
     malloc_trim(0);
     const long beforeKb = ProcessFigures::ResidentKilobytes();
+    const qint64 trapCpuNs = ThreadCpuNs("snmp-traps");
+    const qint64 readCpuNs = ThreadCpuNs("snmp-trap-read");
     SenderProcess senders;
     lastTickNs = NowNs();
     lastTickCpuUs = ProcessFigures::ThreadCpuMicroseconds();
     pulse.start(kTickMs);
-    senders.Start(port, count, rate);
+    senders.Start(port, count, rate, cores);
     {
         // Until the senders are done and every trap is shown, or nothing has come for 3 s.
         QEventLoop loop;
@@ -395,6 +531,8 @@ int ReceiveInProgram(bool storm, int count, int rate)
     figures.insert(QStringLiteral("gapMs"), double(longestGapNs) / 1e6);
     figures.insert(QStringLiteral("gapsOverGoal"), gapsOverGoal);
     figures.insert(QStringLiteral("busyMs"), double(longestBusyUs) / 1e3);
+    figures.insert(QStringLiteral("trapCpuUs"), double(ThreadCpuNs("snmp-traps") - trapCpuNs) / 1e3);
+    figures.insert(QStringLiteral("readCpuUs"), double(ThreadCpuNs("snmp-trap-read") - readCpuNs) / 1e3);
 
     if (storm) {
         Settle(500);
@@ -450,38 +588,60 @@ const char* Verdict(bool met)
     return met ? "met" : "NOT MET";
 }
 
-int Orchestrate(int rounds, int stormTraps, int stormRate, int steadySeconds)
+double SendRate(const Figures& round)
+{
+    const double spanNs = round.value("lastSendNs") - round.value("firstNs");
+    return spanNs > 0 ? round.value("sent") * 1e9 / spanNs : 0;
+}
+
+double LostRounds(const QList<Figures>& rounds)
+{
+    return double(std::count_if(rounds.cbegin(), rounds.cend(), [](const Figures& r) { return Lost(r) > 0; }));
+}
+
+int Orchestrate(int rounds, int stormTraps, int stormRate, int steadySeconds, bool pin)
 {
     using ProcessFigures::Median;
+    const int cores = QThread::idealThreadCount();
     std::printf("Events log of the real program under traps from another process; %d rounds, load average %.1f on "
-                "%d cores at the start\n",
-                rounds, ProcessFigures::LoadAverage(), QThread::idealThreadCount());
+                "%d cores at the start%s\n",
+                rounds, ProcessFigures::LoadAverage(), cores,
+                pin ? "; receivers on the lower half of the cores, senders on the upper" : "");
+    const QString receiver = pin ? QStringLiteral("receiver") : QStringLiteral("any");
     QList<Figures> storms;
-    QList<Figures> peers;
+    QList<Figures> bares;
+    QList<Figures> trapds;
+    QList<double> loads;
     for (int round = 1; round <= rounds; ++round) {
-        const QStringList args{QString::number(stormTraps), QString::number(stormRate)};
+        const QStringList args{QString::number(stormTraps), QString::number(stormRate), receiver};
+        const double load = ProcessFigures::LoadAverage();
         const Figures storm = RunRound(QStringList{QStringLiteral("--storm")} + args);
-        const Figures peer = RunRound(QStringList{QStringLiteral("--bare")} + args);
-        if (storm.isEmpty() || peer.isEmpty()) {
+        const Figures bare = RunRound(QStringList{QStringLiteral("--bare")} + args);
+        const Figures trapd = RunRound(QStringList{QStringLiteral("--snmptrapd")} + args);
+        if (storm.isEmpty() || bare.isEmpty() || trapd.isEmpty()) {
             std::printf("round %d failed\n", round);
             return 1;
         }
         storms.append(storm);
-        peers.append(peer);
-        std::printf("  storm round %d: sent %.0f, trap reader %.0f, shown %.0f; intake %.0f/s; GUI gap %.1f ms (busy "
-                    "%.1f ms); confirm %.0f ms (CPU %.0f ms), left %.0f; clear %.0f ms; memory %.0f -> %.0f KiB "
-                    "(peak %.0f); peer: %.0f received, %.0f/s; load %.1f\n",
-                    round, storm.value("sent"), storm.value("traps"), storm.value("shown"), IntakeRate(storm),
-                    storm.value("gapMs"), storm.value("busyMs"), storm.value("confirmMs"), storm.value("confirmCpuMs"),
-                    storm.value("leftUnconfirmed"), storm.value("clearMs"), storm.value("beforeKb"),
-                    storm.value("afterKb"), storm.value("peakKb"), peer.value("shown"), IntakeRate(peer),
-                    ProcessFigures::LoadAverage());
+        bares.append(bare);
+        trapds.append(trapd);
+        loads.append((load + ProcessFigures::LoadAverage()) / 2);
+        std::printf("  storm round %d: sent %.0f at %.0f/s, trap reader %.0f, shown %.0f; intake %.0f/s; trap thread "
+                    "%.2f us/trap, reader %.2f us/trap; GUI gap %.1f ms (busy %.1f ms); confirm %.0f ms (CPU %.0f "
+                    "ms), left %.0f; clear %.0f ms; memory %.0f -> %.0f KiB (peak %.0f); bare UDP: %.0f received, "
+                    "%.0f/s; snmptrapd: %.0f logged, %.0f/s; load %.1f\n",
+                    round, storm.value("sent"), SendRate(storm), storm.value("traps"), storm.value("shown"),
+                    IntakeRate(storm), storm.value("trapCpuUs") / storm.value("traps"),
+                    storm.value("readCpuUs") / storm.value("traps"), storm.value("gapMs"), storm.value("busyMs"),
+                    storm.value("confirmMs"), storm.value("confirmCpuMs"), storm.value("leftUnconfirmed"),
+                    storm.value("clearMs"), storm.value("beforeKb"), storm.value("afterKb"), storm.value("peakKb"),
+                    bare.value("shown"), IntakeRate(bare), trapd.value("shown"), IntakeRate(trapd), loads.last());
         std::fflush(stdout);
     }
     QList<Figures> steadies;
     for (int round = 1; round <= rounds && steadySeconds > 0; ++round) {
-        const Figures steady =
-            RunRound({QStringLiteral("--steady"), QString::number(steadySeconds * 1000), QStringLiteral("1000")});
+        const Figures steady = RunRound(
+            {QStringLiteral("--steady"), QString::number(steadySeconds * 1000), QStringLiteral("1000"), receiver});
         if (steady.isEmpty()) {
             std::printf("steady round %d failed\n", round);
             return 1;
@@ -496,8 +656,9 @@ int Orchestrate(int rounds, int stormTraps, int stormRate, int steadySeconds)
     const double gap = Median(Each(storms, [](const Figures& r) { return r.value("gapMs"); }));
     const double intake = Median(Each(storms, IntakeRate));
     const QList<double> losses = Each(storms, Lost);
-    const double lostRounds =
-        double(std::count_if(losses.cbegin(), losses.cend(), [](double lost) { return lost > 0; }));
+    const double lostRounds = LostRounds(storms);
+    const double trapCpu =
+        Median(Each(storms, [](const Figures& r) { return r.value("trapCpuUs") / std::max(1.0, r.value("traps")); }));
     const double confirm = Median(Each(storms, [](const Figures& r) { return r.value("confirmMs"); }));
     const bool confirmedAll =
         std::all_of(storms.cbegin(), storms.cend(), [](const Figures& r) { return r.value("leftUnconfirmed") == 0; });
@@ -508,22 +669,29 @@ int Orchestrate(int rounds, int stormTraps, int stormRate, int steadySeconds)
         return spanNs > 0 ? r.value("traps") * 1e9 / spanNs : 0;
     }));
     const double readerLost = Median(Each(storms, [](const Figures& r) { return r.value("sent") - r.value("traps"); }));
-    const double peerRate = Median(Each(peers, IntakeRate));
-    const double peerLost = Median(Each(peers, Lost));
+    const double load = Median(loads);
 
     const bool gapMet = gap <= kGapGoalMs;
     const bool intakeMet = intake >= kIntakeGoal && lostRounds == 0;
+    const bool trapCpuMet = trapCpu <= kTrapCpuGoalUs;
     const bool confirmMet = confirm <= kConfirmGoalMs && confirmedAll;
     const bool memoryMet = memory <= kMemoryGoal;
-    std::printf("Storm of %d linkDown traps paced at %d/s from %d senders among %d devices; medians of %d rounds:\n",
-                stormTraps, stormRate, kSenders, kDevices, rounds);
+    std::printf("Storm of %d linkDown traps %s from %d senders among %d devices; medians of %d rounds at load %.1f "
+                "(median of the rounds) on %d cores:\n",
+                stormTraps, stormRate > 0 ? qPrintable(QStringLiteral("paced at %1/s").arg(stormRate)) : "unpaced",
+                kSenders, kDevices, rounds, load, cores);
     std::printf("  longest GUI gap  : %.1f ms (goal <= %.0f ms) %s; the GUI thread's longest work between two "
                 "ticks %.1f ms of CPU time (a gap beyond it is the wait for a core)\n",
                 gap, kGapGoalMs, Verdict(gapMet),
                 Median(Each(storms, [](const Figures& r) { return r.value("busyMs"); })));
-    std::printf("  intake           : %.0f traps/s sent / (first send -> last row shown), lost %.0f (median; rounds "
-                "with loss %.0f of %d) (goal >= %.0f/s, nothing lost) %s\n",
-                intake, Median(losses), lostRounds, rounds, kIntakeGoal, Verdict(intakeMet));
+    std::printf("  intake           : %.0f traps/s sent / (first send -> last row shown)%s, senders %.0f/s; lost %.0f "
+                "(median; rounds with loss %.0f of %d) (goal >= %.0f/s, nothing lost) %s\n",
+                intake, stormRate > 0 ? " (the pace, not the capacity)" : "", Median(Each(storms, SendRate)),
+                Median(losses), lostRounds, rounds, kIntakeGoal, Verdict(intakeMet));
+    std::printf(
+        "  trap thread      : %.2f us of CPU time per trap (goal <= %.0f us) %s; the reader thread %.2f us\n", trapCpu,
+        kTrapCpuGoalUs, Verdict(trapCpuMet),
+        Median(Each(storms, [](const Figures& r) { return r.value("readCpuUs") / std::max(1.0, r.value("traps")); })));
     std::printf(
         "  confirm-all      : %.0f ms until the GUI thread is free, %.0f ms of its CPU time (goal <= %.0f ms, every "
         "row confirmed) %s; then \"Сохранить и очистить\" %.0f ms\n",
@@ -532,8 +700,12 @@ int Orchestrate(int rounds, int stormTraps, int stormRate, int steadySeconds)
     std::printf("  memory           : %.3f x before once confirmed and cleared (goal <= %.2f) %s\n", memory,
                 kMemoryGoal, Verdict(memoryMet));
     std::printf("  where traps go   : trap reader %.0f traps/s (first send -> last Trap signal), lost %.0f before the "
-                "log; bare UDP receiver (peer) %.0f/s, lost %.0f\n",
-                readerRate, readerLost, peerRate, peerLost);
+                "log\n",
+                readerRate, readerLost);
+    std::printf("  peers            : bare UDP receiver %.0f/s, lost %.0f (rounds with loss %.0f of %d); snmptrapd "
+                "%.0f/s, lost %.0f (rounds with loss %.0f of %d)\n",
+                Median(Each(bares, IntakeRate)), Median(Each(bares, Lost)), LostRounds(bares), rounds,
+                Median(Each(trapds, IntakeRate)), Median(Each(trapds, Lost)), LostRounds(trapds), rounds);
     bool steadyMet = true;
     if (!steadies.isEmpty()) {
         const double steadyGap = Median(Each(steadies, [](const Figures& r) { return r.value("gapMs"); }));
@@ -547,7 +719,7 @@ int Orchestrate(int rounds, int stormTraps, int stormRate, int steadySeconds)
                     Verdict(steadyMet), Median(Each(steadies, [](const Figures& r) { return r.value("busyMs"); })));
     }
     std::printf("load average %.1f at the end\n", ProcessFigures::LoadAverage());
-    return gapMet && intakeMet && confirmMet && memoryMet && steadyMet ? 0 : 2;
+    return gapMet && intakeMet && trapCpuMet && confirmMet && memoryMet && steadyMet ? 0 : 2;
 }
 
 } // namespace
@@ -556,7 +728,8 @@ int main(int argc, char* argv[])
 {
     NormalUser::BecomeOne(argv);
     if (argc > 1 && QByteArray(argv[1]) == "--send")
-        return argc == 5 ? Send(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt())
+        return argc == 6 ? Send(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toInt(),
+                                CoresFromText(argv[5]))
                          : 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -568,10 +741,16 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Quaxel"));
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
+    const int count = args.value(2).toInt();
+    const int rate = args.value(3).toInt();
+    const Cores cores = CoresFromText(args.value(4).toLatin1());
     if (mode == QStringLiteral("--bare"))
-        return ReceiveBare(args.value(2).toInt(), args.value(3).toInt());
+        return ReceiveBare(count, rate, cores);
+    if (mode == QStringLiteral("--snmptrapd"))
+        return ReceiveSnmptrapd(count, rate, cores);
     if (mode == QStringLiteral("--storm") || mode == QStringLiteral("--steady"))
-        return ReceiveInProgram(mode == QStringLiteral("--storm"), args.value(2).toInt(), args.value(3).toInt());
-    return Orchestrate(args.value(1, QStringLiteral("5")).toInt(), args.value(2, QStringLiteral("200000")).toInt(),
-                       args.value(3, QStringLiteral("40000")).toInt(), args.value(4, QStringLiteral("60")).toInt());
+        return ReceiveInProgram(mode == QStringLiteral("--storm"), count, rate, cores);
+    return Orchestrate(args.value(1, QStringLiteral("10")).toInt(), args.value(2, QStringLiteral("200000")).toInt(),
+                       args.value(3, QStringLiteral("0")).toInt(), args.value(4, QStringLiteral("60")).toInt(),
+                       args.value(5) == QStringLiteral("pin"));
 }

@@ -18,6 +18,15 @@ namespace {
 
 constexpr int kColumnCount = 5;
 constexpr int kUserDefinedPolicy = 3;
+// Before any announcement was timed, one is taken to cost this many times the applying of its
+// events: the first turn applies for a quarter of the budget.
+constexpr qint64 kUntimedAnnouncementFactor = 3;
+
+qint64 SteadyNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 bool IsPollEvent(const QString& identifier)
 {
@@ -35,6 +44,7 @@ CChrondaModel::CChrondaModel(IKernel* kernel, QObject* parent, std::function<qin
     // The interface language is chosen before the program starts.
     , m_confirmedText(tr("Да"))
     , m_unconfirmedText(tr("Нет"))
+    , m_turnClock(SteadyNowNs)
 {
     m_sliceTimer.setSingleShot(true);
     connect(&m_sliceTimer, &QTimer::timeout, this, &CChrondaModel::OnSliceTimer);
@@ -144,21 +154,38 @@ void CChrondaModel::ApplyIfNoBacklog()
 void CChrondaModel::ApplySlice(std::chrono::nanoseconds budget)
 {
     m_sliceTimer.stop();
-    QElapsedTimer spent;
-    spent.start();
+    const qint64 start = m_turnClock();
     // Each event's rules see the rows of the events before it, shown yet or not.
     while (!m_queue.empty()) {
         const std::unique_ptr<PendingLogEvent> event = std::move(m_queue.front());
         m_queue.pop_front();
         ApplyLoggingRules(*event);
-        if (spent.nsecsElapsed() >= budget.count())
+        const qint64 spent = m_turnClock() - start;
+        if (spent + AnnouncementEstimateNs(m_store.RowCount() - m_shownRows, spent) >= budget.count())
             break;
     }
+    const int rows = m_store.RowCount() - m_shownRows;
+    const qint64 announcing = m_turnClock();
     ShowAddedRows();
+    if (rows > 0) {
+        m_announcedNs = m_turnClock() - announcing;
+        m_announcedRows = rows;
+    }
     if (m_queue.empty())
         m_sinceDrained.start();
     else
         m_sliceTimer.start(0);
+}
+
+qint64 CChrondaModel::AnnouncementEstimateNs(int rows, qint64 applying) const
+{
+    if (rows <= 0)
+        return 0;
+    if (m_announcedRows <= 0)
+        return kUntimedAnnouncementFactor * applying;
+    // Much of an insertion's cost is the views' update, whatever its size: fewer rows are
+    // not taken to cost less than the last announcement did.
+    return rows <= m_announcedRows ? m_announcedNs : m_announcedNs * rows / m_announcedRows;
 }
 
 void CChrondaModel::ShowAddedRows()

@@ -23,10 +23,12 @@ struct PendingLogEvent;
 //
 // Events queued from other threads are applied in their order, in turns of the GUI thread's
 // event loop: a turn starts at most every kMinBatchIntervalMs while events trickle in, applies
-// events for at most the slice budget, announces its rows as one insertion (each insertion
-// costs the views an update, whatever its size) and, when events are left, yields to painting,
-// input and timers with a timer at 0 ms before the next turn. Rows appear as if each event had
-// been applied on its own: a row that a later event of the turn confirms is announced before.
+// events and announces its rows as one insertion (each insertion costs the views an update,
+// whatever its size) within the slice budget, and, when events are left, yields to painting,
+// input and timers with a timer at 0 ms before the next turn. The views' work on an insertion
+// is judged by what the last one took, so a turn stops applying events while its announcement
+// still fits. Rows appear as if each event had been applied on its own: a row that a later
+// event of the turn confirms is announced before.
 class CChrondaModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -63,8 +65,10 @@ public:
     // Applies the queued events at once when they are only the one just queued; behind earlier
     // ones it waits for its turn, so that the order holds and the GUI thread is not held up.
     void ApplyIfNoBacklog();
-    // How long one turn applies events; tests shorten it to make many turns.
+    // How long one turn takes, its announcement included; tests shorten it to make many turns.
     void SetSliceBudget(std::chrono::nanoseconds budget) { m_sliceBudget = budget; }
+    // The clock, in nanoseconds, that turns are timed by; a steady clock unless tests set one.
+    void SetTurnClock(std::function<qint64()> nowNs) { m_turnClock = std::move(nowNs); }
     // The work of the index of unconfirmed rows so far, in steps.
     quint64 IndexSteps() const { return m_store.IndexSteps(); }
 
@@ -82,8 +86,12 @@ private slots:
 private:
     // The row's text of the column as shown; null for the priority, which is looked up.
     const QString* StoredText(const LogRecord& record, int column) const;
-    // Applies queued events, in their order, for at most `budget`, at least one.
+    // Applies queued events, in their order, at least one, and announces their rows, within
+    // `budget` as far as the announcement's cost can be foreseen.
     void ApplySlice(std::chrono::nanoseconds budget);
+    // What announcing `rows` new rows is expected to take, after `applying` nanoseconds of
+    // applying the events that made them.
+    qint64 AnnouncementEstimateNs(int rows, qint64 applying) const;
     void ApplyLoggingRules(PendingLogEvent& event);
     void InsertRecord(PendingLogEvent& event);
     // Announces the rows added since the last announcement as one insertion.
@@ -106,6 +114,11 @@ private:
     // Since the queue was last emptied.
     QElapsedTimer m_sinceDrained;
     std::chrono::nanoseconds m_sliceBudget = kSliceBudget;
+    std::function<qint64()> m_turnClock;
+    // The last announcement of a turn: how long it took and how many rows it had; none yet
+    // while the rows are 0.
+    qint64 m_announcedNs = 0;
+    int m_announcedRows = 0;
     // The rows the views know of; the store holds more only while a turn applies events.
     int m_shownRows = 0;
 };

@@ -46,6 +46,12 @@ CModule::~CModule()
     CModule* self = this;
     s_instance.compare_exchange_strong(self, nullptr);
     m_hasModel = false;
+    {
+        QMutexLocker lock(&m_postedMutex);
+        for (PendingLogEvent* event : m_posted)
+            delete event;
+        m_posted.clear();
+    }
     for (const LogTabEntry& page : std::as_const(m_pages)) {
         delete page.fitter;
         if (page.view) {
@@ -72,10 +78,34 @@ void CModule::SetInstance(CModule* module)
 
 void CModule::PostLogEvent(PendingLogEvent* event)
 {
+    if (QThread::currentThread() != thread()) {
+        bool first = false;
+        {
+            QMutexLocker lock(&m_postedMutex);
+            first = m_posted.empty();
+            m_posted.push_back(event);
+        }
+        if (first)
+            QMetaObject::invokeMethod(this, &CModule::DeliverPosted, Qt::QueuedConnection);
+        return;
+    }
+    // Behind the events other threads posted before it.
+    DeliverPosted();
     emit LogEventSignal(event);
     // On the model's thread the slot ran inside the emit and only queued the event.
-    if (QThread::currentThread() == thread() && m_model)
+    if (m_model)
         m_model->ApplyIfNoBacklog();
+}
+
+void CModule::DeliverPosted()
+{
+    std::vector<PendingLogEvent*> events;
+    {
+        QMutexLocker lock(&m_postedMutex);
+        events.swap(m_posted);
+    }
+    for (PendingLogEvent* event : events)
+        emit LogEventSignal(event);
 }
 
 void CModule::ConfirmAllApparatEvents(quint64 apparatUID, bool pollEventsOnly)

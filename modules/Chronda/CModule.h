@@ -5,10 +5,12 @@
 
 #include <QList>
 #include <QModelIndex>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 
 #include <atomic>
+#include <vector>
 
 class CChrondaModel;
 class IKernel;
@@ -55,6 +57,8 @@ private slots:
     void OnRenderParamsChanged();
 
 private:
+    // Hands the events that other threads posted on to the model, in their order.
+    void DeliverPosted();
     void AddPage(QTableView* view, QSortFilterProxyModel* proxy, const QString& title);
     void SetUpView(QTableView* view);
     // The page shown in the bottom tab widget; null when it is none of ours.
@@ -67,6 +71,10 @@ private:
     std::atomic<bool> m_hasModel = false;
     QPointer<QTabWidget> m_bottomTabs;
     QList<LogTabEntry> m_pages;
+    // Events from other threads, waiting for the GUI thread: one hand-over wakes it for all
+    // that come meanwhile, rather than one per event of a storm.
+    QMutex m_postedMutex;
+    std::vector<PendingLogEvent*> m_posted;
 
     static std::atomic<CModule*> s_instance;
 };

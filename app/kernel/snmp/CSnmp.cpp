@@ -613,7 +613,7 @@ void CSnmp::OnTrap(const SnmpTrapMessage& trap)
         return;
     // Of several items with the sender's address, the one with the lowest UID takes the
     // trap; an address no item has belongs to the root (UID 0).
-    const quint64 uid = m_items->GetUIDByAddress(QHostAddress(trap.sourceAddress));
+    const quint64 uid = m_items->GetUIDByAddress(trap.sourceAddress);
     // Nothing at all is raised for a sender that fails the checks, not even the error
     // event below: the community is all that tells a device from anyone on the network.
     if (!m_items->GetCatchTrapsByUID(uid))
@@ -624,8 +624,8 @@ void CSnmp::OnTrap(const SnmpTrapMessage& trap)
     // Only SNMPv2 notifications carry an error status (an SNMPv1 Trap-PDU has no such
     // field), so this comes before the type check that drops them.
     if (trap.errorStatus != 0) {
-        Raise(QStringLiteral("zelvaneQuaxelEventSnmpTrapError"), {LibraryErrorText(trap.errorStatus)}, uid,
-              trap.sourceAddress);
+        m_kernel->RaiseEvent(QStringLiteral("zelvaneQuaxelEventSnmpTrapError"), {LibraryErrorText(trap.errorStatus)},
+                             uid, trap.sourceAddress, false);
         return;
     }
     if (trap.command != SNMP_MSG_TRAP)
@@ -649,5 +649,5 @@ void CSnmp::OnTrap(const SnmpTrapMessage& trap)
     const QString id = types->GetEventTypeProperties(trapOid, &type)
                            ? type.identifier
                            : QStringLiteral("zelvaneQuaxelEventSnmpUnknownTrap");
-    Raise(id, parameters, uid, trap.sourceAddress);
+    m_kernel->RaiseEvent(id, parameters, uid, trap.sourceAddress, false);
 }

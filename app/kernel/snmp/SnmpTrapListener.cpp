@@ -58,7 +58,7 @@ bool Decode(void* session, SnmpDatagrams* datagrams, const SnmpDatagrams::Entry&
         trap->genericTrap = pdu->trap_type;
         trap->specificTrap = pdu->specific_type;
         trap->bindings = SnmpVarbinds::FromPdu(pdu);
-        trap->sourceAddress = QHostAddress(datagram.sourceAddress).toString();
+        trap->sourceAddress = QHostAddress(datagram.sourceAddress);
     }
     snmp_free_pdu(pdu);
     return notification;

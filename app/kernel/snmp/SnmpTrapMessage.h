@@ -3,6 +3,7 @@
 #include "SnmpValue.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QString>
 
@@ -16,5 +17,5 @@ struct SnmpTrapMessage
     long genericTrap = 0;
     long specificTrap = 0;
     QList<SnmpValue> bindings;
-    QString sourceAddress;
+    QHostAddress sourceAddress;
 };

@@ -333,9 +333,15 @@ void CItem::SetParent(IItem* parent)
 
 void CItem::ShowOnScene(IScene* scene)
 {
+    ShowOnScene(scene, true);
+}
+
+void CItem::ShowOnScene(IScene* scene, bool place)
+{
     auto* map = static_cast<CScene*>(scene);
     map->addItem(&m_picture);
-    AvoidOverlap();
+    if (place)
+        AvoidOverlap();
     CScene::EnsureVisible(map->views(), &m_picture);
     QList<ILink*> links;
     GetLinks(&links);

@@ -122,6 +122,9 @@ public:
 
     // Given once by the items container when it registers a new item.
     void SetUID(quint64 uid);
+    // As ShowOnScene; without `place` the picture stays where it stands, for a caller that
+    // knows it overlaps no picture on the scene.
+    void ShowOnScene(IScene* scene, bool place);
     void SetContextMenu(QMenu* menu);
     IKernel* GetKernel() const;
     // The label as the map's own code uses it (GetLabelItem hands it out as a

@@ -571,8 +571,7 @@ void CItemsContainer::ShowCurrentContainer()
         m_shownMap.ShowAgain(shown, m_scene);
     } else {
         m_scene->PrepareIndexFor(GraphicsItemCount(shown));
-        for (int row = 0; row < shown->GetChildCount(); ++row)
-            shown->GetChild(row)->ShowOnScene(m_scene);
+        m_shownMap.ShowOnEmptyScene(shown, m_scene);
     }
     CVirtualObject::PlaceOnScheme(shown, m_scene);
     // Links already standing there are not laid again by PlaceOnScheme.

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 QList<QGraphicsItem*> CShownMap::ItemsInOrder(IItem* container)
 {
     QList<QGraphicsItem*> order;
@@ -140,15 +142,49 @@ void CShownMap::ShowAgain(IItem* container, CScene* scene)
         CScene::EnsureVisible(views, container->GetChild(row)->GetPictureItem());
 }
 
+CShownMap::Placement CShownMap::PlacementOf(IItem* child)
+{
+    const QGraphicsPixmapItem* picture = child->GetPictureItem();
+    return {picture, picture->sceneBoundingRect(), picture->pixmap().cacheKey()};
+}
+
+void CShownMap::ShowOnEmptyScene(IItem* container, CScene* scene) const
+{
+    // Beyond this many pictures placed anew, the rest are placed without looking.
+    constexpr qsizetype MovedLimit = 64;
+    const int count = container->GetChildCount();
+    const auto found = m_placements.constFind(container->GetUID());
+    const QList<Placement>* before = found != m_placements.cend() && found->size() == count ? &found.value() : nullptr;
+    QList<QRectF> moved;
+    for (int row = 0; row < count; ++row) {
+        auto* child = static_cast<CItem*>(container->GetChild(row));
+        bool place = !before || moved.size() > MovedLimit;
+        if (!place) {
+            const Placement now = PlacementOf(child);
+            const Placement& then = before->at(row);
+            place = now.picture != then.picture || now.rect != then.rect || now.pixmap != then.pixmap
+                    || std::any_of(moved.cbegin(), moved.cend(),
+                                   [&now](const QRectF& other) { return other.intersects(now.rect); });
+        }
+        child->ShowOnScene(scene, place);
+        if (place && before)
+            moved.append(child->GetPictureItem()->sceneBoundingRect());
+    }
+}
+
 void CShownMap::Record(IItem* container, bool shownAgain)
 {
     m_shown = true;
     m_uid = container->GetUID();
     m_generation = CScene::ContentGeneration();
+    const int count = container->GetChildCount();
+    QList<Placement>& placements = m_placements[m_uid];
+    placements.resize(count);
+    for (int row = 0; row < count; ++row)
+        placements[row] = PlacementOf(container->GetChild(row));
     if (shownAgain)
         return;
-    const int count = container->GetChildCount();
     m_rects.resize(count);
     for (int row = 0; row < count; ++row)
-        m_rects[row] = container->GetChild(row)->GetPictureItem()->sceneBoundingRect();
+        m_rects[row] = placements.at(row).rect;
 }

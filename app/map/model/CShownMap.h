@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QRectF>
 
@@ -29,14 +30,29 @@ public:
     // Shows container again on scene, where it stands already (IsUnchanged): every
     // picture is placed and scrolled into view in row order as on an empty scene.
     void ShowAgain(IItem* container, CScene* scene);
+    // Puts container's children on scene, emptied of other pictures, in row order, each
+    // picture placed clear of those before it. A picture that stands as the container's last
+    // showing left it, away from any picture placed anew, overlaps none of them already.
+    void ShowOnEmptyScene(IItem* container, CScene* scene) const;
     // Called once a showing of container ended; after ShowAgain the pictures' rectangles
     // are known already.
     void Record(IItem* container, bool shownAgain);
 
 private:
+    // A picture as a showing left it: pictures left so overlap no other of their map.
+    struct Placement
+    {
+        const QGraphicsItem* picture = nullptr;
+        QRectF rect;
+        qint64 pixmap = 0;
+    };
+    static Placement PlacementOf(IItem* child);
+
     bool m_shown = false;
     quint64 m_uid = 0;
     quint64 m_generation = 0;
     // Each child's picture's scene rectangle, by row.
     QList<QRectF> m_rects;
+    // By container UID, its children's pictures by row as its last showing left them.
+    QHash<quint64, QList<Placement>> m_placements;
 };

@@ -149,6 +149,8 @@ private slots:
     void turnEndsOnceItsBudgetIsSpent_data();
     void turnEndsOnceItsBudgetIsSpent();
     void eventOnGuiThreadWaitsBehindBacklog();
+    void turnsKeepTheirBudgetWithAnnouncements_data();
+    void turnsKeepTheirBudgetWithAnnouncements();
     void confirmingAllIsLinear_data();
     void confirmingAllIsLinear();
     void confirmingKeepsTheRestIndexed();
@@ -356,6 +358,61 @@ void TestChrondaStorm::eventOnGuiThreadWaitsBehindBacklog()
     log.module->PostLogEvent(Event(QStringLiteral("coldStart"), 1, 0, QStringLiteral("alone")));
     QCOMPARE(log.Model()->rowCount(), 5);
     QCOMPARE(log.Model()->index(4, 4).data().toString(), QStringLiteral("alone"));
+}
+
+void TestChrondaStorm::turnsKeepTheirBudgetWithAnnouncements_data()
+{
+    // Costs on the test's clock, in microseconds: applying one event (counted as its device's
+    // counter goes up), and announcing a turn's rows to the pages, per announcement and per row.
+    QTest::addColumn<qint64>("applyUs");
+    QTest::addColumn<qint64>("announceUs");
+    QTest::addColumn<qint64>("perRowUs");
+
+    QTest::newRow("rows cost the pages more than applying") << qint64(50) << qint64(1000) << qint64(100);
+    QTest::newRow("each announcement costs much") << qint64(50) << qint64(8000) << qint64(1);
+    QTest::newRow("announcements cost nothing") << qint64(50) << qint64(0) << qint64(0);
+}
+
+void TestChrondaStorm::turnsKeepTheirBudgetWithAnnouncements()
+{
+    QFETCH(qint64, applyUs);
+    QFETCH(qint64, announceUs);
+    QFETCH(qint64, perRowUs);
+    constexpr int kEvents = 3000;
+    constexpr qint64 kBudgetUs = 15000;
+    // A turn may overrun its budget by what an estimate of the views' work can miss.
+    constexpr qint64 kTurnLimitUs = 20000;
+
+    // The log's clock moves only by the costs above; a turn is what it moved between two
+    // announcements, seen from the model's signals.
+    qint64 nowUs = 0;
+    LogUnderTest log;
+    log.Model()->SetTurnClock([&nowUs] { return nowUs * 1000; });
+    log.Model()->SetSliceBudget(std::chrono::microseconds(kBudgetUs));
+    log.items.onCountUpdate = [&] { nowUs += applyUs; };
+    QList<qint64> turns;
+    qint64 lastEndUs = 0;
+    connect(log.Model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        nowUs += announceUs + perRowUs * (last - first + 1);
+        turns.append(nowUs - lastEndUs);
+        lastEndUs = nowUs;
+    });
+
+    TestWorker worker([&] {
+        for (int i = 0; i < kEvents; ++i)
+            log.module->PostLogEvent(Event(QStringLiteral("linkDown"), 2, 7, QString::number(i)));
+    });
+    worker.Start();
+    QVERIFY(worker.Wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(log.Model()->rowCount(), kEvents, 30000);
+
+    const qint64 longest = *std::max_element(turns.cbegin(), turns.cend());
+    QVERIFY2(longest <= kTurnLimitUs, qPrintable(QStringLiteral("a turn of %1 us").arg(longest)));
+    // The turns use their budget: no more than twice as many as the fewest that keep to it.
+    const qint64 perTurn = (kBudgetUs - announceUs) / (applyUs + perRowUs);
+    const qint64 fewest = (kEvents + perTurn - 1) / perTurn;
+    QVERIFY2(turns.size() <= 2 * fewest + 2,
+             qPrintable(QStringLiteral("%1 turns where %2 would do").arg(turns.size()).arg(fewest)));
 }
 
 void TestChrondaStorm::confirmingAllIsLinear_data()

@@ -18,6 +18,8 @@ class TestMapShowing : public QObject
 private slots:
     void showAgainMatchesFreshShowing_data();
     void showAgainMatchesFreshShowing();
+    void showBackMatchesFreshShowing_data();
+    void showBackMatchesFreshShowing();
     void scrollsAsEnsureVisibleDoes_data();
     void scrollsAsEnsureVisibleDoes();
 };
@@ -41,6 +43,23 @@ QStringList Snapshot(QGraphicsScene* scene)
     }
     lines.sort();
     return lines;
+}
+
+// Changes the map of the six devices as the test row names it.
+void Change(const QString& change, MapFixture* map, CItem* net, QList<CItem*>* devices)
+{
+    if (change == QLatin1String("onto"))
+        devices->at(4)->GetPictureItem()->setPos(devices->at(1)->GetPictureItem()->pos());
+    else if (change == QLatin1String("onto later"))
+        devices->at(0)->GetPictureItem()->setPos(devices->at(5)->GetPictureItem()->pos());
+    else if (change == QLatin1String("away"))
+        devices->at(3)->GetPictureItem()->setPos(QPointF(900, -400));
+    else if (change == QLatin1String("renamed"))
+        devices->at(2)->SetName(QStringLiteral("A much longer name than before"));
+    else if (change == QLatin1String("added"))
+        devices->append(map->Add(net, 1, QStringLiteral("New"), devices->at(2)->GetPictureItem()->pos()));
+    else if (change == QLatin1String("link"))
+        map->container->CreateLink(devices->at(3), devices->at(5), QString(), nullptr);
 }
 
 } // namespace
@@ -74,18 +93,7 @@ void TestMapShowing::showAgainMatchesFreshShowing()
     QGraphicsScene* scene = static_cast<CScene*>(map.container->GetScene());
     const int itemsBefore = int(scene->items().size());
 
-    if (change == QLatin1String("onto"))
-        devices.at(4)->GetPictureItem()->setPos(devices.at(1)->GetPictureItem()->pos());
-    else if (change == QLatin1String("onto later"))
-        devices.at(0)->GetPictureItem()->setPos(devices.at(5)->GetPictureItem()->pos());
-    else if (change == QLatin1String("away"))
-        devices.at(3)->GetPictureItem()->setPos(QPointF(900, -400));
-    else if (change == QLatin1String("renamed"))
-        devices.at(2)->SetName(QStringLiteral("A much longer name than before"));
-    else if (change == QLatin1String("added"))
-        map.Add(net, 1, QStringLiteral("New"), devices.at(2)->GetPictureItem()->pos());
-    else if (change == QLatin1String("link"))
-        map.container->CreateLink(devices.at(3), devices.at(5), QString(), nullptr);
+    Change(change, &map, net, &devices);
 
     map.container->ShowCurrentContainer();
     const QStringList again = Snapshot(scene);
@@ -104,6 +112,62 @@ void TestMapShowing::showAgainMatchesFreshShowing()
                                                                             Qt::IntersectsItemShape));
         }
     }
+}
+
+void TestMapShowing::showBackMatchesFreshShowing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing") << QStringLiteral("nothing");
+    QTest::newRow("picture moved onto another") << QStringLiteral("onto");
+    QTest::newRow("picture moved onto a later one") << QStringLiteral("onto later");
+    QTest::newRow("picture moved away") << QStringLiteral("away");
+    QTest::newRow("device added") << QStringLiteral("added");
+}
+
+void TestMapShowing::showBackMatchesFreshShowing()
+{
+    QFETCH(QString, change);
+    // The map, shown once, then changed while another map is shown. Without links: a link
+    // keeps its bend point where it was made, so the map made afresh would differ by them.
+    const auto build = [](MapFixture* map, const QStringList& names, const QList<QPointF>& positions,
+                          QList<CItem*>* devices) {
+        IItem* root = map->container->GetRootItem();
+        CItem* net = map->Add(root, 0, QStringLiteral("N"));
+        CItem* other = map->Add(root, 0, QStringLiteral("Other"));
+        for (int i = 0; i < positions.size(); ++i)
+            devices->append(map->Add(net, 1, names.at(i), positions.at(i)));
+        map->Add(other, 1, QStringLiteral("Far"), QPointF(50, 50));
+        return std::pair{net, other};
+    };
+    QStringList names;
+    QList<QPointF> positions;
+    for (int i = 0; i < 6; ++i) {
+        names << QStringLiteral("D%1").arg(i);
+        positions << QPointF((i % 3) * 200.0, (i / 3) * 200.0);
+    }
+    MapFixture map;
+    QList<CItem*> devices;
+    const auto [net, other] = build(&map, names, positions, &devices);
+    map.container->ShowContainer(net, false);
+    map.container->ShowContainer(other, false);
+
+    Change(change, &map, net, &devices);
+
+    // The same map where it stands now, never shown before, shown afresh.
+    QStringList nowNames;
+    QList<QPointF> now;
+    for (CItem* device : std::as_const(devices)) {
+        nowNames << device->GetName();
+        now << device->GetPictureItem()->pos();
+    }
+    MapFixture fresh;
+    QList<CItem*> freshDevices;
+    const auto freshNet = build(&fresh, nowNames, now, &freshDevices).first;
+    fresh.container->ShowContainer(freshNet, false);
+
+    map.container->ShowContainer(net, false);
+    QCOMPARE(Snapshot(static_cast<CScene*>(map.container->GetScene())),
+             Snapshot(static_cast<CScene*>(fresh.container->GetScene())));
 }
 
 void TestMapShowing::scrollsAsEnsureVisibleDoes_data()
