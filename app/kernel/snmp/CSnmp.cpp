@@ -7,6 +7,7 @@
 #include "ISettings.h"
 #include "ItemParams.h"
 #include "NetSnmp.h"
+#include "SnmpAddress.h"
 #include "SnmpLibrary.h"
 #include "SnmpTrapListener.h"
 #include "SnmpVarbinds.h"
@@ -50,14 +51,6 @@ bool OidLess(const QString& a, const QString& b)
         ++j;
     }
     return i < a.size() ? false : j < b.size();
-}
-
-// 0.0.0.0 is what a device without an address carries; sent there, a request would
-// reach the local host's own agent.
-bool HasNoAddress(const QHostAddress& address)
-{
-    return address.isNull() || address == QHostAddress(QHostAddress::AnyIPv4)
-           || address == QHostAddress(QHostAddress::AnyIPv6);
 }
 
 QString LibraryErrorText(long status)
@@ -225,11 +218,21 @@ bool CSnmp::Prepare(quint64 uid, const QString& oid, int session, bool write, Sn
 
 void CSnmp::Submit(SnmpWorker* worker, const SnmpRequest& request)
 {
-    if (!HasNoAddress(QHostAddress(request.target.address)))
+    switch (SnmpAddress::Classify(QHostAddress(request.target.address))) {
+    case SnmpAddress::Host:
         worker->Submit(request);
-    else
+        return;
+    case SnmpAddress::Unset:
         worker->Fail(request, tr("У устройства нет IP-адреса: запрос не отправлен. Задайте адрес в параметрах "
                                  "устройства."));
+        return;
+    case SnmpAddress::NotOneHost:
+        worker->Fail(request, tr("Адрес %1 — не адрес одного устройства (широковещательный, групповой или из блока "
+                                 "0.0.0.0/8): запрос не отправлен. Задайте в параметрах устройства его собственный "
+                                 "IP-адрес.")
+                                  .arg(request.target.address));
+        return;
+    }
 }
 
 bool CSnmp::StartAsyncRead(quint64 apparatUID, QString oid, int session, bool quiet)

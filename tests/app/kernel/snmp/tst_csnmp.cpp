@@ -1,5 +1,6 @@
 #include "FakeItemsContainer.h"
 #include "ModalBoxAnswerer.h"
+#include "SnmpAddress.h"
 #include "SnmpAgent.h"
 #include "SnmpLibrary.h"
 #include "SnmpLibraryLog.h"
@@ -245,6 +246,8 @@ private slots:
     void refusals();
     void noAddress_data();
     void noAddress();
+    void addressKinds_data();
+    void addressKinds();
 
     void trap_data();
     void trap();
@@ -636,22 +639,46 @@ void TestCSnmp::noAddress_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("version");
     QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("refusal");
     const QString none = QStringLiteral("0.0.0.0");
-    QTest::newRow("get v2c") << QStringLiteral("get") << 1 << none;
-    QTest::newRow("get v3") << QStringLiteral("get") << 2 << none;
-    QTest::newRow("walk v1") << QStringLiteral("walk") << 0 << none;
-    QTest::newRow("walk v3") << QStringLiteral("walk") << 2 << none;
-    QTest::newRow("set v2c") << QStringLiteral("set") << 1 << none;
-    QTest::newRow("get, address never set") << QStringLiteral("get") << 1 << QString();
+    const QString noAddress =
+        QStringLiteral("У устройства нет IP-адреса: запрос не отправлен. Задайте адрес в параметрах устройства.");
+    const auto notOneHost = [](const QString& address) {
+        return QStringLiteral("Адрес %1 — не адрес одного устройства (широковещательный, групповой или из блока "
+                              "0.0.0.0/8): запрос не отправлен. Задайте в параметрах устройства его собственный "
+                              "IP-адрес.")
+            .arg(address);
+    };
+    QTest::newRow("get v2c") << QStringLiteral("get") << 1 << none << noAddress;
+    QTest::newRow("get v3") << QStringLiteral("get") << 2 << none << noAddress;
+    QTest::newRow("walk v1") << QStringLiteral("walk") << 0 << none << noAddress;
+    QTest::newRow("walk v3") << QStringLiteral("walk") << 2 << none << noAddress;
+    QTest::newRow("set v2c") << QStringLiteral("set") << 1 << none << noAddress;
+    QTest::newRow("get, address never set") << QStringLiteral("get") << 1 << QString() << noAddress;
+    // Addresses of many hosts or of none.
+    const QStringList shared{QStringLiteral("255.255.255.255"), QStringLiteral("0.0.0.1"),
+                             QStringLiteral("0.255.255.255"),   QStringLiteral("224.0.0.1"),
+                             QStringLiteral("239.255.255.250"), QStringLiteral("ff02::1"),
+                             QStringLiteral("ff0e::101"),       QStringLiteral("::ffff:255.255.255.255")};
+    for (const QString& address : shared)
+        QTest::addRow("get v2c, %s", qPrintable(address))
+            << QStringLiteral("get") << 1 << address << notOneHost(address);
+    QTest::newRow("walk v3, broadcast") << QStringLiteral("walk") << 2 << QStringLiteral("255.255.255.255")
+                                        << notOneHost(QStringLiteral("255.255.255.255"));
+    QTest::newRow("set v1, multicast") << QStringLiteral("set") << 0 << QStringLiteral("224.0.0.251")
+                                       << notOneHost(QStringLiteral("224.0.0.251"));
 }
 
-// A device without an address is not asked: nothing is sent (0.0.0.0 would reach this
-// host's own agent), and the request ends at once with an error that says why.
+// A device without an address, or with one that is not a single host's (a broadcast, a
+// multicast group, 0.0.0.0/8), is not asked: nothing is sent (0.0.0.0 would reach this
+// host's own agent, the others every host they name), and the request ends at once with
+// an error that says why, not the library's.
 void TestCSnmp::noAddress()
 {
     QFETCH(QString, kind);
     QFETCH(int, version);
     QFETCH(QString, address);
+    QFETCH(QString, refusal);
     // Where a datagram to 0.0.0.0 at the device's port would arrive.
     QUdpSocket catcher;
     QVERIFY(catcher.bind(QHostAddress::AnyIPv4, 0));
@@ -668,9 +695,7 @@ void TestCSnmp::noAddress()
     QCOMPARE(raised.size(), 1);
     QCOMPARE(raised.first().id, request.ErrorEvent());
     QCOMPARE(raised.first().uid, Device);
-    QCOMPARE(raised.first().parameters,
-             QList<QVariant>{QStringLiteral("У устройства нет IP-адреса: запрос не отправлен. Задайте адрес в "
-                                            "параметрах устройства.")});
+    QCOMPARE(raised.first().parameters, QList<QVariant>{refusal});
 
     // The same request to the device with its address reaches the catcher, and is the
     // only thing that did.
@@ -684,6 +709,36 @@ void TestCSnmp::noAddress()
     QVERIFY(catcher.hasPendingDatagrams());
     catcher.receiveDatagram();
     QVERIFY(!catcher.hasPendingDatagrams());
+}
+
+void TestCSnmp::addressKinds_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("kind");
+    const int host = SnmpAddress::Host;
+    const int notOneHost = SnmpAddress::NotOneHost;
+    // The edges of 0.0.0.0/8, of 224.0.0.0/4 and of ff00::/8.
+    QTest::newRow("0.255.255.255") << QStringLiteral("0.255.255.255") << notOneHost;
+    QTest::newRow("1.0.0.0") << QStringLiteral("1.0.0.0") << host;
+    QTest::newRow("223.255.255.255") << QStringLiteral("223.255.255.255") << host;
+    QTest::newRow("224.0.0.0") << QStringLiteral("224.0.0.0") << notOneHost;
+    QTest::newRow("239.255.255.255") << QStringLiteral("239.255.255.255") << notOneHost;
+    QTest::newRow("240.0.0.1") << QStringLiteral("240.0.0.1") << host;
+    QTest::newRow("255.255.255.254") << QStringLiteral("255.255.255.254") << host;
+    QTest::newRow("127.0.0.1") << QStringLiteral("127.0.0.1") << host;
+    QTest::newRow("feff::1") << QStringLiteral("feff::1") << host;
+    QTest::newRow("ff00::") << QStringLiteral("ff00::") << notOneHost;
+    QTest::newRow("::1") << QStringLiteral("::1") << host;
+    QTest::newRow("::ffff:224.0.0.1") << QStringLiteral("::ffff:224.0.0.1") << notOneHost;
+    QTest::newRow("::ffff:10.0.0.1") << QStringLiteral("::ffff:10.0.0.1") << host;
+    QTest::newRow("::") << QStringLiteral("::") << int(SnmpAddress::Unset);
+}
+
+void TestCSnmp::addressKinds()
+{
+    QFETCH(QString, address);
+    QFETCH(int, kind);
+    QCOMPARE(int(SnmpAddress::Classify(QHostAddress(address))), kind);
 }
 
 bool TestCSnmp::SendTrap(const QStringList& arguments)
