@@ -9,8 +9,10 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QScopeGuard>
 #include <QThread>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -177,6 +179,136 @@ qint64 Elapsed(const std::function<void()>& call)
     return timer.elapsed();
 }
 
+// The contents of the BER element at `*at` in `data`, which must have tag `tag`; `*at`
+// moves past it. Empty, with `*at` at the end, when the element is not there.
+QByteArray BerTake(const QByteArray& data, qsizetype* at, char tag)
+{
+    qsizetype i = *at;
+    if (i + 2 > data.size() || data.at(i) != tag) {
+        *at = data.size();
+        return {};
+    }
+    qsizetype length = quint8(data.at(i + 1));
+    i += 2;
+    if (length & 0x80) {
+        const int octets = int(length & 0x7F);
+        length = 0;
+        for (int k = 0; k < octets && i < data.size(); ++k, ++i)
+            length = length * 256 + quint8(data.at(i));
+    }
+    *at = std::min(i + length, data.size());
+    return data.mid(i, length);
+}
+
+QByteArray BerElement(char tag, const QByteArray& contents)
+{
+    QByteArray length;
+    if (contents.size() < 0x80) {
+        length.append(char(contents.size()));
+    } else {
+        length.append(char(0x82)).append(char(contents.size() >> 8)).append(char(contents.size() & 0xFF));
+    }
+    return QByteArray(1, tag) + length + contents;
+}
+
+// An SNMPv3 report, for the message `request`, that the engine it was sent to is unknown
+// and that the sender's is `engine`: what a replaced agent sends.
+QByteArray UnknownEngineReport(const QByteArray& request, const QByteArray& engine)
+{
+    qsizetype at = 0;
+    const QByteArray message = BerTake(request, &at, 0x30);
+    at = 0;
+    BerTake(message, &at, 0x02);
+    const QByteArray header = BerTake(message, &at, 0x30);
+    const QByteArray securityParameters = BerTake(message, &at, 0x04);
+    qsizetype h = 0;
+    const QByteArray messageId = BerTake(header, &h, 0x02);
+    qsizetype p = 0;
+    const QByteArray usm = BerTake(securityParameters, &p, 0x30);
+    qsizetype u = 0;
+    for (int skipped = 0; skipped < 3; ++skipped)
+        BerTake(usm, &u, skipped == 0 ? char(0x04) : char(0x02));
+    const QByteArray user = BerTake(usm, &u, 0x04);
+    const auto integer = [](int value) { return BerElement(0x02, QByteArray(1, char(value))); };
+    const QByteArray unknownEngineIds = QByteArray::fromHex("2b060106030f01010400");
+    const QByteArray binding = BerElement(0x30, BerElement(0x06, unknownEngineIds) + BerElement(0x41, "\x01"));
+    const QByteArray report = BerElement(char(0xA8), integer(0) + integer(0) + integer(0) + BerElement(0x30, binding));
+    const QByteArray scoped = BerElement(0x30, BerElement(0x04, engine) + BerElement(0x04, {}) + report);
+    const QByteArray usmReply =
+        BerElement(0x30, BerElement(0x04, engine) + integer(1) + integer(1) + BerElement(0x04, user)
+                             + BerElement(0x04, {}) + BerElement(0x04, {}));
+    const QByteArray replyHeader = BerElement(0x30, BerElement(0x02, messageId) + BerElement(0x02, "\x7f\xff")
+                                                        + BerElement(0x04, QByteArray(1, '\0')) + integer(3));
+    return BerElement(0x30, integer(3) + replyHeader + BerElement(0x04, usmReply) + scoped);
+}
+
+// Relays one client's datagrams to an SNMPv3 agent on loopback and back. While forging,
+// it first answers each request with a report that the agent was replaced by one with
+// another engine, sent from the relay's own address and port or from elsewhere.
+class ReportForger : public QObject
+{
+public:
+    enum Source
+    {
+        Nowhere,
+        RelayPort,
+        OtherPort,
+        OtherAddress
+    };
+
+    explicit ReportForger(int agentPort)
+        : m_agentPort(quint16(agentPort))
+    {
+        connect(&m_front, &QUdpSocket::readyRead, this, &ReportForger::FromClient);
+        connect(&m_back, &QUdpSocket::readyRead, this, &ReportForger::FromAgent);
+    }
+    bool Start()
+    {
+        const QHostAddress local(QHostAddress::LocalHost);
+        return m_front.bind(local, 0) && m_back.bind(local, 0) && m_otherPort.bind(local, 0)
+               && m_otherAddress.bind(QHostAddress(QStringLiteral("127.0.0.2")), m_front.localPort());
+    }
+    int Port() const { return m_front.localPort(); }
+    void Forge(Source source) { m_source = source; }
+    int Forged() const { return m_forged; }
+
+private:
+    void FromClient()
+    {
+        while (m_front.hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = m_front.receiveDatagram();
+            m_client = datagram.senderAddress();
+            m_clientPort = quint16(datagram.senderPort());
+            QUdpSocket* forger = m_source == RelayPort      ? &m_front
+                                 : m_source == OtherPort    ? &m_otherPort
+                                 : m_source == OtherAddress ? &m_otherAddress
+                                                            : nullptr;
+            if (forger) {
+                forger->writeDatagram(
+                    UnknownEngineReport(datagram.data(), QByteArray::fromHex("80007e5b0471756178656c99")), m_client,
+                    m_clientPort);
+                ++m_forged;
+            }
+            m_back.writeDatagram(datagram.data(), QHostAddress::LocalHost, m_agentPort);
+        }
+    }
+    void FromAgent()
+    {
+        while (m_back.hasPendingDatagrams())
+            m_front.writeDatagram(m_back.receiveDatagram().data(), m_client, m_clientPort);
+    }
+
+    quint16 m_agentPort;
+    QUdpSocket m_front;
+    QUdpSocket m_back;
+    QUdpSocket m_otherPort;
+    QUdpSocket m_otherAddress;
+    QHostAddress m_client;
+    quint16 m_clientPort = 0;
+    Source m_source = Nowhere;
+    int m_forged = 0;
+};
+
 } // namespace
 
 class TestSnmpNetwork : public QObject
@@ -202,6 +334,8 @@ private slots:
     void cancelIsSilent();
     void replacedAgent_data();
     void replacedAgent();
+    void engineReportOnlyFromAgent_data();
+    void engineReportOnlyFromAgent();
     void thousandsUnderFileLimit();
     void sessionsSharedBoundedAndClosedWhenIdle();
 
@@ -721,6 +855,51 @@ void TestSnmpNetwork::replacedAgent()
     QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
     QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
     m_items.RemoveDevice(Device);
+}
+
+void TestSnmpNetwork::engineReportOnlyFromAgent_data()
+{
+    QTest::addColumn<bool>("probing");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QList<int>>("results");
+    for (const bool probing : {false, true}) {
+        const char* when = probing ? "to the probe" : "to a request";
+        // From where the agent answers, the report is the agent's own: the request fails,
+        // on an engine the probe then finds unchanged or on one the agent does not have.
+        QTest::addRow("%s, from the agent's address and port", when)
+            << probing << int(ReportForger::RelayPort) << QList<int>{2};
+        QTest::addRow("%s, from another port", when) << probing << int(ReportForger::OtherPort) << QList<int>{0};
+        QTest::addRow("%s, from another address", when) << probing << int(ReportForger::OtherAddress) << QList<int>{0};
+    }
+}
+
+// A report that names the agent's engine, or another one for an agent replaced since, is
+// taken only from the address and port the request went to; one from elsewhere, even
+// when it comes before the agent's answer, changes nothing.
+void TestSnmpNetwork::engineReportOnlyFromAgent()
+{
+    QFETCH(bool, probing);
+    QFETCH(int, source);
+    QFETCH(QList<int>, results);
+    ReportForger forger(m_agent.Port());
+    QVERIFY(forger.Start());
+    // A relay of its own: the service knows no engine at its port yet.
+    m_items.AddDevice(Params(Device, 2, forger.Port()));
+    const auto removeDevice = qScopeGuard([this] { m_items.RemoveDevice(Device); });
+    Results reads(&m_snmp, &ISNMP::AsyncReadDone);
+    if (!probing) {
+        QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
+        QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
+        reads.Clear();
+    }
+    const int before = m_f.kernel.RaisedEvents().size();
+
+    forger.Forge(ReportForger::Source(source));
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device).size(), 1, SignalWaitMs);
+    QVERIFY(forger.Forged() > 0);
+    QCOMPARE(reads.Of(Device), results);
+    QCOMPARE(RaisedSince(before).size(), results == QList<int>{0} ? 0 : 1);
 }
 
 // Requests to one device share its library session; no more sessions are open than the
