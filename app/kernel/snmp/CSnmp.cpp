@@ -262,7 +262,8 @@ bool CSnmp::StartAsyncReadNext(quint64 apparatUID, QString oid, int session)
             TakeCallback(request.callbackId);
             return false;
         }
-        m_walks.insert(apparatUID, {false, request.bindings.first().oid, request.walkId});
+        m_walks.insert(apparatUID,
+                       {std::make_shared<std::atomic_bool>(false), request.bindings.first().oid, request.walkId});
     }
     Submit(Worker(session), request);
     return true;
@@ -292,7 +293,7 @@ void CSnmp::StopAsyncReadNext(quint64 apparatUID)
     QMutexLocker lock(&m_walkMutex);
     auto walk = m_walks.find(apparatUID);
     if (walk != m_walks.end())
-        walk->stopRequested = true;
+        *walk->stopRequested = true;
 }
 
 void CSnmp::SetTrapListenPort(int port)
@@ -418,17 +419,30 @@ void CSnmp::OnReply(const SnmpRequest& request, const SnmpReply& reply, const Se
     }
 }
 
+void CSnmp::Tell(const SnmpRequest& request, void (ISNMP::*signal)(quint64, int), quint64 uid, int result, int times,
+                 const WalkStop& stop)
+{
+    const quint64 generation = request.generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, signal, uid, result, times, stop] {
+            QMutexLocker delivery(&m_deliveryMutex);
+            // A receiver may cancel or stop on the way: nothing is told after that.
+            for (int i = 0; i < times && generation == m_generation && !(stop && *stop); ++i)
+                emit(this->*signal)(uid, result);
+        },
+        Qt::QueuedConnection);
+}
+
 void CSnmp::OnReadResponse(const SnmpRequest& request, const CallbackRecord& record, const SnmpReply& reply)
 {
     const quint64 uid = record.uid;
     const QString requested = request.bindings.value(0).oid;
-    // A receiver connected directly may cancel on the way: nothing is told after that.
     const auto failed = [&](int result) {
-        if (Current(request))
-            emit AsyncReadDone(uid, result);
+        Tell(request, &ISNMP::AsyncReadDone, uid, result);
         // Keyed by the requested OID, so pollers hear of every failure.
-        if (requested == SysObjectIdInstance && Current(request))
-            emit AsyncSNMPPollReadDone(uid, result);
+        if (requested == SysObjectIdInstance)
+            Tell(request, &ISNMP::AsyncSNMPPollReadDone, uid, result);
     };
     if (reply.reason == SnmpReply::Timeout) {
         if (!record.quiet)
@@ -446,26 +460,26 @@ void CSnmp::OnReadResponse(const SnmpRequest& request, const CallbackRecord& rec
     if (!AddressMatches(uid, reply.sourceAddress))
         return failed(2);
     for (const SnmpValue& binding : reply.bindings) {
+        // Cancelled by an observer of the stores: the rest is not stored.
         if (!Current(request))
             return;
         Store(uid, binding);
         if (binding.oid == SysObjectIdInstance)
-            emit AsyncSNMPPollReadDone(uid, 0);
+            Tell(request, &ISNMP::AsyncSNMPPollReadDone, uid, 0);
     }
-    if (Current(request))
-        emit AsyncReadDone(uid, 0);
+    Tell(request, &ISNMP::AsyncReadDone, uid, 0);
 }
 
 void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply,
                                const SendNext& sendNext)
 {
     QString root;
-    if (!WalkGoesOn(uid, request, &root))
+    WalkStop stop;
+    if (!WalkGoesOn(uid, request, &root, &stop))
         return;
     auto end = [&](int result) {
         EndWalk(uid, request.walkId);
-        if (Current(request))
-            emit AsyncReadNextDone(uid, result);
+        Tell(request, &ISNMP::AsyncReadNextDone, uid, result, 1, stop);
     };
     auto fail = [&](const QString& text) {
         Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextError"), {text}, uid, reply.sourceAddress);
@@ -499,13 +513,17 @@ void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const Sn
     const QString& failure = screened.failure;
     const bool goesOn = failure.isEmpty() && !last.isEmpty() && last.count(QLatin1Char('.')) >= 4;
     const bool sent = goesOn && SendWalkNext(uid, request, screened, sendNext);
+    int stored = 0;
     for (const auto& [oid, value] : screened.values) {
-        // Cancelled by a receiver of the values before: the rest is not stored.
+        // Cancelled by an observer of the stores: the rest is not stored.
         if (!Current(request))
-            return;
+            break;
         m_items->SetPropertyByUID(uid, oid, value);
-        emit AsyncReadNext(uid, 0);
+        ++stored;
     }
+    Tell(request, &ISNMP::AsyncReadNext, uid, 0, stored, stop);
+    if (!Current(request))
+        return;
     if (!failure.isEmpty())
         return fail(failure);
     // At its end, or refused by the library: what came so far is the walk.
@@ -513,7 +531,7 @@ void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const Sn
         end(0);
 }
 
-bool CSnmp::WalkGoesOn(quint64 uid, const SnmpRequest& request, QString* root)
+bool CSnmp::WalkGoesOn(quint64 uid, const SnmpRequest& request, QString* root, WalkStop* stop)
 {
     QMutexLocker lock(&m_walkMutex);
     auto walk = m_walks.find(uid);
@@ -522,11 +540,12 @@ bool CSnmp::WalkGoesOn(quint64 uid, const SnmpRequest& request, QString* root)
     if (uid != 0 && !current)
         return false;
     if (current) {
-        if (walk->stopRequested) {
+        if (*walk->stopRequested) {
             m_walks.erase(walk);
             return false;
         }
         *root = walk->root;
+        *stop = walk->stopRequested;
     }
     return true;
 }
@@ -590,10 +609,7 @@ CSnmp::WalkScreening CSnmp::ScreenWalkAnswer(const SnmpRequest& request, const Q
 
 void CSnmp::OnWriteResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply)
 {
-    const auto done = [&](int result) {
-        if (Current(request))
-            emit AsyncWriteDone(uid, result);
-    };
+    const auto done = [&](int result) { Tell(request, &ISNMP::AsyncWriteDone, uid, result); };
     if (reply.reason == SnmpReply::Timeout) {
         Raise(QStringLiteral("zelvaneQuaxelEventSnmpSetTimeout"), {}, uid, reply.sourceAddress);
         return done(1);

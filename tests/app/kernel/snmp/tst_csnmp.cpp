@@ -520,7 +520,7 @@ void TestCSnmp::stopWalk()
     const int stoppedValues = values;
     QVERIFY(SignalsArrived(done, 1));
     disconnect(counter);
-    QVERIFY(stoppedValues <= 2);
+    QVERIFY2(stoppedValues <= 2, qPrintable(QString::number(stoppedValues)));
     QCOMPARE(done.size(), 1);
 }
 

@@ -7,8 +7,10 @@
 #include "SnmpSessionPool.h"
 #include "UdpProxy.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkDatagram>
 #include <QScopeGuard>
 #include <QThread>
@@ -20,7 +22,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 struct Credentials
 {
@@ -133,6 +137,81 @@ private:
     std::atomic_bool m_watching{false};
     std::atomic_int m_stored{0};
 };
+
+// Lets a test act in the middle of the stores into one device: `observer` runs at each
+// store into it before the store is made. Counts the stores begun, and those ended, once
+// `after` was set.
+class ObservedItems : public FakeItemsContainer
+{
+public:
+    void SetPropertyByUID(quint64 uid, const QString& key, const QVariant& value) override
+    {
+        if (uid != observed) {
+            FakeItemsContainer::SetPropertyByUID(uid, key, value);
+            return;
+        }
+        const bool begunAfter = after;
+        if (observer)
+            observer();
+        FakeItemsContainer::SetPropertyByUID(uid, key, value);
+        begun += begunAfter ? 1 : 0;
+        ended += after ? 1 : 0;
+    }
+
+    // Set before the first request.
+    quint64 observed = 0;
+    std::function<void()> observer;
+    std::atomic_bool after{false};
+    std::atomic_int begun{0};
+    std::atomic_int ended{0};
+};
+
+// What a window hears of one device's walk: a receiver on the service's thread, connected
+// the ordinary way, that may cancel every request as the first value comes.
+class WalkWindow : public QObject
+{
+public:
+    WalkWindow(ISNMP* snmp, quint64 uid, bool cancelAtFirstValue)
+        : m_snmp(snmp)
+        , m_uid(uid)
+        , m_cancelAtFirstValue(cancelAtFirstValue)
+    {
+        connect(snmp, &ISNMP::AsyncReadNext, this, &WalkWindow::OnValue);
+        connect(snmp, &ISNMP::AsyncReadNextDone, this, &WalkWindow::OnValue);
+    }
+    int values = 0;
+    // Told after the cancel.
+    int afterCancel = 0;
+    bool cancelled = false;
+
+private:
+    void OnValue(quint64 uid, int)
+    {
+        if (uid != m_uid)
+            return;
+        ++values;
+        afterCancel += cancelled ? 1 : 0;
+        if (m_cancelAtFirstValue && !cancelled) {
+            m_snmp->CancelAllRequests();
+            cancelled = true;
+        }
+    }
+
+    ISNMP* m_snmp;
+    quint64 m_uid;
+    bool m_cancelAtFirstValue;
+};
+
+// The state letter of one of this process's threads ('S' while it sleeps, as on a lock).
+char ThreadState(pid_t thread)
+{
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(thread));
+    if (!stat.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && end + 2 < line.size() ? line.at(end + 2) : '?';
+}
 
 // The soft limit on open files lowered to `files` (the hard limit at most) while it lives.
 class FileLimit
@@ -332,6 +411,9 @@ private slots:
     void shutdownDuringDeadV3Request();
     void walkAfterCancel();
     void cancelIsSilent();
+    void cancelIsSilentForQueuedReceivers();
+    void cancelFromWithinStoresStopsThem();
+    void cancelWaitsForStoreUnderWay();
     void replacedAgent_data();
     void replacedAgent();
     void engineReportOnlyFromAgent_data();
@@ -779,6 +861,102 @@ void TestSnmpNetwork::cancelIsSilent()
     QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Marker), QList<int>{0}, SignalWaitMs);
     QCOMPARE(toldAfterCancel.load(), 0);
     QCOMPARE(items.StoredWhileWatched(), 0);
+    snmp.Shutdown();
+}
+
+// A window on the service's thread cancels as the first value of a long walk comes: the
+// answer's other values, handled on a request session's thread and on their way to the
+// window, are not told, nor anything of the walk after; a later request's answer is.
+void TestSnmpNetwork::cancelIsSilentForQueuedReceivers()
+{
+    constexpr quint64 Marker = Device + 1;
+    m_items.AddDevice(Params(Device, 1, m_agent.Port()));
+    m_items.AddDevice(Params(Marker, 1, m_agent.Port()));
+    const auto removeDevices = qScopeGuard([this] {
+        m_items.RemoveDevice(Device);
+        m_items.RemoveDevice(Marker);
+    });
+    WalkWindow window(&m_snmp, Device, true);
+    QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
+    QTRY_VERIFY_WITH_TIMEOUT(window.cancelled, SignalWaitMs);
+    // Sent after the walk's last request, on the same session of the same agent: its
+    // answer is told after anything of the walk could be.
+    SignalLog reads(&m_snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(m_snmp.StartAsyncRead(Marker, SysDescr, 0, false));
+    QVERIFY(SignalsArrived(reads, 1));
+    QCOMPARE(reads.first().at(0).toULongLong(), Marker);
+    QCOMPARE(window.values, 1);
+    QCOMPARE(window.afterCancel, 0);
+}
+
+// An observer of the stores into a walked device cancels every request in the middle of
+// an answer: none of that answer's further values is stored, nor told.
+void TestSnmpNetwork::cancelFromWithinStoresStopsThem()
+{
+    constexpr quint64 Marker = Device + 1;
+    ObservedItems items;
+    items.observed = Device;
+    SnmpServiceFixture fixture;
+    CSnmp snmp;
+    QVERIFY(fixture.Start(&snmp, &items));
+    items.AddDevice(Params(Device, 1, m_agent.Port()));
+    items.AddDevice(Params(Marker, 1, m_agent.Port()));
+    items.observer = [&] {
+        if (!items.after) {
+            snmp.CancelAllRequests();
+            items.after = true;
+        }
+    };
+    WalkWindow window(&snmp, Device, false);
+    QVERIFY(snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
+    QTRY_VERIFY_WITH_TIMEOUT(items.after, SignalWaitMs);
+    SignalLog reads(&snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(snmp.StartAsyncRead(Marker, SysDescr, 0, false));
+    QVERIFY(SignalsArrived(reads, 1));
+    QCOMPARE(items.begun.load(), 0);
+    QCOMPARE(window.values, 0);
+    snmp.Shutdown();
+}
+
+// A cancel on another thread that comes while a walk's value is being stored returns
+// only once the answer's stores are over; nothing is stored or told after it returned.
+void TestSnmpNetwork::cancelWaitsForStoreUnderWay()
+{
+    constexpr quint64 Marker = Device + 1;
+    ObservedItems items;
+    items.observed = Device;
+    SnmpServiceFixture fixture;
+    CSnmp snmp;
+    QVERIFY(fixture.Start(&snmp, &items));
+    items.AddDevice(Params(Device, 1, m_agent.Port()));
+    items.AddDevice(Params(Marker, 1, m_agent.Port()));
+    std::thread canceller;
+    std::atomic<pid_t> cancellerId{0};
+    std::atomic_bool cancelStarted{false};
+    items.observer = [&] {
+        if (canceller.joinable())
+            return;
+        canceller = std::thread([&] {
+            cancellerId = pid_t(gettid());
+            cancelStarted = true;
+            snmp.CancelAllRequests();
+            items.after = true;
+        });
+        // The store goes on once the cancel waits, or has returned.
+        QDeadlineTimer deadline(SignalWaitMs);
+        while (!deadline.hasExpired() && !(items.after || (cancelStarted && ThreadState(cancellerId) == 'S')))
+            QThread::yieldCurrentThread();
+    };
+    WalkWindow window(&snmp, Device, false);
+    QVERIFY(snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
+    QTRY_VERIFY_WITH_TIMEOUT(items.after, SignalWaitMs);
+    canceller.join();
+    const int told = window.values;
+    SignalLog reads(&snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(snmp.StartAsyncRead(Marker, SysDescr, 0, false));
+    QVERIFY(SignalsArrived(reads, 1));
+    QCOMPARE(items.ended.load(), 0);
+    QCOMPARE(window.values, told);
     snmp.Shutdown();
 }
 
