@@ -1057,7 +1057,7 @@ void TestCSnmp::trapPortWarning()
     settings.trapPort = port;
     FakeKernel kernel;
     kernel.settings = &settings;
-    kernel.smiData = &m_f.smi;
+    kernel.smiData = m_f.smi;
     kernel.eventTypes = &m_f.eventTypes;
     kernel.itemsContainer = &m_items;
     // The service only reports the problem: the kernel tells the operator at start-up.
@@ -1147,35 +1147,41 @@ void TestCSnmp::libraryLogIsRateLimited()
     StandardErrorCapture standardError;
     QVERIFY(standardError.Start());
     CategoryMessages library("quaxel.snmp");
+    // The lines shown, and those told as left out.
+    const auto counted = [] {
+        static const QRegularExpression droppedLine(QStringLiteral("(\\d+) further"));
+        std::pair<int, qint64> count{0, 0};
+        for (const QString& line : CategoryMessages::Messages()) {
+            if (line.contains(QStringLiteral("Bad PDU type")))
+                ++count.first;
+            const QRegularExpressionMatch match = droppedLine.match(line);
+            if (match.hasMatch())
+                count.second += match.captured(1).toLongLong();
+        }
+        return count;
+    };
     QElapsedTimer timer;
     timer.start();
     QUdpSocket sender;
     for (int i = 0; i < Flood; ++i)
         sender.writeDatagram(bad, QHostAddress::LocalHost, quint16(m_f.settings.trapPort));
-    QTest::qWait(1500);
-    // The next line after a quiet second tells how many were left out.
+    // A trap sent after the flood is told once the flood was read.
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
+    sender.writeDatagram(V1Trap(0, 1), QHostAddress::LocalHost, quint16(m_f.settings.trapPort));
+    QVERIFY(SignalsArrived(traps, 1));
+    // The next line after a quiet second tells how many were left out: the limiter counts
+    // by the clock.
+    QTest::qWait(1100);
     sender.writeDatagram(bad, QHostAddress::LocalHost, quint16(m_f.settings.trapPort));
-    QTRY_VERIFY_WITH_TIMEOUT(CategoryMessages::Messages().size() >= 2
-                                 && CategoryMessages::Messages().last().contains(QStringLiteral("Bad PDU type")),
-                             SignalWaitMs);
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(counted().first + counted().second == Flood + 1, SignalWaitMs);
+    // The library tells each message to all its outputs before it reads the next datagram:
+    // with the last one's line here, whatever the flood wrote elsewhere is written.
     const QByteArray written = standardError.Stop();
     QVERIFY2(!written.contains("Bad PDU type"), written.left(200).constData());
-
-    const QStringList lines = CategoryMessages::Messages();
     const qint64 seconds = timer.elapsed() / 1000 + 1;
-    int shown = 0;
-    qint64 dropped = 0;
-    static const QRegularExpression droppedLine(QStringLiteral("(\\d+) further"));
-    for (const QString& line : lines) {
-        if (line.contains(QStringLiteral("Bad PDU type")))
-            ++shown;
-        const QRegularExpressionMatch match = droppedLine.match(line);
-        if (match.hasMatch())
-            dropped += match.captured(1).toLongLong();
-    }
-    QVERIFY2(shown <= SnmpLibraryLog::MaxLinesPerSecond * seconds, qPrintable(lines.join(QLatin1Char('\n'))));
-    QCOMPARE(shown + dropped, qint64(Flood + 1));
+    QVERIFY2(counted().first <= SnmpLibraryLog::MaxLinesPerSecond * seconds,
+             qPrintable(CategoryMessages::Messages().join(QLatin1Char('\n'))));
+    QVERIFY(counted().second > 0);
 }
 
 void TestCSnmp::walkMatchesNetSnmpTools_data()

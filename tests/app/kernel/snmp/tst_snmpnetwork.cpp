@@ -398,6 +398,11 @@ private slots:
     void cleanupTestCase();
     void init();
 
+    // First, while the shared service has no session open that could close in the middle
+    // of its count of this process's sockets.
+    void sessionsSharedBoundedAndClosedWhenIdle();
+    void sessionBoundFollowsFileLimit_data();
+    void sessionBoundFollowsFileLimit();
     void lostDatagrams_data();
     void lostDatagrams();
     void requestsInFlightSurviveLoss();
@@ -419,7 +424,6 @@ private slots:
     void engineReportOnlyFromAgent_data();
     void engineReportOnlyFromAgent();
     void thousandsUnderFileLimit();
-    void sessionsSharedBoundedAndClosedWhenIdle();
 
 private:
     ItemParams Params(quint64 uid, int version, int port, const Credentials& credentials = ShaAes) const;
@@ -1088,7 +1092,8 @@ void TestSnmpNetwork::sessionsSharedBoundedAndClosedWhenIdle()
     constexpr quint64 FirstUid = 800;
     const FileLimit limit(160);
     QVERIFY(limit.IsSet());
-    const int bound = SnmpSessionPool::Limit();
+    // A quarter of the limit on open files.
+    constexpr int bound = 40;
     const int devices = bound + 8;
     SnmpAgent agent;
     QVERIFY(agent.Start(QString(), devices));
@@ -1132,6 +1137,33 @@ void TestSnmpNetwork::sessionsSharedBoundedAndClosedWhenIdle()
     snmp.SetSessionIdleMs(200);
     QTRY_COMPARE_WITH_TIMEOUT(OpenSockets(), idleSockets, SignalWaitMs);
     snmp.Shutdown();
+}
+
+void TestSnmpNetwork::sessionBoundFollowsFileLimit_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("bound");
+    // A quarter of the soft limit on open files for each request session, at least 4 and
+    // at most 512.
+    QTest::newRow("12 files") << 12 << 4;
+    QTest::newRow("20 files") << 20 << 5;
+    QTest::newRow("161 files") << 161 << 40;
+    QTest::newRow("1024 files") << 1024 << 256;
+    QTest::newRow("2051 files") << 2051 << 512;
+    QTest::newRow("4096 files") << 4096 << 512;
+}
+
+void TestSnmpNetwork::sessionBoundFollowsFileLimit()
+{
+    QFETCH(int, files);
+    QFETCH(int, bound);
+    rlimit current{};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &current) == 0);
+    if (current.rlim_max < rlim_t(files))
+        QSKIP("The hard limit on open files is below the row's limit.");
+    const FileLimit limit{rlim_t(files)};
+    QVERIFY(limit.IsSet());
+    QCOMPARE(SnmpSessionPool::Limit(), bound);
 }
 
 // 2,000 GETs started at once under a desktop's limit of 1,024 open files, a quarter each
