@@ -323,7 +323,8 @@ QByteArray UnknownEngineReport(const QByteArray& request, const QByteArray& engi
 
 // Relays one client's datagrams to an SNMPv3 agent on loopback and back. While forging,
 // it first answers each request with a report that the agent was replaced by one with
-// another engine, sent from the relay's own address and port or from elsewhere.
+// another engine, sent from elsewhere, or from the relay's own address and port in place
+// of the agent's answer.
 class ReportForger : public QObject
 {
 public:
@@ -368,7 +369,10 @@ private:
                     m_clientPort);
                 ++m_forged;
             }
-            m_back.writeDatagram(datagram.data(), QHostAddress::LocalHost, m_agentPort);
+            // From the relay's own port the report takes the place of the agent's answer,
+            // which would otherwise race with it.
+            if (m_source != RelayPort)
+                m_back.writeDatagram(datagram.data(), QHostAddress::LocalHost, m_agentPort);
         }
     }
     void FromAgent()
