@@ -422,16 +422,29 @@ void CSnmp::OnReply(const SnmpRequest& request, const SnmpReply& reply, const Se
 void CSnmp::Tell(const SnmpRequest& request, void (ISNMP::*signal)(quint64, int), quint64 uid, int result, int times,
                  const WalkStop& stop)
 {
-    const quint64 generation = request.generation;
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, signal, uid, result, times, stop] {
-            QMutexLocker delivery(&m_deliveryMutex);
-            // A receiver may cancel or stop on the way: nothing is told after that.
-            for (int i = 0; i < times && generation == m_generation && !(stop && *stop); ++i)
-                emit(this->*signal)(uid, result);
-        },
-        Qt::QueuedConnection);
+    // Posted under the lock that TellQueued takes first: the thread sanitizer, which does
+    // not see Qt's event queue, sees the call handed over with what it tells.
+    const std::lock_guard lock(m_toldMutex);
+    const bool first = m_told.isEmpty();
+    m_told.append({request.generation, signal, uid, result, times, stop});
+    if (first)
+        QMetaObject::invokeMethod(this, "TellQueued", Qt::QueuedConnection);
+}
+
+void CSnmp::TellQueued()
+{
+    QList<Told> told;
+    {
+        const std::lock_guard lock(m_toldMutex);
+        told.swap(m_told);
+    }
+    QMutexLocker delivery(&m_deliveryMutex);
+    for (const Told& outcome : std::as_const(told)) {
+        // A receiver may cancel or stop on the way: nothing is told after that.
+        for (int i = 0; i < outcome.times && outcome.generation == m_generation && !(outcome.stop && *outcome.stop);
+             ++i)
+            emit(this->*outcome.signal)(outcome.uid, outcome.result);
+    }
 }
 
 void CSnmp::OnReadResponse(const SnmpRequest& request, const CallbackRecord& record, const SnmpReply& reply)

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class IItemsContainer;
 class IKernel;
@@ -118,6 +119,8 @@ private:
     // connected directly, hear nothing of a request once CancelAllRequests has returned.
     void Tell(const SnmpRequest& request, void (ISNMP::*signal)(quint64, int), quint64 uid, int result, int times = 1,
               const WalkStop& stop = {});
+    // On the service's thread: tells what came since the last call.
+    Q_INVOKABLE void TellQueued();
     int RegisterCallback(quint64 uid, bool quiet);
     CallbackRecord TakeCallback(int callbackId);
     void EndWalk(quint64 uid, int walkId);
@@ -149,6 +152,18 @@ private:
     // returns, nothing of a cancelled request is stored or told. Recursive, since a
     // receiver, or an observer of the stores, may cancel from within.
     QRecursiveMutex m_deliveryMutex;
+    // Outcomes on their way to the service's thread, in the order they came.
+    struct Told
+    {
+        quint64 generation = 0;
+        void (ISNMP::*signal)(quint64, int) = nullptr;
+        quint64 uid = 0;
+        int result = 0;
+        int times = 1;
+        WalkStop stop;
+    };
+    std::mutex m_toldMutex;
+    QList<Told> m_told;
     std::atomic<quint64> m_generation{0};
     std::atomic<qint64> m_walkMaxValues{DefaultWalkValues};
     std::atomic_int m_walkMaxMs{DefaultWalkMs};

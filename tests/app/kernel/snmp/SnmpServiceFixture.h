@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <thread>
+
 // True once `spy` holds `count` signals, also when they came before the wait began: an
 // answer may arrive before the call that sent the request returns.
 inline bool SignalsArrived(const SignalLog& spy, qsizetype count, int timeoutMs = 15000)
@@ -58,14 +60,20 @@ private:
 
 // The standard MIB modules of the staged program folder, loaded once for the process: the
 // MIB library keeps one set of modules per process, which a second load would replace
-// under the first one's users. Null when they did not load.
+// under the first one's users. Loaded on a thread of its own, where no progress window is
+// shown, and handed over when that thread has ended. Null when they did not load.
 inline CSMIData* LoadedMibs()
 {
     static CSMIData* const loaded = [] {
         auto* smi = new CSMIData;
-        const QString mibs = TestPaths::StageDir() + QStringLiteral("/MIBs/");
-        smi->SetSearchPaths(mibs + QStringLiteral("ietf;") + mibs + QStringLiteral("iana"));
-        if (smi->LoadModules({}, {mibs + QStringLiteral("ietf/SNMPv2-MIB")}))
+        bool done = false;
+        std::thread loader([smi, &done] {
+            const QString mibs = TestPaths::StageDir() + QStringLiteral("/MIBs/");
+            smi->SetSearchPaths(mibs + QStringLiteral("ietf;") + mibs + QStringLiteral("iana"));
+            done = smi->LoadModules({}, {mibs + QStringLiteral("ietf/SNMPv2-MIB")});
+        });
+        loader.join();
+        if (done)
             return smi;
         delete smi;
         return static_cast<CSMIData*>(nullptr);
