@@ -9,7 +9,9 @@ set(QUAXEL_SANITIZER_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-  "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:second_deadlock_stack=1")
+  # ThreadSanitizer judges the accesses of our code; the copies and frees that Qt and GLib,
+  # not built for it, make inside themselves it cannot order against their own locks.
+  "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp:second_deadlock_stack=1:ignore_noninstrumented_modules=1")
 
 function(quaxel_test_environment test)
   cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})

@@ -4,8 +4,9 @@
 #include <QString>
 #include <QVariant>
 
-// The SNMP service. Requests name a device by its UID; outcomes arrive as signals
-// emitted on the SNMP worker threads. Result: 0 success, 1 time-out, 2 other failure.
+// The SNMP service. Requests name a device by its UID; their outcomes arrive as signals
+// emitted on the service's own thread (the GUI's), traps on the SNMP trap thread.
+// Result: 0 success, 1 time-out, 2 other failure.
 class ISNMP : public QObject
 {
     Q_OBJECT

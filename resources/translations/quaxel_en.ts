@@ -1138,6 +1138,10 @@ sudo setcap cap_net_bind_service+ep &quot;%1&quot;</translation>
         <translation>The device has no IP address: the request was not sent. Set the address in the device parameters.</translation>
     </message>
     <message>
+        <source>Адрес %1 — не адрес одного устройства (широковещательный, групповой или из блока 0.0.0.0/8): запрос не отправлен. Задайте в параметрах устройства его собственный IP-адрес.</source>
+        <translation>Address %1 is not the address of one device (broadcast, multicast or in the 0.0.0.0/8 block): the request was not sent. Set the device&apos;s own IP address in the device parameters.</translation>
+    </message>
+    <message>
         <source>Программе не хватает файловых дескрипторов, чтобы открыть сокет SNMP. Увеличьте ограничение на число открытых файлов (ulimit -n) или закройте другие программы и окна.</source>
         <translation>The program has run out of file descriptors to open an SNMP socket. Raise the limit on open files (ulimit -n) or close other programs and windows.</translation>
     </message>

@@ -7,6 +7,7 @@
 #include "ISettings.h"
 #include "ItemParams.h"
 #include "NetSnmp.h"
+#include "SnmpAddress.h"
 #include "SnmpLibrary.h"
 #include "SnmpTrapListener.h"
 #include "SnmpVarbinds.h"
@@ -50,14 +51,6 @@ bool OidLess(const QString& a, const QString& b)
         ++j;
     }
     return i < a.size() ? false : j < b.size();
-}
-
-// 0.0.0.0 is what a device without an address carries; sent there, a request would
-// reach the local host's own agent.
-bool HasNoAddress(const QHostAddress& address)
-{
-    return address.isNull() || address == QHostAddress(QHostAddress::AnyIPv4)
-           || address == QHostAddress(QHostAddress::AnyIPv6);
 }
 
 QString LibraryErrorText(long status)
@@ -225,11 +218,21 @@ bool CSnmp::Prepare(quint64 uid, const QString& oid, int session, bool write, Sn
 
 void CSnmp::Submit(SnmpWorker* worker, const SnmpRequest& request)
 {
-    if (!HasNoAddress(QHostAddress(request.target.address)))
+    switch (SnmpAddress::Classify(QHostAddress(request.target.address))) {
+    case SnmpAddress::Host:
         worker->Submit(request);
-    else
+        return;
+    case SnmpAddress::Unset:
         worker->Fail(request, tr("У устройства нет IP-адреса: запрос не отправлен. Задайте адрес в параметрах "
                                  "устройства."));
+        return;
+    case SnmpAddress::NotOneHost:
+        worker->Fail(request, tr("Адрес %1 — не адрес одного устройства (широковещательный, групповой или из блока "
+                                 "0.0.0.0/8): запрос не отправлен. Задайте в параметрах устройства его собственный "
+                                 "IP-адрес.")
+                                  .arg(request.target.address));
+        return;
+    }
 }
 
 bool CSnmp::StartAsyncRead(quint64 apparatUID, QString oid, int session, bool quiet)
@@ -259,7 +262,8 @@ bool CSnmp::StartAsyncReadNext(quint64 apparatUID, QString oid, int session)
             TakeCallback(request.callbackId);
             return false;
         }
-        m_walks.insert(apparatUID, {false, request.bindings.first().oid, request.walkId});
+        m_walks.insert(apparatUID,
+                       {std::make_shared<std::atomic_bool>(false), request.bindings.first().oid, request.walkId});
     }
     Submit(Worker(session), request);
     return true;
@@ -289,7 +293,7 @@ void CSnmp::StopAsyncReadNext(quint64 apparatUID)
     QMutexLocker lock(&m_walkMutex);
     auto walk = m_walks.find(apparatUID);
     if (walk != m_walks.end())
-        walk->stopRequested = true;
+        *walk->stopRequested = true;
 }
 
 void CSnmp::SetTrapListenPort(int port)
@@ -415,17 +419,43 @@ void CSnmp::OnReply(const SnmpRequest& request, const SnmpReply& reply, const Se
     }
 }
 
+void CSnmp::Tell(const SnmpRequest& request, void (ISNMP::*signal)(quint64, int), quint64 uid, int result, int times,
+                 const WalkStop& stop)
+{
+    // Posted under the lock that TellQueued takes first: the thread sanitizer, which does
+    // not see Qt's event queue, sees the call handed over with what it tells.
+    const std::lock_guard lock(m_toldMutex);
+    const bool first = m_told.isEmpty();
+    m_told.append({request.generation, signal, uid, result, times, stop});
+    if (first)
+        QMetaObject::invokeMethod(this, "TellQueued", Qt::QueuedConnection);
+}
+
+void CSnmp::TellQueued()
+{
+    QList<Told> told;
+    {
+        const std::lock_guard lock(m_toldMutex);
+        told.swap(m_told);
+    }
+    QMutexLocker delivery(&m_deliveryMutex);
+    for (const Told& outcome : std::as_const(told)) {
+        // A receiver may cancel or stop on the way: nothing is told after that.
+        for (int i = 0; i < outcome.times && outcome.generation == m_generation && !(outcome.stop && *outcome.stop);
+             ++i)
+            emit(this->*outcome.signal)(outcome.uid, outcome.result);
+    }
+}
+
 void CSnmp::OnReadResponse(const SnmpRequest& request, const CallbackRecord& record, const SnmpReply& reply)
 {
     const quint64 uid = record.uid;
     const QString requested = request.bindings.value(0).oid;
-    // A receiver connected directly may cancel on the way: nothing is told after that.
     const auto failed = [&](int result) {
-        if (Current(request))
-            emit AsyncReadDone(uid, result);
+        Tell(request, &ISNMP::AsyncReadDone, uid, result);
         // Keyed by the requested OID, so pollers hear of every failure.
-        if (requested == SysObjectIdInstance && Current(request))
-            emit AsyncSNMPPollReadDone(uid, result);
+        if (requested == SysObjectIdInstance)
+            Tell(request, &ISNMP::AsyncSNMPPollReadDone, uid, result);
     };
     if (reply.reason == SnmpReply::Timeout) {
         if (!record.quiet)
@@ -443,26 +473,26 @@ void CSnmp::OnReadResponse(const SnmpRequest& request, const CallbackRecord& rec
     if (!AddressMatches(uid, reply.sourceAddress))
         return failed(2);
     for (const SnmpValue& binding : reply.bindings) {
+        // Cancelled by an observer of the stores: the rest is not stored.
         if (!Current(request))
             return;
         Store(uid, binding);
         if (binding.oid == SysObjectIdInstance)
-            emit AsyncSNMPPollReadDone(uid, 0);
+            Tell(request, &ISNMP::AsyncSNMPPollReadDone, uid, 0);
     }
-    if (Current(request))
-        emit AsyncReadDone(uid, 0);
+    Tell(request, &ISNMP::AsyncReadDone, uid, 0);
 }
 
 void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply,
                                const SendNext& sendNext)
 {
     QString root;
-    if (!WalkGoesOn(uid, request, &root))
+    WalkStop stop;
+    if (!WalkGoesOn(uid, request, &root, &stop))
         return;
     auto end = [&](int result) {
         EndWalk(uid, request.walkId);
-        if (Current(request))
-            emit AsyncReadNextDone(uid, result);
+        Tell(request, &ISNMP::AsyncReadNextDone, uid, result, 1, stop);
     };
     auto fail = [&](const QString& text) {
         Raise(QStringLiteral("zelvaneQuaxelEventSnmpGetNextError"), {text}, uid, reply.sourceAddress);
@@ -496,13 +526,17 @@ void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const Sn
     const QString& failure = screened.failure;
     const bool goesOn = failure.isEmpty() && !last.isEmpty() && last.count(QLatin1Char('.')) >= 4;
     const bool sent = goesOn && SendWalkNext(uid, request, screened, sendNext);
+    int stored = 0;
     for (const auto& [oid, value] : screened.values) {
-        // Cancelled by a receiver of the values before: the rest is not stored.
+        // Cancelled by an observer of the stores: the rest is not stored.
         if (!Current(request))
-            return;
+            break;
         m_items->SetPropertyByUID(uid, oid, value);
-        emit AsyncReadNext(uid, 0);
+        ++stored;
     }
+    Tell(request, &ISNMP::AsyncReadNext, uid, 0, stored, stop);
+    if (!Current(request))
+        return;
     if (!failure.isEmpty())
         return fail(failure);
     // At its end, or refused by the library: what came so far is the walk.
@@ -510,7 +544,7 @@ void CSnmp::OnReadNextResponse(const SnmpRequest& request, quint64 uid, const Sn
         end(0);
 }
 
-bool CSnmp::WalkGoesOn(quint64 uid, const SnmpRequest& request, QString* root)
+bool CSnmp::WalkGoesOn(quint64 uid, const SnmpRequest& request, QString* root, WalkStop* stop)
 {
     QMutexLocker lock(&m_walkMutex);
     auto walk = m_walks.find(uid);
@@ -519,11 +553,12 @@ bool CSnmp::WalkGoesOn(quint64 uid, const SnmpRequest& request, QString* root)
     if (uid != 0 && !current)
         return false;
     if (current) {
-        if (walk->stopRequested) {
+        if (*walk->stopRequested) {
             m_walks.erase(walk);
             return false;
         }
         *root = walk->root;
+        *stop = walk->stopRequested;
     }
     return true;
 }
@@ -587,10 +622,7 @@ CSnmp::WalkScreening CSnmp::ScreenWalkAnswer(const SnmpRequest& request, const Q
 
 void CSnmp::OnWriteResponse(const SnmpRequest& request, quint64 uid, const SnmpReply& reply)
 {
-    const auto done = [&](int result) {
-        if (Current(request))
-            emit AsyncWriteDone(uid, result);
-    };
+    const auto done = [&](int result) { Tell(request, &ISNMP::AsyncWriteDone, uid, result); };
     if (reply.reason == SnmpReply::Timeout) {
         Raise(QStringLiteral("zelvaneQuaxelEventSnmpSetTimeout"), {}, uid, reply.sourceAddress);
         return done(1);

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class IItemsContainer;
 class IKernel;
@@ -22,7 +23,9 @@ struct ItemParams;
 
 // The SNMP service: requests to the map's devices by UID and the trap listener.
 // Two request sessions (0 and 1) and the trap session each run on a thread of their own;
-// replies are handled there and reported through the signals of ISNMP.
+// replies are handled there. A request's outcome is told on the thread the service lives
+// in (the GUI's), where it is dropped when the request was cancelled meanwhile; traps are
+// told on the trap session's thread.
 class CSnmp : public ISNMP, private ISnmpReplyHandler
 {
     Q_OBJECT
@@ -65,9 +68,11 @@ private:
         quint64 uid = 0;
         bool quiet = false;
     };
+    // Set by StopAsyncReadNext; read also where the walk's values are told.
+    using WalkStop = std::shared_ptr<std::atomic_bool>;
     struct WalkRecord
     {
-        bool stopRequested = false;
+        WalkStop stopRequested;
         QString root;
         // The callback id of the walk's first request: tells this walk from a later one.
         int id = 0;
@@ -98,7 +103,7 @@ private:
     WalkScreening ScreenWalkAnswer(const SnmpRequest& request, const QString& root, const QList<SnmpValue>& bindings);
     // Whether a walk answer is still wanted, and the walk's root; a stopped walk is
     // forgotten here.
-    bool WalkGoesOn(quint64 uid, const SnmpRequest& request, QString* root);
+    bool WalkGoesOn(quint64 uid, const SnmpRequest& request, QString* root, WalkStop* stop);
     // Asks for the values after the screened ones; false when the library refused.
     bool SendWalkNext(quint64 uid, const SnmpRequest& request, const WalkScreening& screened, const SendNext& sendNext);
 
@@ -109,6 +114,13 @@ private:
     void Submit(SnmpWorker* worker, const SnmpRequest& request);
     // False once the request's outcome must no longer be told: it was cancelled.
     bool Current(const SnmpRequest& request) const;
+    // Emits `signal` `times` times on the service's thread, unless the request was
+    // cancelled by then, or its walk stopped. Receivers on that thread, and those
+    // connected directly, hear nothing of a request once CancelAllRequests has returned.
+    void Tell(const SnmpRequest& request, void (ISNMP::*signal)(quint64, int), quint64 uid, int result, int times = 1,
+              const WalkStop& stop = {});
+    // On the service's thread: tells what came since the last call.
+    Q_INVOKABLE void TellQueued();
     int RegisterCallback(quint64 uid, bool quiet);
     CallbackRecord TakeCallback(int callbackId);
     void EndWalk(quint64 uid, int walkId);
@@ -136,10 +148,22 @@ private:
     int m_lastCallbackId = 0;
     QMap<int, CallbackRecord> m_callbacks;
 
-    // Held while an outcome is handled and told, and by CancelAllRequests: once that
+    // Held while an outcome is handled or told, and by CancelAllRequests: once that
     // returns, nothing of a cancelled request is stored or told. Recursive, since a
-    // receiver connected directly may cancel from within.
+    // receiver, or an observer of the stores, may cancel from within.
     QRecursiveMutex m_deliveryMutex;
+    // Outcomes on their way to the service's thread, in the order they came.
+    struct Told
+    {
+        quint64 generation = 0;
+        void (ISNMP::*signal)(quint64, int) = nullptr;
+        quint64 uid = 0;
+        int result = 0;
+        int times = 1;
+        WalkStop stop;
+    };
+    std::mutex m_toldMutex;
+    QList<Told> m_told;
     std::atomic<quint64> m_generation{0};
     std::atomic<qint64> m_walkMaxValues{DefaultWalkValues};
     std::atomic_int m_walkMaxMs{DefaultWalkMs};

@@ -2,9 +2,11 @@
 
 #include "NetSnmp.h"
 #include "SnmpProtocols.h"
+#include "SnmpVarbinds.h"
 #include "Text8Bit.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 
 #include <cerrno>
 #include <charconv>
@@ -15,6 +17,9 @@ struct Hook
 {
     SnmpSession::ParseHook function = nullptr;
     void* magic = nullptr;
+    // Where the session's requests go.
+    QHostAddress address;
+    quint16 port = 0;
 };
 
 QString TakeErrorText(netsnmp_session* session)
@@ -36,7 +41,18 @@ int Unsolicited(int, netsnmp_session*, int, netsnmp_pdu*, void*)
 
 int AfterParse(netsnmp_session* session, netsnmp_pdu* pdu, int result)
 {
-    if (const auto* hook = static_cast<const Hook*>(session->callback_magic); hook && hook->function)
+    const auto* hook = static_cast<const Hook*>(session->callback_magic);
+    if (!hook)
+        return 1;
+    // The library takes a report for the request with its message ID from whoever sent
+    // it: it ends the request, and one that names another engine replaces the session.
+    // Only the agent the request went to may send it.
+    if (pdu && pdu->command == SNMP_MSG_REPORT
+        && (SnmpVarbinds::SourcePort(pdu) != hook->port
+            || !QHostAddress(SnmpVarbinds::SourceAddress(pdu))
+                    .isEqual(hook->address, QHostAddress::TolerantConversion)))
+        return 0;
+    if (hook->function)
         hook->function(pdu, result == SNMPERR_SUCCESS, hook->magic);
     // Leaves the library's verdict as it was.
     return 1;
@@ -125,7 +141,7 @@ void* SnmpSession::Open(const SnmpTarget& target, const QByteArray& engineId, co
     QByteArray peer;
     InitSession(target, &peer, &settings);
     // Lives as long as the session: the library keeps only its address.
-    auto* parseHook = new Hook{hook, magic};
+    auto* parseHook = new Hook{hook, magic, QHostAddress(target.address), quint16(target.port)};
     settings.callback_magic = parseHook;
 
     QByteArray community = Text8Bit::Encode(target.community);
@@ -212,11 +228,16 @@ void* SnmpSession::OpenProbe(const SnmpTarget& target, int retries, QString* err
     settings.securityName = noUser;
     settings.securityNameLen = 0;
     settings.securityLevel = SNMP_SEC_LEVEL_NOAUTH;
+    // The engine is taken only from the agent's own report.
+    auto* parseHook = new Hook{nullptr, nullptr, QHostAddress(target.address), quint16(target.port)};
+    settings.callback_magic = parseHook;
     void* session = OpenSession(&settings, failure, error);
     // Opening clears the flag; without it, the send would ask for the engine the
     // library's own way, waiting for the answer.
     if (session)
         snmp_sess_session(session)->flags |= SNMP_FLAGS_DONT_PROBE;
+    else
+        delete parseHook;
     return session;
 }
 

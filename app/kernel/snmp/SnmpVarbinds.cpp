@@ -205,6 +205,21 @@ QString SnmpVarbinds::SourceAddress(const snmp_pdu* pdu)
     return QHostAddress(address).toString();
 }
 
+quint16 SnmpVarbinds::SourcePort(const snmp_pdu* pdu)
+{
+    if (!pdu || !pdu->transport_data || pdu->transport_data_length < int(sizeof(netsnmp_indexed_addr_pair)))
+        return 0;
+    const auto* pair = static_cast<const netsnmp_indexed_addr_pair*>(pdu->transport_data);
+    switch (pair->remote_addr.sa.sa_family) {
+    case AF_INET:
+        return ntohs(pair->remote_addr.sin.sin_port);
+    case AF_INET6:
+        return ntohs(pair->remote_addr.sin6.sin6_port);
+    default:
+        return 0;
+    }
+}
+
 QString SnmpVarbinds::ValueText(const SnmpValue& value)
 {
     switch (value.asnType) {

@@ -23,6 +23,8 @@ public:
     static bool AddToPdu(snmp_pdu* pdu, const SnmpValue& binding);
     // The sender's IPv4 address as text ("192.0.2.1"), empty when the PDU has none.
     static QString SourceAddress(const snmp_pdu* pdu);
+    // The sender's UDP port, 0 when the PDU has none.
+    static quint16 SourcePort(const snmp_pdu* pdu);
     // The printable text of a received value.
     static QString ValueText(const SnmpValue& value);
 };

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <thread>
+
 // True once `spy` holds `count` signals, also when they came before the wait began: an
 // answer may arrive before the call that sent the request returns.
 inline bool SignalsArrived(const SignalLog& spy, qsizetype count, int timeoutMs = 15000)
@@ -56,20 +58,42 @@ private:
     }
 };
 
-// What the SNMP service takes from the rest of the program: settings, the standard MIB
-// modules of the staged program folder, event types and a kernel that records events.
+// The standard MIB modules of the staged program folder, loaded once for the process: the
+// MIB library keeps one set of modules per process, which a second load would replace
+// under the first one's users. Loaded on a thread of its own, where no progress window is
+// shown, and handed over when that thread has ended. Null when they did not load.
+inline CSMIData* LoadedMibs()
+{
+    static CSMIData* const loaded = [] {
+        auto* smi = new CSMIData;
+        bool done = false;
+        std::thread loader([smi, &done] {
+            const QString mibs = TestPaths::StageDir() + QStringLiteral("/MIBs/");
+            smi->SetSearchPaths(mibs + QStringLiteral("ietf;") + mibs + QStringLiteral("iana"));
+            done = smi->LoadModules({}, {mibs + QStringLiteral("ietf/SNMPv2-MIB")});
+        });
+        loader.join();
+        if (done)
+            return smi;
+        delete smi;
+        return static_cast<CSMIData*>(nullptr);
+    }();
+    return loaded;
+}
+
+// What the SNMP service takes from the rest of the program: settings, the loaded MIB
+// database, event types and a kernel that records events.
 struct SnmpServiceFixture
 {
     // Starts the service on a free trap port, with the devices of `items`.
     bool Start(CSnmp* snmp, IItemsContainer* items)
     {
-        const QString mibs = TestPaths::StageDir() + QStringLiteral("/MIBs/");
-        smi.SetSearchPaths(mibs + QStringLiteral("ietf;") + mibs + QStringLiteral("iana"));
-        if (!smi.LoadModules({}, {mibs + QStringLiteral("ietf/SNMPv2-MIB")}))
+        smi = LoadedMibs();
+        if (!smi)
             return false;
         settings.trapPort = SnmpAgent::FreeUdpPort();
         kernel.settings = &settings;
-        kernel.smiData = &smi;
+        kernel.smiData = smi;
         kernel.itemsContainer = items;
         kernel.eventTypes = &eventTypes;
         snmp->Init(&kernel);
@@ -77,7 +101,7 @@ struct SnmpServiceFixture
     }
 
     FakeSettings settings;
-    CSMIData smi;
+    CSMIData* smi = nullptr;
     OneTrapEventTypes eventTypes;
     FakeKernel kernel;
 };

@@ -1,5 +1,6 @@
 #include "FakeItemsContainer.h"
 #include "ModalBoxAnswerer.h"
+#include "SnmpAddress.h"
 #include "SnmpAgent.h"
 #include "SnmpLibrary.h"
 #include "SnmpLibraryLog.h"
@@ -245,6 +246,8 @@ private slots:
     void refusals();
     void noAddress_data();
     void noAddress();
+    void addressKinds_data();
+    void addressKinds();
 
     void trap_data();
     void trap();
@@ -517,7 +520,7 @@ void TestCSnmp::stopWalk()
     const int stoppedValues = values;
     QVERIFY(SignalsArrived(done, 1));
     disconnect(counter);
-    QVERIFY(stoppedValues <= 2);
+    QVERIFY2(stoppedValues <= 2, qPrintable(QString::number(stoppedValues)));
     QCOMPARE(done.size(), 1);
 }
 
@@ -636,22 +639,46 @@ void TestCSnmp::noAddress_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("version");
     QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("refusal");
     const QString none = QStringLiteral("0.0.0.0");
-    QTest::newRow("get v2c") << QStringLiteral("get") << 1 << none;
-    QTest::newRow("get v3") << QStringLiteral("get") << 2 << none;
-    QTest::newRow("walk v1") << QStringLiteral("walk") << 0 << none;
-    QTest::newRow("walk v3") << QStringLiteral("walk") << 2 << none;
-    QTest::newRow("set v2c") << QStringLiteral("set") << 1 << none;
-    QTest::newRow("get, address never set") << QStringLiteral("get") << 1 << QString();
+    const QString noAddress =
+        QStringLiteral("У устройства нет IP-адреса: запрос не отправлен. Задайте адрес в параметрах устройства.");
+    const auto notOneHost = [](const QString& address) {
+        return QStringLiteral("Адрес %1 — не адрес одного устройства (широковещательный, групповой или из блока "
+                              "0.0.0.0/8): запрос не отправлен. Задайте в параметрах устройства его собственный "
+                              "IP-адрес.")
+            .arg(address);
+    };
+    QTest::newRow("get v2c") << QStringLiteral("get") << 1 << none << noAddress;
+    QTest::newRow("get v3") << QStringLiteral("get") << 2 << none << noAddress;
+    QTest::newRow("walk v1") << QStringLiteral("walk") << 0 << none << noAddress;
+    QTest::newRow("walk v3") << QStringLiteral("walk") << 2 << none << noAddress;
+    QTest::newRow("set v2c") << QStringLiteral("set") << 1 << none << noAddress;
+    QTest::newRow("get, address never set") << QStringLiteral("get") << 1 << QString() << noAddress;
+    // Addresses of many hosts or of none.
+    const QStringList shared{QStringLiteral("255.255.255.255"), QStringLiteral("0.0.0.1"),
+                             QStringLiteral("0.255.255.255"),   QStringLiteral("224.0.0.1"),
+                             QStringLiteral("239.255.255.250"), QStringLiteral("ff02::1"),
+                             QStringLiteral("ff0e::101"),       QStringLiteral("::ffff:255.255.255.255")};
+    for (const QString& address : shared)
+        QTest::addRow("get v2c, %s", qPrintable(address))
+            << QStringLiteral("get") << 1 << address << notOneHost(address);
+    QTest::newRow("walk v3, broadcast") << QStringLiteral("walk") << 2 << QStringLiteral("255.255.255.255")
+                                        << notOneHost(QStringLiteral("255.255.255.255"));
+    QTest::newRow("set v1, multicast") << QStringLiteral("set") << 0 << QStringLiteral("224.0.0.251")
+                                       << notOneHost(QStringLiteral("224.0.0.251"));
 }
 
-// A device without an address is not asked: nothing is sent (0.0.0.0 would reach this
-// host's own agent), and the request ends at once with an error that says why.
+// A device without an address, or with one that is not a single host's (a broadcast, a
+// multicast group, 0.0.0.0/8), is not asked: nothing is sent (0.0.0.0 would reach this
+// host's own agent, the others every host they name), and the request ends at once with
+// an error that says why, not the library's.
 void TestCSnmp::noAddress()
 {
     QFETCH(QString, kind);
     QFETCH(int, version);
     QFETCH(QString, address);
+    QFETCH(QString, refusal);
     // Where a datagram to 0.0.0.0 at the device's port would arrive.
     QUdpSocket catcher;
     QVERIFY(catcher.bind(QHostAddress::AnyIPv4, 0));
@@ -668,9 +695,7 @@ void TestCSnmp::noAddress()
     QCOMPARE(raised.size(), 1);
     QCOMPARE(raised.first().id, request.ErrorEvent());
     QCOMPARE(raised.first().uid, Device);
-    QCOMPARE(raised.first().parameters,
-             QList<QVariant>{QStringLiteral("У устройства нет IP-адреса: запрос не отправлен. Задайте адрес в "
-                                            "параметрах устройства.")});
+    QCOMPARE(raised.first().parameters, QList<QVariant>{refusal});
 
     // The same request to the device with its address reaches the catcher, and is the
     // only thing that did.
@@ -684,6 +709,36 @@ void TestCSnmp::noAddress()
     QVERIFY(catcher.hasPendingDatagrams());
     catcher.receiveDatagram();
     QVERIFY(!catcher.hasPendingDatagrams());
+}
+
+void TestCSnmp::addressKinds_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("kind");
+    const int host = SnmpAddress::Host;
+    const int notOneHost = SnmpAddress::NotOneHost;
+    // The edges of 0.0.0.0/8, of 224.0.0.0/4 and of ff00::/8.
+    QTest::newRow("0.255.255.255") << QStringLiteral("0.255.255.255") << notOneHost;
+    QTest::newRow("1.0.0.0") << QStringLiteral("1.0.0.0") << host;
+    QTest::newRow("223.255.255.255") << QStringLiteral("223.255.255.255") << host;
+    QTest::newRow("224.0.0.0") << QStringLiteral("224.0.0.0") << notOneHost;
+    QTest::newRow("239.255.255.255") << QStringLiteral("239.255.255.255") << notOneHost;
+    QTest::newRow("240.0.0.1") << QStringLiteral("240.0.0.1") << host;
+    QTest::newRow("255.255.255.254") << QStringLiteral("255.255.255.254") << host;
+    QTest::newRow("127.0.0.1") << QStringLiteral("127.0.0.1") << host;
+    QTest::newRow("feff::1") << QStringLiteral("feff::1") << host;
+    QTest::newRow("ff00::") << QStringLiteral("ff00::") << notOneHost;
+    QTest::newRow("::1") << QStringLiteral("::1") << host;
+    QTest::newRow("::ffff:224.0.0.1") << QStringLiteral("::ffff:224.0.0.1") << notOneHost;
+    QTest::newRow("::ffff:10.0.0.1") << QStringLiteral("::ffff:10.0.0.1") << host;
+    QTest::newRow("::") << QStringLiteral("::") << int(SnmpAddress::Unset);
+}
+
+void TestCSnmp::addressKinds()
+{
+    QFETCH(QString, address);
+    QFETCH(int, kind);
+    QCOMPARE(int(SnmpAddress::Classify(QHostAddress(address))), kind);
 }
 
 bool TestCSnmp::SendTrap(const QStringList& arguments)
@@ -1002,7 +1057,7 @@ void TestCSnmp::trapPortWarning()
     settings.trapPort = port;
     FakeKernel kernel;
     kernel.settings = &settings;
-    kernel.smiData = &m_f.smi;
+    kernel.smiData = m_f.smi;
     kernel.eventTypes = &m_f.eventTypes;
     kernel.itemsContainer = &m_items;
     // The service only reports the problem: the kernel tells the operator at start-up.
@@ -1092,35 +1147,41 @@ void TestCSnmp::libraryLogIsRateLimited()
     StandardErrorCapture standardError;
     QVERIFY(standardError.Start());
     CategoryMessages library("quaxel.snmp");
+    // The lines shown, and those told as left out.
+    const auto counted = [] {
+        static const QRegularExpression droppedLine(QStringLiteral("(\\d+) further"));
+        std::pair<int, qint64> count{0, 0};
+        for (const QString& line : CategoryMessages::Messages()) {
+            if (line.contains(QStringLiteral("Bad PDU type")))
+                ++count.first;
+            const QRegularExpressionMatch match = droppedLine.match(line);
+            if (match.hasMatch())
+                count.second += match.captured(1).toLongLong();
+        }
+        return count;
+    };
     QElapsedTimer timer;
     timer.start();
     QUdpSocket sender;
     for (int i = 0; i < Flood; ++i)
         sender.writeDatagram(bad, QHostAddress::LocalHost, quint16(m_f.settings.trapPort));
-    QTest::qWait(1500);
-    // The next line after a quiet second tells how many were left out.
+    // A trap sent after the flood is told once the flood was read.
+    SignalLog traps(&m_snmp, &ISNMP::Trap);
+    sender.writeDatagram(V1Trap(0, 1), QHostAddress::LocalHost, quint16(m_f.settings.trapPort));
+    QVERIFY(SignalsArrived(traps, 1));
+    // The next line after a quiet second tells how many were left out: the limiter counts
+    // by the clock.
+    QTest::qWait(1100);
     sender.writeDatagram(bad, QHostAddress::LocalHost, quint16(m_f.settings.trapPort));
-    QTRY_VERIFY_WITH_TIMEOUT(CategoryMessages::Messages().size() >= 2
-                                 && CategoryMessages::Messages().last().contains(QStringLiteral("Bad PDU type")),
-                             SignalWaitMs);
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(counted().first + counted().second == Flood + 1, SignalWaitMs);
+    // The library tells each message to all its outputs before it reads the next datagram:
+    // with the last one's line here, whatever the flood wrote elsewhere is written.
     const QByteArray written = standardError.Stop();
     QVERIFY2(!written.contains("Bad PDU type"), written.left(200).constData());
-
-    const QStringList lines = CategoryMessages::Messages();
     const qint64 seconds = timer.elapsed() / 1000 + 1;
-    int shown = 0;
-    qint64 dropped = 0;
-    static const QRegularExpression droppedLine(QStringLiteral("(\\d+) further"));
-    for (const QString& line : lines) {
-        if (line.contains(QStringLiteral("Bad PDU type")))
-            ++shown;
-        const QRegularExpressionMatch match = droppedLine.match(line);
-        if (match.hasMatch())
-            dropped += match.captured(1).toLongLong();
-    }
-    QVERIFY2(shown <= SnmpLibraryLog::MaxLinesPerSecond * seconds, qPrintable(lines.join(QLatin1Char('\n'))));
-    QCOMPARE(shown + dropped, qint64(Flood + 1));
+    QVERIFY2(counted().first <= SnmpLibraryLog::MaxLinesPerSecond * seconds,
+             qPrintable(CategoryMessages::Messages().join(QLatin1Char('\n'))));
+    QVERIFY(counted().second > 0);
 }
 
 void TestCSnmp::walkMatchesNetSnmpTools_data()

@@ -7,10 +7,14 @@
 #include "SnmpSessionPool.h"
 #include "UdpProxy.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkDatagram>
 #include <QScopeGuard>
 #include <QThread>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <sys/resource.h>
@@ -18,7 +22,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
 
 struct Credentials
 {
@@ -132,6 +138,81 @@ private:
     std::atomic_int m_stored{0};
 };
 
+// Lets a test act in the middle of the stores into one device: `observer` runs at each
+// store into it before the store is made. Counts the stores begun, and those ended, once
+// `after` was set.
+class ObservedItems : public FakeItemsContainer
+{
+public:
+    void SetPropertyByUID(quint64 uid, const QString& key, const QVariant& value) override
+    {
+        if (uid != observed) {
+            FakeItemsContainer::SetPropertyByUID(uid, key, value);
+            return;
+        }
+        const bool begunAfter = after;
+        if (observer)
+            observer();
+        FakeItemsContainer::SetPropertyByUID(uid, key, value);
+        begun += begunAfter ? 1 : 0;
+        ended += after ? 1 : 0;
+    }
+
+    // Set before the first request.
+    quint64 observed = 0;
+    std::function<void()> observer;
+    std::atomic_bool after{false};
+    std::atomic_int begun{0};
+    std::atomic_int ended{0};
+};
+
+// What a window hears of one device's walk: a receiver on the service's thread, connected
+// the ordinary way, that may cancel every request as the first value comes.
+class WalkWindow : public QObject
+{
+public:
+    WalkWindow(ISNMP* snmp, quint64 uid, bool cancelAtFirstValue)
+        : m_snmp(snmp)
+        , m_uid(uid)
+        , m_cancelAtFirstValue(cancelAtFirstValue)
+    {
+        connect(snmp, &ISNMP::AsyncReadNext, this, &WalkWindow::OnValue);
+        connect(snmp, &ISNMP::AsyncReadNextDone, this, &WalkWindow::OnValue);
+    }
+    int values = 0;
+    // Told after the cancel.
+    int afterCancel = 0;
+    bool cancelled = false;
+
+private:
+    void OnValue(quint64 uid, int)
+    {
+        if (uid != m_uid)
+            return;
+        ++values;
+        afterCancel += cancelled ? 1 : 0;
+        if (m_cancelAtFirstValue && !cancelled) {
+            m_snmp->CancelAllRequests();
+            cancelled = true;
+        }
+    }
+
+    ISNMP* m_snmp;
+    quint64 m_uid;
+    bool m_cancelAtFirstValue;
+};
+
+// The state letter of one of this process's threads ('S' while it sleeps, as on a lock).
+char ThreadState(pid_t thread)
+{
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(thread));
+    if (!stat.open(QIODevice::ReadOnly))
+        return '?';
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && end + 2 < line.size() ? line.at(end + 2) : '?';
+}
+
 // The soft limit on open files lowered to `files` (the hard limit at most) while it lives.
 class FileLimit
 {
@@ -177,6 +258,140 @@ qint64 Elapsed(const std::function<void()>& call)
     return timer.elapsed();
 }
 
+// The contents of the BER element at `*at` in `data`, which must have tag `tag`; `*at`
+// moves past it. Empty, with `*at` at the end, when the element is not there.
+QByteArray BerTake(const QByteArray& data, qsizetype* at, char tag)
+{
+    qsizetype i = *at;
+    if (i + 2 > data.size() || data.at(i) != tag) {
+        *at = data.size();
+        return {};
+    }
+    qsizetype length = quint8(data.at(i + 1));
+    i += 2;
+    if (length & 0x80) {
+        const int octets = int(length & 0x7F);
+        length = 0;
+        for (int k = 0; k < octets && i < data.size(); ++k, ++i)
+            length = length * 256 + quint8(data.at(i));
+    }
+    *at = std::min(i + length, data.size());
+    return data.mid(i, length);
+}
+
+QByteArray BerElement(char tag, const QByteArray& contents)
+{
+    QByteArray length;
+    if (contents.size() < 0x80) {
+        length.append(char(contents.size()));
+    } else {
+        length.append(char(0x82)).append(char(contents.size() >> 8)).append(char(contents.size() & 0xFF));
+    }
+    return QByteArray(1, tag) + length + contents;
+}
+
+// An SNMPv3 report, for the message `request`, that the engine it was sent to is unknown
+// and that the sender's is `engine`: what a replaced agent sends.
+QByteArray UnknownEngineReport(const QByteArray& request, const QByteArray& engine)
+{
+    qsizetype at = 0;
+    const QByteArray message = BerTake(request, &at, 0x30);
+    at = 0;
+    BerTake(message, &at, 0x02);
+    const QByteArray header = BerTake(message, &at, 0x30);
+    const QByteArray securityParameters = BerTake(message, &at, 0x04);
+    qsizetype h = 0;
+    const QByteArray messageId = BerTake(header, &h, 0x02);
+    qsizetype p = 0;
+    const QByteArray usm = BerTake(securityParameters, &p, 0x30);
+    qsizetype u = 0;
+    for (int skipped = 0; skipped < 3; ++skipped)
+        BerTake(usm, &u, skipped == 0 ? char(0x04) : char(0x02));
+    const QByteArray user = BerTake(usm, &u, 0x04);
+    const auto integer = [](int value) { return BerElement(0x02, QByteArray(1, char(value))); };
+    const QByteArray unknownEngineIds = QByteArray::fromHex("2b060106030f01010400");
+    const QByteArray binding = BerElement(0x30, BerElement(0x06, unknownEngineIds) + BerElement(0x41, "\x01"));
+    const QByteArray report = BerElement(char(0xA8), integer(0) + integer(0) + integer(0) + BerElement(0x30, binding));
+    const QByteArray scoped = BerElement(0x30, BerElement(0x04, engine) + BerElement(0x04, {}) + report);
+    const QByteArray usmReply =
+        BerElement(0x30, BerElement(0x04, engine) + integer(1) + integer(1) + BerElement(0x04, user)
+                             + BerElement(0x04, {}) + BerElement(0x04, {}));
+    const QByteArray replyHeader = BerElement(0x30, BerElement(0x02, messageId) + BerElement(0x02, "\x7f\xff")
+                                                        + BerElement(0x04, QByteArray(1, '\0')) + integer(3));
+    return BerElement(0x30, integer(3) + replyHeader + BerElement(0x04, usmReply) + scoped);
+}
+
+// Relays one client's datagrams to an SNMPv3 agent on loopback and back. While forging,
+// it first answers each request with a report that the agent was replaced by one with
+// another engine, sent from elsewhere, or from the relay's own address and port in place
+// of the agent's answer.
+class ReportForger : public QObject
+{
+public:
+    enum Source
+    {
+        Nowhere,
+        RelayPort,
+        OtherPort,
+        OtherAddress
+    };
+
+    explicit ReportForger(int agentPort)
+        : m_agentPort(quint16(agentPort))
+    {
+        connect(&m_front, &QUdpSocket::readyRead, this, &ReportForger::FromClient);
+        connect(&m_back, &QUdpSocket::readyRead, this, &ReportForger::FromAgent);
+    }
+    bool Start()
+    {
+        const QHostAddress local(QHostAddress::LocalHost);
+        return m_front.bind(local, 0) && m_back.bind(local, 0) && m_otherPort.bind(local, 0)
+               && m_otherAddress.bind(QHostAddress(QStringLiteral("127.0.0.2")), m_front.localPort());
+    }
+    int Port() const { return m_front.localPort(); }
+    void Forge(Source source) { m_source = source; }
+    int Forged() const { return m_forged; }
+
+private:
+    void FromClient()
+    {
+        while (m_front.hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = m_front.receiveDatagram();
+            m_client = datagram.senderAddress();
+            m_clientPort = quint16(datagram.senderPort());
+            QUdpSocket* forger = m_source == RelayPort      ? &m_front
+                                 : m_source == OtherPort    ? &m_otherPort
+                                 : m_source == OtherAddress ? &m_otherAddress
+                                                            : nullptr;
+            if (forger) {
+                forger->writeDatagram(
+                    UnknownEngineReport(datagram.data(), QByteArray::fromHex("80007e5b0471756178656c99")), m_client,
+                    m_clientPort);
+                ++m_forged;
+            }
+            // From the relay's own port the report takes the place of the agent's answer,
+            // which would otherwise race with it.
+            if (m_source != RelayPort)
+                m_back.writeDatagram(datagram.data(), QHostAddress::LocalHost, m_agentPort);
+        }
+    }
+    void FromAgent()
+    {
+        while (m_back.hasPendingDatagrams())
+            m_front.writeDatagram(m_back.receiveDatagram().data(), m_client, m_clientPort);
+    }
+
+    quint16 m_agentPort;
+    QUdpSocket m_front;
+    QUdpSocket m_back;
+    QUdpSocket m_otherPort;
+    QUdpSocket m_otherAddress;
+    QHostAddress m_client;
+    quint16 m_clientPort = 0;
+    Source m_source = Nowhere;
+    int m_forged = 0;
+};
+
 } // namespace
 
 class TestSnmpNetwork : public QObject
@@ -187,6 +402,11 @@ private slots:
     void cleanupTestCase();
     void init();
 
+    // First, while the shared service has no session open that could close in the middle
+    // of its count of this process's sockets.
+    void sessionsSharedBoundedAndClosedWhenIdle();
+    void sessionBoundFollowsFileLimit_data();
+    void sessionBoundFollowsFileLimit();
     void lostDatagrams_data();
     void lostDatagrams();
     void requestsInFlightSurviveLoss();
@@ -200,10 +420,14 @@ private slots:
     void shutdownDuringDeadV3Request();
     void walkAfterCancel();
     void cancelIsSilent();
+    void cancelIsSilentForQueuedReceivers();
+    void cancelFromWithinStoresStopsThem();
+    void cancelWaitsForStoreUnderWay();
     void replacedAgent_data();
     void replacedAgent();
+    void engineReportOnlyFromAgent_data();
+    void engineReportOnlyFromAgent();
     void thousandsUnderFileLimit();
-    void sessionsSharedBoundedAndClosedWhenIdle();
 
 private:
     ItemParams Params(quint64 uid, int version, int port, const Credentials& credentials = ShaAes) const;
@@ -648,6 +872,102 @@ void TestSnmpNetwork::cancelIsSilent()
     snmp.Shutdown();
 }
 
+// A window on the service's thread cancels as the first value of a long walk comes: the
+// answer's other values, handled on a request session's thread and on their way to the
+// window, are not told, nor anything of the walk after; a later request's answer is.
+void TestSnmpNetwork::cancelIsSilentForQueuedReceivers()
+{
+    constexpr quint64 Marker = Device + 1;
+    m_items.AddDevice(Params(Device, 1, m_agent.Port()));
+    m_items.AddDevice(Params(Marker, 1, m_agent.Port()));
+    const auto removeDevices = qScopeGuard([this] {
+        m_items.RemoveDevice(Device);
+        m_items.RemoveDevice(Marker);
+    });
+    WalkWindow window(&m_snmp, Device, true);
+    QVERIFY(m_snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
+    QTRY_VERIFY_WITH_TIMEOUT(window.cancelled, SignalWaitMs);
+    // Sent after the walk's last request, on the same session of the same agent: its
+    // answer is told after anything of the walk could be.
+    SignalLog reads(&m_snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(m_snmp.StartAsyncRead(Marker, SysDescr, 0, false));
+    QVERIFY(SignalsArrived(reads, 1));
+    QCOMPARE(reads.first().at(0).toULongLong(), Marker);
+    QCOMPARE(window.values, 1);
+    QCOMPARE(window.afterCancel, 0);
+}
+
+// An observer of the stores into a walked device cancels every request in the middle of
+// an answer: none of that answer's further values is stored, nor told.
+void TestSnmpNetwork::cancelFromWithinStoresStopsThem()
+{
+    constexpr quint64 Marker = Device + 1;
+    ObservedItems items;
+    items.observed = Device;
+    SnmpServiceFixture fixture;
+    CSnmp snmp;
+    QVERIFY(fixture.Start(&snmp, &items));
+    items.AddDevice(Params(Device, 1, m_agent.Port()));
+    items.AddDevice(Params(Marker, 1, m_agent.Port()));
+    items.observer = [&] {
+        if (!items.after) {
+            snmp.CancelAllRequests();
+            items.after = true;
+        }
+    };
+    WalkWindow window(&snmp, Device, false);
+    QVERIFY(snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
+    QTRY_VERIFY_WITH_TIMEOUT(items.after, SignalWaitMs);
+    SignalLog reads(&snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(snmp.StartAsyncRead(Marker, SysDescr, 0, false));
+    QVERIFY(SignalsArrived(reads, 1));
+    QCOMPARE(items.begun.load(), 0);
+    QCOMPARE(window.values, 0);
+    snmp.Shutdown();
+}
+
+// A cancel on another thread that comes while a walk's value is being stored returns
+// only once the answer's stores are over; nothing is stored or told after it returned.
+void TestSnmpNetwork::cancelWaitsForStoreUnderWay()
+{
+    constexpr quint64 Marker = Device + 1;
+    ObservedItems items;
+    items.observed = Device;
+    SnmpServiceFixture fixture;
+    CSnmp snmp;
+    QVERIFY(fixture.Start(&snmp, &items));
+    items.AddDevice(Params(Device, 1, m_agent.Port()));
+    items.AddDevice(Params(Marker, 1, m_agent.Port()));
+    std::thread canceller;
+    std::atomic<pid_t> cancellerId{0};
+    std::atomic_bool cancelStarted{false};
+    items.observer = [&] {
+        if (canceller.joinable())
+            return;
+        canceller = std::thread([&] {
+            cancellerId = pid_t(gettid());
+            cancelStarted = true;
+            snmp.CancelAllRequests();
+            items.after = true;
+        });
+        // The store goes on once the cancel waits, or has returned.
+        QDeadlineTimer deadline(SignalWaitMs);
+        while (!deadline.hasExpired() && !(items.after || (cancelStarted && ThreadState(cancellerId) == 'S')))
+            QThread::yieldCurrentThread();
+    };
+    WalkWindow window(&snmp, Device, false);
+    QVERIFY(snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
+    QTRY_VERIFY_WITH_TIMEOUT(items.after, SignalWaitMs);
+    canceller.join();
+    const int told = window.values;
+    SignalLog reads(&snmp, &ISNMP::AsyncReadDone);
+    QVERIFY(snmp.StartAsyncRead(Marker, SysDescr, 0, false));
+    QVERIFY(SignalsArrived(reads, 1));
+    QCOMPARE(items.ended.load(), 0);
+    QCOMPARE(window.values, told);
+    snmp.Shutdown();
+}
+
 void TestSnmpNetwork::replacedAgent_data()
 {
     QTest::addColumn<QString>("request");
@@ -723,6 +1043,51 @@ void TestSnmpNetwork::replacedAgent()
     m_items.RemoveDevice(Device);
 }
 
+void TestSnmpNetwork::engineReportOnlyFromAgent_data()
+{
+    QTest::addColumn<bool>("probing");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QList<int>>("results");
+    for (const bool probing : {false, true}) {
+        const char* when = probing ? "to the probe" : "to a request";
+        // From where the agent answers, the report is the agent's own: the request fails,
+        // on an engine the probe then finds unchanged or on one the agent does not have.
+        QTest::addRow("%s, from the agent's address and port", when)
+            << probing << int(ReportForger::RelayPort) << QList<int>{2};
+        QTest::addRow("%s, from another port", when) << probing << int(ReportForger::OtherPort) << QList<int>{0};
+        QTest::addRow("%s, from another address", when) << probing << int(ReportForger::OtherAddress) << QList<int>{0};
+    }
+}
+
+// A report that names the agent's engine, or another one for an agent replaced since, is
+// taken only from the address and port the request went to; one from elsewhere, even
+// when it comes before the agent's answer, changes nothing.
+void TestSnmpNetwork::engineReportOnlyFromAgent()
+{
+    QFETCH(bool, probing);
+    QFETCH(int, source);
+    QFETCH(QList<int>, results);
+    ReportForger forger(m_agent.Port());
+    QVERIFY(forger.Start());
+    // A relay of its own: the service knows no engine at its port yet.
+    m_items.AddDevice(Params(Device, 2, forger.Port()));
+    const auto removeDevice = qScopeGuard([this] { m_items.RemoveDevice(Device); });
+    Results reads(&m_snmp, &ISNMP::AsyncReadDone);
+    if (!probing) {
+        QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
+        QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device), QList<int>{0}, SignalWaitMs);
+        reads.Clear();
+    }
+    const int before = m_f.kernel.RaisedEvents().size();
+
+    forger.Forge(ReportForger::Source(source));
+    QVERIFY(m_snmp.StartAsyncRead(Device, SysDescr, 0, false));
+    QTRY_COMPARE_WITH_TIMEOUT(reads.Of(Device).size(), 1, SignalWaitMs);
+    QVERIFY(forger.Forged() > 0);
+    QCOMPARE(reads.Of(Device), results);
+    QCOMPARE(RaisedSince(before).size(), results == QList<int>{0} ? 0 : 1);
+}
+
 // Requests to one device share its library session; no more sessions are open than the
 // share of the file limit allows, however many devices are asked at once (the rest wait
 // for those used least recently to close); and an idle session closes.
@@ -731,7 +1096,8 @@ void TestSnmpNetwork::sessionsSharedBoundedAndClosedWhenIdle()
     constexpr quint64 FirstUid = 800;
     const FileLimit limit(160);
     QVERIFY(limit.IsSet());
-    const int bound = SnmpSessionPool::Limit();
+    // A quarter of the limit on open files.
+    constexpr int bound = 40;
     const int devices = bound + 8;
     SnmpAgent agent;
     QVERIFY(agent.Start(QString(), devices));
@@ -775,6 +1141,33 @@ void TestSnmpNetwork::sessionsSharedBoundedAndClosedWhenIdle()
     snmp.SetSessionIdleMs(200);
     QTRY_COMPARE_WITH_TIMEOUT(OpenSockets(), idleSockets, SignalWaitMs);
     snmp.Shutdown();
+}
+
+void TestSnmpNetwork::sessionBoundFollowsFileLimit_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<int>("bound");
+    // A quarter of the soft limit on open files for each request session, at least 4 and
+    // at most 512.
+    QTest::newRow("12 files") << 12 << 4;
+    QTest::newRow("20 files") << 20 << 5;
+    QTest::newRow("161 files") << 161 << 40;
+    QTest::newRow("1024 files") << 1024 << 256;
+    QTest::newRow("2051 files") << 2051 << 512;
+    QTest::newRow("4096 files") << 4096 << 512;
+}
+
+void TestSnmpNetwork::sessionBoundFollowsFileLimit()
+{
+    QFETCH(int, files);
+    QFETCH(int, bound);
+    rlimit current{};
+    QVERIFY(getrlimit(RLIMIT_NOFILE, &current) == 0);
+    if (current.rlim_max < rlim_t(files))
+        QSKIP("The hard limit on open files is below the row's limit.");
+    const FileLimit limit{rlim_t(files)};
+    QVERIFY(limit.IsSet());
+    QCOMPARE(SnmpSessionPool::Limit(), bound);
 }
 
 // 2,000 GETs started at once under a desktop's limit of 1,024 open files, a quarter each
