@@ -234,10 +234,11 @@ void CheckWorker::TakeOver(int position, pid_t loading)
     }
     if (!m_progress->inFile)
         LoadFrom(dead);
-    Say("L", m_job.numbers.at(dead), reason);
     // Found by no later search: an importer loads without it rather than die with it.
+    // Gone before the word: the program may put the link back to try the file again.
     if (!m_job.entries.at(dead).link.isEmpty())
         ::unlink(m_job.entries.at(dead).link.constData());
+    Say("L", m_job.numbers.at(dead), reason);
     m_progress->done = dead + 1;
     m_progress->inFile = false;
     ++m_progress->steps;

@@ -138,6 +138,7 @@ private slots:
     void failuresAreNamed();
     void childCrashOrHang_data();
     void childCrashOrHang();
+    void crashInOneOrderOnly();
     void missingChecker();
     void namedNodePreferred();
     void lookupsNeverLoad();
@@ -351,6 +352,23 @@ void TestMibLoad::childCrashOrHang()
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("quaxelNamedNode"), QString()), QString());
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("orderTopValue"), QString()), QStringLiteral("1.3.6.1.4.1.99994.1"));
     QVERIFY2(SetAsideLines().contains(offending), qPrintable(SetAsideLines()));
+}
+
+void TestMibLoad::crashInOneOrderOnly()
+{
+    // Given in the one order of the three that crashes libsmi on the last: no module
+    // imports another, so the plan keeps the given order.
+    const QString folder = FixtureFolder() + QStringLiteral("/crash/");
+    const QStringList files{folder + QStringLiteral("QUAXEL-SPLIT-ROOT-MIB.mib"),
+                            folder + QStringLiteral("QUAXEL-SPLIT-AHEAD-MIB.mib"),
+                            folder + QStringLiteral("QUAXEL-SPLIT-MIDDLE-MIB.mib")};
+    QVERIFY(m_mib->LoadModules({}, files));
+    for (const QString& file : files)
+        QCOMPARE(StatusOf(m_mib.get(), file), QString::number(MibFileStatus::Loaded));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitMiddle"), QString()), QStringLiteral("1.3.6.1.4.1.99970.7"));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitLow"), QString()), QStringLiteral("1.3.6.1.4.1.99970.6"));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitHigh"), QString()), QStringLiteral("1.3.6.1.4.1.99970.15"));
+    QVERIFY(m_setAside->isEmpty());
 }
 
 void TestMibLoad::missingChecker()
