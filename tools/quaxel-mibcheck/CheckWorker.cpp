@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -48,8 +49,17 @@ void Say(const char* step, long long value, const char* reason = nullptr)
     }
 }
 
-// For tests only: "abort:NAMES" or "hang:NAMES" makes the check crash or hang on the
-// files of those names (separated by commas), as libsmi does on some real files;
+// The process's own CPU time in nanoseconds.
+qint64 CpuNs()
+{
+    timespec used = {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<qint64>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+}
+
+// For tests only: "abort:NAMES", "hang:NAMES" or "block:NAMES" makes the check crash,
+// loop or wait for ever on the files of those names (separated by commas), as libsmi
+// does on some real files; "slow:NAMES" makes it use 600 ms of CPU time on them first;
 // "walk:NAMES" makes it crash in the walk after the loads, on those files' definitions.
 void InjectFault(const char* step, const QByteArray& path)
 {
@@ -59,9 +69,16 @@ void InjectFault(const char* step, const QByteArray& path)
         return;
     if (!fault.mid(colon + 1).split(',').contains(path.mid(path.lastIndexOf('/') + 1)))
         return;
-    if (qstrcmp(step, "hang") == 0) {
+    if (qstrcmp(step, "block") == 0) {
         for (;;)
             QThread::sleep(60);
+    }
+    const qint64 until = qstrcmp(step, "slow") == 0 ? CpuNs() + 600'000'000 : -1;
+    if (qstrcmp(step, "hang") == 0 || until >= 0) {
+        // Reading the clock keeps the loop from being optimised away.
+        while (CpuNs() < until || until < 0) {
+        }
+        return;
     }
     std::abort();
 }
@@ -119,8 +136,8 @@ void CheckWorker::LoadOne(int position)
     ++m_progress->steps;
     Say("S", m_job.numbers.at(position));
     Trace("S", entry.path);
-    InjectFault("abort", entry.path);
-    InjectFault("hang", entry.path);
+    for (const char* fault : {"abort", "hang", "block", "slow"})
+        InjectFault(fault, entry.path);
     MibLoadRun::LoadFile(entry);
     Say("E", m_job.numbers.at(position));
     m_progress->done = position + 1;

@@ -44,7 +44,7 @@ public:
     QList<MibFileStatus> GetFileStatuses() const;
     // The operator gave up the last load; the set before it was loaded again.
     bool WasLastLoadCancelled() const;
-    // The longest the check of a load may take for one file before the file is left out.
+    // The most CPU time the check of a load may use for one file before the file is left out.
     void SetCheckStepLimit(int milliseconds);
     // Every node below the root OID, depth first, in one walk along libsmi's chains.
     void GetTree(const QString& rootOid, QList<MibTreeEntry>* entries);

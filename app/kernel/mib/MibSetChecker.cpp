@@ -10,7 +10,7 @@
 namespace {
 
 // The child enforces its own limits; this one only catches a child that cannot.
-constexpr int SafetyFactor = 5;
+constexpr int SafetyFactor = MibCheckJob::WallSafetyFactor + 5;
 constexpr int SafetyMarginMs = 10000;
 
 } // namespace

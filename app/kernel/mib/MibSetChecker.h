@@ -22,8 +22,8 @@ class MibSetChecker : public QObject
     Q_OBJECT
 
 public:
-    // `stepLimitMs`: the longest the child may take for one file (four times as long
-    // for the walk).
+    // `stepLimitMs`: the most CPU time the child may use for one file (four times as
+    // much for the walk).
     MibSetChecker(const QString& program, const QByteArray& libsmiPath, const QList<MibLoadPlan::Entry>& entries,
                   int stepLimitMs, QObject* parent = nullptr);
     ~MibSetChecker() override;

@@ -11,10 +11,14 @@
 #include <QProgressDialog>
 #include <QtTest>
 
+#include <sched.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace MibFixture;
 
@@ -139,6 +143,7 @@ private slots:
     void childCrashOrHang_data();
     void childCrashOrHang();
     void crashInOneOrderOnly();
+    void limitCountsCpuTime();
     void missingChecker();
     void namedNodePreferred();
     void lookupsNeverLoad();
@@ -328,6 +333,9 @@ void TestMibLoad::childCrashOrHang_data()
                            << "аварийно";
     QTest::newRow("hang") << "hang"
                           << "не закончил";
+    // Waiting uses no CPU time: the clock's far larger limit ends it.
+    QTest::newRow("blocked") << "block"
+                             << "не закончил";
 }
 
 void TestMibLoad::childCrashOrHang()
@@ -336,7 +344,7 @@ void TestMibLoad::childCrashOrHang()
     QFETCH(QString, reason);
     const QString offending = LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib");
     qputenv("QUAXEL_TEST_MIBCHECK_FAULT", (fault + QStringLiteral(":QUAXEL-NAMED-MIB.mib")).toLatin1());
-    m_mib->SetCheckStepLimit(1000);
+    m_mib->SetCheckStepLimit(fault == QLatin1String("block") ? 200 : 1000);
     const QStringList files{LoadFolder() + QStringLiteral("/base/QUAXEL-ORDER-BASE-MIB.mib"), offending,
                             LoadFolder() + QStringLiteral("/QUAXEL-ORDER-TOP-MIB.mib"),
                             FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")};
@@ -369,6 +377,43 @@ void TestMibLoad::crashInOneOrderOnly()
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitLow"), QString()), QStringLiteral("1.3.6.1.4.1.99970.6"));
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitHigh"), QString()), QStringLiteral("1.3.6.1.4.1.99970.15"));
     QVERIFY(m_setAside->isEmpty());
+}
+
+void TestMibLoad::limitCountsCpuTime()
+{
+    // The check uses 600 ms of CPU time on a file and may use 1 s; four busy threads on
+    // the same core make it take several seconds by the clock.
+    cpu_set_t before;
+    QCOMPARE(::sched_getaffinity(0, sizeof before, &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    QCOMPARE(::sched_setaffinity(0, sizeof one, &one), 0);
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 4; ++i) {
+        busy.emplace_back([&stop] {
+            while (!stop) {
+            }
+        });
+    }
+    const QString slow = LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib");
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", "slow:QUAXEL-NAMED-MIB.mib");
+    m_mib->SetCheckStepLimit(1000);
+    QElapsedTimer clock;
+    clock.start();
+    const bool loaded = m_mib->LoadModules({}, {slow});
+    const qint64 elapsed = clock.elapsed();
+    stop = true;
+    for (std::thread& thread : busy)
+        thread.join();
+    ::sched_setaffinity(0, sizeof before, &before);
+
+    QVERIFY(loaded);
+    // Else the machine did not slow the check down and the test shows nothing.
+    QVERIFY2(elapsed > 1000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(StatusOf(m_mib.get(), slow), QString::number(MibFileStatus::Loaded));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("quaxelNamedNode"), QString()), QStringLiteral("1.3.6.1.4.1.99993.1"));
 }
 
 void TestMibLoad::missingChecker()
