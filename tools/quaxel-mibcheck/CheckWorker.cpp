@@ -61,13 +61,17 @@ qint64 CpuNs()
 // loop or wait for ever on the files of those names (separated by commas), as libsmi
 // does on some real files; "slow:NAMES" makes it use 600 ms of CPU time on them first;
 // "walk:NAMES" makes it crash in the walk after the loads, on those files' definitions.
+// Several faults are separated by ";".
 void InjectFault(const char* step, const QByteArray& path)
 {
-    const QByteArray fault = qgetenv("QUAXEL_TEST_MIBCHECK_FAULT");
-    const qsizetype colon = fault.indexOf(':');
-    if (colon < 0 || fault.left(colon) != step)
-        return;
-    if (!fault.mid(colon + 1).split(',').contains(path.mid(path.lastIndexOf('/') + 1)))
+    bool named = false;
+    for (const QByteArray& fault : qgetenv("QUAXEL_TEST_MIBCHECK_FAULT").split(';')) {
+        const qsizetype colon = fault.indexOf(':');
+        named = named
+                || (colon >= 0 && fault.left(colon) == step
+                    && fault.mid(colon + 1).split(',').contains(path.mid(path.lastIndexOf('/') + 1)));
+    }
+    if (!named)
         return;
     if (qstrcmp(step, "block") == 0) {
         for (;;)
@@ -84,7 +88,8 @@ void InjectFault(const char* step, const QByteArray& path)
 }
 
 // For tests only: "QUAXEL_TEST_MIBCHECK_TRACE" names a file that gets a line for every
-// file load the check starts ("S name") and every walk ("W").
+// file load the check starts ("S name"), every spare made before a file ("F name"),
+// every file a spare that takes over loads again ("R name") and every walk ("W").
 void Trace(const char* step, const QByteArray& path = QByteArray())
 {
     const QByteArray trace = qgetenv("QUAXEL_TEST_MIBCHECK_TRACE");
@@ -198,6 +203,8 @@ void CheckWorker::KeepSpare(int position, bool always)
     }
     m_spare = pid;
     m_spareWriteEnd = pipeEnds[1];
+    if (position < m_job.entries.size())
+        Trace("F", m_job.entries.at(position).path);
     m_spareMadeNs = NowNs();
     m_forkCostNs = m_spareMadeNs - now;
 }
@@ -246,6 +253,7 @@ void CheckWorker::TakeOver(int position, pid_t loading)
     const int dead = m_progress->done;
     // The files loaded since this spare was made loaded well once; they are loaded again.
     for (int i = position; i < dead; ++i) {
+        Trace("R", m_job.entries.at(i).path);
         MibLoadRun::LoadFile(m_job.entries.at(i));
         ++m_progress->steps;
     }

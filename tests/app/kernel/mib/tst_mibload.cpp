@@ -542,18 +542,37 @@ void TestMibLoad::noLoadWhileLoading()
 
 void TestMibLoad::leftOutRunsOnlyLaterFiles()
 {
-    // A chain of eight modules; the check crashes on the third.
+    // A chain of eight modules; the check crashes on the third. The first takes long
+    // enough that a copy of the state is made after it.
     QString trace;
-    const QStringList files = TracedChain(QStringLiteral("QXLEFT"), 8, "abort:QXLEFT3-MIB.mib", &trace);
+    const QStringList files =
+        TracedChain(QStringLiteral("QXLEFT"), 8, "slow:QXLEFT1-MIB.mib;abort:QXLEFT3-MIB.mib", &trace);
     // Given last to first: the load puts them in import order.
     QStringList reversed(files.crbegin(), files.crend());
     QVERIFY(m_mib->LoadModules({}, reversed));
 
-    // The check went on after the crash from a copy of its state: no file was started twice.
+    // The check went on after the crash from a copy of its state: no file was started
+    // twice, and only the files since that copy were loaded again, once.
     const QHash<QString, int> counts = ReadTrace(trace);
     for (int i = 1; i <= 8; ++i)
         QCOMPARE(counts.value(QStringLiteral("S QXLEFT%1-MIB.mib").arg(i)), 1);
     QCOMPARE(counts.value(QStringLiteral("W")), 1);
+    QFile traced(trace);
+    QVERIFY(traced.open(QIODevice::ReadOnly));
+    const QByteArrayList lines = traced.readAll().split('\n');
+    const qsizetype crash = lines.indexOf("S QXLEFT3-MIB.mib");
+    QVERIFY(crash >= 0);
+    QByteArrayList sinceCopy;
+    for (qsizetype i = crash - 1; i >= 0 && !lines.at(i).startsWith("F "); --i) {
+        if (lines.at(i).startsWith("S "))
+            sinceCopy.prepend("R " + lines.at(i).mid(2));
+    }
+    QByteArrayList reread;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("R "))
+            reread.append(line);
+    }
+    QCOMPARE(reread, sinceCopy);
     MibFileStatus status;
     QCOMPARE(StatusOf(m_mib.get(), files.at(2), &status), QString::number(MibFileStatus::LeftOut));
     QVERIFY2(status.detail.contains(QStringLiteral("аварийно")), qPrintable(status.detail));
