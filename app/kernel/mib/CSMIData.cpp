@@ -359,6 +359,8 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
     m_loading = false;
     emit AfterDataChanged();
     ReportSetAside(statuses);
+    if (m_unchecked)
+        ReportUnchecked();
     return true;
 }
 
@@ -370,6 +372,7 @@ int CSMIData::RunLoad(const QStringList& folders, const QStringList& files, bool
     loader.DropFirst(std::move(previous));
     const MibLoader::Outcome outcome = loader.Run(restoring);
     *statuses = loader.Statuses();
+    m_unchecked = loader.WasUnchecked();
     if (outcome == MibLoader::Done) {
         QMutexLocker locker(&m_lock);
         m_index = loader.TakeIndex();
@@ -392,6 +395,19 @@ void CSMIData::ReportSetAside(const QList<MibFileStatus>& statuses)
     qCWarning(lcMib, "MIB files not loaded:\n%s", qPrintable(lines.join(u'\n')));
     emit FilesSetAside(tr("Загрузка MIB-файлов"), tr("Эти файлы не загружены, остальные загружены без них:"), lines,
                        tr("Исправьте или уберите эти файлы в окне «MIB-файлы»."));
+}
+
+void CSMIData::ReportUnchecked()
+{
+    if (m_toldUnchecked)
+        return;
+    m_toldUnchecked = true;
+    const QString program = CheckerProgram();
+    qCWarning(lcMib, "The MIB check program %s is missing; MIB files are loaded without it", qPrintable(program));
+    emit FilesSetAside(tr("Загрузка MIB-файлов"),
+                       tr("Папка программы неполна: нет программы проверки MIB-файлов. Файлы загружены без "
+                          "проверки, и повреждённый файл может завершить программу аварийно:"),
+                       {program}, tr("Переустановите программу."));
 }
 
 void CSMIData::DropLocked()

@@ -85,6 +85,8 @@ private:
                 QList<MibFileStatus>* statuses);
     // Logs the files that were refused or left out and reports them.
     void ReportSetAside(const QList<MibFileStatus>& statuses);
+    // Says once that the check program is missing and files load without it.
+    void ReportUnchecked();
 
     // The helpers below expect the lock to be held.
     void DropLocked();
@@ -108,6 +110,10 @@ private:
     bool m_modified = false;
     bool m_loading = false;
     bool m_cancelled = false;
+    // The last load ran without the check program, which is missing.
+    bool m_unchecked = false;
+    // The operator was told so.
+    bool m_toldUnchecked = false;
     int m_checkStepLimit;
     QList<MibFileStatus> m_statuses;
     // The loaded modules by name: lookups never make libsmi load one.

@@ -106,7 +106,7 @@ void MibSetChecker::Run(qsizetype length, const QByteArray& job)
     if (!m_process->waitForStarted(-1)) {
         qCWarning(lcMib, "The MIB check program %s does not start", qPrintable(m_program));
         Cancel();
-        emit Unusable(tr("программа проверки MIB-файлов %1 не запускается; переустановите программу").arg(m_program));
+        emit NotStarted();
         return;
     }
     m_process->write(!job.isEmpty()

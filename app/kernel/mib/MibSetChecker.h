@@ -44,6 +44,8 @@ signals:
     void Finished();
     // The check cannot run at all; nothing more is accepted.
     void Unusable(const QString& reason);
+    // The check program does not start; nothing more is signalled.
+    void NotStarted();
 
 private:
     enum class Mode

@@ -418,15 +418,22 @@ void TestMibLoad::limitCountsCpuTime()
 
 void TestMibLoad::missingChecker()
 {
+    // The files load without the check; the operator is told once why.
     const QByteArray checker = qgetenv("QUAXEL_MIB_CHECKER");
     qputenv("QUAXEL_MIB_CHECKER", "/nonexistent/quaxel-mibcheck");
-    const bool loaded = m_mib->LoadModules({}, {FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")});
+    const QString file = FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB");
+    const bool loaded = m_mib->LoadModules({}, {file});
+    const bool again = m_mib->LoadModules({}, {file, LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib")});
     qputenv("QUAXEL_MIB_CHECKER", checker);
     QVERIFY(loaded);
-    MibFileStatus status = m_mib->GetFileStatuses().value(0);
-    QCOMPARE(status.state, MibFileStatus::LeftOut);
-    QVERIFY2(status.detail.contains(QStringLiteral("не запускается")), qPrintable(status.detail));
-    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("testSigned")), QString());
+    QVERIFY(again);
+    QCOMPARE(StatusOf(m_mib.get(), file), QString::number(MibFileStatus::Loaded));
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("testSigned")), TestOid(QStringLiteral("1.1")));
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("quaxelNamedNode")), QStringLiteral("1.3.6.1.4.1.99993.1"));
+    QCOMPARE(m_setAside->size(), 1);
+    QVERIFY2(SetAsideLines().contains(QStringLiteral("/nonexistent/quaxel-mibcheck")), qPrintable(SetAsideLines()));
+    QVERIFY2(m_setAside->first().at(1).toString().contains(QStringLiteral("неполна")),
+             qPrintable(m_setAside->first().at(1).toString()));
 }
 
 void TestMibLoad::namedNodePreferred()
