@@ -6,6 +6,7 @@
 #include "MibLoadRun.h"
 #include "MibLoader.h"
 #include "MibLogging.h"
+#include "MibSearchPath.h"
 #include "SmiWrapper.h"
 #include "SnmpOctets.h"
 
@@ -236,6 +237,7 @@ SmiNode* NodeOfModule(SmiNode* node)
 CSMIData::CSMIData()
     : m_checkStepLimit(DefaultCheckStepLimitMs)
 {
+    MibSearchPath::RemoveLeftovers();
     LoadModules(QStringList(), QStringList());
 }
 

@@ -145,6 +145,7 @@ private slots:
     void crashInOneOrderOnly();
     void limitCountsCpuTime();
     void missingChecker();
+    void leftoverLinksRemoved();
     void namedNodePreferred();
     void lookupsNeverLoad();
     void pathsAsFileSystemBytes();
@@ -434,6 +435,43 @@ void TestMibLoad::missingChecker()
     QVERIFY2(SetAsideLines().contains(QStringLiteral("/nonexistent/quaxel-mibcheck")), qPrintable(SetAsideLines()));
     QVERIFY2(m_setAside->first().at(1).toString().contains(QStringLiteral("неполна")),
              qPrintable(m_setAside->first().at(1).toString()));
+}
+
+void TestMibLoad::leftoverLinksRemoved()
+{
+    // Linked folders as a killed load leaves them, one of a process that has ended and
+    // one of a process that runs (this one).
+    const QString temp = TestPaths::Scratch() + QStringLiteral("/temp");
+    QDir(temp).removeRecursively();
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    const QString dead = temp + QStringLiteral("/quaxel-mibs-%1-Ab12Cd").arg(endedPid);
+    const QString live = temp + QStringLiteral("/quaxel-mibs-%1-Ef34Gh").arg(QCoreApplication::applicationPid());
+    for (const QString& folder : {dead, live}) {
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/0")));
+        QVERIFY(QFile::link(FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB"),
+                            folder + QStringLiteral("/0/QUAXEL-TEST-MIB")));
+    }
+
+    m_setAside.reset();
+    m_mib.reset();
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    m_mib = std::make_unique<CSMIData>();
+    const bool deadKept = QFileInfo::exists(dead);
+    const bool liveKept = QFileInfo::exists(live);
+    if (tmpdir.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+    m_setAside = std::make_unique<QSignalSpy>(m_mib.get(), &CSMIData::FilesSetAside);
+    QVERIFY(!deadKept);
+    QVERIFY(liveKept);
+    // The files the links stood for are untouched.
+    QVERIFY(QFileInfo::exists(FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")));
 }
 
 void TestMibLoad::namedNodePreferred()
