@@ -2556,6 +2556,10 @@ Event type: %3.</translation>
         <translation>line %1: %2</translation>
     </message>
     <message>
+        <source>%1 нельзя импортировать из модуля %2: в нём нет такого имени</source>
+        <translation>%1 cannot be imported from module %2: it defines no such name</translation>
+    </message>
+    <message>
         <source>модуль %1 уже загружен из файла %2</source>
         <translation>module %1 is already loaded from the file %2</translation>
     </message>

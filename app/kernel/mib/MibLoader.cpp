@@ -147,6 +147,7 @@ void MibLoader::OnAccepted(int entry)
         {
             QMutexLocker locker(m_lock);
             status = MibLoadRun::LoadFile(m_plan.entries.at(entry), m_plan.searchPath.get());
+            MibLoadRun::CheckImports(&status);
         }
         QMetaObject::invokeMethod(this, [this, generation, entry, status] { OnLoaded(generation, entry, status); });
     });

@@ -306,6 +306,8 @@ void TestMibLoad::failuresAreNamed_data()
                             << "строка 2:";
     QTest::newRow("missing import") << LoadFolder() + "/QUAXEL-MISSING-IMPORT-MIB.mib"
                                     << int(MibFileStatus::LoadedWithErrors) << "QUAXEL-NOWHERE-MIB";
+    QTest::newRow("name not in the imported module")
+        << LoadFolder() + "/QUAXEL-ABSENT-NAME-MIB.mib" << int(MibFileStatus::LoadedWithErrors) << "quaxelAbsentName";
     QTest::newRow("loaded twice") << FixtureFolder() + "/QUAXEL-TEST-MIB" << int(MibFileStatus::AlreadyLoaded)
                                   << "QUAXEL-TEST-MIB";
 }
