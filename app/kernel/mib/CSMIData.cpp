@@ -7,9 +7,11 @@
 #include "MibLoader.h"
 #include "MibLogging.h"
 #include "MibSearchPath.h"
+#include "MibSetFingerprint.h"
 #include "SmiWrapper.h"
 #include "SnmpOctets.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -316,7 +318,19 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
         qCWarning(lcMib, "A MIB load was asked for while another one runs; it is not done");
         return false;
     }
+    // A set loaded as it is now gives what it gave: opening a configuration or starting
+    // with it costs nothing.
+    if (m_loaded && !m_fingerprint.isEmpty() && folders == m_userFolders && files == m_userFiles
+        && MibSetFingerprint::Of(m_searchPaths, folders, files, m_checkStepLimit, m_statuses) == m_fingerprint) {
+        // Announced all the same: whoever builds on the modules (the event types) starts
+        // again from them as after a load.
+        emit BeforeDataChanged();
+        emit AfterDataChanged();
+        return true;
+    }
     m_loading = true;
+    m_fingerprint.clear();
+    const qint64 startedMs = QDateTime::currentMSecsSinceEpoch();
     const QStringList previousFolders = m_userFolders;
     const QStringList previousFiles = m_userFiles;
 
@@ -358,6 +372,8 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
     m_userFiles = files;
     m_statuses = statuses;
     m_lock.unlock();
+    if (!m_cancelled && !m_unchecked)
+        m_fingerprint = MibSetFingerprint::Of(m_searchPaths, folders, files, m_checkStepLimit, statuses, startedMs);
     m_loading = false;
     emit AfterDataChanged();
     ReportSetAside(statuses);

@@ -110,6 +110,8 @@ private:
     bool m_modified = false;
     bool m_loading = false;
     bool m_cancelled = false;
+    // The print of the loaded set; empty when the next load must be made whatever it asks.
+    QByteArray m_fingerprint;
     // The last load ran without the check program, which is missing.
     bool m_unchecked = false;
     // The operator was told so.

@@ -11,6 +11,7 @@
 #include <QProgressDialog>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 
@@ -146,6 +147,8 @@ private slots:
     void limitCountsCpuTime();
     void missingChecker();
     void leftoverLinksRemoved();
+    void unchangedSetNotReloaded_data();
+    void unchangedSetNotReloaded();
     void namedNodePreferred();
     void lookupsNeverLoad();
     void pathsAsFileSystemBytes();
@@ -474,6 +477,77 @@ void TestMibLoad::leftoverLinksRemoved()
     QVERIFY(liveKept);
     // The files the links stood for are untouched.
     QVERIFY(QFileInfo::exists(FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")));
+}
+
+void TestMibLoad::unchangedSetNotReloaded_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("reloaded");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("nothing") << "" << false << "nodeqxsame2";
+    QTest::newRow("given file rewritten") << "rewrite" << true << "qxsameAdded";
+    QTest::newRow("imported file rewritten") << "rewrite-imported" << true << "qxsameAdded";
+    QTest::newRow("imported module added to a searched folder") << "add" << true << "nodeqxsame2";
+    QTest::newRow("check limit") << "limit" << true << "nodeqxsame2";
+    QTest::newRow("search folders") << "search" << true << "nodeqxsame2";
+}
+
+void TestMibLoad::unchangedSetNotReloaded()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, reloaded);
+    QFETCH(QString, name);
+    // A module in a folder of its own that imports one from a searched folder.
+    const QString folder = TestPaths::Scratch() + QStringLiteral("/same");
+    QDir(folder).removeRecursively();
+    const QStringList modules = WriteModules(folder, QStringLiteral("QXSAME"), 2, [](int i) { return i - 1; });
+    const QString search = folder + QStringLiteral("/search");
+    QVERIFY(QDir().mkpath(search));
+    const QString imported = search + QStringLiteral("/QXSAME1-MIB");
+    if (change != QLatin1String("add"))
+        QVERIFY(QFile::rename(modules.first(), imported));
+    else
+        QVERIFY(QFile::remove(modules.first()));
+    const QString given = modules.last();
+    const QStringList files{FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB"), given};
+    // Made an hour ago: a file modified just before a load may have changed during it.
+    const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString& path : {folder, search, given, imported})
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), hourAgo, 0);
+    QVERIFY(m_mib->LoadModules({search}, files));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxsame2"), QString()), QStringLiteral("1.3.6.1.4.1.99002"));
+
+    if (change.startsWith(QLatin1String("rewrite"))) {
+        // In place: the folder's own time stays.
+        QFile file(change == QLatin1String("rewrite") ? given : imported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        text.replace("END\n", "qxsameAdded OBJECT IDENTIFIER ::= { enterprises 99100 }\nEND\n");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(text), text.size());
+        file.close();
+    } else if (change == QLatin1String("add")) {
+        WriteModules(TestPaths::Scratch() + QStringLiteral("/same-add"), QStringLiteral("QXSAME"), 1,
+                     [](int) { return -1; });
+        QVERIFY(QFile::rename(TestPaths::Scratch() + QStringLiteral("/same-add/QXSAME1-MIB.mib"), imported));
+    } else if (change == QLatin1String("limit")) {
+        m_mib->SetCheckStepLimit(20000);
+    } else if (change == QLatin1String("search")) {
+        m_mib->SetSearchPaths(SearchPaths() + u';' + folder);
+    }
+    // The check's trace tells whether the files were loaded again; the set is announced
+    // either way.
+    const QString trace = folder + QStringLiteral(".trace");
+    QFile::remove(trace);
+    qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(trace));
+    QSignalSpy after(m_mib.get(), &ISMIData::AfterDataChanged);
+    QVERIFY(m_mib->LoadModules({search}, files));
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(ReadTrace(trace).value(QStringLiteral("W")), reloaded ? 1 : 0);
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxsame1"), QString()), QStringLiteral("1.3.6.1.4.1.99001"));
+    QVERIFY(!m_mib->ResolveOid(name, QString()).isEmpty());
+    QCOMPARE(StatusOf(m_mib.get(), given), QString::number(MibFileStatus::Loaded));
 }
 
 void TestMibLoad::namedNodePreferred()
