@@ -336,6 +336,11 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
 
     m_lock.lock();
     emit BeforeDataChanged();
+    if (m_loaded) {
+        MibNameSnapshot names = MibNameSnapshot::Of(m_index);
+        QMutexLocker namesLocker(&m_previousNamesLock);
+        m_previousNames = std::move(names);
+    }
     m_userFolders.clear();
     m_userFiles.clear();
     m_statuses.clear();
@@ -359,6 +364,10 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
     m_lock.lock();
     if (outcome == MibLoader::CannotStart) {
         m_lock.unlock();
+        {
+            QMutexLocker namesLocker(&m_previousNamesLock);
+            m_previousNames = MibNameSnapshot();
+        }
         m_loading = false;
         emit AfterDataChanged();
         return false;
@@ -372,6 +381,10 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
     m_userFiles = files;
     m_statuses = statuses;
     m_lock.unlock();
+    {
+        QMutexLocker namesLocker(&m_previousNamesLock);
+        m_previousNames = MibNameSnapshot();
+    }
     if (!m_cancelled && !m_unchecked)
         m_fingerprint = MibSetFingerprint::Of(m_searchPaths, folders, files, m_checkStepLimit, statuses, startedMs);
     m_loading = false;
@@ -518,12 +531,28 @@ QString CSMIData::NumericOidLocked(const QString& text) const
 
 QString CSMIData::GetNumericOid(QString text)
 {
-    if (!m_loaded || text.isEmpty())
+    if (text.isEmpty())
         return QString();
+    if (!m_loaded)
+        return PreviousNames(text, QString());
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
-        return QString();
+        return PreviousNames(text, QString());
     return NumericOidLocked(text);
+}
+
+QString CSMIData::PreviousName(const QString& oid, bool qualified) const
+{
+    QMutexLocker namesLocker(&m_previousNamesLock);
+    const QString name = m_previousNames.RenderName(oid, qualified);
+    return name.isEmpty() ? oid : name;
+}
+
+QString CSMIData::PreviousNames(const QString& name, const QString& module) const
+{
+    QMutexLocker namesLocker(&m_previousNamesLock);
+    const QString oid = module.isEmpty() ? QString() : m_previousNames.NumericOid(module + QStringLiteral("::") + name);
+    return oid.isEmpty() ? m_previousNames.NumericOid(name) : oid;
 }
 
 void CSMIData::GetNodeInfo(QString text, MibNodeInfo* info)
@@ -589,10 +618,15 @@ QString CSMIData::GetNextSiblingOid(QString text)
 
 QString CSMIData::RenderName(QString oid, bool qualified)
 {
-    if (!m_loaded || oid.isEmpty())
+    if (oid.isEmpty())
         return oid;
+    if (!m_loaded)
+        return PreviousName(oid, qualified);
     QMutexLocker locker(&m_lock);
-    SmiNode* node = m_loaded ? FindNode(oid) : nullptr;
+    // A load may have begun while the lock was awaited.
+    if (!m_loaded)
+        return PreviousName(oid, qualified);
+    SmiNode* node = FindNode(oid);
     if (!node)
         return oid;
     QString instance;
@@ -705,11 +739,13 @@ QString CSMIData::GetEnumName(QString text, QVariant value)
 
 QString CSMIData::ResolveOid(QString name, QString module)
 {
-    if (!m_loaded || name.isEmpty())
+    if (name.isEmpty())
         return QString();
+    if (!m_loaded)
+        return PreviousNames(name, module);
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
-        return QString();
+        return PreviousNames(name, module);
     // A module that is not loaded leaves the name to be found in any module.
     SmiModule* smiModule = LoadedModule(module);
     SmiNode* node = nullptr;

@@ -3,6 +3,7 @@
 #include "ISMIData.h"
 #include "MibFileStatus.h"
 #include "MibIndex.h"
+#include "MibNameSnapshot.h"
 #include "MibTreeEntry.h"
 
 #include <QHash>
@@ -95,6 +96,10 @@ private:
     int FindIndexNode(const QString& text, SmiNode** definition) const;
     SmiNode* FindNode(const QString& text) const;
     QString NumericOidLocked(const QString& text) const;
+    // While a load runs: the name the set before it gave the OID, or the OID.
+    QString PreviousName(const QString& oid, bool qualified) const;
+    // While a load runs: the OID the set before it gave the name, in `module` first.
+    QString PreviousNames(const QString& name, const QString& module) const;
     // The bytes an OCTET STRING object of this type is set to; none when the value
     // does not fit the type (an IpAddress that is not a dotted quad).
     std::optional<QByteArray> OctetsForType(SmiType* type, const QVariant& value) const;
@@ -121,6 +126,9 @@ private:
     // The loaded modules by name: lookups never make libsmi load one.
     QHash<QByteArray, SmiModule*> m_modules;
     MibIndex m_index;
+    // While a load runs: the names of the set before it, for the look-ups of names.
+    MibNameSnapshot m_previousNames;
+    mutable QMutex m_previousNamesLock;
     // The MIB tree's walk, made with the load.
     QList<MibTreeEntry> m_tree;
 };

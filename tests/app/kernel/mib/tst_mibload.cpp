@@ -149,6 +149,7 @@ private slots:
     void leftoverLinksRemoved();
     void unchangedSetNotReloaded_data();
     void unchangedSetNotReloaded();
+    void namesDuringLoad();
     void namedNodePreferred();
     void lookupsNeverLoad();
     void pathsAsFileSystemBytes();
@@ -548,6 +549,59 @@ void TestMibLoad::unchangedSetNotReloaded()
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxsame1"), QString()), QStringLiteral("1.3.6.1.4.1.99001"));
     QVERIFY(!m_mib->ResolveOid(name, QString()).isEmpty());
     QCOMPARE(StatusOf(m_mib.get(), given), QString::number(MibFileStatus::Loaded));
+}
+
+void TestMibLoad::namesDuringLoad()
+{
+    const QString test = FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB");
+    QVERIFY(m_mib->LoadModules({}, {test}));
+    const QString oid = TestOid(QStringLiteral("1.1"));
+
+    // Look-ups from the GUI thread and from another one, from the load's announcement to
+    // its end; the check takes a while on the new file.
+    std::atomic<bool> loading = false;
+    std::atomic<bool> done = false;
+    QStringList guiAnswers;
+    QMutex answersLock;
+    QStringList threadAnswers;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        if (loading)
+            guiAnswers << m_mib->RenderName(oid + QStringLiteral(".0"), true)
+                       << m_mib->GetNumericOid(QStringLiteral("testSigned"));
+    });
+    std::thread other([&] {
+        while (!done) {
+            if (!loading)
+                continue;
+            const QString answer = m_mib->RenderName(oid, false);
+            QMutexLocker locker(&answersLock);
+            threadAnswers << answer;
+        }
+    });
+    connect(m_mib.get(), &ISMIData::BeforeDataChanged, this, [&] {
+        loading = true;
+        ticker.start(5);
+    });
+    connect(m_mib.get(), &ISMIData::AfterDataChanged, this, [&] {
+        loading = false;
+        ticker.stop();
+    });
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", "slow:QUAXEL-NAMED-MIB.mib");
+    const bool loaded = m_mib->LoadModules({}, {test, LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib")});
+    done = true;
+    other.join();
+    QVERIFY(loaded);
+
+    QVERIFY(!guiAnswers.isEmpty());
+    QVERIFY(!threadAnswers.isEmpty());
+    for (qsizetype i = 0; i < guiAnswers.size(); i += 2) {
+        QCOMPARE(guiAnswers.at(i), QStringLiteral("QUAXEL-TEST-MIB::testSigned.0"));
+        QCOMPARE(guiAnswers.at(i + 1), oid);
+    }
+    QCOMPARE(threadAnswers.count(QStringLiteral("testSigned")), threadAnswers.size());
+    // After the load the new set answers.
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("quaxelNamedNode")), QStringLiteral("1.3.6.1.4.1.99993.1"));
 }
 
 void TestMibLoad::namedNodePreferred()
