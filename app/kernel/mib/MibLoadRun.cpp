@@ -41,6 +41,15 @@ QString ReportText(const Report& report)
     return report.line > 0 ? MibLoadRun::tr("строка %1: %2").arg(report.line).arg(report.message) : report.message;
 }
 
+// The ASN.1 choices of the SMI's base modules: libsmi knows them without defining them,
+// and the base modules themselves import them from each other.
+bool IsSmiSyntax(const char* name)
+{
+    static const QByteArrayList names = {"ObjectSyntax", "SimpleSyntax", "ApplicationSyntax", "ObjectName",
+                                         "NotificationName"};
+    return names.contains(QByteArray(name));
+}
+
 SmiModule* LoadedModule(const QString& name)
 {
     const QByteArray wanted = name.toLatin1();
@@ -128,7 +137,7 @@ void MibLoadRun::CheckImports(MibFileStatus* status)
         if (!name.isEmpty() && !modules.contains(name))
             modules.insert(name, LoadedModule(QString::fromLatin1(name)));
         SmiModule* from = modules.value(name);
-        if (!from || smiGetNode(from, import->name) || smiGetType(from, import->name)
+        if (!from || IsSmiSyntax(import->name) || smiGetNode(from, import->name) || smiGetType(from, import->name)
             || smiGetMacro(from, import->name))
             continue;
         status->state = MibFileStatus::LoadedWithErrors;

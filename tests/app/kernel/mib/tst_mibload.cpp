@@ -312,6 +312,8 @@ void TestMibLoad::failuresAreNamed_data()
                                     << int(MibFileStatus::LoadedWithErrors) << "QUAXEL-NOWHERE-MIB";
     QTest::newRow("name not in the imported module")
         << LoadFolder() + "/QUAXEL-ABSENT-NAME-MIB.mib" << int(MibFileStatus::LoadedWithErrors) << "quaxelAbsentName";
+    QTest::newRow("SMI syntax names imported")
+        << LoadFolder() + "/QUAXEL-SMI-SYNTAX-MIB.mib" << int(MibFileStatus::Loaded) << "";
     QTest::newRow("loaded twice") << FixtureFolder() + "/QUAXEL-TEST-MIB" << int(MibFileStatus::AlreadyLoaded)
                                   << "QUAXEL-TEST-MIB";
 }
