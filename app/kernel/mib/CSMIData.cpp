@@ -533,24 +533,31 @@ QString CSMIData::GetNumericOid(QString text)
 {
     if (text.isEmpty())
         return QString();
-    if (!m_loaded)
-        return PreviousNames(text, QString());
+    // Without the lock, the copy may be gone already: the lock then waits for the new set.
+    if (!m_loaded) {
+        if (const auto oid = PreviousNames(text, QString()))
+            return *oid;
+    }
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
-        return PreviousNames(text, QString());
+        return PreviousNames(text, QString()).value_or(QString());
     return NumericOidLocked(text);
 }
 
-QString CSMIData::PreviousName(const QString& oid, bool qualified) const
+std::optional<QString> CSMIData::PreviousName(const QString& oid, bool qualified) const
 {
     QMutexLocker namesLocker(&m_previousNamesLock);
+    if (m_previousNames.IsEmpty())
+        return std::nullopt;
     const QString name = m_previousNames.RenderName(oid, qualified);
     return name.isEmpty() ? oid : name;
 }
 
-QString CSMIData::PreviousNames(const QString& name, const QString& module) const
+std::optional<QString> CSMIData::PreviousNames(const QString& name, const QString& module) const
 {
     QMutexLocker namesLocker(&m_previousNamesLock);
+    if (m_previousNames.IsEmpty())
+        return std::nullopt;
     const QString oid = module.isEmpty() ? QString() : m_previousNames.NumericOid(module + QStringLiteral("::") + name);
     return oid.isEmpty() ? m_previousNames.NumericOid(name) : oid;
 }
@@ -620,12 +627,14 @@ QString CSMIData::RenderName(QString oid, bool qualified)
 {
     if (oid.isEmpty())
         return oid;
-    if (!m_loaded)
-        return PreviousName(oid, qualified);
+    if (!m_loaded) {
+        if (const auto name = PreviousName(oid, qualified))
+            return *name;
+    }
     QMutexLocker locker(&m_lock);
     // A load may have begun while the lock was awaited.
     if (!m_loaded)
-        return PreviousName(oid, qualified);
+        return PreviousName(oid, qualified).value_or(oid);
     SmiNode* node = FindNode(oid);
     if (!node)
         return oid;
@@ -741,11 +750,13 @@ QString CSMIData::ResolveOid(QString name, QString module)
 {
     if (name.isEmpty())
         return QString();
-    if (!m_loaded)
-        return PreviousNames(name, module);
+    if (!m_loaded) {
+        if (const auto oid = PreviousNames(name, module))
+            return *oid;
+    }
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
-        return PreviousNames(name, module);
+        return PreviousNames(name, module).value_or(QString());
     // A module that is not loaded leaves the name to be found in any module.
     SmiModule* smiModule = LoadedModule(module);
     SmiNode* node = nullptr;

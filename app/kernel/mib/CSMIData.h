@@ -96,10 +96,11 @@ private:
     int FindIndexNode(const QString& text, SmiNode** definition) const;
     SmiNode* FindNode(const QString& text) const;
     QString NumericOidLocked(const QString& text) const;
-    // While a load runs: the name the set before it gave the OID, or the OID.
-    QString PreviousName(const QString& oid, bool qualified) const;
+    // While a load runs: the name the set before it gave the OID, or the OID; none
+    // when there is no copy of a set (the next one is in, or there was none).
+    std::optional<QString> PreviousName(const QString& oid, bool qualified) const;
     // While a load runs: the OID the set before it gave the name, in `module` first.
-    QString PreviousNames(const QString& name, const QString& module) const;
+    std::optional<QString> PreviousNames(const QString& name, const QString& module) const;
     // The bytes an OCTET STRING object of this type is set to; none when the value
     // does not fit the type (an IpAddress that is not a dotted quad).
     std::optional<QByteArray> OctetsForType(SmiType* type, const QVariant& value) const;

@@ -601,7 +601,7 @@ void TestMibLoad::namesDuringLoad()
         QCOMPARE(guiAnswers.at(i), QStringLiteral("QUAXEL-TEST-MIB::testSigned.0"));
         QCOMPARE(guiAnswers.at(i + 1), oid);
     }
-    QCOMPARE(threadAnswers.count(QStringLiteral("testSigned")), threadAnswers.size());
+    QCOMPARE(QSet<QString>(threadAnswers.cbegin(), threadAnswers.cend()), QSet<QString>{QStringLiteral("testSigned")});
     // After the load the new set answers.
     QCOMPARE(m_mib->GetNumericOid(QStringLiteral("quaxelNamedNode")), QStringLiteral("1.3.6.1.4.1.99993.1"));
 }
