@@ -908,6 +908,14 @@ Open it in any web browser.</translation>
         <translation>These files were not loaded; the others were loaded without them:</translation>
     </message>
     <message>
+        <source>Папка программы неполна: нет программы проверки MIB-файлов. Файлы загружены без проверки, и повреждённый файл может завершить программу аварийно:</source>
+        <translation>The program folder is incomplete: the MIB file checker is missing. The files were loaded without the check, and a damaged file can make the program crash:</translation>
+    </message>
+    <message>
+        <source>Переустановите программу.</source>
+        <translation>Reinstall the program.</translation>
+    </message>
+    <message>
         <source>Исправьте или уберите эти файлы в окне «MIB-файлы».</source>
         <translation>Fix or remove these files in the &quot;MIB files&quot; window.</translation>
     </message>
@@ -2552,6 +2560,10 @@ Event type: %3.</translation>
         <translation>line %1: %2</translation>
     </message>
     <message>
+        <source>%1 нельзя импортировать из модуля %2: в нём нет такого имени</source>
+        <translation>%1 cannot be imported from module %2: it defines no such name</translation>
+    </message>
+    <message>
         <source>модуль %1 уже загружен из файла %2</source>
         <translation>module %1 is already loaded from the file %2</translation>
     </message>
@@ -2608,10 +2620,6 @@ Event type: %3.</translation>
     <message>
         <source>libsmi завершился аварийно или завис при обходе MIB-дерева после загрузки этого файла</source>
         <translation>libsmi crashed or hung while walking the MIB tree after loading this file</translation>
-    </message>
-    <message>
-        <source>программа проверки MIB-файлов %1 не запускается; переустановите программу</source>
-        <translation>the MIB file checker %1 does not start; reinstall the program</translation>
     </message>
     <message>
         <source>libsmi не закончил загрузку этого файла за %1 с</source>

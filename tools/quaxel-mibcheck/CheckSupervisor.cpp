@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <new>
 
 namespace {
@@ -21,6 +22,16 @@ namespace {
 constexpr useconds_t PollUs = 20'000;
 // The walk of the whole tree is one step; it may take this many times a file's limit.
 constexpr int WalkLimitFactor = 4;
+
+// The CPU time the process has used, in milliseconds; -1 when it cannot be read.
+qint64 CpuMs(pid_t pid)
+{
+    clockid_t clock = 0;
+    timespec used = {};
+    if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0)
+        return -1;
+    return static_cast<qint64>(used.tv_sec) * 1000 + used.tv_nsec / 1'000'000;
+}
 
 } // namespace
 
@@ -53,7 +64,12 @@ int CheckSupervisor::Run()
     }
     progress->worker = worker;
 
+    // A step's limit counts the loading process's own CPU time, so that a busy machine
+    // leaves out no more than an idle one; the clock only catches a process that waits
+    // for ever.
     long long seenSteps = -1;
+    pid_t seenWorker = 0;
+    qint64 stepStartCpu = -1;
     QElapsedTimer still;
     still.start();
     for (;;) {
@@ -68,14 +84,21 @@ int CheckSupervisor::Run()
         if (ended < 0 && errno == ECHILD)
             return 1;
         const long long steps = progress->steps;
-        if (steps != seenSteps) {
+        const pid_t current = progress->worker;
+        if (steps != seenSteps || current != seenWorker) {
             seenSteps = steps;
+            seenWorker = current;
+            stepStartCpu = CpuMs(current);
             still.restart();
         } else {
-            const int limit = m_job.stepLimitMs * (progress->phase == CheckProgress::Walking ? WalkLimitFactor : 1);
-            if (still.elapsed() > limit && !progress->timedOut) {
+            const qint64 limit =
+                qint64(m_job.stepLimitMs) * (progress->phase == CheckProgress::Walking ? WalkLimitFactor : 1);
+            const qint64 cpu = CpuMs(current);
+            const bool overCpu = stepStartCpu >= 0 && cpu >= 0 && cpu - stepStartCpu > limit;
+            const bool overClock = still.elapsed() > limit * MibCheckJob::WallSafetyFactor;
+            if ((overCpu || overClock) && !progress->timedOut) {
                 progress->timedOut = true;
-                ::kill(progress->worker, SIGKILL);
+                ::kill(current, SIGKILL);
                 still.restart();
             }
         }

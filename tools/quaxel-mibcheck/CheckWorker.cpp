@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -48,26 +49,47 @@ void Say(const char* step, long long value, const char* reason = nullptr)
     }
 }
 
-// For tests only: "abort:NAMES" or "hang:NAMES" makes the check crash or hang on the
-// files of those names (separated by commas), as libsmi does on some real files;
+// The process's own CPU time in nanoseconds.
+qint64 CpuNs()
+{
+    timespec used = {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<qint64>(used.tv_sec) * 1'000'000'000 + used.tv_nsec;
+}
+
+// For tests only: "abort:NAMES", "hang:NAMES" or "block:NAMES" makes the check crash,
+// loop or wait for ever on the files of those names (separated by commas), as libsmi
+// does on some real files; "slow:NAMES" makes it use 600 ms of CPU time on them first;
 // "walk:NAMES" makes it crash in the walk after the loads, on those files' definitions.
+// Several faults are separated by ";".
 void InjectFault(const char* step, const QByteArray& path)
 {
-    const QByteArray fault = qgetenv("QUAXEL_TEST_MIBCHECK_FAULT");
-    const qsizetype colon = fault.indexOf(':');
-    if (colon < 0 || fault.left(colon) != step)
+    bool named = false;
+    for (const QByteArray& fault : qgetenv("QUAXEL_TEST_MIBCHECK_FAULT").split(';')) {
+        const qsizetype colon = fault.indexOf(':');
+        named = named
+                || (colon >= 0 && fault.left(colon) == step
+                    && fault.mid(colon + 1).split(',').contains(path.mid(path.lastIndexOf('/') + 1)));
+    }
+    if (!named)
         return;
-    if (!fault.mid(colon + 1).split(',').contains(path.mid(path.lastIndexOf('/') + 1)))
-        return;
-    if (qstrcmp(step, "hang") == 0) {
+    if (qstrcmp(step, "block") == 0) {
         for (;;)
             QThread::sleep(60);
+    }
+    const qint64 until = qstrcmp(step, "slow") == 0 ? CpuNs() + 600'000'000 : -1;
+    if (qstrcmp(step, "hang") == 0 || until >= 0) {
+        // Reading the clock keeps the loop from being optimised away.
+        while (CpuNs() < until || until < 0) {
+        }
+        return;
     }
     std::abort();
 }
 
 // For tests only: "QUAXEL_TEST_MIBCHECK_TRACE" names a file that gets a line for every
-// file load the check starts ("S name") and every walk ("W").
+// file load the check starts ("S name"), every spare made before a file ("F name"),
+// every file a spare that takes over loads again ("R name") and every walk ("W").
 void Trace(const char* step, const QByteArray& path = QByteArray())
 {
     const QByteArray trace = qgetenv("QUAXEL_TEST_MIBCHECK_TRACE");
@@ -119,8 +141,8 @@ void CheckWorker::LoadOne(int position)
     ++m_progress->steps;
     Say("S", m_job.numbers.at(position));
     Trace("S", entry.path);
-    InjectFault("abort", entry.path);
-    InjectFault("hang", entry.path);
+    for (const char* fault : {"abort", "hang", "block", "slow"})
+        InjectFault(fault, entry.path);
     MibLoadRun::LoadFile(entry);
     Say("E", m_job.numbers.at(position));
     m_progress->done = position + 1;
@@ -181,6 +203,8 @@ void CheckWorker::KeepSpare(int position, bool always)
     }
     m_spare = pid;
     m_spareWriteEnd = pipeEnds[1];
+    if (position < m_job.entries.size())
+        Trace("F", m_job.entries.at(position).path);
     m_spareMadeNs = NowNs();
     m_forkCostNs = m_spareMadeNs - now;
 }
@@ -229,15 +253,17 @@ void CheckWorker::TakeOver(int position, pid_t loading)
     const int dead = m_progress->done;
     // The files loaded since this spare was made loaded well once; they are loaded again.
     for (int i = position; i < dead; ++i) {
+        Trace("R", m_job.entries.at(i).path);
         MibLoadRun::LoadFile(m_job.entries.at(i));
         ++m_progress->steps;
     }
     if (!m_progress->inFile)
         LoadFrom(dead);
-    Say("L", m_job.numbers.at(dead), reason);
     // Found by no later search: an importer loads without it rather than die with it.
+    // Gone before the word: the program may put the link back to try the file again.
     if (!m_job.entries.at(dead).link.isEmpty())
         ::unlink(m_job.entries.at(dead).link.constData());
+    Say("L", m_job.numbers.at(dead), reason);
     m_progress->done = dead + 1;
     m_progress->inFile = false;
     ++m_progress->steps;

@@ -6,9 +6,12 @@
 #include "MibLoadRun.h"
 #include "MibLoader.h"
 #include "MibLogging.h"
+#include "MibSearchPath.h"
+#include "MibSetFingerprint.h"
 #include "SmiWrapper.h"
 #include "SnmpOctets.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -236,6 +239,7 @@ SmiNode* NodeOfModule(SmiNode* node)
 CSMIData::CSMIData()
     : m_checkStepLimit(DefaultCheckStepLimitMs)
 {
+    MibSearchPath::RemoveLeftovers();
     LoadModules(QStringList(), QStringList());
 }
 
@@ -314,12 +318,29 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
         qCWarning(lcMib, "A MIB load was asked for while another one runs; it is not done");
         return false;
     }
+    // A set loaded as it is now gives what it gave: opening a configuration or starting
+    // with it costs nothing.
+    if (m_loaded && !m_fingerprint.isEmpty() && folders == m_userFolders && files == m_userFiles
+        && MibSetFingerprint::Of(m_searchPaths, folders, files, m_checkStepLimit, m_statuses) == m_fingerprint) {
+        // Announced all the same: whoever builds on the modules (the event types) starts
+        // again from them as after a load.
+        emit BeforeDataChanged();
+        emit AfterDataChanged();
+        return true;
+    }
     m_loading = true;
+    m_fingerprint.clear();
+    const qint64 startedMs = QDateTime::currentMSecsSinceEpoch();
     const QStringList previousFolders = m_userFolders;
     const QStringList previousFiles = m_userFiles;
 
     m_lock.lock();
     emit BeforeDataChanged();
+    if (m_loaded) {
+        MibNameSnapshot names = MibNameSnapshot::Of(m_index);
+        QMutexLocker namesLocker(&m_previousNamesLock);
+        m_previousNames = std::move(names);
+    }
     m_userFolders.clear();
     m_userFiles.clear();
     m_statuses.clear();
@@ -343,6 +364,10 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
     m_lock.lock();
     if (outcome == MibLoader::CannotStart) {
         m_lock.unlock();
+        {
+            QMutexLocker namesLocker(&m_previousNamesLock);
+            m_previousNames = MibNameSnapshot();
+        }
         m_loading = false;
         emit AfterDataChanged();
         return false;
@@ -356,9 +381,17 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
     m_userFiles = files;
     m_statuses = statuses;
     m_lock.unlock();
+    {
+        QMutexLocker namesLocker(&m_previousNamesLock);
+        m_previousNames = MibNameSnapshot();
+    }
+    if (!m_cancelled && !m_unchecked)
+        m_fingerprint = MibSetFingerprint::Of(m_searchPaths, folders, files, m_checkStepLimit, statuses, startedMs);
     m_loading = false;
     emit AfterDataChanged();
     ReportSetAside(statuses);
+    if (m_unchecked)
+        ReportUnchecked();
     return true;
 }
 
@@ -370,6 +403,7 @@ int CSMIData::RunLoad(const QStringList& folders, const QStringList& files, bool
     loader.DropFirst(std::move(previous));
     const MibLoader::Outcome outcome = loader.Run(restoring);
     *statuses = loader.Statuses();
+    m_unchecked = loader.WasUnchecked();
     if (outcome == MibLoader::Done) {
         QMutexLocker locker(&m_lock);
         m_index = loader.TakeIndex();
@@ -392,6 +426,19 @@ void CSMIData::ReportSetAside(const QList<MibFileStatus>& statuses)
     qCWarning(lcMib, "MIB files not loaded:\n%s", qPrintable(lines.join(u'\n')));
     emit FilesSetAside(tr("Загрузка MIB-файлов"), tr("Эти файлы не загружены, остальные загружены без них:"), lines,
                        tr("Исправьте или уберите эти файлы в окне «MIB-файлы»."));
+}
+
+void CSMIData::ReportUnchecked()
+{
+    if (m_toldUnchecked)
+        return;
+    m_toldUnchecked = true;
+    const QString program = CheckerProgram();
+    qCWarning(lcMib, "The MIB check program %s is missing; MIB files are loaded without it", qPrintable(program));
+    emit FilesSetAside(tr("Загрузка MIB-файлов"),
+                       tr("Папка программы неполна: нет программы проверки MIB-файлов. Файлы загружены без "
+                          "проверки, и повреждённый файл может завершить программу аварийно:"),
+                       {program}, tr("Переустановите программу."));
 }
 
 void CSMIData::DropLocked()
@@ -484,12 +531,35 @@ QString CSMIData::NumericOidLocked(const QString& text) const
 
 QString CSMIData::GetNumericOid(QString text)
 {
-    if (!m_loaded || text.isEmpty())
+    if (text.isEmpty())
         return QString();
+    // Without the lock, the copy may be gone already: the lock then waits for the new set.
+    if (!m_loaded) {
+        if (const auto oid = PreviousNames(text, QString()))
+            return *oid;
+    }
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
-        return QString();
+        return PreviousNames(text, QString()).value_or(QString());
     return NumericOidLocked(text);
+}
+
+std::optional<QString> CSMIData::PreviousName(const QString& oid, bool qualified) const
+{
+    QMutexLocker namesLocker(&m_previousNamesLock);
+    if (m_previousNames.IsEmpty())
+        return std::nullopt;
+    const QString name = m_previousNames.RenderName(oid, qualified);
+    return name.isEmpty() ? oid : name;
+}
+
+std::optional<QString> CSMIData::PreviousNames(const QString& name, const QString& module) const
+{
+    QMutexLocker namesLocker(&m_previousNamesLock);
+    if (m_previousNames.IsEmpty())
+        return std::nullopt;
+    const QString oid = module.isEmpty() ? QString() : m_previousNames.NumericOid(module + QStringLiteral("::") + name);
+    return oid.isEmpty() ? m_previousNames.NumericOid(name) : oid;
 }
 
 void CSMIData::GetNodeInfo(QString text, MibNodeInfo* info)
@@ -555,10 +625,17 @@ QString CSMIData::GetNextSiblingOid(QString text)
 
 QString CSMIData::RenderName(QString oid, bool qualified)
 {
-    if (!m_loaded || oid.isEmpty())
+    if (oid.isEmpty())
         return oid;
+    if (!m_loaded) {
+        if (const auto name = PreviousName(oid, qualified))
+            return *name;
+    }
     QMutexLocker locker(&m_lock);
-    SmiNode* node = m_loaded ? FindNode(oid) : nullptr;
+    // A load may have begun while the lock was awaited.
+    if (!m_loaded)
+        return PreviousName(oid, qualified).value_or(oid);
+    SmiNode* node = FindNode(oid);
     if (!node)
         return oid;
     QString instance;
@@ -671,11 +748,15 @@ QString CSMIData::GetEnumName(QString text, QVariant value)
 
 QString CSMIData::ResolveOid(QString name, QString module)
 {
-    if (!m_loaded || name.isEmpty())
+    if (name.isEmpty())
         return QString();
+    if (!m_loaded) {
+        if (const auto oid = PreviousNames(name, module))
+            return *oid;
+    }
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
-        return QString();
+        return PreviousNames(name, module).value_or(QString());
     // A module that is not loaded leaves the name to be found in any module.
     SmiModule* smiModule = LoadedModule(module);
     SmiNode* node = nullptr;

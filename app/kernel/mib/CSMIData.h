@@ -3,6 +3,7 @@
 #include "ISMIData.h"
 #include "MibFileStatus.h"
 #include "MibIndex.h"
+#include "MibNameSnapshot.h"
 #include "MibTreeEntry.h"
 
 #include <QHash>
@@ -44,7 +45,7 @@ public:
     QList<MibFileStatus> GetFileStatuses() const;
     // The operator gave up the last load; the set before it was loaded again.
     bool WasLastLoadCancelled() const;
-    // The longest the check of a load may take for one file before the file is left out.
+    // The most CPU time the check of a load may use for one file before the file is left out.
     void SetCheckStepLimit(int milliseconds);
     // Every node below the root OID, depth first, in one walk along libsmi's chains.
     void GetTree(const QString& rootOid, QList<MibTreeEntry>* entries);
@@ -85,6 +86,8 @@ private:
                 QList<MibFileStatus>* statuses);
     // Logs the files that were refused or left out and reports them.
     void ReportSetAside(const QList<MibFileStatus>& statuses);
+    // Says once that the check program is missing and files load without it.
+    void ReportUnchecked();
 
     // The helpers below expect the lock to be held.
     void DropLocked();
@@ -93,6 +96,11 @@ private:
     int FindIndexNode(const QString& text, SmiNode** definition) const;
     SmiNode* FindNode(const QString& text) const;
     QString NumericOidLocked(const QString& text) const;
+    // While a load runs: the name the set before it gave the OID, or the OID; none
+    // when there is no copy of a set (the next one is in, or there was none).
+    std::optional<QString> PreviousName(const QString& oid, bool qualified) const;
+    // While a load runs: the OID the set before it gave the name, in `module` first.
+    std::optional<QString> PreviousNames(const QString& name, const QString& module) const;
     // The bytes an OCTET STRING object of this type is set to; none when the value
     // does not fit the type (an IpAddress that is not a dotted quad).
     std::optional<QByteArray> OctetsForType(SmiType* type, const QVariant& value) const;
@@ -108,11 +116,20 @@ private:
     bool m_modified = false;
     bool m_loading = false;
     bool m_cancelled = false;
+    // The print of the loaded set; empty when the next load must be made whatever it asks.
+    QByteArray m_fingerprint;
+    // The last load ran without the check program, which is missing.
+    bool m_unchecked = false;
+    // The operator was told so.
+    bool m_toldUnchecked = false;
     int m_checkStepLimit;
     QList<MibFileStatus> m_statuses;
     // The loaded modules by name: lookups never make libsmi load one.
     QHash<QByteArray, SmiModule*> m_modules;
     MibIndex m_index;
+    // While a load runs: the names of the set before it, for the look-ups of names.
+    MibNameSnapshot m_previousNames;
+    mutable QMutex m_previousNamesLock;
     // The MIB tree's walk, made with the load.
     QList<MibTreeEntry> m_tree;
 };

@@ -10,6 +10,10 @@
 class MibCheckJob
 {
 public:
+    // A step may use `stepLimitMs` of the check's CPU time, and this many times as long
+    // by the clock, which only a process that waits for ever reaches.
+    static constexpr int WallSafetyFactor = 20;
+
     // The job for the entries of `all` that `numbers` names, in that order.
     static MibCheckJob Of(const QByteArray& libsmiPath, int stepLimitMs, const QList<MibLoadPlan::Entry>& all,
                           const QList<int>& numbers);

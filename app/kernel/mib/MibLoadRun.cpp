@@ -4,6 +4,7 @@
 #include "SmiWrapper.h"
 
 #include <QFile>
+#include <QHash>
 #include <QString>
 
 #include <cstdlib>
@@ -38,6 +39,15 @@ void CollectReport(char* path, int line, int, char* message, char*)
 QString ReportText(const Report& report)
 {
     return report.line > 0 ? MibLoadRun::tr("строка %1: %2").arg(report.line).arg(report.message) : report.message;
+}
+
+// The ASN.1 choices of the SMI's base modules: libsmi knows them without defining them,
+// and the base modules themselves import them from each other.
+bool IsSmiSyntax(const char* name)
+{
+    static const QByteArrayList names = {"ObjectSyntax", "SimpleSyntax", "ApplicationSyntax", "ObjectName",
+                                         "NotificationName"};
+    return names.contains(QByteArray(name));
 }
 
 SmiModule* LoadedModule(const QString& name)
@@ -112,6 +122,29 @@ MibFileStatus MibLoadRun::LoadFile(const MibLoadPlan::Entry& entry, const MibSea
     }
     Reports().clear();
     return status;
+}
+
+void MibLoadRun::CheckImports(MibFileStatus* status)
+{
+    if (status->state != MibFileStatus::Loaded)
+        return;
+    SmiModule* module = LoadedModule(status->module);
+    // A file imports from a few modules: each is looked for among the loaded ones once.
+    QHash<QByteArray, SmiModule*> modules;
+    for (SmiImport* import = module ? smiGetFirstImport(module) : nullptr; import; import = smiGetNextImport(import)) {
+        // libsmi names the module an import was looked for in only once it has loaded it.
+        const QByteArray name(import->module ? import->module : "");
+        if (!name.isEmpty() && !modules.contains(name))
+            modules.insert(name, LoadedModule(QString::fromLatin1(name)));
+        SmiModule* from = modules.value(name);
+        if (!from || IsSmiSyntax(import->name) || smiGetNode(from, import->name) || smiGetType(from, import->name)
+            || smiGetMacro(from, import->name))
+            continue;
+        status->state = MibFileStatus::LoadedWithErrors;
+        status->detail = tr("%1 нельзя импортировать из модуля %2: в нём нет такого имени")
+                             .arg(QString::fromLatin1(import->name), QString::fromLatin1(import->module));
+        return;
+    }
 }
 
 void MibLoadRun::Touch(SmiNode* node)

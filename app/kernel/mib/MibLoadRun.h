@@ -27,6 +27,10 @@ public:
     // Loads one file of the plan, unless its modules are loaded already. `search` names
     // the files that libsmi found through its links.
     static MibFileStatus LoadFile(const MibLoadPlan::Entry& entry, const MibSearchPath* search = nullptr);
+    // For a file that loaded without errors: the first name its module imports from a
+    // module that does not define it, as libsmi reports only at a level too costly to
+    // collect at; the status is left alone when there is none.
+    static void CheckImports(MibFileStatus* status);
     // What the look-ups ask of a definition later: its module, its type's ancestry with
     // named numbers and ranges, and a notification group's members.
     static void Touch(SmiNode* definition);

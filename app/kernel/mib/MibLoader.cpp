@@ -132,6 +132,7 @@ void MibLoader::OnStarted(bool started, const QByteArray& job)
             EndCheck();
     });
     connect(m_checker.get(), &MibSetChecker::Unusable, this, &MibLoader::OnUnusable);
+    connect(m_checker.get(), &MibSetChecker::NotStarted, this, &MibLoader::OnNotStarted);
     m_checker->Start(job);
 }
 
@@ -146,6 +147,7 @@ void MibLoader::OnAccepted(int entry)
         {
             QMutexLocker locker(m_lock);
             status = MibLoadRun::LoadFile(m_plan.entries.at(entry), m_plan.searchPath.get());
+            MibLoadRun::CheckImports(&status);
         }
         QMetaObject::invokeMethod(this, [this, generation, entry, status] { OnLoaded(generation, entry, status); });
     });
@@ -203,6 +205,21 @@ void MibLoader::OnUnusable(const QString& reason)
             continue;
         status.state = MibFileStatus::LeftOut;
         status.detail = reason;
+    }
+    m_checkDone = true;
+    if (m_pending == 0)
+        EndCheck();
+}
+
+void MibLoader::OnNotStarted()
+{
+    // Losing every file, the shipped ones too, would cost more than a load that libsmi
+    // might not survive: the files are loaded as they are.
+    m_unchecked = true;
+    OnRestarted();
+    for (int entry = 0; entry < m_plan.entries.size(); ++entry) {
+        if (m_statuses.at(m_plan.entries.at(entry).fileIndex).state == MibFileStatus::Pending)
+            OnAccepted(entry);
     }
     m_checkDone = true;
     if (m_pending == 0)

@@ -54,6 +54,8 @@ public:
     // The loaded tree; valid until libsmi's state is dropped.
     MibIndex TakeIndex() { return std::move(m_index); }
     QList<MibTreeEntry> TakeTree() { return std::move(m_tree); }
+    // The check program did not start: the files were loaded without the check.
+    bool WasUnchecked() const { return m_unchecked; }
 
 private:
     void OnPlanned(const MibLoadPlan& plan);
@@ -63,6 +65,7 @@ private:
     void OnRestarted();
     void OnLoaded(int generation, int entry, const MibFileStatus& status);
     void OnUnusable(const QString& reason);
+    void OnNotStarted();
     void OnLeftOut(int entry, const QString& reason);
     void EndCheck();
     // On the worker: ends the load.
@@ -90,6 +93,7 @@ private:
     int m_loaded = 0;
     bool m_checkDone = false;
     bool m_cannotStart = false;
+    bool m_unchecked = false;
     bool m_finished = false;
     std::atomic<bool> m_cancelled = false;
     QObject* m_worker = nullptr;

@@ -8,8 +8,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -85,7 +88,9 @@ QByteArray MibSearchPath::Resolve(const QString& module) const
 
 bool MibSearchPath::MakeLinks()
 {
-    auto links = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quaxel-mibs-XXXXXX"));
+    // Named after the process, so that a later one knows whether its maker still runs.
+    auto links =
+        std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quaxel-mibs-%1-XXXXXX").arg(::getpid()));
     if (!links->isValid())
         return false;
     const QByteArray root = QFile::encodeName(links->path());
@@ -160,4 +165,21 @@ void MibSearchPath::Drop(const QByteArray& path)
     if (!folder.linked.isEmpty())
         ::unlink((folder.linked + '/' + name).constData());
     folder.names[folder.positions.take(name)].clear();
+}
+
+void MibSearchPath::RemoveLeftovers()
+{
+    const QDir temp(QDir::tempPath());
+    for (const QString& name : temp.entryList({QStringLiteral("quaxel-mibs-*-*")}, QDir::Dirs | QDir::NoSymLinks)) {
+        bool number = false;
+        const qint64 pid = name.section(u'-', 2, 2).toLongLong(&number);
+        const QByteArray path = QFile::encodeName(temp.filePath(name));
+        struct stat info = {};
+        // Only folders of this user whose maker is gone; a process of another user shows
+        // as running.
+        if (!number || pid <= 0 || ::lstat(path.constData(), &info) != 0 || info.st_uid != ::getuid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            QDir(temp.filePath(name)).removeRecursively();
+    }
 }

@@ -34,6 +34,8 @@ public:
     // The file a link found by libsmi stands for; other paths are given back unchanged.
     QByteArray FileOf(const QByteArray& path) const;
     void Drop(const QByteArray& path);
+    // Removes the linked folders that loads of processes no longer running left behind.
+    static void RemoveLeftovers();
 
 private:
     struct Folder

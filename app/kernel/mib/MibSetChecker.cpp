@@ -10,7 +10,7 @@
 namespace {
 
 // The child enforces its own limits; this one only catches a child that cannot.
-constexpr int SafetyFactor = 5;
+constexpr int SafetyFactor = MibCheckJob::WallSafetyFactor + 5;
 constexpr int SafetyMarginMs = 10000;
 
 } // namespace
@@ -106,7 +106,7 @@ void MibSetChecker::Run(qsizetype length, const QByteArray& job)
     if (!m_process->waitForStarted(-1)) {
         qCWarning(lcMib, "The MIB check program %s does not start", qPrintable(m_program));
         Cancel();
-        emit Unusable(tr("программа проверки MIB-файлов %1 не запускается; переустановите программу").arg(m_program));
+        emit NotStarted();
         return;
     }
     m_process->write(!job.isEmpty()
@@ -118,7 +118,8 @@ void MibSetChecker::Run(qsizetype length, const QByteArray& job)
 
 void MibSetChecker::OnOutput()
 {
-    m_output += m_process->readAllStandardOutput();
+    QProcess* process = m_process;
+    m_output += process->readAllStandardOutput();
     // The lines read so far are taken from the front once: a burst of them costs no
     // more than their length.
     qsizetype start = 0;
@@ -127,8 +128,9 @@ void MibSetChecker::OnOutput()
         start = end + 1;
         m_safetyTimer.start();
         OnLine(line.split(' '));
-        if (m_stopped || !m_process)
-            break;
+        // A run started meanwhile reads its own output.
+        if (m_stopped || m_process != process)
+            return;
     }
     m_output.remove(0, start);
 }
@@ -151,6 +153,8 @@ void MibSetChecker::OnLine(const QList<QByteArray>& parts)
         // The child left the file out and goes on without it.
         const qsizetype position = m_active.indexOf(entry);
         if (position < 0)
+            return;
+        if (reason == "crash" && m_mode == Mode::Main && Retry(position))
             return;
         m_active.removeAt(position);
         Drop(entry);
@@ -204,6 +208,8 @@ void MibSetChecker::OnFailure()
     // The child could not go on by itself (no copy of its state was left): the file it
     // was loading is left out and the check starts again.
     const bool inFile = m_started >= 0 && m_started != m_ended;
+    if (inFile && !m_timedOut && m_active.contains(m_started) && Retry(m_active.indexOf(m_started)))
+        return;
     if (inFile && m_active.contains(m_started)) {
         LeaveOut(m_active.indexOf(m_started), ReasonText(m_timedOut ? "hang" : "crash"));
         return;
@@ -243,6 +249,69 @@ void MibSetChecker::LeaveOut(qsizetype position, const QString& reason)
             return;
     }
     RunMain();
+}
+
+bool MibSetChecker::Retry(qsizetype position)
+{
+    const int entry = m_active.at(position);
+    if (m_retried.contains(entry))
+        return false;
+    QList<int> front = ImportedBy(position);
+    // The entries it imports from come before it already: moved, it would see the same state.
+    if (front.size() == position)
+        return false;
+    m_retried.insert(entry);
+    DropProcess();
+    m_safetyTimer.stop();
+    qCInfo(lcMib,
+           "libsmi crashed on MIB file %s after the files before it; it is tried again after only the "
+           "files it imports",
+           m_entries.at(entry).path.constData());
+    front.append(entry);
+    QList<int> order = front;
+    for (int other : std::as_const(m_active)) {
+        if (!front.contains(other))
+            order.append(other);
+    }
+    m_active = order;
+    // The child took the file off the search path before it said so.
+    const MibLoadPlan::Entry& moved = m_entries.at(entry);
+    if (!moved.link.isEmpty())
+        ::symlink(moved.path.constData(), moved.link.constData());
+    if (m_accepted > 0) {
+        m_accepted = 0;
+        emit Restarted();
+        if (m_stopped)
+            return true;
+    }
+    RunMain();
+    return true;
+}
+
+QList<int> MibSetChecker::ImportedBy(qsizetype position) const
+{
+    QHash<QString, qsizetype> providers;
+    for (qsizetype i = 0; i < m_active.size(); ++i) {
+        for (const QString& module : m_entries.at(m_active.at(i)).modules)
+            providers.insert(module, qMin(providers.value(module, i), i));
+    }
+    QList<bool> needed(m_active.size(), false);
+    QList<qsizetype> pending{position};
+    while (!pending.isEmpty()) {
+        for (const QString& module : m_entries.at(m_active.at(pending.takeLast())).imports) {
+            const qsizetype provider = providers.value(module, -1);
+            if (provider >= 0 && provider != position && !needed.at(provider)) {
+                needed[provider] = true;
+                pending.append(provider);
+            }
+        }
+    }
+    QList<int> entries;
+    for (qsizetype i = 0; i < m_active.size(); ++i) {
+        if (needed.at(i))
+            entries.append(m_active.at(i));
+    }
+    return entries;
 }
 
 QString MibSetChecker::ReasonText(const QByteArray& reason) const

@@ -4,12 +4,16 @@
 
 #include <QObject>
 #include <QProcess>
+#include <QSet>
 #include <QTimer>
 
 // Runs a load's libsmi calls in a child process (quaxel-mibcheck) before the program
 // makes them itself. Files are accepted in load order as the child survives them; a
 // file on which the child crashes or runs out of time is left out by the child itself,
 // which goes on with the next file from a copy of its state made before the fatal one.
+// libsmi crashes on some files only after certain others: a file it crashed on is first
+// tried again right after the files it imports, ahead of the rest, and left out only
+// when it crashes there too.
 // A failure in the walk of the tree after the loads names the file whose definition
 // was being read: the set is checked once more without it. A failure that names no file
 // is traced to one by halving the set.
@@ -18,8 +22,8 @@ class MibSetChecker : public QObject
     Q_OBJECT
 
 public:
-    // `stepLimitMs`: the longest the child may take for one file (four times as long
-    // for the walk).
+    // `stepLimitMs`: the most CPU time the child may use for one file (four times as
+    // much for the walk).
     MibSetChecker(const QString& program, const QByteArray& libsmiPath, const QList<MibLoadPlan::Entry>& entries,
                   int stepLimitMs, QObject* parent = nullptr);
     ~MibSetChecker() override;
@@ -40,6 +44,8 @@ signals:
     void Finished();
     // The check cannot run at all; nothing more is accepted.
     void Unusable(const QString& reason);
+    // The check program does not start; nothing more is signalled.
+    void NotStarted();
 
 private:
     enum class Mode
@@ -60,6 +66,13 @@ private:
     void Conclude();
     void OnFailure();
     void LeaveOut(qsizetype position, const QString& reason);
+    // Moves the entry at `position`, after the entries it imports from, to the front
+    // and checks again from there; false when it was tried so before or the files
+    // before it would stay the same.
+    bool Retry(qsizetype position);
+    // The active entries that the one at `position` imports from, directly or not, in
+    // load order.
+    QList<int> ImportedBy(qsizetype position) const;
     // Takes the entry's file off libsmi's search path.
     void Drop(int entry);
     QString ReasonText(const QByteArray& reason) const;
@@ -75,6 +88,8 @@ private:
     // Entries not left out, in load order; the first `m_accepted` of them are accepted.
     QList<int> m_active;
     qsizetype m_accepted = 0;
+    // Entries tried again after a crash.
+    QSet<int> m_retried;
     // The current run's steps, by entry.
     QByteArray m_output;
     QByteArray m_firstJob;

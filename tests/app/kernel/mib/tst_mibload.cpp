@@ -11,10 +11,15 @@
 #include <QProgressDialog>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace MibFixture;
 
@@ -138,7 +143,13 @@ private slots:
     void failuresAreNamed();
     void childCrashOrHang_data();
     void childCrashOrHang();
+    void crashInOneOrderOnly();
+    void limitCountsCpuTime();
     void missingChecker();
+    void leftoverLinksRemoved();
+    void unchangedSetNotReloaded_data();
+    void unchangedSetNotReloaded();
+    void namesDuringLoad();
     void namedNodePreferred();
     void lookupsNeverLoad();
     void pathsAsFileSystemBytes();
@@ -299,6 +310,10 @@ void TestMibLoad::failuresAreNamed_data()
                             << "строка 2:";
     QTest::newRow("missing import") << LoadFolder() + "/QUAXEL-MISSING-IMPORT-MIB.mib"
                                     << int(MibFileStatus::LoadedWithErrors) << "QUAXEL-NOWHERE-MIB";
+    QTest::newRow("name not in the imported module")
+        << LoadFolder() + "/QUAXEL-ABSENT-NAME-MIB.mib" << int(MibFileStatus::LoadedWithErrors) << "quaxelAbsentName";
+    QTest::newRow("SMI syntax names imported")
+        << LoadFolder() + "/QUAXEL-SMI-SYNTAX-MIB.mib" << int(MibFileStatus::Loaded) << "";
     QTest::newRow("loaded twice") << FixtureFolder() + "/QUAXEL-TEST-MIB" << int(MibFileStatus::AlreadyLoaded)
                                   << "QUAXEL-TEST-MIB";
 }
@@ -327,6 +342,9 @@ void TestMibLoad::childCrashOrHang_data()
                            << "аварийно";
     QTest::newRow("hang") << "hang"
                           << "не закончил";
+    // Waiting uses no CPU time: the clock's far larger limit ends it.
+    QTest::newRow("blocked") << "block"
+                             << "не закончил";
 }
 
 void TestMibLoad::childCrashOrHang()
@@ -335,7 +353,7 @@ void TestMibLoad::childCrashOrHang()
     QFETCH(QString, reason);
     const QString offending = LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib");
     qputenv("QUAXEL_TEST_MIBCHECK_FAULT", (fault + QStringLiteral(":QUAXEL-NAMED-MIB.mib")).toLatin1());
-    m_mib->SetCheckStepLimit(1000);
+    m_mib->SetCheckStepLimit(fault == QLatin1String("block") ? 200 : 1000);
     const QStringList files{LoadFolder() + QStringLiteral("/base/QUAXEL-ORDER-BASE-MIB.mib"), offending,
                             LoadFolder() + QStringLiteral("/QUAXEL-ORDER-TOP-MIB.mib"),
                             FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")};
@@ -353,17 +371,239 @@ void TestMibLoad::childCrashOrHang()
     QVERIFY2(SetAsideLines().contains(offending), qPrintable(SetAsideLines()));
 }
 
+void TestMibLoad::crashInOneOrderOnly()
+{
+    // Given in the one order of the three that crashes libsmi on the last: no module
+    // imports another, so the plan keeps the given order.
+    const QString folder = FixtureFolder() + QStringLiteral("/crash/");
+    const QStringList files{folder + QStringLiteral("QUAXEL-SPLIT-ROOT-MIB.mib"),
+                            folder + QStringLiteral("QUAXEL-SPLIT-AHEAD-MIB.mib"),
+                            folder + QStringLiteral("QUAXEL-SPLIT-MIDDLE-MIB.mib")};
+    QVERIFY(m_mib->LoadModules({}, files));
+    for (const QString& file : files)
+        QCOMPARE(StatusOf(m_mib.get(), file), QString::number(MibFileStatus::Loaded));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitMiddle"), QString()), QStringLiteral("1.3.6.1.4.1.99970.7"));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitLow"), QString()), QStringLiteral("1.3.6.1.4.1.99970.6"));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitHigh"), QString()), QStringLiteral("1.3.6.1.4.1.99970.15"));
+    QVERIFY(m_setAside->isEmpty());
+}
+
+void TestMibLoad::limitCountsCpuTime()
+{
+    // The check uses 600 ms of CPU time on a file and may use 1 s; four busy threads on
+    // the same core make it take several seconds by the clock.
+    cpu_set_t before;
+    QCOMPARE(::sched_getaffinity(0, sizeof before, &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    QCOMPARE(::sched_setaffinity(0, sizeof one, &one), 0);
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 4; ++i) {
+        busy.emplace_back([&stop] {
+            while (!stop) {
+            }
+        });
+    }
+    const QString slow = LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib");
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", "slow:QUAXEL-NAMED-MIB.mib");
+    m_mib->SetCheckStepLimit(1000);
+    QElapsedTimer clock;
+    clock.start();
+    const bool loaded = m_mib->LoadModules({}, {slow});
+    const qint64 elapsed = clock.elapsed();
+    stop = true;
+    for (std::thread& thread : busy)
+        thread.join();
+    ::sched_setaffinity(0, sizeof before, &before);
+
+    QVERIFY(loaded);
+    // Else the machine did not slow the check down and the test shows nothing.
+    QVERIFY2(elapsed > 1000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(StatusOf(m_mib.get(), slow), QString::number(MibFileStatus::Loaded));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("quaxelNamedNode"), QString()), QStringLiteral("1.3.6.1.4.1.99993.1"));
+}
+
 void TestMibLoad::missingChecker()
 {
+    // The files load without the check; the operator is told once why.
     const QByteArray checker = qgetenv("QUAXEL_MIB_CHECKER");
     qputenv("QUAXEL_MIB_CHECKER", "/nonexistent/quaxel-mibcheck");
-    const bool loaded = m_mib->LoadModules({}, {FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")});
+    const QString file = FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB");
+    const bool loaded = m_mib->LoadModules({}, {file});
+    const bool again = m_mib->LoadModules({}, {file, LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib")});
     qputenv("QUAXEL_MIB_CHECKER", checker);
     QVERIFY(loaded);
-    MibFileStatus status = m_mib->GetFileStatuses().value(0);
-    QCOMPARE(status.state, MibFileStatus::LeftOut);
-    QVERIFY2(status.detail.contains(QStringLiteral("не запускается")), qPrintable(status.detail));
-    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("testSigned")), QString());
+    QVERIFY(again);
+    QCOMPARE(StatusOf(m_mib.get(), file), QString::number(MibFileStatus::Loaded));
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("testSigned")), TestOid(QStringLiteral("1.1")));
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("quaxelNamedNode")), QStringLiteral("1.3.6.1.4.1.99993.1"));
+    QCOMPARE(m_setAside->size(), 1);
+    QVERIFY2(SetAsideLines().contains(QStringLiteral("/nonexistent/quaxel-mibcheck")), qPrintable(SetAsideLines()));
+    QVERIFY2(m_setAside->first().at(1).toString().contains(QStringLiteral("неполна")),
+             qPrintable(m_setAside->first().at(1).toString()));
+}
+
+void TestMibLoad::leftoverLinksRemoved()
+{
+    // Linked folders as a killed load leaves them, one of a process that has ended and
+    // one of a process that runs (this one).
+    const QString temp = TestPaths::Scratch() + QStringLiteral("/temp");
+    QDir(temp).removeRecursively();
+    QProcess ended;
+    ended.start(QStringLiteral("/bin/true"), {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedPid = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    const QString dead = temp + QStringLiteral("/quaxel-mibs-%1-Ab12Cd").arg(endedPid);
+    const QString live = temp + QStringLiteral("/quaxel-mibs-%1-Ef34Gh").arg(QCoreApplication::applicationPid());
+    for (const QString& folder : {dead, live}) {
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/0")));
+        QVERIFY(QFile::link(FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB"),
+                            folder + QStringLiteral("/0/QUAXEL-TEST-MIB")));
+    }
+
+    m_setAside.reset();
+    m_mib.reset();
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    m_mib = std::make_unique<CSMIData>();
+    const bool deadKept = QFileInfo::exists(dead);
+    const bool liveKept = QFileInfo::exists(live);
+    if (tmpdir.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+    m_setAside = std::make_unique<QSignalSpy>(m_mib.get(), &CSMIData::FilesSetAside);
+    QVERIFY(!deadKept);
+    QVERIFY(liveKept);
+    // The files the links stood for are untouched.
+    QVERIFY(QFileInfo::exists(FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")));
+}
+
+void TestMibLoad::unchangedSetNotReloaded_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("reloaded");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("nothing") << "" << false << "nodeqxsame2";
+    QTest::newRow("given file rewritten") << "rewrite" << true << "qxsameAdded";
+    QTest::newRow("imported file rewritten") << "rewrite-imported" << true << "qxsameAdded";
+    QTest::newRow("imported module added to a searched folder") << "add" << true << "nodeqxsame2";
+    QTest::newRow("check limit") << "limit" << true << "nodeqxsame2";
+    QTest::newRow("search folders") << "search" << true << "nodeqxsame2";
+}
+
+void TestMibLoad::unchangedSetNotReloaded()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, reloaded);
+    QFETCH(QString, name);
+    // A module in a folder of its own that imports one from a searched folder.
+    const QString folder = TestPaths::Scratch() + QStringLiteral("/same");
+    QDir(folder).removeRecursively();
+    const QStringList modules = WriteModules(folder, QStringLiteral("QXSAME"), 2, [](int i) { return i - 1; });
+    const QString search = folder + QStringLiteral("/search");
+    QVERIFY(QDir().mkpath(search));
+    const QString imported = search + QStringLiteral("/QXSAME1-MIB");
+    if (change != QLatin1String("add"))
+        QVERIFY(QFile::rename(modules.first(), imported));
+    else
+        QVERIFY(QFile::remove(modules.first()));
+    const QString given = modules.last();
+    const QStringList files{FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB"), given};
+    // Made an hour ago: a file modified just before a load may have changed during it.
+    const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString& path : {folder, search, given, imported})
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), hourAgo, 0);
+    QVERIFY(m_mib->LoadModules({search}, files));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxsame2"), QString()), QStringLiteral("1.3.6.1.4.1.99002"));
+
+    if (change.startsWith(QLatin1String("rewrite"))) {
+        // In place: the folder's own time stays.
+        QFile file(change == QLatin1String("rewrite") ? given : imported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        text.replace("END\n", "qxsameAdded OBJECT IDENTIFIER ::= { enterprises 99100 }\nEND\n");
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(text), text.size());
+        file.close();
+    } else if (change == QLatin1String("add")) {
+        WriteModules(TestPaths::Scratch() + QStringLiteral("/same-add"), QStringLiteral("QXSAME"), 1,
+                     [](int) { return -1; });
+        QVERIFY(QFile::rename(TestPaths::Scratch() + QStringLiteral("/same-add/QXSAME1-MIB.mib"), imported));
+    } else if (change == QLatin1String("limit")) {
+        m_mib->SetCheckStepLimit(20000);
+    } else if (change == QLatin1String("search")) {
+        m_mib->SetSearchPaths(SearchPaths() + u';' + folder);
+    }
+    // The check's trace tells whether the files were loaded again; the set is announced
+    // either way.
+    const QString trace = folder + QStringLiteral(".trace");
+    QFile::remove(trace);
+    qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(trace));
+    QSignalSpy after(m_mib.get(), &ISMIData::AfterDataChanged);
+    QVERIFY(m_mib->LoadModules({search}, files));
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(ReadTrace(trace).value(QStringLiteral("W")), reloaded ? 1 : 0);
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxsame1"), QString()), QStringLiteral("1.3.6.1.4.1.99001"));
+    QVERIFY(!m_mib->ResolveOid(name, QString()).isEmpty());
+    QCOMPARE(StatusOf(m_mib.get(), given), QString::number(MibFileStatus::Loaded));
+}
+
+void TestMibLoad::namesDuringLoad()
+{
+    const QString test = FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB");
+    QVERIFY(m_mib->LoadModules({}, {test}));
+    const QString oid = TestOid(QStringLiteral("1.1"));
+
+    // Look-ups from the GUI thread and from another one, from the load's announcement to
+    // its end; the check takes a while on the new file.
+    std::atomic<bool> loading = false;
+    std::atomic<bool> done = false;
+    QStringList guiAnswers;
+    QMutex answersLock;
+    QStringList threadAnswers;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] {
+        if (loading)
+            guiAnswers << m_mib->RenderName(oid + QStringLiteral(".0"), true)
+                       << m_mib->GetNumericOid(QStringLiteral("testSigned"));
+    });
+    std::thread other([&] {
+        while (!done) {
+            if (!loading)
+                continue;
+            const QString answer = m_mib->RenderName(oid, false);
+            QMutexLocker locker(&answersLock);
+            threadAnswers << answer;
+        }
+    });
+    connect(m_mib.get(), &ISMIData::BeforeDataChanged, this, [&] {
+        loading = true;
+        ticker.start(5);
+    });
+    connect(m_mib.get(), &ISMIData::AfterDataChanged, this, [&] {
+        loading = false;
+        ticker.stop();
+    });
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", "slow:QUAXEL-NAMED-MIB.mib");
+    const bool loaded = m_mib->LoadModules({}, {test, LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib")});
+    done = true;
+    other.join();
+    QVERIFY(loaded);
+
+    QVERIFY(!guiAnswers.isEmpty());
+    QVERIFY(!threadAnswers.isEmpty());
+    for (qsizetype i = 0; i < guiAnswers.size(); i += 2) {
+        QCOMPARE(guiAnswers.at(i), QStringLiteral("QUAXEL-TEST-MIB::testSigned.0"));
+        QCOMPARE(guiAnswers.at(i + 1), oid);
+    }
+    QCOMPARE(QSet<QString>(threadAnswers.cbegin(), threadAnswers.cend()), QSet<QString>{QStringLiteral("testSigned")});
+    // After the load the new set answers.
+    QCOMPARE(m_mib->GetNumericOid(QStringLiteral("quaxelNamedNode")), QStringLiteral("1.3.6.1.4.1.99993.1"));
 }
 
 void TestMibLoad::namedNodePreferred()
@@ -479,18 +719,37 @@ void TestMibLoad::noLoadWhileLoading()
 
 void TestMibLoad::leftOutRunsOnlyLaterFiles()
 {
-    // A chain of eight modules; the check crashes on the third.
+    // A chain of eight modules; the check crashes on the third. The first takes long
+    // enough that a copy of the state is made after it.
     QString trace;
-    const QStringList files = TracedChain(QStringLiteral("QXLEFT"), 8, "abort:QXLEFT3-MIB.mib", &trace);
+    const QStringList files =
+        TracedChain(QStringLiteral("QXLEFT"), 8, "slow:QXLEFT1-MIB.mib;abort:QXLEFT3-MIB.mib", &trace);
     // Given last to first: the load puts them in import order.
     QStringList reversed(files.crbegin(), files.crend());
     QVERIFY(m_mib->LoadModules({}, reversed));
 
-    // The check went on after the crash from a copy of its state: no file was started twice.
+    // The check went on after the crash from a copy of its state: no file was started
+    // twice, and only the files since that copy were loaded again, once.
     const QHash<QString, int> counts = ReadTrace(trace);
     for (int i = 1; i <= 8; ++i)
         QCOMPARE(counts.value(QStringLiteral("S QXLEFT%1-MIB.mib").arg(i)), 1);
     QCOMPARE(counts.value(QStringLiteral("W")), 1);
+    QFile traced(trace);
+    QVERIFY(traced.open(QIODevice::ReadOnly));
+    const QByteArrayList lines = traced.readAll().split('\n');
+    const qsizetype crash = lines.indexOf("S QXLEFT3-MIB.mib");
+    QVERIFY(crash >= 0);
+    QByteArrayList sinceCopy;
+    for (qsizetype i = crash - 1; i >= 0 && !lines.at(i).startsWith("F "); --i) {
+        if (lines.at(i).startsWith("S "))
+            sinceCopy.prepend("R " + lines.at(i).mid(2));
+    }
+    QByteArrayList reread;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("R "))
+            reread.append(line);
+    }
+    QCOMPARE(reread, sinceCopy);
     MibFileStatus status;
     QCOMPARE(StatusOf(m_mib.get(), files.at(2), &status), QString::number(MibFileStatus::LeftOut));
     QVERIFY2(status.detail.contains(QStringLiteral("аварийно")), qPrintable(status.detail));
