@@ -74,6 +74,14 @@ bool TextsFit(QTableView* view, QList<int> rows, QString* why)
     return true;
 }
 
+// The log's current events page, shown in a window of that width; null when never shown.
+QTableView* ShowCurrentPage(ChrondaHarness* log, int width)
+{
+    log->tabs.resize(width, 400);
+    log->tabs.show();
+    return QTest::qWaitForWindowExposed(&log->tabs) ? log->View(0) : nullptr;
+}
+
 int TotalWidth(QTableView* view)
 {
     int total = 0;
@@ -190,10 +198,8 @@ void TestChrondaPages::columnsFitTextsAndFillTheWidth()
 {
     QFETCH(int, width);
     ChrondaHarness log;
-    log.tabs.resize(width, 400);
-    log.tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&log.tabs));
-    QTableView* view = log.View(0);
+    QTableView* view = ShowCurrentPage(&log, width);
+    QVERIFY(view);
 
     // Sources of growing length from a raiser thread; every fifth description has three lines,
     // and the one of row 150 is far wider than any window.
@@ -272,10 +278,8 @@ void TestChrondaPages::longSourceKeepsDescriptionInView()
     // on screen beside it, and the tool tip gives the name whole, as text.
     QFETCH(int, width);
     ChrondaHarness log;
-    log.tabs.resize(width, 400);
-    log.tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&log.tabs));
-    QTableView* view = log.View(0);
+    QTableView* view = ShowCurrentPage(&log, width);
+    QVERIFY(view);
     const QString name = (QStringLiteral("<b>коммутатор ") + QString(200, QLatin1Char('w'))).left(213);
     QCOMPARE(name.size(), 213);
     log.items.SetItem(1, name);
