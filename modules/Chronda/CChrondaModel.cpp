@@ -7,6 +7,7 @@
 #include "ISettings.h"
 #include "LogRecord.h"
 #include "PendingLogEvent.h"
+#include "PlainToolTip.h"
 
 #include <QBrush>
 
@@ -71,6 +72,9 @@ QVariant CChrondaModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::ForegroundRole)
         return QBrush(m_kernel->GetPriorityProperties(record->priority).logLineColour);
+    // A source can be cut in its column: the tip shows it whole.
+    if (role == Qt::ToolTipRole && index.column() == 3)
+        return PlainToolTip(record->sourceText);
     if (role != Qt::DisplayRole)
         return {};
     if (index.column() == 1) {

@@ -112,10 +112,12 @@ void CLogViewFitter::Measure(const QList<int>& rows)
     QHeaderView* header = m_view->horizontalHeader();
     const int grid = m_view->showGrid() ? 1 : 0;
     const int last = m_proxy->columnCount() - 1;
+    const int widest = m_view->viewport()->width() / kMaxColumnShare;
     for (int column = 0; column < last; ++column) {
         int width = std::max(header->sectionSizeHint(column), m_mayShrink ? 0 : header->sectionSize(column));
         for (int row : rows)
             width = std::max(width, TextWidth(m_proxy->index(row, column)) + grid);
+        width = std::min(width, std::max(widest, header->sectionSizeHint(column)));
         if (width != header->sectionSize(column))
             header->resizeSection(column, width);
     }

@@ -30,6 +30,9 @@ public:
     static constexpr int kCellMargins = 16;
     // The description column is never made narrower than this; its text wraps within it.
     static constexpr int kMinDescriptionWidth = 300;
+    // No other column takes more than this share of the viewport's width (beyond its
+    // header's), so that a long source leaves the description in view.
+    static constexpr int kMaxColumnShare = 4;
 
     CLogViewFitter(QTableView* view, QSortFilterProxyModel* proxy, QObject* parent);
 

@@ -2,6 +2,7 @@
 
 #include "CChrondaModel.h"
 #include "CLogProxyModel.h"
+#include "CLogSourceDelegate.h"
 #include "CLogViewFitter.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
@@ -177,6 +178,7 @@ void CModule::SetUpView(QTableView* view)
     view->setColumnWidth(1, 160);
     view->setColumnWidth(2, 170);
     view->setColumnWidth(4, 650);
+    view->setItemDelegateForColumn(3, new CLogSourceDelegate(view));
 
     struct ActionEntry
     {

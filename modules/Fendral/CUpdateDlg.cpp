@@ -56,10 +56,20 @@ void CUpdateDlg::SetStatus(const QString& text)
 {
     if (m_cancelled) {
         m_cancelled = false;
-        m_StatusBar->setText(tr("Операция отменена пользователем."));
+        ShowStatus(tr("Операция отменена пользователем."));
         return;
     }
+    ShowStatus(text);
+}
+
+void CUpdateDlg::ShowStatus(const QString& text)
+{
     m_StatusBar->setText(text);
+    // A window never grows by itself for a label that wraps to more lines: a long status
+    // would be cut.
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void CUpdateDlg::ShowProgress(bool shown)
@@ -82,9 +92,8 @@ void CUpdateDlg::OnStartStop()
         return;
     }
     if (m_publicKey.isEmpty()) {
-        SetStatus(tr("Обновление невозможно: в этой сборке нет ключа проверки обновлений. Соберите программу с "
-                     "открытым ключом выпуска в параметре QUAXEL_UPDATE_PUBLIC_KEY (см. раздел «Set-up» в файле "
-                     "README)."));
+        SetStatus(tr("Обновление невозможно: в этой сборке программы нет ключа проверки обновлений. Попросите у "
+                     "разработчика программы выпускную сборку с ключом проверки обновлений."));
         return;
     }
     m_cancelled = false;

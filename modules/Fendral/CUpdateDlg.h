@@ -56,6 +56,7 @@ private:
     };
 
     void SetStatus(const QString& text);
+    void ShowStatus(const QString& text);
     void ShowProgress(bool shown);
     bool StartGetFile(const QString& name, int nextState, bool followProgress, qint64 maxBytes, QIODevice* target);
     void OnConnected();

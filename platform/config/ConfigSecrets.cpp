@@ -87,6 +87,35 @@ bool ConfigSecrets::HasPassword(const ConfigDocument& document, const QString& g
     return !document.mailingGroups.value(group).password.isEmpty();
 }
 
+QString ConfigSecrets::ShownAddress(const ItemParams& params)
+{
+    return params.address.isNull() ? tr("без адреса") : AddressText(params);
+}
+
+QString ConfigSecrets::MissingItem(const ItemParams& params)
+{
+    return tr("«%1» (%2)").arg(params.name, ShownAddress(params));
+}
+
+QString ConfigSecrets::MissingGroup(const QString& group)
+{
+    return tr("группа рассылки «%1»").arg(group);
+}
+
+QStringList ConfigSecrets::SavedWithSecrets(const ConfigDocument& document)
+{
+    QStringList names;
+    for (const StoredItem& item : document.items) {
+        if (item.hasSecrets)
+            names.append(MissingItem(item.params));
+    }
+    for (auto it = document.mailingGroups.cbegin(); it != document.mailingGroups.cend(); ++it) {
+        if (document.groupsWithPassword.contains(it.key()))
+            names.append(MissingGroup(it.key()));
+    }
+    return names;
+}
+
 QString ConfigSecrets::FileKey(const QString& path)
 {
     const QFileInfo file(path);
@@ -144,11 +173,10 @@ bool ConfigSecrets::Restore(const QByteArray& secrets, const QString& file, Conf
         const QJsonObject entry = itemSecrets.value(QString::number(params.uid)).toObject();
         const bool applies =
             SameText(entry, AddressKey, AddressText(params)) && SamePort(entry, SnmpPortKey, params.snmpPort);
-        const QString address = params.address.isNull() ? tr("без адреса") : AddressText(params);
         if (!entry.isEmpty() && !applies)
-            report->moved.append(tr("«%1» (%2, порт %3)").arg(params.name, address).arg(params.snmpPort));
+            report->moved.append(tr("«%1» (%2, порт %3)").arg(params.name, ShownAddress(params)).arg(params.snmpPort));
         else if (entry.isEmpty() && item.hasSecrets)
-            report->missing.append(tr("«%1» (%2)").arg(params.name, address));
+            report->missing.append(MissingItem(params));
         for (const ItemSecret& secret : ItemSecrets)
             params.*secret.member = applies ? entry.value(QLatin1String(secret.key)).toString() : QString();
     }
@@ -162,7 +190,7 @@ bool ConfigSecrets::Restore(const QByteArray& secrets, const QString& file, Conf
         group.password.clear();
         if (stored.isUndefined()) {
             if (document->groupsWithPassword.contains(it.key()))
-                report->missing.append(tr("группа рассылки «%1»").arg(it.key()));
+                report->missing.append(MissingGroup(it.key()));
         } else if (!applies) {
             report->moved.append(tr("группа рассылки «%1» (%2, порт %3, логин «%4»)")
                                      .arg(it.key(), group.serverAddress)

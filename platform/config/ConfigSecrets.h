@@ -29,6 +29,11 @@ public:
         QStringList moved;
         // Devices and groups the file says have secrets but the entry has no row for.
         QStringList missing;
+
+    private:
+        static QString ShownAddress(const ItemParams& params);
+        static QString MissingItem(const ItemParams& params);
+        static QString MissingGroup(const QString& group);
     };
 
     static bool HasSecrets(const ItemParams& params);
@@ -45,6 +50,14 @@ public:
     // object.
     static bool Restore(const QByteArray& secrets, const QString& file, ConfigDocument* document, Report* report,
                         QString* error);
+    // The devices and groups the file says were saved with secrets, named as a report
+    // names those it misses: for a file whose entry the store lacks altogether.
+    static QStringList SavedWithSecrets(const ConfigDocument& document);
     // The file as an entry names it: its absolute path with the folder's links resolved.
     static QString FileKey(const QString& path);
+
+private:
+    static QString ShownAddress(const ItemParams& params);
+    static QString MissingItem(const ItemParams& params);
+    static QString MissingGroup(const QString& group);
 };

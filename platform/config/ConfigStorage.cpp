@@ -98,8 +98,10 @@ bool ConfigStorage::Load(const QString& path, ConfigDocument* document, QString*
         *error = tr("Не удается прочитать сообщества и пароли: %1").arg(reason);
         return false;
     } else {
-        *warning = tr("Сообщества и пароли этой конфигурации не найдены в хранилище секретов; "
-                      "их следует ввести заново.");
+        const QStringList lost = ConfigSecrets::SavedWithSecrets(read);
+        *warning = lost.isEmpty() ? tr("Сообщества и пароли этой конфигурации не найдены в хранилище секретов; "
+                                       "их следует ввести заново.")
+                                  : LostSecretsWarning({}, lost);
     }
     *document = std::move(read);
     return true;

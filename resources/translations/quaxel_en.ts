@@ -3030,7 +3030,7 @@ The highlighted fields are required.</translation>
     <name>SNMPcHubnamesDlg</name>
     <message>
         <source>Настройки совместимости с SNMPc</source>
-        <translation>SNMPc Hubnames</translation>
+        <translation>SNMPc compatibility settings</translation>
     </message>
     <message>
         <source>Путь к папке hubview</source>

@@ -10,12 +10,15 @@
 #include <QAction>
 #include <QFile>
 #include <QMessageBox>
+#include <QSettings>
 #include <QWidget>
 
 namespace {
 
 const QString RootName = QStringLiteral("root");
 const QString GuestName = QStringLiteral("guest");
+// Set once the operator has been told to create users: the reminder is not repeated.
+const QString UsersWarningShownKey = QStringLiteral("Accounts/UsersWarningShown");
 
 } // namespace
 
@@ -49,10 +52,8 @@ bool CAuthorise::Init()
         return RunFirstStart();
 
     m_initialised = true;
-    if (names.isEmpty()) {
-        QMessageBox::warning(nullptr, tr("Quaxel - Предупреждение"),
-                             tr("Для полноценной работы следует создать пользователей."));
-    }
+    if (names.isEmpty() && !QSettings().value(UsersWarningShownKey).toBool())
+        WarnToCreateUsers();
     return true;
 }
 
@@ -77,11 +78,17 @@ bool CAuthorise::RunFirstStart()
     DeleteUser(QLatin1String(UserFile::FirstRunMarker));
     m_initialised = true;
     SaveReportingFailure(nullptr);
-    QMessageBox::warning(nullptr, tr("Quaxel - Предупреждение"),
-                         tr("Для полноценной работы следует создать пользователей."));
+    WarnToCreateUsers();
     ManageAccounts(nullptr);
     m_current = nullptr;
     return true;
+}
+
+void CAuthorise::WarnToCreateUsers()
+{
+    QMessageBox::warning(nullptr, tr("Quaxel - Предупреждение"),
+                         tr("Для полноценной работы следует создать пользователей."));
+    QSettings().setValue(UsersWarningShownKey, true);
 }
 
 bool CAuthorise::StretchKey()

@@ -51,6 +51,8 @@ public:
 private:
     bool StretchKey();
     bool RunFirstStart();
+    // Shown at the first run, or at the first start with no user besides root and guest.
+    void WarnToCreateUsers();
 
     QWidget* m_owner;
     // The passphrase until Init, the derived key text from then on.

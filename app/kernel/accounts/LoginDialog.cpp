@@ -1,6 +1,7 @@
 #include "LoginDialog.h"
 
 #include "CAuthorise.h"
+#include "PlainToolTip.h"
 #include "RemoveCloseButton.h"
 #include "RemoveContextHelpButton.h"
 
@@ -21,7 +22,13 @@ LoginDialog::LoginDialog(QWidget* parent, const QStringList& names, QString* cho
     setupUi(this);
     RemoveContextHelpButton(this);
     RemoveCloseButton(this);
+    // A long name is cut in the box (its width is bounded in the form) and shown whole as a tip.
     loginCombo->addItems(names);
+    for (int i = 0; i < loginCombo->count(); ++i)
+        loginCombo->setItemData(i, PlainToolTip(loginCombo->itemText(i)), Qt::ToolTipRole);
+    loginCombo->setToolTip(PlainToolTip(loginCombo->currentText()));
+    connect(loginCombo, &QComboBox::currentTextChanged, this,
+            [this](const QString& name) { loginCombo->setToolTip(PlainToolTip(name)); });
     rootLoginButton->hide();
     connect(okButton, &QPushButton::clicked, this, &LoginDialog::slotOK);
     connect(guestLoginButton, &QPushButton::clicked, this, &LoginDialog::slotLoginAsGuest);

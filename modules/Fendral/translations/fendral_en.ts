@@ -46,8 +46,8 @@
         <translation>Operation cancelled by the user.</translation>
     </message>
     <message>
-        <source>Обновление невозможно: в этой сборке нет ключа проверки обновлений. Соберите программу с открытым ключом выпуска в параметре QUAXEL_UPDATE_PUBLIC_KEY (см. раздел «Set-up» в файле README).</source>
-        <translation>Cannot update: this build has no key to verify updates with. Build the program with the release&apos;s public key in the setting QUAXEL_UPDATE_PUBLIC_KEY (see the Set-up section of the README).</translation>
+        <source>Обновление невозможно: в этой сборке программы нет ключа проверки обновлений. Попросите у разработчика программы выпускную сборку с ключом проверки обновлений.</source>
+        <translation>Cannot update: this build of the program has no key to verify updates with. Ask the program&apos;s maker for a release build with the update key.</translation>
     </message>
     <message>
         <source>Хранилище секретов</source>

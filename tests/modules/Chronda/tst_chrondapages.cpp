@@ -1,13 +1,16 @@
 // The events log's pages: filtering, the context menu by role, finding the device and
 // recolouring, through the loaded plug-in.
 #include "ChrondaHarness.h"
+#include "HostileText.h"
 #include "ModalBoxAnswerer.h"
+#include "ScreenShot.h"
 #include "TestPaths.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QScrollBar>
@@ -41,7 +44,8 @@ void SelectLogRows(ChrondaHarness& log, int page, const QList<int>& logRows)
 }
 
 // Whether every column but the description is as wide as the texts of the rows on screen and
-// of the given rows need, and each of those rows as tall as its texts.
+// of the given rows need, up to a quarter of the view's width, and each of those rows as tall
+// as its texts.
 bool TextsFit(QTableView* view, QList<int> rows, QString* why)
 {
     for (int row = std::max(0, view->rowAt(0)); row >= 0 && row < view->model()->rowCount(); ++row) {
@@ -52,7 +56,7 @@ bool TextsFit(QTableView* view, QList<int> rows, QString* why)
     for (int row : std::as_const(rows)) {
         for (int column = 0; column < 5; ++column) {
             const QSize hint = view->sizeHintForIndex(view->model()->index(row, column));
-            if (column < 4 && view->columnWidth(column) < hint.width()) {
+            if (column < 4 && view->columnWidth(column) < std::min(hint.width(), view->viewport()->width() / 4)) {
                 *why = QStringLiteral("column %1 is %2 wide, row %3 needs %4")
                            .arg(column)
                            .arg(view->columnWidth(column))
@@ -68,6 +72,14 @@ bool TextsFit(QTableView* view, QList<int> rows, QString* why)
         }
     }
     return true;
+}
+
+// The log's current events page, shown in a window of that width; null when never shown.
+QTableView* ShowCurrentPage(ChrondaHarness* log, int width)
+{
+    log->tabs.resize(width, 400);
+    log->tabs.show();
+    return QTest::qWaitForWindowExposed(&log->tabs) ? log->View(0) : nullptr;
 }
 
 int TotalWidth(QTableView* view)
@@ -90,6 +102,8 @@ private slots:
     void rowConfirmedByItsOwnRulesLeavesCurrentPage();
     void columnsFitTextsAndFillTheWidth_data();
     void columnsFitTextsAndFillTheWidth();
+    void longSourceKeepsDescriptionInView_data();
+    void longSourceKeepsDescriptionInView();
     void contextMenuByRole_data();
     void contextMenuByRole();
     void findDevice();
@@ -184,10 +198,8 @@ void TestChrondaPages::columnsFitTextsAndFillTheWidth()
 {
     QFETCH(int, width);
     ChrondaHarness log;
-    log.tabs.resize(width, 400);
-    log.tabs.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&log.tabs));
-    QTableView* view = log.View(0);
+    QTableView* view = ShowCurrentPage(&log, width);
+    QVERIFY(view);
 
     // Sources of growing length from a raiser thread; every fifth description has three lines,
     // and the one of row 150 is far wider than any window.
@@ -251,6 +263,45 @@ void TestChrondaPages::columnsFitTextsAndFillTheWidth()
     log.Log(type, 1, {QString(), QStringLiteral("порт 1 выключен")});
     QTRY_VERIFY(log.View(1)->columnWidth(3) < wideSource);
     QVERIFY2(TextsFit(log.View(1), {}, &why), qPrintable(why));
+}
+
+void TestChrondaPages::longSourceKeepsDescriptionInView_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("common window") << 1280;
+    QTest::newRow("small window") << 1024;
+}
+
+void TestChrondaPages::longSourceKeepsDescriptionInView()
+{
+    // A device name of 213 characters: its cell is cut to one line, the description stays
+    // on screen beside it, and the tool tip gives the name whole, as text.
+    QFETCH(int, width);
+    ChrondaHarness log;
+    QTableView* view = ShowCurrentPage(&log, width);
+    QVERIFY(view);
+    const QString name = (QStringLiteral("<b>коммутатор ") + QString(200, QLatin1Char('w'))).left(213);
+    QCOMPARE(name.size(), 213);
+    log.items.SetItem(1, name);
+    log.items.SetItem(2, QStringLiteral("sw-2"));
+    EventTypeProperties type = ChrondaHarness::Type("linkDown", 2);
+    type.messageTemplate = QStringLiteral("$1");
+    log.Log(type, 1, {QString(), QStringLiteral("порт 1 выключен")});
+    log.Log(type, 2, {QString(), QStringLiteral("порт 2 выключен")});
+    QTRY_COMPARE(view->model()->rowCount(), 2);
+    // The source column starts 100 wide; the long name has been measured once it is wider.
+    QTRY_VERIFY(view->columnWidth(3) > 150);
+    ScreenShot::Take(&log.tabs, QStringLiteral("events-long-source-%1").arg(width));
+
+    // Where the description starts with the view scrolled to its left edge.
+    const int descriptionEnd = view->horizontalHeader()->sectionPosition(4) + 300;
+    QVERIFY2(descriptionEnd <= view->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(descriptionEnd).arg(view->viewport()->width())));
+    const int longRow = view->model()->index(0, 3).data().toString().contains(name) ? 0 : 1;
+    const QString source = view->model()->index(longRow, 3).data().toString();
+    QVERIFY2(source.contains(name), qPrintable(source));
+    QCOMPARE(view->rowHeight(longRow), view->rowHeight(1 - longRow));
+    QCOMPARE(HostileText::Shown(view->model()->index(longRow, 3).data(Qt::ToolTipRole).toString()), source);
 }
 
 void TestChrondaPages::contextMenuByRole_data()

@@ -5,6 +5,7 @@
 #include "FtpTestServer.h"
 #include "ModalBoxAnswerer.h"
 #include "OutputCapture.h"
+#include "ScreenShot.h"
 #include "SecretStore.h"
 #include "SigningTool.h"
 #include "SilentTcpServer.h"
@@ -287,8 +288,8 @@ void TestFendralDialog::failures_data()
                                   << listOnly;
     QTest::newRow("no key in the build")
         << Setup::NoKey
-        << "Обновление невозможно: в этой сборке нет ключа проверки обновлений. Соберите программу с "
-           "открытым ключом выпуска в параметре QUAXEL_UPDATE_PUBLIC_KEY (см. раздел «Set-up» в файле README)."
+        << "Обновление невозможно: в этой сборке программы нет ключа проверки обновлений. Попросите у "
+           "разработчика программы выпускную сборку с ключом проверки обновлений."
         << "" << QStringList();
 }
 
@@ -354,6 +355,12 @@ void TestFendralDialog::failures()
     QTRY_COMPARE(dialog->m_StatusBar->text(), status);
     QTRY_COMPARE(dialog->m_Button_StartStop->text(), QStringLiteral("Старт"));
     QVERIFY(dialog->m_Button_StartStop->isEnabled());
+    // The window fits the whole status.
+    QLabel* shown = dialog->m_StatusBar;
+    QVERIFY2(shown->height() >= shown->heightForWidth(shown->width()),
+             qPrintable(QStringLiteral("%1 < %2").arg(shown->height()).arg(shown->heightForWidth(shown->width()))));
+    ScreenShot::Take(dialog.get(),
+                     QStringLiteral("update-failure-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
     // The run has ended, and with it every box it shows.
     if (box.isEmpty()) {
         QVERIFY(m_boxes.SeenBoxes().isEmpty());

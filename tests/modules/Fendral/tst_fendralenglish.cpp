@@ -78,6 +78,12 @@ struct UpdateFixture
         if (!QTest::qWaitFor([&] { return dialog.m_Button_StartStop->text() == idle; }, 10000))
             found << QStringLiteral("the run did not end");
         statuses.append(dialog.m_StatusBar->text());
+        // The last status is shown whole.
+        QLabel* status = dialog.m_StatusBar;
+        if (status->height() < status->heightForWidth(status->width()))
+            found << QStringLiteral("status cut: %1 of %2 pixels tall")
+                         .arg(status->height())
+                         .arg(status->heightForWidth(status->width()));
         QStringList texts;
         for (const ModalBoxAnswerer::Seen& box : answerer.SeenBoxes())
             texts << box.title << box.text;

@@ -125,8 +125,8 @@ void TestFendralModule::dialogRunsWithTheBuiltInKey_data()
                                       << "Не удается соединиться с сервером";
     QTest::newRow("built without one")
         << "FENDRAL_LIBRARY"
-        << "Обновление невозможно: в этой сборке нет ключа проверки обновлений. Соберите программу с "
-           "открытым ключом выпуска в параметре QUAXEL_UPDATE_PUBLIC_KEY (см. раздел «Set-up» в файле README).";
+        << "Обновление невозможно: в этой сборке программы нет ключа проверки обновлений. Попросите у "
+           "разработчика программы выпускную сборку с ключом проверки обновлений.";
 }
 
 void TestFendralModule::dialogRunsWithTheBuiltInKey()

@@ -163,11 +163,13 @@ void TestConfigSecrets::keptOutOfTheFile()
 
 void TestConfigSecrets::fileFromAnotherMachine()
 {
-    const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("copied.qxc"));
+    const QString path = QDir(TestPaths::Scratch()).filePath(QStringLiteral("saved.qxc"));
+    const QString copy = QDir(TestPaths::Scratch()).filePath(QStringLiteral("copied.qxc"));
     ConfigProgram program;
     program.Login(QStringLiteral("root"));
     IKernel* kernel = program.Kernel();
     const QUuid id = SaveSample(&program, path);
+    QVERIFY(QFile::copy(path, copy));
 
     // This user's store has no entry for the file: as on a machine it was copied to.
     QVERIFY(!id.isNull());
@@ -176,9 +178,13 @@ void TestConfigSecrets::fileFromAnotherMachine()
     QVERIFY2(store.Remove(ConfigStorage::SecretKey(id), &error), qPrintable(error));
 
     program.Boxes().Clear();
-    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), path);
-    QVERIFY2(program.BoxTexts().contains(QStringLiteral("не найдены в хранилище секретов")),
-             qPrintable(program.BoxTexts()));
+    program.Trigger(QStringLiteral("Action_LoadConfig_Silent"), copy);
+    // Every device and group that had secrets is named.
+    const QString told = program.BoxTexts();
+    for (const char* lost :
+         {"В хранилище секретов нет сообществ и паролей, с которыми были сохранены: ", "«sw-a» (127.0.0.1)",
+          "«sw-b» (127.0.0.1)", "«sw-c» (127.0.0.1)", "группа рассылки «noc»", "Введите их заново."})
+        QVERIFY2(told.contains(QString::fromUtf8(lost)), qPrintable(told));
     IItemsContainer* items = kernel->GetItemsContainer();
     QCOMPARE(items->GetRootItem()->GetChildCount(), 1);
     ItemParams params;
@@ -186,7 +192,7 @@ void TestConfigSecrets::fileFromAnotherMachine()
     QCOMPARE(params.name, QStringLiteral("sw-a"));
     QCOMPARE(params.readCommunity, QString());
     QCOMPARE(kernel->GetMailingGroups().value(QStringLiteral("noc")).password, QString());
-    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), path);
+    QCOMPARE(kernel->GetSettings()->GetLastConfigFileName(), copy);
     program.Close();
 }
 

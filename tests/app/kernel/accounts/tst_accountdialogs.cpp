@@ -89,6 +89,7 @@ class TestAccountDialogs : public QObject
     Q_OBJECT
 private slots:
     void loginDialog();
+    void loginLongNameKeepsWidth();
     void guestButton_data();
     void guestButton();
     void ownPassword_data();
@@ -153,6 +154,27 @@ void TestAccountDialogs::loginDialog()
     dialog.okButton->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(chosen, QString("bob"));
+}
+
+void TestAccountDialogs::loginLongNameKeepsWidth()
+{
+    // The name is cut in the box and whole in its tool tip; the dialog stays a login box.
+    auto authorise = LoggedIn("loginLongName", QString());
+    QVERIFY(authorise);
+    const QString name = QStringLiteral("<b>") + QString(113, QLatin1Char('w'));
+    QVERIFY(AddOperator(authorise.get(), name));
+    QStringList names;
+    authorise->GetUserNames(&names);
+    QString chosen;
+    LoginDialog dialog(nullptr, names, &chosen, authorise.get());
+    dialog.loginCombo->setCurrentIndex(dialog.loginCombo->findText(name));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    ScreenShot::Take(&dialog, QStringLiteral("login-long-name"));
+    QVERIFY2(dialog.width() <= 480, qPrintable(QString::number(dialog.width())));
+    QCOMPARE(HostileText::Shown(dialog.loginCombo->toolTip()), name);
+    dialog.loginCombo->setCurrentIndex(dialog.loginCombo->findText("bob"));
+    QCOMPARE(HostileText::Shown(dialog.loginCombo->toolTip()), QStringLiteral("bob"));
 }
 
 void TestAccountDialogs::guestButton_data()

@@ -6,6 +6,7 @@
 #include "UserFileFixture.h"
 
 #include <QAction>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -36,16 +37,25 @@ class TestAuthorise : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
     void initBranches_data();
     void initBranches();
     void firstRun();
     void firstRunCancelled();
+    void usersWarningOnce_data();
+    void usersWarningOnce();
     void accountsSurviveRestart();
     void namesAndDuplicates();
     void login();
     void addRenameDelete();
     void editOwnAccount();
 };
+
+void TestAuthorise::init()
+{
+    // Each case starts as a fresh installation: no warning shown yet.
+    QSettings().clear();
+}
 
 void TestAuthorise::initBranches_data()
 {
@@ -189,6 +199,46 @@ void TestAuthorise::firstRunCancelled()
     QCOMPARE(authorise->FindUser("root")->GetPassword(), QString());
     delete authorise;
     QCOMPARE(UserFileFixture::Bytes(folder), before);
+}
+
+void TestAuthorise::usersWarningOnce_data()
+{
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<bool>("firstRun");
+    QTest::newRow("only root and guest") << QStringList{"root::5", "guest::1"} << false;
+    QTest::newRow("after the first run") << Installed << true;
+}
+
+void TestAuthorise::usersWarningOnce()
+{
+    // Later starts with still no user besides root and guest go without the warning.
+    QFETCH(QStringList, records);
+    QFETCH(bool, firstRun);
+    UserFileFixture::Create(QTest::currentDataTag(), records);
+    for (int start = 0; start < 3; ++start) {
+        ModalBoxAnswerer answerer;
+        answerer.AnswerBoxes(QMessageBox::Ok);
+        if (firstRun && start == 0) {
+            answerer.HandleNextDialog([](QWidget* widget) {
+                auto* dialog = qobject_cast<AccountDialog*>(widget);
+                QVERIFY(dialog);
+                dialog->passwordEdit->setText("s3cret");
+                dialog->password2Edit->setText("s3cret");
+                ClickLater(dialog->okButton);
+            });
+            answerer.HandleNextDialog([](QWidget* widget) {
+                auto* dialog = qobject_cast<AuthoriseManageDialog*>(widget);
+                QVERIFY(dialog);
+                ClickLater(dialog->closeBtn);
+            });
+        }
+        CAuthorise authorise(nullptr);
+        QVERIFY(authorise.Init());
+        QStringList texts;
+        for (const ModalBoxAnswerer::Seen& box : answerer.SeenBoxes())
+            texts << box.text;
+        QCOMPARE(texts, start == 0 ? QStringList{Warning} : QStringList());
+    }
 }
 
 void TestAuthorise::accountsSurviveRestart()

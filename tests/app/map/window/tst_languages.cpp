@@ -371,6 +371,11 @@ void TestLanguages::stagedTranslations_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("Qt's own Russian buttons") << "ru" << "QPlatformTheme" << "Cancel" << "Отмена";
     QTest::newRow("our English texts") << "en" << "Dialog_LangSelection" << "Язык интерфейса" << "Interface language";
+    // The menu item and the window it opens carry one name.
+    QTest::newRow("compatibility menu") << "en" << "MainWindow" << "Настройки совместимости с SNMPc..."
+                                        << "SNMPc compatibility settings...";
+    QTest::newRow("compatibility window") << "en" << "SNMPcHubnamesDlg" << "Настройки совместимости с SNMPc"
+                                          << "SNMPc compatibility settings";
     // clang-format on
 }
 
