@@ -10,6 +10,7 @@
 #include "ISNMP.h"
 #include "ItemParams.h"
 #include "RemoveContextHelpButton.h"
+#include "Text8Bit.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -424,10 +425,13 @@ void CApparatureDialog::WriteChanged(const QStringList& changed)
     progress->setWindowModality(Qt::WindowModal);
     progress->setWindowTitle(tr("Запись данных"));
 
+    QStringList refused;
     for (const QString& oid : std::as_const(changed)) {
         m_write.result = -1;
-        if (!snmp->StartAsyncWrite(m_device.Uid(), oid, m_device.Property(oid)))
+        if (!snmp->StartAsyncWrite(m_device.Uid(), oid, m_device.Property(oid))) {
+            refused.append(RefusalText(oid));
             continue;
+        }
         const int result = WaitForResult(&m_write, progress);
         if (result == -1)
             GiveUp(&m_write);
@@ -441,6 +445,40 @@ void CApparatureDialog::WriteChanged(const QStringList& changed)
     oidTableView->viewport()->update();
     oidTableView->setFocus(Qt::ActiveWindowFocusReason);
     delete progress;
+    if (!refused.isEmpty() && !m_closed) {
+        // The values come from the device or the operator: plain text.
+        QMessageBox box(QMessageBox::Warning, tr("Запись данных"), refused.join(QStringLiteral("\n\n")),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+}
+
+QString CApparatureDialog::RefusalText(const QString& oid) const
+{
+    ISMIData* smi = m_kernel->GetSMIData();
+    const QString name = smi ? smi->RenderName(oid, false) : oid;
+    const QVariant value = m_device.Property(oid);
+    // Text read as UTF-8 is written in UTF-8, which has every character: one that the
+    // code page lacks is what stopped this value.
+    if (value.typeId() == QMetaType::QString && !Text8Bit::CanEncode(value.toString())) {
+        return tr("%1 не записано: значение хранится в кодировке CP1251, в которой нет символа «%2». Замените "
+                  "или удалите этот символ и запишите снова.")
+            .arg(name, FirstUnencodable(value.toString()));
+    }
+    return tr("%1 не записано: значение не подходит к типу переменной. Исправьте его и запишите снова.").arg(name);
+}
+
+QString CApparatureDialog::FirstUnencodable(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (!Text8Bit::CanEncode(character))
+            return character;
+        i += length - 1;
+    }
+    return {};
 }
 
 void CApparatureDialog::slotExport()

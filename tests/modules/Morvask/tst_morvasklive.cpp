@@ -2,6 +2,7 @@
 #include "COidVectorModel.h"
 #include "CPluginObject.h"
 #include "CSnmp.h"
+#include "ModalBoxAnswerer.h"
 #include "MorvaskFixture.h"
 #include "SnmpAgent.h"
 #include "SnmpTestServices.h"
@@ -39,10 +40,16 @@ private slots:
     void agentStoppedMidway();
     void deviceStrings_data();
     void deviceStrings();
+    void writeKeepsEncoding_data();
+    void writeKeepsEncoding();
 
 private:
     // The device view's way in: shared parameters and the OID action; the open dialog.
     CApparatureDialog* OpenForOids(const QStringList& oids);
+    // Sets sysContact.0 on the agent by snmpset's type and value.
+    bool SetContact(const QStringList& value) const;
+    // The bytes of sysContact.0 on the agent, as hex digits without blanks.
+    QString ContactBytes() const;
 
     SnmpAgent m_agent;
     FakeSettings m_settings;
@@ -91,6 +98,25 @@ CApparatureDialog* TestMorvaskLive::OpenForOids(const QStringList& oids)
     CPluginObject module(&m_f.kernel);
     module.OnApparatureSNMPOidExecute();
     return OpenDialog();
+}
+
+bool TestMorvaskLive::SetContact(const QStringList& value) const
+{
+    return SnmpAgent::RunTool(QStringLiteral("snmpset"),
+                              QStringList{QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("private"),
+                                          QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()), SysContact0}
+                                  + value)
+           != QLatin1String("failed");
+}
+
+QString TestMorvaskLive::ContactBytes() const
+{
+    QString hex =
+        SnmpAgent::RunTool(QStringLiteral("snmpget"),
+                           {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
+                            QStringLiteral("-Oqvx"), QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()), SysContact0});
+    hex.remove(QLatin1Char('"'));
+    return hex.simplified().remove(QLatin1Char(' ')).toUpper();
 }
 
 void TestMorvaskLive::walkWriteAndTrap()
@@ -199,6 +225,69 @@ void TestMorvaskLive::deviceStrings()
     QCOMPARE(contact.data().toString(), QStringLiteral("Иван Петров"));
     QVERIFY(model->flags(contact) & Qt::ItemIsEditable);
     QVERIFY(dialog->readStatusLabel->isHidden());
+    QVERIFY(dialog->close());
+    QTRY_VERIFY(!guard);
+}
+
+void TestMorvaskLive::writeKeepsEncoding_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("typed");
+    // The agent's bytes after the write, or its bytes unchanged and a box naming the
+    // character that the value's encoding lacks.
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("refusedFor");
+    // "Щ": D0 A9 in UTF-8, D9 in CP1251; "ы": D1 8B and FB; "Ёж": A8 E6 in CP1251; "ω"
+    // (U+03C9): CF 89 in UTF-8 and not in CP1251.
+    QTest::newRow("UTF-8 stays UTF-8") << QStringList{QStringLiteral("s"), QStringLiteral("Щ")} << QStringLiteral("Щы")
+                                       << QStringLiteral("D0A9D18B") << QString();
+    QTest::newRow("CP1251 stays CP1251") << QStringList{QStringLiteral("x"), QStringLiteral("D9")}
+                                         << QStringLiteral("Щы") << QStringLiteral("D9FB") << QString();
+    QTest::newRow("hex bytes: typed text in CP1251") << QStringList{QStringLiteral("x"), QStringLiteral("01 02")}
+                                                     << QStringLiteral("Ёж") << QStringLiteral("A8E6") << QString();
+    QTest::newRow("empty: typed text in CP1251")
+        << QStringList{QStringLiteral("s"), QString()} << QStringLiteral("Ёж") << QStringLiteral("A8E6") << QString();
+    QTest::newRow("UTF-8 has every character") << QStringList{QStringLiteral("s"), QStringLiteral("Щ")}
+                                               << QStringLiteral("Щω") << QStringLiteral("D0A9CF89") << QString();
+    QTest::newRow("CP1251 lacks the character") << QStringList{QStringLiteral("x"), QStringLiteral("D9")}
+                                                << QStringLiteral("Щω") << QStringLiteral("D9") << QStringLiteral("ω");
+}
+
+// sysContact.0 read, edited in the dialog, written and read back from the agent.
+void TestMorvaskLive::writeKeepsEncoding()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, bytes);
+    QFETCH(QString, refusedFor);
+    QVERIFY(SetContact(stored));
+    CApparatureDialog* dialog = OpenForOids({SysContact0});
+    QVERIFY(dialog);
+    QPointer<CApparatureDialog> guard(dialog);
+    auto* model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
+    QVERIFY(model);
+    const QModelIndex contact = model->IndexOfOid(SysContact0, 1);
+    QVERIFY(model->setData(contact, typed, Qt::EditRole));
+    QVERIFY(model->setData(contact, true, Qt::UserRole));
+    ModalBoxAnswerer boxes;
+    boxes.AnswerBoxes(QMessageBox::Ok);
+    dialog->slotWrite();
+    QCOMPARE(ContactBytes(), bytes);
+    QStringList changed;
+    model->GetChangedOids(&changed);
+    if (refusedFor.isEmpty()) {
+        QVERIFY(boxes.SeenBoxes().isEmpty());
+        QVERIFY(changed.isEmpty());
+    } else {
+        // The value stays edited, for the operator to mend.
+        QCOMPARE(changed, QStringList{SysContact0});
+        QCOMPARE(boxes.SeenBoxes().size(), 1);
+        const ModalBoxAnswerer::Seen& box = boxes.SeenBoxes().first();
+        QCOMPARE(box.textFormat, Qt::PlainText);
+        QVERIFY2(box.text.contains(QStringLiteral("sysContact.0 не записано:"))
+                     && box.text.contains(QStringLiteral("CP1251")) && box.text.contains(refusedFor),
+                 qPrintable(box.text));
+    }
     QVERIFY(dialog->close());
     QTRY_VERIFY(!guard);
 }
