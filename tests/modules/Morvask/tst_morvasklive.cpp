@@ -17,6 +17,16 @@ const QString SysDescr0 = QStringLiteral("1.3.6.1.2.1.1.1.0");
 const QString SysContact0 = QStringLiteral("1.3.6.1.2.1.1.4.0");
 const QString SysLocation0 = QStringLiteral("1.3.6.1.2.1.1.6.0");
 const QString IfDescr1 = QStringLiteral("1.3.6.1.2.1.2.2.1.2.1");
+const QString IfPhysAddress = QStringLiteral("1.3.6.1.2.1.2.2.1.6");
+
+// The first two interfaces of the agent's ifPhysAddress column: MAC addresses that are
+// valid text.
+const char PhysAddressScript[] = R"(base=.1.3.6.1.2.1.2.2.1.6
+case "$1 $2" in
+"-g $base.1"|"-n $base"|"-n $base.0") echo $base.1; echo octet; echo 62 68 79 76 cc 9b ;;
+"-g $base.2"|"-n $base.1") echo $base.2; echo octet; echo f2 21 e5 3e 8b e0 ;;
+esac
+)";
 
 CApparatureDialog* OpenDialog()
 {
@@ -42,6 +52,7 @@ private slots:
     void deviceStrings();
     void writeKeepsEncoding_data();
     void writeKeepsEncoding();
+    void physAddressByDisplayHint();
 
 private:
     // The device view's way in: shared parameters and the OID action; the open dialog.
@@ -51,6 +62,7 @@ private:
     // The bytes of sysContact.0 on the agent, as hex digits without blanks.
     QString ContactBytes() const;
 
+    QTemporaryDir m_scripts;
     SnmpAgent m_agent;
     FakeSettings m_settings;
     MorvaskFixture m_f;
@@ -59,7 +71,11 @@ private:
 
 void TestMorvaskLive::initTestCase()
 {
-    QVERIFY2(m_agent.Start(), "snmpd did not start");
+    const QString script = m_scripts.filePath(QStringLiteral("physaddress.sh"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(PhysAddressScript) == qint64(qstrlen(PhysAddressScript)));
+    file.close();
+    QVERIFY2(m_agent.Start(QStringLiteral("pass %1 /bin/sh %2\n").arg(IfPhysAddress, script)), "snmpd did not start");
     m_settings.trapPort = SnmpAgent::FreeUdpPort();
     m_settings.timeoutMs = 1000;
     m_settings.retries = 1;
@@ -288,6 +304,33 @@ void TestMorvaskLive::writeKeepsEncoding()
                      && box.text.contains(QStringLiteral("CP1251")) && box.text.contains(refusedFor),
                  qPrintable(box.text));
     }
+    QVERIFY(dialog->close());
+    QTRY_VERIFY(!guard);
+}
+
+// MAC addresses show by their type's display hint in the list and the export, though
+// their bytes are valid text.
+void TestMorvaskLive::physAddressByDisplayHint()
+{
+    CApparatureDialog* dialog = OpenForOids({IfPhysAddress});
+    QVERIFY(dialog);
+    QPointer<CApparatureDialog> guard(dialog);
+    auto* model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
+    QVERIFY(model);
+    QCOMPARE(model->IndexOfOid(IfPhysAddress + QStringLiteral(".1"), 1).data().toString(),
+             QStringLiteral("62:68:79:76:cc:9b"));
+    QCOMPARE(model->IndexOfOid(IfPhysAddress + QStringLiteral(".2"), 1).data().toString(),
+             QStringLiteral("f2:21:e5:3e:8b:e0"));
+
+    const QString exported = m_scripts.filePath(QStringLiteral("export.csv"));
+    ModalBoxAnswerer boxes;
+    boxes.AnswerBoxes(QMessageBox::Ok);
+    dialog->exportComboBox->setCurrentIndex(1);
+    dialog->ExportToFile(exported);
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY2(content.contains("62:68:79:76:cc:9b") && content.contains("f2:21:e5:3e:8b:e0"), content.constData());
     QVERIFY(dialog->close());
     QTRY_VERIFY(!guard);
 }
