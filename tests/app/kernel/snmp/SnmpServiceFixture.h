@@ -63,9 +63,12 @@ struct SnmpServiceFixture
     // Starts the service on a free trap port, with the devices of `items`.
     bool Start(CSnmp* snmp, IItemsContainer* items)
     {
-        const QString mibs = TestPaths::StageDir() + QStringLiteral("/MIBs/");
-        smi.SetSearchPaths(mibs + QStringLiteral("ietf;") + mibs + QStringLiteral("iana"));
-        if (!smi.LoadModules({}, {mibs + QStringLiteral("ietf/SNMPv2-MIB")}))
+        static const bool loaded = [this] {
+            const QString mibs = TestPaths::StageDir() + QStringLiteral("/MIBs/");
+            smi.SetSearchPaths(mibs + QStringLiteral("ietf;") + mibs + QStringLiteral("iana"));
+            return smi.LoadModules({}, {mibs + QStringLiteral("ietf/SNMPv2-MIB")});
+        }();
+        if (!loaded)
             return false;
         settings.trapPort = SnmpAgent::FreeUdpPort();
         kernel.settings = &settings;
@@ -76,8 +79,16 @@ struct SnmpServiceFixture
         return snmp->IsInitialised();
     }
 
+    // libsmi's data belongs to the process: a second database's load would free the tree
+    // that a service still running looks its values' types up in. Every fixture shares one.
+    static CSMIData& SharedMib()
+    {
+        static auto* mib = new CSMIData;
+        return *mib;
+    }
+
     FakeSettings settings;
-    CSMIData smi;
+    CSMIData& smi = SharedMib();
     OneTrapEventTypes eventTypes;
     FakeKernel kernel;
 };
