@@ -53,6 +53,7 @@ private slots:
     void writeKeepsEncoding_data();
     void writeKeepsEncoding();
     void physAddressByDisplayHint();
+    void refreshesReadAnInstanceEachTime();
 
 private:
     // The device view's way in: shared parameters and the OID action; the open dialog.
@@ -240,6 +241,12 @@ void TestMorvaskLive::deviceStrings()
     const QModelIndex contact = model->IndexOfOid(SysContact0, 1);
     QCOMPARE(contact.data().toString(), QStringLiteral("Иван Петров"));
     QVERIFY(model->flags(contact) & Qt::ItemIsEditable);
+    // The writable object's name is shown bold, and whole.
+    QFont bold = dialog->oidTableView->font();
+    bold.setBold(true);
+    const QString name = model->IndexOfOid(SysContact0, 0).data().toString();
+    QCOMPARE(name, QStringLiteral("SNMPv2-MIB::sysContact.0"));
+    QTRY_VERIFY(QFontMetrics(bold).horizontalAdvance(name) < dialog->oidTableView->columnWidth(0));
     QVERIFY(dialog->readStatusLabel->isHidden());
     QVERIFY(dialog->close());
     QTRY_VERIFY(!guard);
@@ -331,6 +338,27 @@ void TestMorvaskLive::physAddressByDisplayHint()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
     QVERIFY2(content.contains("62:68:79:76:cc:9b") && content.contains("f2:21:e5:3e:8b:e0"), content.constData());
+    QVERIFY(dialog->close());
+    QTRY_VERIFY(!guard);
+}
+
+// An instance that a walk never reaches is read by its GET at every refresh.
+void TestMorvaskLive::refreshesReadAnInstanceEachTime()
+{
+    QVERIFY(SetContact({QStringLiteral("s"), QStringLiteral("first")}));
+    CApparatureDialog* dialog = OpenForOids({SysContact0});
+    QVERIFY(dialog);
+    QPointer<CApparatureDialog> guard(dialog);
+    const auto shown = [dialog] {
+        auto* model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
+        return model ? model->IndexOfOid(SysContact0, 1).data().toString() : QString();
+    };
+    QCOMPARE(shown(), QStringLiteral("first"));
+    for (const QString& value : {QStringLiteral("second"), QStringLiteral("third")}) {
+        QVERIFY(SetContact({QStringLiteral("s"), value}));
+        dialog->slotRefresh();
+        QCOMPARE(shown(), value);
+    }
     QVERIFY(dialog->close());
     QTRY_VERIFY(!guard);
 }
