@@ -4,6 +4,7 @@
 #include "COidTableModel.h"
 #include "COidVectorModel.h"
 #include "ContentsSizeScan.h"
+#include "ElidedCellToolTip.h"
 #include "FileDialogFolder.h"
 #include "IKernel.h"
 #include "ISMIData.h"
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -109,6 +111,7 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
         oidTableView->horizontalHeader()->setStretchLastSection(true);
         oidTableView->setTextElideMode(Qt::ElideMiddle);
     }
+    new ElidedCellToolTip(oidTableView);
     // Every row sizes the columns and its own height, not only those near the view,
     // measured a slice at a time: a whole device's values fill the table without blocking
     // the window.
@@ -337,9 +340,11 @@ void CApparatureDialog::FitListColumns(int names)
 {
     QHeaderView* header = oidTableView->horizontalHeader();
     header->resizeSection(0, names);
-    // The values keep room for their title and a short text beside the names.
-    const int valueRoom = qMax(header->sectionSizeHint(1), fontMetrics().horizontalAdvance(QLatin1Char('x')) * 24);
-    const int shortBy = names + valueRoom - oidTableView->viewport()->width();
+    // The values keep room for their title and a short text, and names wider than half of
+    // the list or than 48 characters lose their middle and show whole as their tool tip.
+    const int letter = fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    const int valueRoom = qMax(header->sectionSizeHint(1), letter * 24);
+    const int shortBy = names + qMax(qMin(names, letter * 48), valueRoom) - oidTableView->viewport()->width();
     if (shortBy <= 0)
         return;
     // Wider, within most of the screen and kept on it; names that still do not fit lose
@@ -352,7 +357,7 @@ void CApparatureDialog::FitListColumns(int names)
     resize(wider, height());
     if (frameGeometry().right() > available.right())
         move(qMax(available.left(), available.right() - frameGeometry().width()), y());
-    header->resizeSection(0, qMin(names, viewportWidth - valueRoom));
+    header->resizeSection(0, std::min({names, viewportWidth - valueRoom, qMax(viewportWidth / 2, letter * 48)}));
 }
 
 void CApparatureDialog::slotRefresh()

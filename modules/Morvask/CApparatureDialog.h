@@ -77,8 +77,8 @@ private:
     // Starts the next refresh period, unless there is none or the program is closing.
     void RestartRefreshTimer();
     void BuildModel();
-    // Sizes the flat list: names of that width whole where the screen allows, the values
-    // beside them in the rest of the width.
+    // Sizes the flat list: names of that width whole where the screen allows, within half
+    // of its width; the values beside them in the rest.
     void FitListColumns(int names);
     // Sends every changed OID in turn; the loop of slotWrite. Values that cannot be sent
     // are named in a box, with why.
