@@ -4,6 +4,7 @@
 #include "COidTableModel.h"
 #include "COidVectorModel.h"
 #include "ContentsSizeScan.h"
+#include "ElidedCellToolTip.h"
 #include "FileDialogFolder.h"
 #include "IKernel.h"
 #include "ISMIData.h"
@@ -11,6 +12,7 @@
 #include "ItemParams.h"
 #include "PlainProgressLabel.h"
 #include "RemoveContextHelpButton.h"
+#include "Text8Bit.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -21,6 +23,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -109,6 +112,7 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
         oidTableView->horizontalHeader()->setStretchLastSection(true);
         oidTableView->setTextElideMode(Qt::ElideMiddle);
     }
+    new ElidedCellToolTip(oidTableView);
     // Every row sizes the columns and its own height, not only those near the view,
     // measured a slice at a time: a whole device's values fill the table without blocking
     // the window.
@@ -338,9 +342,11 @@ void CApparatureDialog::FitListColumns(int names)
 {
     QHeaderView* header = oidTableView->horizontalHeader();
     header->resizeSection(0, names);
-    // The values keep room for their title and a short text beside the names.
-    const int valueRoom = qMax(header->sectionSizeHint(1), fontMetrics().horizontalAdvance(QLatin1Char('x')) * 24);
-    const int shortBy = names + valueRoom - oidTableView->viewport()->width();
+    // The values keep room for their title and a short text, and names wider than half of
+    // the list or than 48 characters lose their middle and show whole as their tool tip.
+    const int letter = fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    const int valueRoom = qMax(header->sectionSizeHint(1), letter * 24);
+    const int shortBy = names + qMax(qMin(names, letter * 48), valueRoom) - oidTableView->viewport()->width();
     if (shortBy <= 0)
         return;
     // Wider, within most of the screen and kept on it; names that still do not fit lose
@@ -353,7 +359,7 @@ void CApparatureDialog::FitListColumns(int names)
     resize(wider, height());
     if (frameGeometry().right() > available.right())
         move(qMax(available.left(), available.right() - frameGeometry().width()), y());
-    header->resizeSection(0, qMin(names, viewportWidth - valueRoom));
+    header->resizeSection(0, std::min({names, viewportWidth - valueRoom, qMax(viewportWidth / 2, letter * 48)}));
 }
 
 void CApparatureDialog::slotRefresh()
@@ -426,10 +432,13 @@ void CApparatureDialog::WriteChanged(const QStringList& changed)
     progress->setWindowModality(Qt::WindowModal);
     progress->setWindowTitle(tr("Запись данных"));
 
+    QStringList refused;
     for (const QString& oid : std::as_const(changed)) {
         m_write.result = -1;
-        if (!snmp->StartAsyncWrite(m_device.Uid(), oid, m_device.Property(oid)))
+        if (!snmp->StartAsyncWrite(m_device.Uid(), oid, m_device.Property(oid))) {
+            refused.append(RefusalText(oid));
             continue;
+        }
         const int result = WaitForResult(&m_write, progress);
         if (result == -1)
             GiveUp(&m_write);
@@ -443,6 +452,40 @@ void CApparatureDialog::WriteChanged(const QStringList& changed)
     oidTableView->viewport()->update();
     oidTableView->setFocus(Qt::ActiveWindowFocusReason);
     delete progress;
+    if (!refused.isEmpty() && !m_closed) {
+        // The values come from the device or the operator: plain text.
+        QMessageBox box(QMessageBox::Warning, tr("Запись данных"), refused.join(QStringLiteral("\n\n")),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
+}
+
+QString CApparatureDialog::RefusalText(const QString& oid) const
+{
+    ISMIData* smi = m_kernel->GetSMIData();
+    const QString name = smi ? smi->RenderName(oid, false) : oid;
+    const QVariant value = m_device.Property(oid);
+    // Text read as UTF-8 is written in UTF-8, which has every character: one that the
+    // code page lacks is what stopped this value.
+    if (value.typeId() == QMetaType::QString && !Text8Bit::CanEncode(value.toString())) {
+        return tr("%1 не записано: значение хранится в кодировке CP1251, в которой нет символа «%2». Замените "
+                  "или удалите этот символ и запишите снова.")
+            .arg(name, FirstUnencodable(value.toString()));
+    }
+    return tr("%1 не записано: значение не подходит к типу переменной. Исправьте его и запишите снова.").arg(name);
+}
+
+QString CApparatureDialog::FirstUnencodable(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (!Text8Bit::CanEncode(character))
+            return character;
+        i += length - 1;
+    }
+    return {};
 }
 
 void CApparatureDialog::slotExport()

@@ -77,11 +77,16 @@ private:
     // Starts the next refresh period, unless there is none or the program is closing.
     void RestartRefreshTimer();
     void BuildModel();
-    // Sizes the flat list: names of that width whole where the screen allows, the values
-    // beside them in the rest of the width.
+    // Sizes the flat list: names of that width whole where the screen allows, within half
+    // of its width; the values beside them in the rest.
     void FitListColumns(int names);
-    // Sends every changed OID in turn; the loop of slotWrite.
+    // Sends every changed OID in turn; the loop of slotWrite. Values that cannot be sent
+    // are named in a box, with why.
     void WriteChanged(const QStringList& changed);
+    // Why the service refused to send the value of oid.
+    QString RefusalText(const QString& oid) const;
+    // The first character of the text that the code page lacks.
+    static QString FirstUnencodable(const QString& text);
     // Waits in a local event loop for the answer; -1 when the wait was cancelled, the
     // dialog closed, the device deleted or the program is closing.
     int WaitForResult(const Awaited* awaited, QProgressDialog* progress);

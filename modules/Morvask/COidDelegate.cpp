@@ -45,17 +45,25 @@ QString COidDelegate::OidOf(const QModelIndex& index)
     return model ? model->OidOf(index) : QString();
 }
 
-void COidDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+QStyleOptionViewItem COidDelegate::Styled(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    QStyleOptionViewItem styled(option);
     const QString oid = OidOf(index);
     ISMIData* smi = m_kernel ? m_kernel->GetSMIData() : nullptr;
-    if (oid.isEmpty() || !smi || !smi->IsWritable(oid)) {
-        QItemDelegate::paint(painter, option, index);
-        return;
-    }
-    QStyleOptionViewItem bold(option);
-    bold.font.setBold(true);
-    QItemDelegate::paint(painter, bold, index);
+    if (!oid.isEmpty() && smi && smi->IsWritable(oid))
+        styled.font.setBold(true);
+    return styled;
+}
+
+void COidDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QItemDelegate::paint(painter, Styled(option, index), index);
+}
+
+QSize COidDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // Bold text is wider: measured in the normal font, a writable name would lose its end.
+    return QItemDelegate::sizeHint(Styled(option, index), index);
 }
 
 QWidget* COidDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const

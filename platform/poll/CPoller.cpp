@@ -71,11 +71,13 @@ bool CPoller::ReadDevice(quint64 uid, PollTarget* target, qint64* periodMs)
     ItemParams params;
     if (!items || uid == 0 || !items->GetItemParamsByUID(uid, &params))
         return false;
-    // Networks are never polled; a device needs an IPv4 address.
+    // Networks are never polled, nor devices that hold devices: the item dialog keeps a
+    // container's address and poll type out of the operator's reach. A device needs an
+    // IPv4 address.
     bool isIpv4 = false;
     const quint32 address = params.address.toIPv4Address(&isIpv4);
-    if (params.type != 1 || (params.pollType != PollTypeIcmp && params.pollType != PollTypeSnmp) || !isIpv4
-        || address == 0)
+    if (params.type != 1 || params.isContainer || (params.pollType != PollTypeIcmp && params.pollType != PollTypeSnmp)
+        || !isIpv4 || address == 0)
         return false;
     *target = PollTarget::FromParams(params);
     *periodMs = params.pollPeriod > 0 ? qMax<qint64>(ShortestPeriodMs, params.pollPeriod) : DefaultPeriodMs;

@@ -814,12 +814,41 @@ void CSMIData::GetNotificationInfo(const QString& oid, bool* isNotification, boo
     }
 }
 
+std::optional<DisplayHint> CSMIData::ValueHint(SmiType* type)
+{
+    for (; type; type = smiGetParentType(type)) {
+        if (type->format && *type->format) {
+            std::optional<DisplayHint> hint = DisplayHint::Parse(QString::fromLatin1(type->format));
+            return hint && !hint->IsTextOnly() ? hint : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+QString CSMIData::OctetsText(const SnmpValue& binding)
+{
+    QMutexLocker locker(&m_lock);
+    SmiNode* node = m_loaded ? FindNode(binding.oid) : nullptr;
+    SmiType* type = node ? smiGetNodeType(node) : nullptr;
+    if (type && type->basetype == SMI_BASETYPE_OCTETSTRING) {
+        if (const std::optional<DisplayHint> hint = ValueHint(type))
+            return hint->Format(binding.bytes.left(SnmpOctets::MaxShownBytes));
+    }
+    return SnmpOctets::ToDisplay(binding.bytes);
+}
+
 std::optional<QByteArray> CSMIData::OctetsForType(SmiType* type, const QVariant& value) const
 {
     if (IsIpAddressType(type))
         return IpAddressBytes(value.toString());
     if (value.typeId() == QMetaType::QByteArray)
         return value.toByteArray();
+    // A value of a type with a display hint is written in the hint's form or in hex form.
+    if (const std::optional<DisplayHint> hint = ValueHint(type)) {
+        if (std::optional<QByteArray> bytes = hint->Bytes(value.toString()))
+            return bytes;
+        return SnmpOctets::ParseHexForm(value.toString());
+    }
     // Opaque values are always shown in hex form.
     if (ApplicationTypeOf(type) == QLatin1String("Opaque")) {
         if (const auto bytes = SnmpOctets::ParseHexForm(value.toString()))
@@ -936,7 +965,7 @@ bool CSMIData::VarbindToValue(QVariant* out, const SnmpValue& binding)
         *out = static_cast<int>(binding.integer);
         return true;
     case SnmpValue::OctetString:
-        *out = SnmpOctets::ToDisplay(binding.bytes);
+        *out = OctetsText(binding);
         return true;
     case SnmpValue::Counter32:
     case SnmpValue::Gauge32:

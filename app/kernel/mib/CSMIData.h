@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DisplayHint.h"
 #include "ISMIData.h"
 #include "MibFileStatus.h"
 #include "MibIndex.h"
@@ -101,6 +102,12 @@ private:
     std::optional<QString> PreviousName(const QString& oid, bool qualified) const;
     // While a load runs: the OID the set before it gave the name, in `module` first.
     std::optional<QString> PreviousNames(const QString& name, const QString& module) const;
+    // The display hint of an OCTET STRING type, its own or the nearest parent type's;
+    // none for a type without one or whose hint shows text only.
+    static std::optional<DisplayHint> ValueHint(SmiType* type);
+    // How an OCTET STRING value is shown: by its object's display hint, else as
+    // SnmpOctets shows it.
+    QString OctetsText(const SnmpValue& binding);
     // The bytes an OCTET STRING object of this type is set to; none when the value
     // does not fit the type (an IpAddress that is not a dotted quad).
     std::optional<QByteArray> OctetsForType(SmiType* type, const QVariant& value) const;

@@ -9,6 +9,7 @@
 #include "NetSnmp.h"
 #include "SnmpAddress.h"
 #include "SnmpLibrary.h"
+#include "SnmpOctets.h"
 #include "SnmpTrapListener.h"
 #include "SnmpVarbinds.h"
 #include "SnmpWorker.h"
@@ -274,6 +275,11 @@ bool CSnmp::StartAsyncWrite(quint64 apparatUID, QString oid, QVariant value)
     SnmpRequest request;
     if (!Prepare(apparatUID, oid, 0, true, &request))
         return false;
+    // Text read as UTF-8 goes back in UTF-8.
+    if (value.typeId() == QMetaType::QString && m_utf8Values.Contains(apparatUID, request.bindings.first().oid)) {
+        if (std::optional<QByteArray> bytes = SnmpOctets::FromDisplay(value.toString(), true))
+            value = *std::move(bytes);
+    }
     SnmpValue binding;
     // Refused here when the MIB cannot convert the value to the object's type. That
     // includes every Counter64 object: SMIv2 has no writable Counter64 (RFC 2578, 7.1.10),
@@ -351,15 +357,18 @@ void CSnmp::EndWalk(quint64 uid, int walkId)
         m_walks.erase(walk);
 }
 
-bool CSnmp::Convert(const SnmpValue& binding, QVariant* value)
+bool CSnmp::Convert(quint64 uid, const SnmpValue& binding, QVariant* value)
 {
-    return !IsException(binding) && m_smi->VarbindToValue(value, binding);
+    if (IsException(binding) || !m_smi->VarbindToValue(value, binding))
+        return false;
+    m_utf8Values.Note(uid, binding, *value);
+    return true;
 }
 
 bool CSnmp::Store(quint64 uid, const SnmpValue& binding)
 {
     QVariant value;
-    if (!Convert(binding, &value))
+    if (!Convert(uid, binding, &value))
         return false;
     m_items->SetPropertyByUID(uid, binding.oid, value);
     return true;
@@ -612,7 +621,7 @@ CSnmp::WalkScreening CSnmp::ScreenWalkAnswer(const SnmpRequest& request, const Q
         // A value that does not convert is not stored, but the walk goes on past it.
         screened.last = binding.oid;
         QVariant value;
-        if (!Convert(binding, &value))
+        if (!Convert(request.uid, binding, &value))
             continue;
         ++screened.valueCount;
         screened.values.append({binding.oid, std::move(value)});

@@ -5,6 +5,7 @@
 #include "SnmpEngineIds.h"
 #include "SnmpKeyCache.h"
 #include "SnmpUsmUsers.h"
+#include "SnmpUtf8Values.h"
 
 #include <QMap>
 #include <QMutex>
@@ -125,8 +126,8 @@ private:
     CallbackRecord TakeCallback(int callbackId);
     void EndWalk(quint64 uid, int walkId);
     bool Store(quint64 uid, const SnmpValue& binding);
-    // The value of a binding as it is stored; false for one that does not convert.
-    bool Convert(const SnmpValue& binding, QVariant* value);
+    // The value of a device's binding as it is stored; false for one that does not convert.
+    bool Convert(quint64 uid, const SnmpValue& binding, QVariant* value);
     bool AddressMatches(quint64 uid, const QString& source);
     void Raise(const QString& id, const QList<QVariant>& parameters, quint64 uid, const QString& address);
     SnmpWorker* Worker(int session) const;
@@ -139,6 +140,7 @@ private:
     SnmpEngineIds m_engines;
     SnmpKeyCache m_keys;
     SnmpUsmUsers m_users;
+    SnmpUtf8Values m_utf8Values;
     std::unique_ptr<SnmpWorker> m_sessionA;
     std::unique_ptr<SnmpWorker> m_sessionB;
     std::unique_ptr<SnmpTrapListener> m_trapSession;

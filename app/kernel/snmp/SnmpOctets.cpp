@@ -114,10 +114,21 @@ std::optional<QByteArray> SnmpOctets::ParseHexForm(const QString& text)
     return QByteArray::fromHex(text.toLatin1());
 }
 
-QByteArray SnmpOctets::FromDisplay(const QString& text)
+bool SnmpOctets::IsUtf8Text(const QByteArray& bytes)
+{
+    const QByteArray text = TextPart(ShownPart(bytes));
+    return !text.isEmpty() && IsText(bytes) && Utf8Text(text).has_value();
+}
+
+std::optional<QByteArray> SnmpOctets::FromDisplay(const QString& text, bool utf8)
 {
     const std::optional<QByteArray> bytes = ParseHexForm(text);
     if (bytes && !IsText(*bytes))
         return *bytes;
+    if (utf8)
+        return text.toUtf8();
+    // A substitute character would change the value unseen.
+    if (!Text8Bit::CanEncode(text))
+        return std::nullopt;
     return Text8Bit::Encode(text);
 }

@@ -63,6 +63,14 @@
         <translation>Writing data</translation>
     </message>
     <message>
+        <source>%1 не записано: значение хранится в кодировке CP1251, в которой нет символа «%2». Замените или удалите этот символ и запишите снова.</source>
+        <translation>%1 was not written: the value is kept in the CP1251 encoding, which has no character “%2”. Replace or remove that character and write again.</translation>
+    </message>
+    <message>
+        <source>%1 не записано: значение не подходит к типу переменной. Исправьте его и запишите снова.</source>
+        <translation>%1 was not written: the value does not fit the variable's type. Correct it and write again.</translation>
+    </message>
+    <message>
         <source>Сохранить данные как...</source>
         <translation>Save data as...</translation>
     </message>

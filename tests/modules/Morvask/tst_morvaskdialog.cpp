@@ -1,6 +1,7 @@
 #include "CApparatureDialog.h"
 #include "COidBaseModel.h"
 #include "COidVectorModel.h"
+#include "ElidedCellToolTip.h"
 #include "FakeSnmp.h"
 #include "MorvaskFixture.h"
 
@@ -154,6 +155,7 @@ private slots:
     void refreshCancelled();
     void programClosingEndsRefresh();
     void listColumnsFit();
+    void longNamesLeaveTheValuesRoom();
 
 private:
     CApparatureDialog* Open(bool tableModel, int refreshSeconds, const QStringList& roots = Roots);
@@ -856,6 +858,46 @@ void TestMorvaskDialog::listColumnsFit()
     QVERIFY(oneLine >= view->fontMetrics().height());
     QTRY_VERIFY(view->rowHeight(linesRow) >= 3 * view->fontMetrics().lineSpacing());
     QCOMPARE(view->rowHeight(linesRow + 1), oneLine);
+
+    // A cut value shows whole as its tool tip; a value shown whole has none.
+    const auto* tips = view->findChild<ElidedCellToolTip*>();
+    QVERIFY(tips);
+    const QModelIndex wide = list->IndexOfOid(column + QStringLiteral(".1"), 1);
+    view->scrollTo(wide);
+    QCOMPARE(tips->CutText(view->visualRect(wide).center()), QString(400, QLatin1Char('x')));
+    const QModelIndex narrow = list->IndexOfOid(column + QStringLiteral(".2"), 1);
+    QCOMPARE(tips->CutText(view->visualRect(narrow).center()), QString());
+}
+
+// A name far longer than the others takes no more than half of the list, or than 48
+// characters: the values keep the room, and the cut name shows whole as its tool tip.
+void TestMorvaskDialog::longNamesLeaveTheValuesRoom()
+{
+    const QString column = QStringLiteral("1.3.6.1.2.1.2.2.1.2");
+    QStringList parts;
+    for (int i = 0; i < 40; ++i)
+        parts.append(QStringLiteral("123456789"));
+    const QString longest = column + QLatin1Char('.') + parts.join(QLatin1Char('.'));
+    const QString description = QStringLiteral("Linux vm 6.1.0 x86_64");
+    m_f->Store({{longest, description}, {column + QStringLiteral(".1"), description}});
+    CApparatureDialog* dialog = Open(false, 0, {column});
+    dialog->ShowAndRead();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTableView* view = dialog->oidTableView;
+    const auto* list = qobject_cast<const COidVectorModel*>(view->model());
+    QVERIFY(list);
+    const QModelIndex name = list->IndexOfOid(longest, 0);
+    QTRY_VERIFY(view->columnWidth(0) > view->fontMetrics().horizontalAdvance(QStringLiteral("IF-MIB::ifDescr.1")));
+    QVERIFY2(view->columnWidth(0) <= qMax(view->viewport()->width() / 2,
+                                          view->fontMetrics().horizontalAdvance(QString(48, QLatin1Char('x')))),
+             qPrintable(QStringLiteral("%1 of %2").arg(view->columnWidth(0)).arg(view->viewport()->width())));
+    // The value beside the short name shows whole.
+    const QModelIndex value = list->IndexOfOid(column + QStringLiteral(".1"), 1);
+    QVERIFY(view->fontMetrics().horizontalAdvance(description) < view->visualRect(value).width());
+    const auto* tips = view->findChild<ElidedCellToolTip*>();
+    QVERIFY(tips);
+    QCOMPARE(tips->CutText(view->visualRect(name).center()), name.data().toString());
+    QCOMPARE(tips->CutText(view->visualRect(value).center()), QString());
 }
 
 QTEST_MAIN(TestMorvaskDialog)

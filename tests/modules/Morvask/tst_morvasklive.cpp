@@ -2,6 +2,7 @@
 #include "COidVectorModel.h"
 #include "CPluginObject.h"
 #include "CSnmp.h"
+#include "ModalBoxAnswerer.h"
 #include "MorvaskFixture.h"
 #include "SnmpAgent.h"
 #include "SnmpTestServices.h"
@@ -16,6 +17,16 @@ const QString SysDescr0 = QStringLiteral("1.3.6.1.2.1.1.1.0");
 const QString SysContact0 = QStringLiteral("1.3.6.1.2.1.1.4.0");
 const QString SysLocation0 = QStringLiteral("1.3.6.1.2.1.1.6.0");
 const QString IfDescr1 = QStringLiteral("1.3.6.1.2.1.2.2.1.2.1");
+const QString IfPhysAddress = QStringLiteral("1.3.6.1.2.1.2.2.1.6");
+
+// The first two interfaces of the agent's ifPhysAddress column: MAC addresses that are
+// valid text.
+const char PhysAddressScript[] = R"(base=.1.3.6.1.2.1.2.2.1.6
+case "$1 $2" in
+"-g $base.1"|"-n $base"|"-n $base.0") echo $base.1; echo octet; echo 62 68 79 76 cc 9b ;;
+"-g $base.2"|"-n $base.1") echo $base.2; echo octet; echo f2 21 e5 3e 8b e0 ;;
+esac
+)";
 
 CApparatureDialog* OpenDialog()
 {
@@ -39,11 +50,20 @@ private slots:
     void agentStoppedMidway();
     void deviceStrings_data();
     void deviceStrings();
+    void writeKeepsEncoding_data();
+    void writeKeepsEncoding();
+    void physAddressByDisplayHint();
+    void refreshesReadAnInstanceEachTime();
 
 private:
     // The device view's way in: shared parameters and the OID action; the open dialog.
     CApparatureDialog* OpenForOids(const QStringList& oids);
+    // Sets sysContact.0 on the agent by snmpset's type and value.
+    bool SetContact(const QStringList& value) const;
+    // The bytes of sysContact.0 on the agent, as hex digits without blanks.
+    QString ContactBytes() const;
 
+    QTemporaryDir m_scripts;
     SnmpAgent m_agent;
     FakeSettings m_settings;
     MorvaskFixture m_f;
@@ -52,7 +72,11 @@ private:
 
 void TestMorvaskLive::initTestCase()
 {
-    QVERIFY2(m_agent.Start(), "snmpd did not start");
+    const QString script = m_scripts.filePath(QStringLiteral("physaddress.sh"));
+    QFile file(script);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(PhysAddressScript) == qint64(qstrlen(PhysAddressScript)));
+    file.close();
+    QVERIFY2(m_agent.Start(QStringLiteral("pass %1 /bin/sh %2\n").arg(IfPhysAddress, script)), "snmpd did not start");
     m_settings.trapPort = SnmpAgent::FreeUdpPort();
     m_settings.timeoutMs = 1000;
     m_settings.retries = 1;
@@ -91,6 +115,25 @@ CApparatureDialog* TestMorvaskLive::OpenForOids(const QStringList& oids)
     CPluginObject module(&m_f.kernel);
     module.OnApparatureSNMPOidExecute();
     return OpenDialog();
+}
+
+bool TestMorvaskLive::SetContact(const QStringList& value) const
+{
+    return SnmpAgent::RunTool(QStringLiteral("snmpset"),
+                              QStringList{QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("private"),
+                                          QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()), SysContact0}
+                                  + value)
+           != QLatin1String("failed");
+}
+
+QString TestMorvaskLive::ContactBytes() const
+{
+    QString hex =
+        SnmpAgent::RunTool(QStringLiteral("snmpget"),
+                           {QStringLiteral("-v2c"), QStringLiteral("-c"), QStringLiteral("public"),
+                            QStringLiteral("-Oqvx"), QStringLiteral("127.0.0.1:%1").arg(m_agent.Port()), SysContact0});
+    hex.remove(QLatin1Char('"'));
+    return hex.simplified().remove(QLatin1Char(' ')).toUpper();
 }
 
 void TestMorvaskLive::walkWriteAndTrap()
@@ -198,7 +241,124 @@ void TestMorvaskLive::deviceStrings()
     const QModelIndex contact = model->IndexOfOid(SysContact0, 1);
     QCOMPARE(contact.data().toString(), QStringLiteral("Иван Петров"));
     QVERIFY(model->flags(contact) & Qt::ItemIsEditable);
+    // The writable object's name is shown bold, and whole.
+    QFont bold = dialog->oidTableView->font();
+    bold.setBold(true);
+    const QString name = model->IndexOfOid(SysContact0, 0).data().toString();
+    QCOMPARE(name, QStringLiteral("SNMPv2-MIB::sysContact.0"));
+    QTRY_VERIFY(QFontMetrics(bold).horizontalAdvance(name) < dialog->oidTableView->columnWidth(0));
     QVERIFY(dialog->readStatusLabel->isHidden());
+    QVERIFY(dialog->close());
+    QTRY_VERIFY(!guard);
+}
+
+void TestMorvaskLive::writeKeepsEncoding_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("typed");
+    // The agent's bytes after the write, or its bytes unchanged and a box naming the
+    // character that the value's encoding lacks.
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("refusedFor");
+    // "Щ": D0 A9 in UTF-8, D9 in CP1251; "ы": D1 8B and FB; "Ёж": A8 E6 in CP1251; "ω"
+    // (U+03C9): CF 89 in UTF-8 and not in CP1251.
+    QTest::newRow("UTF-8 stays UTF-8") << QStringList{QStringLiteral("s"), QStringLiteral("Щ")} << QStringLiteral("Щы")
+                                       << QStringLiteral("D0A9D18B") << QString();
+    QTest::newRow("CP1251 stays CP1251") << QStringList{QStringLiteral("x"), QStringLiteral("D9")}
+                                         << QStringLiteral("Щы") << QStringLiteral("D9FB") << QString();
+    QTest::newRow("hex bytes: typed text in CP1251") << QStringList{QStringLiteral("x"), QStringLiteral("01 02")}
+                                                     << QStringLiteral("Ёж") << QStringLiteral("A8E6") << QString();
+    QTest::newRow("empty: typed text in CP1251")
+        << QStringList{QStringLiteral("s"), QString()} << QStringLiteral("Ёж") << QStringLiteral("A8E6") << QString();
+    QTest::newRow("UTF-8 has every character") << QStringList{QStringLiteral("s"), QStringLiteral("Щ")}
+                                               << QStringLiteral("Щω") << QStringLiteral("D0A9CF89") << QString();
+    QTest::newRow("CP1251 lacks the character") << QStringList{QStringLiteral("x"), QStringLiteral("D9")}
+                                                << QStringLiteral("Щω") << QStringLiteral("D9") << QStringLiteral("ω");
+}
+
+// sysContact.0 read, edited in the dialog, written and read back from the agent.
+void TestMorvaskLive::writeKeepsEncoding()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, bytes);
+    QFETCH(QString, refusedFor);
+    QVERIFY(SetContact(stored));
+    CApparatureDialog* dialog = OpenForOids({SysContact0});
+    QVERIFY(dialog);
+    QPointer<CApparatureDialog> guard(dialog);
+    auto* model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
+    QVERIFY(model);
+    const QModelIndex contact = model->IndexOfOid(SysContact0, 1);
+    QVERIFY(model->setData(contact, typed, Qt::EditRole));
+    QVERIFY(model->setData(contact, true, Qt::UserRole));
+    ModalBoxAnswerer boxes;
+    boxes.AnswerBoxes(QMessageBox::Ok);
+    dialog->slotWrite();
+    QCOMPARE(ContactBytes(), bytes);
+    QStringList changed;
+    model->GetChangedOids(&changed);
+    if (refusedFor.isEmpty()) {
+        QVERIFY(boxes.SeenBoxes().isEmpty());
+        QVERIFY(changed.isEmpty());
+    } else {
+        // The value stays edited, for the operator to mend.
+        QCOMPARE(changed, QStringList{SysContact0});
+        QCOMPARE(boxes.SeenBoxes().size(), 1);
+        const ModalBoxAnswerer::Seen& box = boxes.SeenBoxes().first();
+        QCOMPARE(box.textFormat, Qt::PlainText);
+        QVERIFY2(box.text.contains(QStringLiteral("sysContact.0 не записано:"))
+                     && box.text.contains(QStringLiteral("CP1251")) && box.text.contains(refusedFor),
+                 qPrintable(box.text));
+    }
+    QVERIFY(dialog->close());
+    QTRY_VERIFY(!guard);
+}
+
+// MAC addresses show by their type's display hint in the list and the export, though
+// their bytes are valid text.
+void TestMorvaskLive::physAddressByDisplayHint()
+{
+    CApparatureDialog* dialog = OpenForOids({IfPhysAddress});
+    QVERIFY(dialog);
+    QPointer<CApparatureDialog> guard(dialog);
+    auto* model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
+    QVERIFY(model);
+    QCOMPARE(model->IndexOfOid(IfPhysAddress + QStringLiteral(".1"), 1).data().toString(),
+             QStringLiteral("62:68:79:76:cc:9b"));
+    QCOMPARE(model->IndexOfOid(IfPhysAddress + QStringLiteral(".2"), 1).data().toString(),
+             QStringLiteral("f2:21:e5:3e:8b:e0"));
+
+    const QString exported = m_scripts.filePath(QStringLiteral("export.csv"));
+    ModalBoxAnswerer boxes;
+    boxes.AnswerBoxes(QMessageBox::Ok);
+    dialog->exportComboBox->setCurrentIndex(1);
+    dialog->ExportToFile(exported);
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QVERIFY2(content.contains("62:68:79:76:cc:9b") && content.contains("f2:21:e5:3e:8b:e0"), content.constData());
+    QVERIFY(dialog->close());
+    QTRY_VERIFY(!guard);
+}
+
+// An instance that a walk never reaches is read by its GET at every refresh.
+void TestMorvaskLive::refreshesReadAnInstanceEachTime()
+{
+    QVERIFY(SetContact({QStringLiteral("s"), QStringLiteral("first")}));
+    CApparatureDialog* dialog = OpenForOids({SysContact0});
+    QVERIFY(dialog);
+    QPointer<CApparatureDialog> guard(dialog);
+    const auto shown = [dialog] {
+        auto* model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
+        return model ? model->IndexOfOid(SysContact0, 1).data().toString() : QString();
+    };
+    QCOMPARE(shown(), QStringLiteral("first"));
+    for (const QString& value : {QStringLiteral("second"), QStringLiteral("third")}) {
+        QVERIFY(SetContact({QStringLiteral("s"), value}));
+        dialog->slotRefresh();
+        QCOMPARE(shown(), value);
+    }
     QVERIFY(dialog->close());
     QTRY_VERIFY(!guard);
 }

@@ -124,6 +124,8 @@ private slots:
     void scheduleFollowsTheMap();
     void checkNow_data();
     void checkNow();
+    void containersAreNotPolled_data();
+    void containersAreNotPolled();
 
 private:
     ItemParams Device(quint64 uid, int pollType, const QHostAddress& address, int snmpPort, int periodMs = 1000) const;
@@ -446,6 +448,37 @@ void TestPoller::checkNow()
     rig.poller.CheckNow(witness);
     QTRY_VERIFY_WITH_TIMEOUT(rig.checks[witness].size() > witnessChecks, WaitMs);
     QCOMPARE(rig.checks[uid].size(), 2);
+}
+
+void TestPoller::containersAreNotPolled_data()
+{
+    checkNow_data();
+}
+
+// A device that holds devices keeps its address and poll type out of the item dialog's
+// reach: it is not polled, until it holds devices no longer.
+void TestPoller::containersAreNotPolled()
+{
+    QFETCH(int, pollType);
+    const quint64 uid = 80 + quint64(pollType);
+    const QHostAddress loopback(QStringLiteral("127.0.0.1"));
+    ItemParams container = Device(uid, pollType, loopback, m_agent.Port());
+    container.isContainer = true;
+    m_items.AddDevice(container);
+    const quint64 witness = uid + 10;
+    m_items.AddDevice(Device(witness, pollType, loopback, m_agent.Port()));
+    PollerRig rig(&m_kernel, &m_opener);
+    rig.poller.Start();
+    rig.poller.CheckNow(uid);
+    QTRY_VERIFY_WITH_TIMEOUT(rig.checks[witness].size() >= 2, WaitMs);
+    QCOMPARE(rig.poller.DeviceCount(), 1);
+    QVERIFY(rig.checks[uid].isEmpty());
+    QVERIFY(RaisedFor(uid).isEmpty());
+
+    container.isContainer = false;
+    m_items.AddDevice(container);
+    rig.poller.CheckNow(uid);
+    QTRY_COMPARE_WITH_TIMEOUT(RaisedFor(uid), QStringList{PollGood}, WaitMs);
 }
 
 QTEST_MAIN(TestPoller)

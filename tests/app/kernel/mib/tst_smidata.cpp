@@ -553,20 +553,35 @@ void TestSmiData::valueToVarbind()
 
 void TestSmiData::binaryRoundTrip_data()
 {
+    QTest::addColumn<QString>("oid");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("mac") << QByteArray::fromHex("001A2B3C4D5E");
-    QTest::newRow("all zero") << QByteArray(6, '\0');
-    QTest::newRow("zero inside") << QByteArray("ab\0cd", 5);
-    QTest::newRow("text") << QByteArray("plain text");
+    QTest::addColumn<QString>("shownAs");
+    // A DisplayString's hint shows text only: the program's own rule shows it.
+    const QString text = TestOid("1.4.0");
+    QTest::newRow("text: mac") << text << QByteArray::fromHex("001A2B3C4D5E") << "00 1A 2B 3C 4D 5E";
+    QTest::newRow("text: all zero") << text << QByteArray(6, '\0') << "00 00 00 00 00 00";
+    QTest::newRow("text: zero inside") << text << QByteArray("ab\0cd", 5) << "61 62 00 63 64";
+    QTest::newRow("text: text") << text << QByteArray("plain text") << "plain text";
+    // A MacAddress shows by its hint "1x:", whatever its bytes.
+    const QString mac = TestOid("1.13.0");
+    QTest::newRow("MacAddress: mac") << mac << QByteArray::fromHex("001A2B3C4D5E") << "00:1a:2b:3c:4d:5e";
+    QTest::newRow("MacAddress: all zero") << mac << QByteArray(6, '\0') << "00:00:00:00:00:00";
+    QTest::newRow("MacAddress: valid text") << mac << QByteArray("bhyv\xCC\x9B") << "62:68:79:76:cc:9b";
 }
 
+// A value is shown, written back to its object and sent as the very bytes it was read as.
 void TestSmiData::binaryRoundTrip()
 {
+    QFETCH(QString, oid);
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, shownAs);
+    SnmpValue read = Binding(SnmpValue::OctetString, bytes);
+    read.oid = oid;
     QVariant shown;
-    QVERIFY(m_mib->VarbindToValue(&shown, Binding(SnmpValue::OctetString, bytes)));
+    QVERIFY(m_mib->VarbindToValue(&shown, read));
+    QCOMPARE(shown.toString(), shownAs);
     SnmpValue back;
-    QCOMPARE(m_mib->ValueToVarbind(TestOid("1.13.0"), shown, &back), 0);
+    QCOMPARE(m_mib->ValueToVarbind(oid, shown, &back), 0);
     QCOMPARE(back.bytes, bytes);
 }
 
