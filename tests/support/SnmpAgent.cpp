@@ -63,8 +63,14 @@ bool SnmpAgent::Restart(const QString& extraConfig)
 QString SnmpAgent::Config(const QString& extraConfig) const
 {
     QStringList addresses;
-    for (int port : m_ports)
+    for (int port : m_ports) {
         addresses << QStringLiteral("udp:127.0.0.1:%1").arg(port);
+        if (m_ipv6)
+            addresses << QStringLiteral("udp6:[::1]:%1").arg(port);
+    }
+    const QString ipv6Communities = m_ipv6 ? QStringLiteral("rocommunity6 public ::1\n"
+                                                            "rwcommunity6 private ::1\n")
+                                           : QString();
     return QStringLiteral("agentaddress %1\n"
                           "rocommunity public 127.0.0.1\n"
                           "rwcommunity private 127.0.0.1\n"
@@ -80,7 +86,7 @@ QString SnmpAgent::Config(const QString& extraConfig) const
                           "sysName quaxel-test-agent\n"
                           "sysServices 72\n")
                .arg(addresses.join(QLatin1Char(',')))
-           + extraConfig;
+           + ipv6Communities + extraConfig;
 }
 
 bool SnmpAgent::StartSnmpd(QProcess* process, const QString& folder, const QString& config, int waitMs)

@@ -17,6 +17,9 @@ public:
     SnmpAgent() = default;
     ~SnmpAgent();
 
+    // The agent started next listens on [::1] too, at the same ports, and its communities
+    // answer ::1 as well.
+    void AlsoListenOnIpv6() { m_ipv6 = true; }
     // Starts the agent; `extraConfig` lines are appended to its configuration. It listens
     // on `ports` free ports, the same agent on each.
     bool Start(const QString& extraConfig = QString(), int ports = 1);
@@ -47,4 +50,5 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     QList<int> m_ports;
+    bool m_ipv6 = false;
 };

@@ -376,7 +376,8 @@ bool CSnmp::Store(quint64 uid, const SnmpValue& binding)
 
 bool CSnmp::AddressMatches(quint64 uid, const QString& source)
 {
-    return m_items->GetAddressByUID(uid).toString() == source;
+    // An IPv4-mapped device address is asked over IPv4: the answer comes from the IPv4 form.
+    return m_items->GetAddressByUID(uid).isEqual(QHostAddress(source), QHostAddress::TolerantConversion);
 }
 
 void CSnmp::Raise(const QString& id, const QList<QVariant>& parameters, quint64 uid, const QString& address)

@@ -61,7 +61,10 @@ int AfterParse(netsnmp_session* session, netsnmp_pdu* pdu, int result)
 void InitSession(const SnmpTarget& target, QByteArray* peer, netsnmp_session* settings)
 {
     snmp_sess_init(settings);
-    *peer = QStringLiteral("udp:%1").arg(SnmpSession::Peer(target)).toLatin1();
+    const QString endpoint = SnmpSession::Peer(target);
+    // The library reads an IPv6 address only in its own domain.
+    const QString domain = endpoint.startsWith(QLatin1Char('[')) ? QStringLiteral("udp6:") : QStringLiteral("udp:");
+    *peer = (domain + endpoint).toLatin1();
     settings->peername = peer->data();
     settings->retries = target.retries;
     settings->timeout = long(target.timeoutMs) * 1000L;
@@ -96,6 +99,14 @@ void* OpenSession(netsnmp_session* settings, SnmpSession::Failure* failure, QStr
 
 QString SnmpSession::Peer(const SnmpTarget& target)
 {
+    const QHostAddress address(target.address);
+    // IPv4-mapped addresses are reached over IPv4.
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    if (isIPv4)
+        return QStringLiteral("%1:%2").arg(QHostAddress(ipv4).toString()).arg(target.port);
+    if (address.protocol() == QHostAddress::IPv6Protocol)
+        return QStringLiteral("[%1]:%2").arg(target.address).arg(target.port);
     return QStringLiteral("%1:%2").arg(target.address).arg(target.port);
 }
 

@@ -43,7 +43,7 @@ public:
     static int Socket(void* session);
     // The library's text for its last error on this session.
     static QString ErrorText(void* session);
-    // "address:port", by which agents are told apart.
+    // "address:port", "[IPv6 address]:port" for IPv6, by which agents are told apart.
     static QString Peer(const SnmpTarget& target);
     // Tells apart the targets that need sessions of their own: address, port, version,
     // credentials, time-out and retries.

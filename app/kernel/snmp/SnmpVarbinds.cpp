@@ -45,6 +45,23 @@ QByteArray OpaqueContents(const variable_list* variable)
     return QByteArray(reinterpret_cast<const char*>(buffer + 2), int(built - 2));
 }
 
+// The sender's address: the UDP transport keeps it in an address pair, the UDP/IPv6 one as
+// a bare sockaddr_in6; either starts with it. Null when the data holds no whole address.
+const sockaddr* Source(const snmp_pdu* pdu)
+{
+    if (!pdu || !pdu->transport_data || pdu->transport_data_length < int(sizeof(sockaddr)))
+        return nullptr;
+    const auto* address = static_cast<const sockaddr*>(pdu->transport_data);
+    switch (address->sa_family) {
+    case AF_INET:
+        return pdu->transport_data_length >= int(sizeof(sockaddr_in)) ? address : nullptr;
+    case AF_INET6:
+        return pdu->transport_data_length >= int(sizeof(sockaddr_in6)) ? address : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 QString SnmpVarbinds::OidText(const unsigned long* name, size_t length)
@@ -198,26 +215,17 @@ bool SnmpVarbinds::AddToPdu(snmp_pdu* pdu, const SnmpValue& binding)
 
 QString SnmpVarbinds::SourceAddress(const snmp_pdu* pdu)
 {
-    if (!pdu || !pdu->transport_data || pdu->transport_data_length < int(sizeof(netsnmp_indexed_addr_pair)))
-        return QString();
-    const auto* pair = static_cast<const netsnmp_indexed_addr_pair*>(pdu->transport_data);
-    const sockaddr* address = reinterpret_cast<const sockaddr*>(&pair->remote_addr);
-    return QHostAddress(address).toString();
+    const sockaddr* address = Source(pdu);
+    return address ? QHostAddress(address).toString() : QString();
 }
 
 quint16 SnmpVarbinds::SourcePort(const snmp_pdu* pdu)
 {
-    if (!pdu || !pdu->transport_data || pdu->transport_data_length < int(sizeof(netsnmp_indexed_addr_pair)))
+    const sockaddr* address = Source(pdu);
+    if (!address)
         return 0;
-    const auto* pair = static_cast<const netsnmp_indexed_addr_pair*>(pdu->transport_data);
-    switch (pair->remote_addr.sa.sa_family) {
-    case AF_INET:
-        return ntohs(pair->remote_addr.sin.sin_port);
-    case AF_INET6:
-        return ntohs(pair->remote_addr.sin6.sin6_port);
-    default:
-        return 0;
-    }
+    return ntohs(address->sa_family == AF_INET ? reinterpret_cast<const sockaddr_in*>(address)->sin_port
+                                               : reinterpret_cast<const sockaddr_in6*>(address)->sin6_port);
 }
 
 QString SnmpVarbinds::ValueText(const SnmpValue& value)

@@ -248,6 +248,8 @@ private slots:
     void noAddress();
     void addressKinds_data();
     void addressKinds();
+    void addressFamilies_data();
+    void addressFamilies();
 
     void trap_data();
     void trap();
@@ -316,6 +318,7 @@ void TestCSnmp::initTestCase()
     file.close();
     // The community "opaque" sees the system group and the UCD tree, whose load averages
     // are Opaque-wrapped floats and whose disk counters are Counter64.
+    m_agent.AlsoListenOnIpv6();
     QVERIFY2(m_agent.Start(QStringLiteral("view opaque included .1.3.6.1.2.1.1\n"
                                           "view opaque included .1.3.6.1.4.1.2021\n"
                                           "rocommunity opaque 127.0.0.1 -V opaque\n"
@@ -739,6 +742,50 @@ void TestCSnmp::addressKinds()
     QFETCH(QString, address);
     QFETCH(int, kind);
     QCOMPARE(int(SnmpAddress::Classify(QHostAddress(address))), kind);
+}
+
+void TestCSnmp::addressFamilies_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("walk");
+    const QString ipv4 = QStringLiteral("127.0.0.1");
+    const QString ipv6 = QStringLiteral("::1");
+    const QString mapped = QStringLiteral("::ffff:127.0.0.1");
+    QTest::newRow("IPv4 v1 get") << ipv4 << 0 << false;
+    QTest::newRow("IPv4 v2c get") << ipv4 << 1 << false;
+    QTest::newRow("IPv4 v3 get") << ipv4 << 2 << false;
+    QTest::newRow("IPv6 v1 get") << ipv6 << 0 << false;
+    QTest::newRow("IPv6 v2c get") << ipv6 << 1 << false;
+    QTest::newRow("IPv6 v3 get") << ipv6 << 2 << false;
+    QTest::newRow("IPv6 v2c walk") << ipv6 << 1 << true;
+    QTest::newRow("IPv6 v3 walk") << ipv6 << 2 << true;
+    QTest::newRow("IPv4-mapped v2c get") << mapped << 1 << false;
+    QTest::newRow("IPv4-mapped v3 get") << mapped << 2 << false;
+}
+
+// The agent answers on 127.0.0.1 and on ::1 alike; SNMPv3 there needs the engine probe
+// and its report to be taken from the IPv6 agent.
+void TestCSnmp::addressFamilies()
+{
+    QFETCH(QString, address);
+    QFETCH(int, version);
+    QFETCH(bool, walk);
+    // Nothing stored by an earlier case may pass for this one's answer.
+    m_items.RemoveDevice(Device);
+    ItemParams params = DeviceParams(version);
+    params.address = QHostAddress(address);
+    m_items.AddDevice(params);
+    const QString sysName = QStringLiteral("1.3.6.1.2.1.1.5.0");
+    SignalLog done(&m_snmp, walk ? &ISNMP::AsyncReadNextDone : &ISNMP::AsyncReadDone);
+    QVERIFY(walk ? m_snmp.StartAsyncReadNext(Device, SystemGroup, 0)
+                 : m_snmp.StartAsyncRead(Device, sysName, 0, false));
+    QVERIFY(SignalsArrived(done, 1));
+    QCOMPARE(done.first().at(1).toInt(), 0);
+    const QMap<QString, QVariant> stored = m_items.Properties(Device);
+    QCOMPARE(stored.value(sysName).toString(), QStringLiteral("quaxel-test-agent"));
+    if (walk)
+        QVERIFY(stored.contains(SysDescr));
 }
 
 bool TestCSnmp::SendTrap(const QStringList& arguments)

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <arpa/inet.h>
+
 class TestSnmpVarbinds : public QObject
 {
     Q_OBJECT
@@ -15,6 +17,8 @@ private slots:
     void oidText();
     void octetsShown_data();
     void octetsShown();
+    void replySource_data();
+    void replySource();
 };
 
 void TestSnmpVarbinds::oidText_data()
@@ -117,4 +121,50 @@ void TestSnmpVarbinds::opaqueWrapped()
 }
 
 QTEST_MAIN(TestSnmpVarbinds)
+void TestSnmpVarbinds::replySource_data()
+{
+    QTest::addColumn<QString>("address");
+    // How the transport keeps the sender: in an address pair (UDP) or bare (UDP/IPv6).
+    QTest::addColumn<bool>("inPair");
+    // Bytes the transport's data lacks.
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<QString>("expectedAddress");
+    QTest::addColumn<int>("expectedPort");
+    const QString v4 = QStringLiteral("192.0.2.7");
+    const QString v6 = QStringLiteral("2001:db8::7");
+    QTest::newRow("IPv4 in a pair") << v4 << true << 0 << v4 << 1161;
+    QTest::newRow("IPv6 in a pair") << v6 << true << 0 << v6 << 1161;
+    QTest::newRow("bare IPv6") << v6 << false << 0 << v6 << 1161;
+    QTest::newRow("bare IPv4") << v4 << false << 0 << v4 << 1161;
+    QTest::newRow("IPv6 cut short") << v6 << false << 1 << QString() << 0;
+    QTest::newRow("IPv4 cut short") << v4 << false << 1 << QString() << 0;
+}
+
+void TestSnmpVarbinds::replySource()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, inPair);
+    QFETCH(int, cut);
+    QFETCH(QString, expectedAddress);
+    QFETCH(int, expectedPort);
+    netsnmp_indexed_addr_pair pair{};
+    const QByteArray text = address.toLatin1();
+    const bool ipv6 = address.contains(QLatin1Char(':'));
+    if (ipv6) {
+        pair.remote_addr.sin6.sin6_family = AF_INET6;
+        pair.remote_addr.sin6.sin6_port = htons(1161);
+        QCOMPARE(inet_pton(AF_INET6, text.constData(), &pair.remote_addr.sin6.sin6_addr), 1);
+    } else {
+        pair.remote_addr.sin.sin_family = AF_INET;
+        pair.remote_addr.sin.sin_port = htons(1161);
+        QCOMPARE(inet_pton(AF_INET, text.constData(), &pair.remote_addr.sin.sin_addr), 1);
+    }
+    const size_t bare = ipv6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    snmp_pdu pdu{};
+    pdu.transport_data = &pair;
+    pdu.transport_data_length = int(inPair ? sizeof pair : bare) - cut;
+    QCOMPARE(SnmpVarbinds::SourceAddress(&pdu), expectedAddress);
+    QCOMPARE(int(SnmpVarbinds::SourcePort(&pdu)), expectedPort);
+}
+
 #include "tst_snmpvarbinds.moc"
