@@ -196,24 +196,19 @@ private:
     int m_saved = -1;
 };
 
-// CPU time in milliseconds that this process's thread named `name` has used so far.
-qint64 ThreadCpuMs(const QString& name)
+// CPU time in milliseconds that this process's threads other than the calling one have
+// used so far, those that have ended included.
+qint64 OtherThreadsCpuMs()
 {
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (!comm.open(QIODevice::ReadOnly) || QString::fromLatin1(comm.readAll()).trimmed() != name)
-            continue;
-        QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
-        if (!stat.open(QIODevice::ReadOnly))
-            return -1;
-        // After the command's closing parenthesis: state is field 3, utime 14, stime 15.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        const qint64 ticks = fields.value(11).toLongLong() + fields.value(12).toLongLong();
-        return ticks * 1000 / sysconf(_SC_CLK_TCK);
-    }
-    return -1;
+    rusage all{};
+    rusage own{};
+    getrusage(RUSAGE_SELF, &all);
+    getrusage(RUSAGE_THREAD, &own);
+    const auto ms = [](const rusage& usage) {
+        return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
+               + qint64(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
+    };
+    return ms(all) - ms(own);
 }
 
 } // namespace
@@ -1026,13 +1021,11 @@ void TestCSnmp::trapPortBusy()
     QCOMPARE(raised.first().id, QStringLiteral("zelvaneQuaxelEventSnmpCantOpenTrapPort"));
     QVERIFY(raised.first().parameters.isEmpty());
     QCOMPARE(raised.first().uid, quint64(0));
-    // With no port to read, the trap thread waits instead of spinning. It was started
-    // again just now and names itself once running.
-    QTRY_VERIFY_WITH_TIMEOUT(ThreadCpuMs(QStringLiteral("snmp-traps")) >= 0, 5000);
-    const qint64 cpuBefore = ThreadCpuMs(QStringLiteral("snmp-traps"));
+    // With no port to read, the trap thread waits instead of spinning: the service's
+    // threads, the trap thread started again just now among them, stay idle meanwhile.
+    const qint64 cpuBefore = OtherThreadsCpuMs();
     QTest::qWait(500);
-    QVERIFY2(ThreadCpuMs(QStringLiteral("snmp-traps")) - cpuBefore < 100,
-             "the trap thread kept a CPU busy while no trap port was open");
+    QVERIFY2(OtherThreadsCpuMs() - cpuBefore < 100, "a thread kept a CPU busy while no trap port was open");
     ::close(blocker);
     blocker = -1;
     // The same port is tried again once it is free.

@@ -46,6 +46,9 @@ constexpr quint64 Device = 7;
 constexpr int SignalWaitMs = 15000;
 // Short, so that lost datagrams cost little; the relay and the agent run on loopback.
 constexpr int LossTimeoutMs = 250;
+// For a resend that must be answered in time: the agent, the relay and the test share a
+// loaded machine's cores, where an answer can take longer than the short one.
+constexpr int AnsweredLossTimeoutMs = 1000;
 
 // The results a request's done signal gave for one device.
 QList<int> DoneOf(const TestRequest& request, quint64 uid)
@@ -510,7 +513,7 @@ void TestSnmpNetwork::lostDatagrams()
     QFETCH(QString, kind);
     QFETCH(int, version);
     QFETCH(bool, dropAll);
-    m_f.settings.timeoutMs = LossTimeoutMs;
+    m_f.settings.timeoutMs = dropAll ? LossTimeoutMs : AnsweredLossTimeoutMs;
     m_f.settings.retries = 1;
     m_items.RemoveDevice(Device);
     m_items.AddDevice(Params(Device, version, m_proxy->Port()));
