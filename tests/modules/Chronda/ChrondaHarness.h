@@ -13,8 +13,6 @@
 #include <QTabWidget>
 #include <QThread>
 
-#include <functional>
-
 class IModule;
 class QAbstractItemModel;
 class QAction;
@@ -49,15 +47,11 @@ class RecordingItemsContainer final : public FakeItemsContainer
 public:
     void UpdateItemEventCount(quint64 uid, int priority, bool active) override
     {
-        if (onCountUpdate)
-            onCountUpdate();
         countThreads.append(QThread::currentThread());
         FakeItemsContainer::UpdateItemEventCount(uid, priority, active);
     }
     void SelectByUID(quint64 uid) override { selected.append(uid); }
 
-    // Called first by every counter update.
-    std::function<void()> onCountUpdate;
     QList<QThread*> countThreads;
     QList<quint64> selected;
 };

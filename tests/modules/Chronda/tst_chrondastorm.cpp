@@ -24,6 +24,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -52,11 +53,15 @@ class SlowItemsContainer final : public FakeItemsContainer
 public:
     void UpdateItemEventCount(quint64 uid, int priority, bool active) override
     {
+        if (onCountUpdate)
+            onCountUpdate();
         QThread::msleep(countTakes);
         FakeItemsContainer::UpdateItemEventCount(uid, priority, active);
     }
 
     unsigned long countTakes = 0;
+    // Called first by every counter update.
+    std::function<void()> onCountUpdate;
 };
 
 // The events log module with its two pages over fake services, linked in.
