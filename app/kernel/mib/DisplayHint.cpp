@@ -65,7 +65,7 @@ std::optional<DisplayHint> DisplayHint::Parse(const QString& hint)
             spec.terminator = hint[i++];
         parsed.m_specs.append(spec);
     }
-    // The last specification is applied again for the rest of the octets: it must take some.
+    // The last octet format is applied again for the rest of the octets: it must take some.
     if (parsed.m_specs.isEmpty() || parsed.m_specs.last().length == 0)
         return std::nullopt;
     return parsed;

@@ -7,9 +7,9 @@
 
 #include <optional>
 
-// An OCTET STRING type's DISPLAY-HINT (RFC 2579, 3.1): a list of octet-format
-// specifications, each an optional repeat indicator '*', an octet length, a format (x, d,
-// o, a, t), an optional separator and, after a repeat indicator, an optional terminator.
+// An OCTET STRING type's DISPLAY-HINT (RFC 2579, 3.1): a list of octet formats, each an
+// optional repeat indicator '*', an octet length, a format (x, d, o, a, t), an optional
+// separator and, after a repeat indicator, an optional terminator.
 class DisplayHint
 {
 public:
