@@ -201,10 +201,15 @@ SnmpReply SnmpSessionLifecycle::OpenFailure(const SnmpTarget& target, SnmpSessio
                                                      "или закройте другие программы и окна."));
 }
 
+bool SnmpSessionLifecycle::ProbeOver(const SnmpPooledSession* session)
+{
+    return !session->engineId.isEmpty() || session->probeFailure
+           || session->closeReason != SnmpPooledSession::CloseReason::None;
+}
+
 void SnmpSessionLifecycle::ProbeAnswered(SnmpPooledSession* session, const QByteArray& engineId)
 {
-    if (!session->engineId.isEmpty() || session->probeFailure
-        || session->closeReason != SnmpPooledSession::CloseReason::None)
+    if (ProbeOver(session))
         return;
     session->engineId = engineId;
     *m_workDue = true;
@@ -212,8 +217,7 @@ void SnmpSessionLifecycle::ProbeAnswered(SnmpPooledSession* session, const QByte
 
 void SnmpSessionLifecycle::ProbeFailed(SnmpPooledSession* session, const SnmpReply& failure)
 {
-    if (!session->engineId.isEmpty() || session->probeFailure
-        || session->closeReason != SnmpPooledSession::CloseReason::None)
+    if (ProbeOver(session))
         return;
     session->probeFailure = failure;
     *m_workDue = true;

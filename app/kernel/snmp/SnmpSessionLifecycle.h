@@ -81,6 +81,8 @@ public:
     void CloseAll();
 
 private:
+    // The probe has its outcome, or its session closes.
+    static bool ProbeOver(const SnmpPooledSession* session);
     bool Usable(const SnmpPooledSession* session) const;
     bool Place(SnmpExchange* exchange, bool* mayOpen);
     SnmpPooledSession* NewSession(SnmpExchange* exchange, bool* mayOpen);
