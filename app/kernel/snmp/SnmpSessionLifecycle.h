@@ -20,12 +20,13 @@ class SnmpUsmUsers;
 struct SnmpExchange;
 
 // The library sessions of one request session, one per target, from opening to closing,
-// and the requests that wait for them. A target's session takes requests at once
-// (SNMPv1, v2c, or an SNMPv3 agent whose engine is known), or after a probe has asked
-// the agent for its engine; SNMPv3 keys are then derived and the session waits for the
-// library's user table before it opens. It closes once idle a while, when it must make
-// room or way for another, or when its agent has another engine. The only writer of a
-// session's stage. Used under SnmpLibrary::Mutex(), except SetIdleMs.
+// and the requests that wait for them. An SNMPv1 or v2c session takes requests once
+// open; an SNMPv3 one once the agent's engine is known (a probe asks for it when not),
+// the user's keys are derived and the library's user table takes the user. A session
+// closes once idle a while, when it must make room or way for another, or when its
+// agent has another engine. Requests for which no descriptor is left wait until a
+// session closes. The only writer of a session's stage. Used under
+// SnmpLibrary::Mutex(), except SetIdleMs.
 class SnmpSessionLifecycle
 {
 public:
