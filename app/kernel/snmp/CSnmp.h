@@ -55,7 +55,7 @@ public:
     static constexpr int DefaultWalkMs = 30 * 60 * 1000;
     void SetWalkLimits(qint64 maxValues, int maxMs);
     // After Init: how long a device's library session stays open once idle
-    // (SnmpWorker::DefaultIdleMs).
+    // (SnmpSessionLifecycle::DefaultIdleMs).
     void SetSessionIdleMs(int idleMs);
 
     // The text of an error answer for one kind of request (an SnmpRequest::Kind).

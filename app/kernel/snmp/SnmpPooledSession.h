@@ -11,7 +11,7 @@
 #include <optional>
 
 struct SnmpExchange;
-class SnmpWorker;
+class SnmpSessionLifecycle;
 
 // The library session of one target (SnmpSession::Key) in a request session, shared by
 // all requests to that target. Used under SnmpLibrary::Mutex() only.
@@ -39,10 +39,9 @@ struct SnmpPooledSession
         Stop
     };
 
-    SnmpWorker* worker = nullptr;
+    SnmpSessionLifecycle* lifecycle = nullptr;
     QByteArray key;
     SnmpTarget target;
-    Stage stage = Ready;
     CloseReason closeReason = CloseReason::None;
     void* session = nullptr;
     // SNMPv3
@@ -59,5 +58,10 @@ struct SnmpPooledSession
     // Of the worker's clock: when a request last left or ended.
     qint64 lastUsedMs = 0;
 
+    Stage CurrentStage() const { return m_stage; }
     bool Idle() const { return sent.isEmpty() && waiting.isEmpty(); }
+
+private:
+    friend class SnmpSessionLifecycle;
+    Stage m_stage = Ready;
 };

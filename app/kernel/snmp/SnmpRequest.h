@@ -32,6 +32,23 @@ struct SnmpRequest
 
 struct SnmpReply
 {
+    static SnmpReply Failed(const SnmpTarget& target, const QString& text)
+    {
+        SnmpReply reply;
+        reply.reason = Failure;
+        reply.sourceAddress = target.address;
+        reply.failureText = text;
+        return reply;
+    }
+
+    static SnmpReply TimedOut(const SnmpTarget& target)
+    {
+        SnmpReply reply;
+        reply.reason = Timeout;
+        reply.sourceAddress = target.address;
+        return reply;
+    }
+
     enum Reason
     {
         Answer,

@@ -48,7 +48,7 @@ SnmpPooledSession* SnmpSessionPool::LeastRecentlyUsedIdle() const
 {
     SnmpPooledSession* oldest = nullptr;
     for (SnmpPooledSession* session : m_all) {
-        if (session->stage == SnmpPooledSession::Ready && session->session && session->Idle()
+        if (session->CurrentStage() == SnmpPooledSession::Ready && session->session && session->Idle()
             && (!oldest || session->lastUsedMs < oldest->lastUsedMs))
             oldest = session;
     }

@@ -2,18 +2,14 @@
 
 #include "ISnmpReplyHandler.h"
 #include "NetSnmp.h"
-#include "SnmpEngineIds.h"
 #include "SnmpExchange.h"
 #include "SnmpKeyCache.h"
 #include "SnmpLibrary.h"
 #include "SnmpPooledSession.h"
 #include "SnmpSession.h"
+#include "SnmpSessionPool.h"
 #include "SnmpSocketRead.h"
-#include "SnmpUsmUsers.h"
 #include "SnmpVarbinds.h"
-#include "Text8Bit.h"
-
-#include <QCoreApplication>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -23,23 +19,6 @@
 #include <vector>
 
 namespace {
-
-SnmpReply FailureReply(const SnmpTarget& target, const QString& text)
-{
-    SnmpReply reply;
-    reply.reason = SnmpReply::Failure;
-    reply.sourceAddress = target.address;
-    reply.failureText = text;
-    return reply;
-}
-
-SnmpReply TimeoutReply(const SnmpTarget& target)
-{
-    SnmpReply reply;
-    reply.reason = SnmpReply::Timeout;
-    reply.sourceAddress = target.address;
-    return reply;
-}
 
 // The library's reason for a security failure: the report the agent sent, else the
 // session's last error.
@@ -68,11 +47,6 @@ int PduCommand(const SnmpRequest& request)
     return SNMP_MSG_GET;
 }
 
-QByteArray UserOf(const SnmpPooledSession* session)
-{
-    return Text8Bit::Encode(session->target.securityName);
-}
-
 } // namespace
 
 SnmpWorker::SnmpWorker(ISnmpReplyHandler* handler, const SnmpV3State& v3, int intervalMs)
@@ -80,6 +54,8 @@ SnmpWorker::SnmpWorker(ISnmpReplyHandler* handler, const SnmpV3State& v3, int in
     , m_v3(v3)
     , m_intervalMs(intervalMs)
     , m_wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    , m_lifecycle(
+          this, v3.engines, v3.users, [this] { return m_clock.elapsed(); }, &m_moreWork)
 {
     m_clock.start();
 }
@@ -105,8 +81,7 @@ void SnmpWorker::Submit(const SnmpRequest& request)
         return;
     }
     m_exchanges.insert(exchange);
-    SnmpPooledSession* session = m_pool.Current(exchange->key);
-    if (session && Usable(session)) {
+    if (SnmpPooledSession* session = m_lifecycle.Taking(exchange->key)) {
         // Its socket is among those the thread waits on already: nothing to wake it for,
         // unless the library refused the request at once.
         Send(exchange, session);
@@ -114,8 +89,7 @@ void SnmpWorker::Submit(const SnmpRequest& request)
             Wake();
         return;
     }
-    m_unplaced.append(exchange);
-    m_moreWork = true;
+    m_lifecycle.Queue(exchange);
     Wake();
 }
 
@@ -124,7 +98,7 @@ void SnmpWorker::Fail(const SnmpRequest& request, const QString& text)
     auto* exchange = new SnmpExchange;
     exchange->worker = this;
     exchange->request = request;
-    exchange->replies.append(FailureReply(request.target, text));
+    exchange->replies.append(SnmpReply::Failed(request.target, text));
     Post(exchange);
 }
 
@@ -148,7 +122,7 @@ void SnmpWorker::TakePosted()
     for (SnmpExchange* exchange : std::as_const(posted)) {
         m_exchanges.insert(exchange);
         if (exchange->replies.isEmpty()) {
-            m_unplaced.append(exchange);
+            m_lifecycle.Queue(exchange);
         } else {
             exchange->queuedForDelivery = true;
             m_deliveries.append(exchange);
@@ -181,15 +155,10 @@ void SnmpWorker::Stop()
     wait();
     m_ended.load(std::memory_order_acquire);
     QMutexLocker lock(&SnmpLibrary::Mutex());
-    const QList<SnmpPooledSession*> sessions = m_pool.All();
-    for (SnmpPooledSession* session : sessions) {
-        session->closeReason = SnmpPooledSession::CloseReason::Stop;
-        Close(session);
-    }
+    m_lifecycle.CloseAll();
     qDeleteAll(m_exchanges);
     m_exchanges.clear();
     qDeleteAll(std::exchange(m_posted, {}));
-    m_unplaced.clear();
     m_deliveries.clear();
     m_finished.clear();
 }
@@ -225,12 +194,6 @@ void SnmpWorker::AddReply(SnmpExchange* exchange, const SnmpReply& reply)
     m_deliveryDue = true;
 }
 
-bool SnmpWorker::Usable(const SnmpPooledSession* session) const
-{
-    return session->stage == SnmpPooledSession::Ready
-           && (session->target.version != SnmpTarget::V3 || !m_v3.users->Blocked(session->engineId, UserOf(session)));
-}
-
 void SnmpWorker::Send(SnmpExchange* exchange, SnmpPooledSession* session)
 {
     const SnmpRequest& request = exchange->request;
@@ -246,7 +209,7 @@ void SnmpWorker::Send(SnmpExchange* exchange, SnmpPooledSession* session)
     for (const SnmpValue& binding : request.bindings) {
         if (!SnmpVarbinds::AddToPdu(pdu, binding)) {
             snmp_free_pdu(pdu);
-            AddReply(exchange, FailureReply(request.target, QStringLiteral("Cannot encode %1").arg(binding.oid)));
+            AddReply(exchange, SnmpReply::Failed(request.target, QStringLiteral("Cannot encode %1").arg(binding.oid)));
             return;
         }
     }
@@ -256,7 +219,7 @@ void SnmpWorker::Send(SnmpExchange* exchange, SnmpPooledSession* session)
         exchange->session = nullptr;
         // What the library told the callback, if anything, is the reason.
         if (exchange->replies.isEmpty())
-            AddReply(exchange, FailureReply(request.target, SnmpSession::ErrorText(session->session)));
+            AddReply(exchange, SnmpReply::Failed(request.target, SnmpSession::ErrorText(session->session)));
         snmp_free_pdu(pdu);
         return;
     }
@@ -265,30 +228,45 @@ void SnmpWorker::Send(SnmpExchange* exchange, SnmpPooledSession* session)
     session->sent.append(exchange);
 }
 
-bool SnmpWorker::Ended(SnmpExchange* exchange)
+void SnmpWorker::Finish(SnmpExchange* exchange, const SnmpReply& reply)
 {
-    if (!exchange->inLibrary)
-        return false;
-    exchange->inLibrary = false;
-    exchange->pdu = nullptr;
-    SnmpPooledSession* session = std::exchange(exchange->session, nullptr);
-    session->sent.removeOne(exchange);
-    session->lastUsedMs = m_clock.elapsed();
-    // A closing session may close now, an idle one make room.
-    if (session->stage == SnmpPooledSession::Closing || !m_unplaced.isEmpty())
-        m_moreWork = true;
-    return true;
+    AddReply(exchange, reply);
 }
 
-void SnmpWorker::Reprobe(SnmpExchange* exchange, SnmpPooledSession* session, const SnmpReply& onSameEngine)
+int SnmpWorker::SessionLimit() const
 {
-    m_v3.engines->Forget(SnmpSession::Peer(session->target), session->engineId);
-    MarkClosing(session);
-    exchange->waitsForProbe = true;
-    exchange->failedEngine = session->engineId;
-    exchange->onSameEngine = onSameEngine;
-    m_unplaced.append(exchange);
-    m_moreWork = true;
+    return SnmpSessionPool::Limit();
+}
+
+void* SnmpWorker::OpenProbe(SnmpPooledSession* session, int retries, QString* error, SnmpSession::Failure* failure)
+{
+    void* opened = SnmpSession::OpenProbe(session->target, retries, error, failure);
+    if (opened)
+        m_socketsChanged = true;
+    return opened;
+}
+
+void* SnmpWorker::Open(SnmpPooledSession* session, QString* error, SnmpSession::Failure* failure)
+{
+    void* opened =
+        SnmpSession::Open(session->target, session->engineId, session->keys, OnParsed, session, error, failure);
+    if (opened)
+        m_socketsChanged = true;
+    return opened;
+}
+
+bool SnmpWorker::SendProbe(SnmpPooledSession* session, QString* error)
+{
+    if (SnmpSession::SendProbe(session->session, OnProbeEvent, session))
+        return true;
+    *error = SnmpSession::ErrorText(session->session);
+    return false;
+}
+
+void SnmpWorker::Close(void* librarySession)
+{
+    SnmpSession::Close(librarySession);
+    m_socketsChanged = true;
 }
 
 // Called by the library, under its lock, for everything that happens to a request.
@@ -315,7 +293,7 @@ int SnmpWorker::OnRequestEvent(int operation, snmp_session* session, int, snmp_p
     }
     // Only a request that was out can be asked again: one refused while sending has
     // its reason.
-    const bool wasOut = worker->Ended(exchange);
+    const bool wasOut = worker->m_lifecycle.Ended(exchange);
     const bool mayReprobe = wasOut && target.version == SnmpTarget::V3 && !exchange->sentAfterProbe;
     switch (operation) {
     case NETSNMP_CALLBACK_OP_RECEIVED_MESSAGE: {
@@ -333,8 +311,9 @@ int SnmpWorker::OnRequestEvent(int operation, snmp_session* session, int, snmp_p
         case SnmpPooledSession::CloseReason::Stop:
             return 1;
         case SnmpPooledSession::CloseReason::EngineChanged:
-            worker->Reprobe(exchange, pooled,
-                            FailureReply(target, QString::fromLocal8Bit(snmp_api_errstring(SNMPERR_UNKNOWN_ENG_ID))));
+            worker->m_lifecycle.Reprobe(
+                exchange, pooled,
+                SnmpReply::Failed(target, QString::fromLocal8Bit(snmp_api_errstring(SNMPERR_UNKNOWN_ENG_ID))));
             return 1;
         case SnmpPooledSession::CloseReason::None:
             break;
@@ -342,21 +321,22 @@ int SnmpWorker::OnRequestEvent(int operation, snmp_session* session, int, snmp_p
         // Unanswered on a learnt engine: the device may have been replaced by one with
         // another engine, whose reports the library cannot read.
         if (mayReprobe)
-            worker->Reprobe(exchange, pooled, TimeoutReply(target));
+            worker->m_lifecycle.Reprobe(exchange, pooled, SnmpReply::TimedOut(target));
         else
-            worker->AddReply(exchange, TimeoutReply(target));
+            worker->AddReply(exchange, SnmpReply::TimedOut(target));
         return 1;
     case NETSNMP_CALLBACK_OP_SEC_ERROR: {
-        const SnmpReply failure = FailureReply(target, SecurityErrorText(session, pdu));
+        const SnmpReply failure = SnmpReply::Failed(target, SecurityErrorText(session, pdu));
         if (mayReprobe && ReportsUnknownEngine(pdu))
-            worker->Reprobe(exchange, pooled, failure);
+            worker->m_lifecycle.Reprobe(exchange, pooled, failure);
         else
             worker->AddReply(exchange, failure);
         return 1;
     }
     default:
-        worker->AddReply(exchange, FailureReply(target, QString::fromLocal8Bit(snmp_api_errstring(
-                                                            session ? session->s_snmp_errno : SNMPERR_BAD_SENDTO))));
+        worker->AddReply(exchange,
+                         SnmpReply::Failed(target, QString::fromLocal8Bit(snmp_api_errstring(
+                                                       session ? session->s_snmp_errno : SNMPERR_BAD_SENDTO))));
         return 1;
     }
 }
@@ -366,27 +346,23 @@ int SnmpWorker::OnRequestEvent(int operation, snmp_session* session, int, snmp_p
 int SnmpWorker::OnProbeEvent(int operation, snmp_session* session, int, snmp_pdu* pdu, void* magic)
 {
     auto* pooled = static_cast<SnmpPooledSession*>(magic);
-    if (!pooled->engineId.isEmpty() || pooled->probeFailure
-        || pooled->closeReason != SnmpPooledSession::CloseReason::None)
-        return 1;
+    SnmpSessionLifecycle* lifecycle = pooled->lifecycle;
     if (pdu && pdu->command == SNMP_MSG_REPORT && pdu->securityEngineID && pdu->securityEngineIDLen > 0) {
-        pooled->engineId =
-            QByteArray(reinterpret_cast<const char*>(pdu->securityEngineID), int(pdu->securityEngineIDLen));
-        pooled->worker->m_moreWork = true;
+        lifecycle->ProbeAnswered(
+            pooled, QByteArray(reinterpret_cast<const char*>(pdu->securityEngineID), int(pdu->securityEngineIDLen)));
         return 1;
     }
     switch (operation) {
     case NETSNMP_CALLBACK_OP_TIMED_OUT:
-        pooled->probeFailure = TimeoutReply(pooled->target);
+        lifecycle->ProbeFailed(pooled, SnmpReply::TimedOut(pooled->target));
         break;
     case NETSNMP_CALLBACK_OP_SEC_ERROR:
     case NETSNMP_CALLBACK_OP_SEND_FAILED:
-        pooled->probeFailure = FailureReply(pooled->target, SecurityErrorText(session, pdu));
+        lifecycle->ProbeFailed(pooled, SnmpReply::Failed(pooled->target, SecurityErrorText(session, pdu)));
         break;
     default:
-        return 1;
+        break;
     }
-    pooled->worker->m_moreWork = true;
     return 1;
 }
 
@@ -404,326 +380,27 @@ void SnmpWorker::OnParsed(snmp_pdu* pdu, bool parsed, void* magic)
         return;
     for (const SnmpExchange* exchange : std::as_const(pooled->sent)) {
         if (exchange->pdu && exchange->pdu->msgid == pdu->msgid) {
-            pooled->engineReported = true;
-            pooled->worker->m_engineReported = true;
+            pooled->lifecycle->EngineReported(pooled);
             return;
         }
     }
-}
-
-void SnmpWorker::Attach(SnmpExchange* exchange, SnmpPooledSession* session)
-{
-    exchange->session = session;
-    if (session->stage == SnmpPooledSession::Probing)
-        exchange->probed = true;
-    session->waiting.append(exchange);
-}
-
-void SnmpWorker::MarkClosing(SnmpPooledSession* session)
-{
-    m_pool.Detach(session);
-    if (session->stage == SnmpPooledSession::Closing)
-        return;
-    session->stage = SnmpPooledSession::Closing;
-    // Those waiting find another session.
-    for (SnmpExchange* exchange : std::as_const(session->waiting)) {
-        exchange->session = nullptr;
-        m_unplaced.append(exchange);
-    }
-    session->waiting.clear();
-    m_moreWork = true;
-}
-
-void SnmpWorker::FailWaiting(SnmpPooledSession* session, const SnmpReply& reply)
-{
-    for (SnmpExchange* exchange : std::as_const(session->waiting)) {
-        exchange->session = nullptr;
-        AddReply(exchange, reply);
-    }
-    session->waiting.clear();
-}
-
-void SnmpWorker::Close(SnmpPooledSession* session)
-{
-    // What is still out ends here, as a time-out, told to the callbacks.
-    if (session->session) {
-        SnmpSession::Close(session->session);
-        m_socketsChanged = true;
-    }
-    session->session = nullptr;
-    if (session->holdsUser)
-        m_v3.users->Release(session->engineId, UserOf(session));
-    for (SnmpExchange* exchange : std::as_const(session->waiting)) {
-        exchange->session = nullptr;
-        m_unplaced.append(exchange);
-    }
-    m_pool.Remove(session);
-    delete session;
-    m_moreWork = true;
 }
 
 void SnmpWorker::Remove(SnmpExchange* exchange)
 {
     if (exchange->queuedForDelivery)
         m_deliveries.removeOne(exchange);
-    m_unplaced.removeOne(exchange);
-    if (exchange->session)
-        exchange->session->waiting.removeOne(exchange);
+    m_lifecycle.Withdraw(exchange);
     m_exchanges.remove(exchange);
     delete exchange;
 }
 
-// Room for one more library session: below the limit, or after closing the idle session
-// used least recently.
-bool SnmpWorker::MakeRoom()
-{
-    if (m_pool.OpenCount() < SnmpSessionPool::Limit())
-        return true;
-    SnmpPooledSession* idle = m_pool.LeastRecentlyUsedIdle();
-    if (!idle)
-        return false;
-    Close(idle);
-    return true;
-}
-
-// Out of descriptors (the limit on open files reached before our share of it): the idle
-// session used least recently makes way, else the request waits until one of ours is
-// idle. False when none of ours is open: there is nothing to wait for.
-bool SnmpWorker::WaitForDescriptor()
-{
-    if (SnmpPooledSession* idle = m_pool.LeastRecentlyUsedIdle())
-        Close(idle);
-    return m_pool.OpenCount() > 0;
-}
-
-QString SnmpWorker::NoDescriptorText()
-{
-    return QCoreApplication::translate("CSnmp", "Программе не хватает файловых дескрипторов, чтобы открыть сокет "
-                                                "SNMP. Увеличьте ограничение на число открытых файлов (ulimit -n) "
-                                                "или закройте другие программы и окна.");
-}
-
-// A new session for the exchange's target, already the target's current one; null when
-// none can be opened now (`mayOpen` then false) or the open failed (the exchange then
-// has its reply).
-SnmpPooledSession* SnmpWorker::NewSession(SnmpExchange* exchange, bool* mayOpen)
-{
-    const SnmpTarget& target = exchange->request.target;
-    auto* session = new SnmpPooledSession;
-    session->worker = this;
-    session->key = exchange->key;
-    session->target = target;
-    session->lastUsedMs = m_clock.elapsed();
-    if (target.version == SnmpTarget::V3 && !exchange->waitsForProbe)
-        session->engineId = m_v3.engines->Find(SnmpSession::Peer(target));
-    if (target.version == SnmpTarget::V3 && !session->engineId.isEmpty()) {
-        session->stage = SnmpPooledSession::Keying;
-        m_pool.Add(session);
-        return session;
-    }
-    if (!*mayOpen || !MakeRoom()) {
-        *mayOpen = false;
-        delete session;
-        return nullptr;
-    }
-    QString error;
-    SnmpSession::Failure failure = SnmpSession::Failure::None;
-    if (target.version == SnmpTarget::V3) {
-        session->stage = SnmpPooledSession::Probing;
-        session->session =
-            SnmpSession::OpenProbe(target, exchange->waitsForProbe ? 0 : target.retries, &error, &failure);
-    } else {
-        session->session = SnmpSession::Open(target, {}, {}, OnParsed, session, &error, &failure);
-    }
-    if (!session->session) {
-        delete session;
-        if (failure == SnmpSession::Failure::Descriptors && WaitForDescriptor()) {
-            *mayOpen = false;
-            return nullptr;
-        }
-        AddReply(exchange,
-                 FailureReply(target, failure == SnmpSession::Failure::Descriptors ? NoDescriptorText() : error));
-        return nullptr;
-    }
-    m_pool.Add(session);
-    m_socketsChanged = true;
-    if (session->stage == SnmpPooledSession::Probing && !SnmpSession::SendProbe(session->session, OnProbeEvent, session)
-        && !session->probeFailure)
-        session->probeFailure = FailureReply(target, SnmpSession::ErrorText(session->session));
-    return session;
-}
-
-// Sends the exchange or attaches it to its target's session; false when it must wait for
-// a descriptor. Once one exchange found none, `mayOpen` keeps the others from trying.
-bool SnmpWorker::Place(SnmpExchange* exchange, bool* mayOpen)
-{
-    SnmpPooledSession* session = m_pool.Current(exchange->key);
-    if (session && exchange->waitsForProbe) {
-        if (session->stage == SnmpPooledSession::Probing) {
-            Attach(exchange, session);
-            return true;
-        }
-        // A session on an engine learnt since is as good as a probe.
-        if (!session->engineId.isEmpty() && session->engineId != exchange->failedEngine)
-            exchange->probed = true;
-        else
-            MarkClosing(session);
-        session = m_pool.Current(exchange->key);
-    }
-    if (session && session->stage == SnmpPooledSession::Ready && !Usable(session)) {
-        MarkClosing(session);
-        session = nullptr;
-    }
-    if (!session) {
-        session = NewSession(exchange, mayOpen);
-        // Failed to open (the exchange has its reply), or waits for a descriptor.
-        if (!session)
-            return *mayOpen;
-    }
-    if (session->stage == SnmpPooledSession::Ready)
-        Send(exchange, session);
-    else
-        Attach(exchange, session);
-    return true;
-}
-
 void SnmpWorker::DropCancelled()
 {
-    QList<SnmpExchange*> cancelled;
-    for (SnmpExchange* exchange : std::as_const(m_unplaced))
+    const QList<SnmpExchange*> waiting = m_lifecycle.Waiting();
+    for (SnmpExchange* exchange : waiting)
         if (!m_handler->IsCurrent(exchange->request))
-            cancelled.append(exchange);
-    for (SnmpPooledSession* session : m_pool.All())
-        for (SnmpExchange* exchange : std::as_const(session->waiting))
-            if (!m_handler->IsCurrent(exchange->request))
-                cancelled.append(exchange);
-    for (SnmpExchange* exchange : std::as_const(cancelled))
-        Remove(exchange);
-}
-
-void SnmpWorker::PlaceWaiting(QMutexLocker<QMutex>& lock)
-{
-    bool mayOpen = true;
-    const QList<SnmpExchange*> unplaced = std::exchange(m_unplaced, {});
-    QList<SnmpExchange*> waiting;
-    int placed = 0;
-    for (SnmpExchange* exchange : unplaced) {
-        if (!Place(exchange, &mayOpen))
-            waiting.append(exchange);
-        else
-            Breathe(lock, &placed);
-    }
-    // Before those that came meanwhile.
-    m_unplaced = waiting + m_unplaced;
-}
-
-void SnmpWorker::FinishProbes()
-{
-    const QList<SnmpPooledSession*> sessions = m_pool.All();
-    for (SnmpPooledSession* session : sessions) {
-        if (session->stage != SnmpPooledSession::Probing)
-            continue;
-        if (session->probeFailure) {
-            FailWaiting(session, *session->probeFailure);
-            Close(session);
-            continue;
-        }
-        if (session->engineId.isEmpty())
-            continue;
-        m_v3.engines->Store(SnmpSession::Peer(session->target), session->engineId);
-        SnmpSession::Close(session->session);
-        m_socketsChanged = true;
-        session->session = nullptr;
-        session->stage = SnmpPooledSession::Keying;
-        // A request that failed on this very engine: the agent is the same, and the
-        // failure stands.
-        QList<SnmpExchange*> waiting;
-        for (SnmpExchange* exchange : std::as_const(session->waiting)) {
-            if (exchange->waitsForProbe && exchange->failedEngine == session->engineId) {
-                exchange->session = nullptr;
-                AddReply(exchange, exchange->onSameEngine);
-            } else {
-                waiting.append(exchange);
-            }
-        }
-        session->waiting = waiting;
-        m_moreWork = true;
-    }
-}
-
-void SnmpWorker::OpenKeyed(QMutexLocker<QMutex>& lock)
-{
-    // Taken first: making room closes other sessions.
-    QList<SnmpPooledSession*> keyed;
-    for (SnmpPooledSession* session : m_pool.All())
-        if (session->stage == SnmpPooledSession::WaitingForUser)
-            keyed.append(session);
-    for (SnmpPooledSession* session : std::as_const(keyed)) {
-        if (session->waiting.isEmpty()) {
-            Close(session);
-            continue;
-        }
-        if (!MakeRoom())
-            return;
-        if (!m_v3.users->Acquire(session->engineId, UserOf(session), session->keys.identity))
-            continue;
-        session->holdsUser = true;
-        QString error;
-        SnmpSession::Failure failure = SnmpSession::Failure::None;
-        session->session =
-            SnmpSession::Open(session->target, session->engineId, session->keys, OnParsed, session, &error, &failure);
-        if (!session->session) {
-            m_v3.users->Release(session->engineId, UserOf(session));
-            session->holdsUser = false;
-            if (failure == SnmpSession::Failure::Descriptors && WaitForDescriptor())
-                return;
-            FailWaiting(session,
-                        FailureReply(session->target,
-                                     failure == SnmpSession::Failure::Descriptors ? NoDescriptorText() : error));
-            Close(session);
-            continue;
-        }
-        m_socketsChanged = true;
-        session->stage = SnmpPooledSession::Ready;
-        int sent = 0;
-        while (!session->waiting.isEmpty()) {
-            Send(session->waiting.takeFirst(), session);
-            Breathe(lock, &sent);
-        }
-    }
-}
-
-// Sessions whose agent reported another engine are closed; what they had out is asked
-// again once a probe has found the new engine.
-void SnmpWorker::CloseReplaced()
-{
-    if (!std::exchange(m_engineReported, false))
-        return;
-    const QList<SnmpPooledSession*> sessions = m_pool.All();
-    for (SnmpPooledSession* session : sessions) {
-        if (!session->engineReported)
-            continue;
-        m_v3.engines->Forget(SnmpSession::Peer(session->target), session->engineId);
-        MarkClosing(session);
-        session->closeReason = SnmpPooledSession::CloseReason::EngineChanged;
-        Close(session);
-    }
-}
-
-void SnmpWorker::Tidy()
-{
-    const qint64 now = m_clock.elapsed();
-    const QList<SnmpPooledSession*> sessions = m_pool.All();
-    for (SnmpPooledSession* session : sessions) {
-        if (!session->Idle())
-            continue;
-        const bool ready = session->stage == SnmpPooledSession::Ready;
-        // An idle session whose user another session waits for makes way for it.
-        const bool makesWay = ready && !Usable(session);
-        if (session->stage == SnmpPooledSession::Closing || makesWay
-            || (ready && now - session->lastUsedMs >= m_idleMs))
-            Close(session);
-    }
+            Remove(exchange);
 }
 
 void SnmpWorker::Advance()
@@ -735,35 +412,25 @@ void SnmpWorker::Advance()
         TakePosted();
         RemoveFinished();
         DropCancelled();
-        FinishProbes();
-        PlaceWaiting(lock);
-        for (SnmpPooledSession* session : m_pool.All())
-            if (session->stage == SnmpPooledSession::Keying)
-                keying.append(session);
+        m_lifecycle.FinishProbes();
+        int placed = 0;
+        m_lifecycle.PlaceQueued([&] { Breathe(lock, &placed); });
+        keying = m_lifecycle.Keying();
     }
-    // Deriving keys takes long; nobody else touches a session in this stage.
+    // Deriving keys takes long: done without the library's lock.
+    QList<std::optional<SnmpUserKeys>> keys;
     QList<QString> errors;
-    QList<bool> derived;
-    for (SnmpPooledSession* session : std::as_const(keying)) {
+    for (const SnmpPooledSession* session : std::as_const(keying)) {
         QString error;
-        const std::optional<SnmpUserKeys> keys = m_v3.keys->Keys(session->engineId, session->target, &error);
-        if (keys)
-            session->keys = *keys;
-        derived.append(keys.has_value());
+        keys.append(m_v3.keys->Keys(session->engineId, session->target, &error));
         errors.append(error);
     }
     QMutexLocker lock(&SnmpLibrary::Mutex());
-    for (qsizetype i = 0; i < keying.size(); ++i) {
-        SnmpPooledSession* session = keying.at(i);
-        if (derived.at(i)) {
-            session->stage = SnmpPooledSession::WaitingForUser;
-            continue;
-        }
-        FailWaiting(session, FailureReply(session->target, errors.at(i)));
-        Close(session);
-    }
-    OpenKeyed(lock);
-    Tidy();
+    for (qsizetype i = 0; i < keying.size(); ++i)
+        m_lifecycle.Keyed(keying.at(i), keys.at(i), errors.at(i));
+    int sent = 0;
+    m_lifecycle.OpenKeyed([&] { Breathe(lock, &sent); });
+    m_lifecycle.Tidy();
 }
 
 void SnmpWorker::RemoveFinished()
@@ -781,7 +448,7 @@ void SnmpWorker::Poll()
         // The wake descriptor comes first; it has no owner.
         m_polled = {{m_wake, POLLIN, 0}};
         m_owners = {nullptr};
-        for (SnmpPooledSession* session : m_pool.All()) {
+        for (SnmpPooledSession* session : m_lifecycle.Pool().All()) {
             const int socket = session->session ? SnmpSession::Socket(session->session) : -1;
             if (socket >= 0) {
                 m_polled.push_back({socket, POLLIN, 0});
@@ -810,15 +477,16 @@ void SnmpWorker::Poll()
     // Time-outs once per interval, not after every answer.
     if (timeoutsDue) {
         m_timeoutsCheckedMs = m_clock.elapsed();
-        const QList<SnmpPooledSession*> sessions = m_pool.All();
+        const QList<SnmpPooledSession*> sessions = m_lifecycle.Pool().All();
         for (SnmpPooledSession* session : sessions) {
-            if (session->session && (!session->sent.isEmpty() || session->stage == SnmpPooledSession::Probing)) {
+            if (session->session
+                && (!session->sent.isEmpty() || session->CurrentStage() == SnmpPooledSession::Probing)) {
                 snmp_sess_timeout(session->session);
                 Breathe(lock, &done);
             }
         }
     }
-    CloseReplaced();
+    m_lifecycle.CloseReplaced();
 }
 
 void SnmpWorker::ReadAll(QMutexLocker<QMutex>& lock, int* done)
@@ -874,11 +542,9 @@ void SnmpWorker::Deliver()
                 QMutexLocker lock(&SnmpLibrary::Mutex());
                 exchange->request = next;
                 continued = true;
-                SnmpPooledSession* session = m_pool.Current(exchange->key);
-                if (!session || !Usable(session)) {
-                    exchange->session = nullptr;
-                    m_unplaced.append(exchange);
-                    m_moreWork = true;
+                SnmpPooledSession* session = m_lifecycle.Taking(exchange->key);
+                if (!session) {
+                    m_lifecycle.Queue(exchange);
                     return true;
                 }
                 Send(exchange, session);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ISnmpSessionDriver.h"
 #include "SnmpRequest.h"
-#include "SnmpSessionPool.h"
+#include "SnmpSessionLifecycle.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -33,19 +34,15 @@ struct SnmpV3State
 };
 
 // One request session: a thread that keeps a library session open per target, shared by
-// the requests to that target and closed once it has been idle a while, and hands every
-// outcome to the handler. A request to a target whose session is open leaves at once from
-// the submitting thread; anything else (opening, an SNMPv3 agent's engine asked for by a
-// probe, its user's keys derived, the library's user table waited for) is done here.
-// Requests for which no descriptor is left wait until a session closes. The thread polls
-// every `intervalMs` for time-outs. The library's lock is held only for steps that do not
-// wait.
-class SnmpWorker : public QThread
+// the requests to that target (their life cycle is SnmpSessionLifecycle's), reads their
+// sockets and hands every outcome to the handler. A request to a target whose session is
+// open leaves at once from the submitting thread; anything else (opening, an SNMPv3
+// agent's engine asked for by a probe, its user's keys derived, the library's user table
+// waited for) is done here. The thread polls every `intervalMs` for time-outs. The
+// library's lock is held only for steps that do not wait.
+class SnmpWorker : public QThread, private ISnmpSessionDriver
 {
 public:
-    // A session idle this long is closed.
-    static constexpr int DefaultIdleMs = 60000;
-
     SnmpWorker(ISnmpReplyHandler* handler, const SnmpV3State& v3, int intervalMs);
     ~SnmpWorker() override;
 
@@ -53,7 +50,7 @@ public:
     void Submit(const SnmpRequest& request);
     // Any thread: ends the request as failed for `text`, with nothing sent.
     void Fail(const SnmpRequest& request, const QString& text);
-    void SetIdleMs(int idleMs) { m_idleMs = idleMs; }
+    void SetIdleMs(int idleMs) { m_lifecycle.SetIdleMs(idleMs); }
     // Asks the thread to end, without waiting for it.
     void RequestStop();
     // Ends the thread; open requests are dropped unanswered.
@@ -76,34 +73,21 @@ private:
     // Lets the other threads at the library after every few steps of a long hold.
     static void Breathe(QMutexLocker<QMutex>& lock, int* done);
     void AddReply(SnmpExchange* exchange, const SnmpReply& reply);
-    void Send(SnmpExchange* exchange, SnmpPooledSession* session);
-    // The exchange's library request has ended; false when none was out.
-    bool Ended(SnmpExchange* exchange);
-    // The request failed on the session's engine; it goes out again once a probe has
-    // found another.
-    void Reprobe(SnmpExchange* exchange, SnmpPooledSession* session, const SnmpReply& onSameEngine);
-    bool Usable(const SnmpPooledSession* session) const;
-    bool Place(SnmpExchange* exchange, bool* mayOpen);
-    SnmpPooledSession* NewSession(SnmpExchange* exchange, bool* mayOpen);
-    bool MakeRoom();
-    bool WaitForDescriptor();
-    static QString NoDescriptorText();
+    // ISnmpSessionDriver, over the library.
+    int SessionLimit() const override;
+    void* OpenProbe(SnmpPooledSession* session, int retries, QString* error, SnmpSession::Failure* failure) override;
+    void* Open(SnmpPooledSession* session, QString* error, SnmpSession::Failure* failure) override;
+    bool SendProbe(SnmpPooledSession* session, QString* error) override;
+    void Close(void* librarySession) override;
+    void Send(SnmpExchange* exchange, SnmpPooledSession* session) override;
+    void Finish(SnmpExchange* exchange, const SnmpReply& reply) override;
     // Reads every socket until none has a datagram waiting.
     void ReadAll(QMutexLocker<QMutex>& lock, int* done);
     // Reads the sockets the last poll found ready; a session closed since is skipped.
     void ReadReady(QMutexLocker<QMutex>& lock, int* done);
-    void Attach(SnmpExchange* exchange, SnmpPooledSession* session);
-    void MarkClosing(SnmpPooledSession* session);
-    void FailWaiting(SnmpPooledSession* session, const SnmpReply& reply);
-    void Close(SnmpPooledSession* session);
     void Remove(SnmpExchange* exchange);
     void RemoveFinished();
     void DropCancelled();
-    void PlaceWaiting(QMutexLocker<QMutex>& lock);
-    void FinishProbes();
-    void OpenKeyed(QMutexLocker<QMutex>& lock);
-    void CloseReplaced();
-    void Tidy();
 
     // The thread's turns.
     void Advance();
@@ -113,7 +97,6 @@ private:
     ISnmpReplyHandler* m_handler;
     SnmpV3State m_v3;
     int m_intervalMs;
-    std::atomic_int m_idleMs{DefaultIdleMs};
     std::atomic_bool m_stop{false};
     // Stored as run() ends and loaded once wait() has returned. Qt ends a thread under a
     // lock of its own, which the thread sanitizer does not see; without this it would take
@@ -139,12 +122,8 @@ private:
     // Outcomes wait to be handed on.
     std::atomic_bool m_deliveryDue{false};
     // Under SnmpLibrary::Mutex():
-    SnmpSessionPool m_pool;
+    SnmpSessionLifecycle m_lifecycle;
     QSet<SnmpExchange*> m_exchanges;
-    // Waiting for a session, oldest first.
-    QList<SnmpExchange*> m_unplaced;
     // With outcomes to hand on.
     QList<SnmpExchange*> m_deliveries;
-    // A session's agent reported another engine.
-    bool m_engineReported = false;
 };
