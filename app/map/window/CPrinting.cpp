@@ -152,6 +152,9 @@ void CPrinting::PrintCommand()
 
 CPrinting::Result CPrinting::Print()
 {
+    // The main window's title names the configuration; a PDF file shows it as its title.
+    const QWidget* mainWindow = m_kernel ? m_kernel->GetMainWindow() : nullptr;
+    m_printer->setDocName(mainWindow ? mainWindow->windowTitle() : QString());
     if (m_params.paging == 0)
         return PrintOnePage(m_params.visibleAreaOnly != 0);
     return PrintPages(m_params);
@@ -305,12 +308,13 @@ CPrinting::Result CPrinting::PrintOnePage(bool visibleAreaOnly)
     if (pixmap.isNull())
         return Result::TooLarge;
 
+    // The map fills the page, enlarged or shrunk, in its middle.
     const QRectF source = GetSourceRect(visibleAreaOnly);
-    QRectF target(QPointF(0.0, 0.0), source.size());
-    if (target.width() > page.width() || target.height() > page.height()) {
-        const double factor = std::min(page.width() / target.width(), page.height() / target.height());
-        target.setSize(target.size() * factor);
-    }
+    QSizeF fitted = source.size();
+    if (!fitted.isEmpty())
+        fitted.scale(QSizeF(page), Qt::KeepAspectRatio);
+    QRectF target(QPointF(0.0, 0.0), fitted);
+    target.moveCenter(QRectF(QPointF(0.0, 0.0), QSizeF(page)).center());
 
     Render(&pixmap, visibleAreaOnly, target, source);
 
