@@ -70,7 +70,9 @@ void CDialog_Printing::ShowRealPaging()
     double scale = m_ui.m_Spin_AspectRatio->value() / 100.0;
     m_printing->ComputePaging(ReadVisibleAreaOnly(), onePage ? 2 : ReadPaging(), &pagesX, &pagesY, &scale);
     // A given scale is shown as chosen; a computed one is cut to whole percents.
-    const int percent = ReadPaging() == 1 ? m_ui.m_Spin_AspectRatio->value() : int(std::min(scale * 100.0, 1.0e9));
+    int percent = ReadPaging() == 1 ? m_ui.m_Spin_AspectRatio->value() : int(std::min(scale * 100.0, 1.0e9));
+    if (onePage)
+        percent = std::min(percent, 100);
     m_ui.m_Label_Hint->setText(tr("Фактические параметры: %1 x %2 страниц, %3%").arg(pagesX).arg(pagesY).arg(percent));
 }
 

@@ -308,13 +308,12 @@ CPrinting::Result CPrinting::PrintOnePage(bool visibleAreaOnly)
     if (pixmap.isNull())
         return Result::TooLarge;
 
-    // The map fills the page, enlarged or shrunk, in its middle.
     const QRectF source = GetSourceRect(visibleAreaOnly);
-    QSizeF fitted = source.size();
-    if (!fitted.isEmpty())
-        fitted.scale(QSizeF(page), Qt::KeepAspectRatio);
-    QRectF target(QPointF(0.0, 0.0), fitted);
-    target.moveCenter(QRectF(QPointF(0.0, 0.0), QSizeF(page)).center());
+    QRectF target(QPointF(0.0, 0.0), source.size());
+    if (target.width() > page.width() || target.height() > page.height()) {
+        const double factor = std::min(page.width() / target.width(), page.height() / target.height());
+        target.setSize(target.size() * factor);
+    }
 
     Render(&pixmap, visibleAreaOnly, target, source);
 

@@ -15,7 +15,7 @@ class QPrinter;
 
 // One print command of the map shown in the main window: reads the printing choices from
 // the settings when made, writes them back when destroyed. The map is drawn into a picture
-// on a white ground and printed page by page; printed on one page, it fills that page.
+// on a white ground and printed page by page, never enlarged to fit a page.
 class CPrinting
 {
 public:

@@ -41,7 +41,6 @@ public:
     {
         ++paints;
         drawnScale = painter->worldTransform().m11();
-        drawnRect = painter->worldTransform().mapRect(rect());
         if (option->state & QStyle::State_Selected)
             ++selectedPaints;
         QGraphicsRectItem::paint(painter, option, widget);
@@ -51,8 +50,6 @@ public:
     int selectedPaints = 0;
     // Horizontal scale of the last drawing, from map to picture.
     double drawnScale = 0.0;
-    // Where the last drawing put the item in the picture.
-    QRectF drawnRect;
 };
 
 // The main window as printing sees it: a view named "graphicsView" on a scene.
@@ -198,8 +195,6 @@ private slots:
     void printToPdf();
     void pictureScale_data();
     void pictureScale();
-    void onePageFillsThePage_data();
-    void onePageFillsThePage();
     void titledByTheMainWindow();
     void selectionNotPrintedAndRestored();
     void refusedOrFailed_data();
@@ -477,7 +472,7 @@ void TestPrinting::pictureScale_data()
     QTest::addColumn<int>("pagesY");
     QTest::addColumn<double>("drawnScale");
 
-    QTest::newRow("one page, small map enlarged") << QSizeF(0.5, 0.25) << 0 << 1.0 << 1 << 1 << 2.0;
+    QTest::newRow("one page, small map at its own size") << QSizeF(0.5, 0.25) << 0 << 1.0 << 1 << 1 << 1.0;
     QTest::newRow("one page, wide map shrunk by the width") << QSizeF(4.0, 1.0) << 0 << 1.0 << 1 << 1 << 0.25;
     QTest::newRow("one page, tall map shrunk by the height") << QSizeF(2.0, 4.0) << 0 << 1.0 << 1 << 1 << 0.25;
     QTest::newRow("given scale") << QSizeF(0.5, 0.5) << 1 << 2.0 << 1 << 1 << 2.0;
@@ -499,45 +494,6 @@ void TestPrinting::pictureScale()
     printing.SetParams(RowParams());
     QCOMPARE(printing.PrintTo(printer.get()), CPrinting::Result::Printed);
     QVERIFY(qAbs(item->drawnScale - drawnScale) < 0.01);
-}
-
-void TestPrinting::onePageFillsThePage_data()
-{
-    QTest::addColumn<QSizeF>("mapInPages");
-    // Where the map lands, in parts of the page.
-    QTest::addColumn<QRectF>("onPage");
-
-    QTest::newRow("small wide map fills the width") << QSizeF(0.5, 0.25) << QRectF(0.0, 0.25, 1.0, 0.5);
-    QTest::newRow("small tall map fills the height") << QSizeF(0.1, 0.4) << QRectF(0.375, 0.0, 0.25, 1.0);
-    QTest::newRow("large map shrunk to the width") << QSizeF(4.0, 1.0) << QRectF(0.0, 0.375, 1.0, 0.25);
-    QTest::newRow("map of the page's shape") << QSizeF(0.2, 0.2) << QRectF(0.0, 0.0, 1.0, 1.0);
-}
-
-void TestPrinting::onePageFillsThePage()
-{
-    QFETCH(QSizeF, mapInPages);
-    QFETCH(QRectF, onPage);
-    PrintFixture fixture;
-    const auto printer = PdfPrinter(ScratchFile(QStringLiteral("fill.pdf")));
-    const QSize page = PageOf(*printer);
-    SelectionProbe* item =
-        fixture.SetMap(QSizeF(mapInPages.width() * page.width(), mapInPages.height() * page.height()));
-
-    CPrinting printing(&fixture.kernel);
-    QCOMPARE(printing.PrintTo(printer.get()), CPrinting::Result::Printed);
-    const QRectF want(onPage.x() * page.width(), onPage.y() * page.height(), onPage.width() * page.width(),
-                      onPage.height() * page.height());
-    const QRectF drawn = item->drawnRect;
-    for (const auto& [got, expected] :
-         {std::pair(drawn.left(), want.left()), std::pair(drawn.top(), want.top()),
-          std::pair(drawn.right(), want.right()), std::pair(drawn.bottom(), want.bottom())}) {
-        if (qAbs(got - expected) > 1.0)
-            QFAIL(qPrintable(QStringLiteral("drawn at %1, %2 %3 x %4")
-                                 .arg(drawn.x())
-                                 .arg(drawn.y())
-                                 .arg(drawn.width())
-                                 .arg(drawn.height())));
-    }
 }
 
 void TestPrinting::titledByTheMainWindow()
@@ -659,8 +615,8 @@ void TestPrinting::dialogShowsRealPaging_data()
     QTest::addColumn<int>("pagesY");
     QTest::addColumn<QString>("hint");
 
-    QTest::newRow("small map on one page is enlarged")
-        << QSizeF(0.5, 0.25) << "m_Radio_OnePage" << 100 << 1 << 1 << "Фактические параметры: 1 x 1 страниц, 200%";
+    QTest::newRow("small map on one page says 100 %")
+        << QSizeF(0.5, 0.25) << "m_Radio_OnePage" << 100 << 1 << 1 << "Фактические параметры: 1 x 1 страниц, 100%";
     QTest::newRow("large map on one page is shrunk")
         << QSizeF(4.0, 1.0) << "m_Radio_OnePage" << 100 << 1 << 1 << "Фактические параметры: 1 x 1 страниц, 25%";
     QTest::newRow("scale 150 %") << QSizeF(1.0, 0.5) << "m_Radio_AspectRatio" << 150 << 1 << 1
