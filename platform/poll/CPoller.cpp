@@ -231,6 +231,10 @@ QList<QVariant> CPoller::BadPollReason(const PollTarget& target)
 {
     if (target.pollType != PollTypeSnmp)
         return {};
+    // An empty community is what a configuration copied without its secrets leaves.
+    if (target.readVersion != ItemParams::SnmpV3 && target.readCommunity.isEmpty())
+        return {tr("Сообщество для чтения не задано: задайте его в параметрах устройства. Конфигурация, "
+                   "скопированная с другого компьютера, загружается без сообществ и паролей.")};
     switch (SnmpV3Passwords::Check(target.readVersion == ItemParams::SnmpV3, target.authProtocol, target.privProtocol,
                                    target.authPassword, target.privPassword)) {
     case SnmpV3Passwords::AuthTooShort:

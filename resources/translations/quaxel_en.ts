@@ -892,6 +892,10 @@ Open it in any web browser.</translation>
         <source>Пароль шифрования данных SNMPv3 короче %1 символов: задайте в параметрах устройства пароль не короче %1 символов.</source>
         <translation>The SNMPv3 privacy password is shorter than %1 characters: give the device a password of at least %1 characters in its parameters.</translation>
     </message>
+    <message>
+        <source>Сообщество для чтения не задано: задайте его в параметрах устройства. Конфигурация, скопированная с другого компьютера, загружается без сообществ и паролей.</source>
+        <translation>The read community is not set: enter it in the device&apos;s parameters. A configuration copied from another computer loads without its communities and passwords.</translation>
+    </message>
 </context>
 <context>
     <name>CSMIData</name>

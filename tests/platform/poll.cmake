@@ -17,5 +17,6 @@ quaxel_add_fuzzer(fuzz_icmpreply
   CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/poll/corpus/icmpreply" RUNS 50000)
 
 quaxel_add_qtest(tst_pollendtoend SOURCES poll/tst_pollendtoend.cpp
-  LIBS quaxel_stagedprogram quaxel_map_window quaxel_map_model quaxel_kernel_accounts LABELS poll snmp)
-add_dependencies(tst_pollendtoend Chronda Poller quaxel_stage)
+  LIBS quaxel_stagedprogram quaxel_map_window quaxel_map_model quaxel_kernel_accounts quaxel_config_core
+  LABELS poll snmp)
+add_dependencies(tst_pollendtoend Chronda Poller Configuration quaxel_stage)

@@ -8,6 +8,7 @@
 #include "CScene.h"
 #include "CShownMap.h"
 #include "CVirtualObject.h"
+#include "FreePlace.h"
 #include "GraphicsItemType.h"
 #include "IItemsContainerHost.h"
 #include "IKernel.h"
@@ -156,7 +157,12 @@ void CItemsContainer::AddItemInteractive()
     m_treeModel->AddItem(shown, added);
     if (CItemsTreeView* view = m_host->GetTreeView())
         view->expand(m_treeModel->IndexOf(shown));
-    added->ShowOnScene(m_scene);
+    // Placed once its picture and label are final, beside the items already around the centre.
+    QGraphicsPixmapItem* picture = added->GetPictureItem();
+    QGraphicsView* view = m_host->GetGraphicsView();
+    const QRectF visible = view ? view->mapToScene(view->viewport()->rect()).boundingRect() : QRectF();
+    picture->setPos(FreePlace::Find(picture, m_scene, GetSceneBackgroundItem(), GetViewCenter(), visible));
+    added->ShowOnScene(m_scene, false);
     if (shown == m_root)
         ShowContainer(added, false);
     SetModified();

@@ -152,6 +152,9 @@ void CPrinting::PrintCommand()
 
 CPrinting::Result CPrinting::Print()
 {
+    // The main window's title names the configuration; a PDF file shows it as its title.
+    const QWidget* mainWindow = m_kernel ? m_kernel->GetMainWindow() : nullptr;
+    m_printer->setDocName(mainWindow ? mainWindow->windowTitle() : QString());
     if (m_params.paging == 0)
         return PrintOnePage(m_params.visibleAreaOnly != 0);
     return PrintPages(m_params);

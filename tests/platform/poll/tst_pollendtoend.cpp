@@ -1,21 +1,26 @@
-// The whole program with the poll and events log plug-ins loaded from its folder: a device
-// whose agent stops answering is shown bad on the map and in the log, and good again once
-// the agent answers; accepting a device's dialog checks it at once.
+// The whole program with the poll, events log and configuration plug-ins loaded from its
+// folder: a device whose agent stops answering is shown bad on the map and in the log, and
+// good again once the agent answers; accepting a device's dialog checks it at once.
 #include "CItem.h"
 #include "CMainWindow.h"
+#include "ConfigStorage.h"
 #include "IEventTypes.h"
 #include "IItemsContainer.h"
 #include "ISMIData.h"
 #include "ISNMP.h"
 #include "ISettings.h"
 #include "ModalBoxAnswerer.h"
+#include "SecretStore.h"
 #include "SnmpAgent.h"
 #include "StagedProgram.h"
 #include "TestPaths.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -84,6 +89,8 @@ private slots:
     void checkAfterTheDialog_data();
     void checkAfterTheDialog();
     void shortV3PasswordNamedInTheEvent();
+    // Last: it opens another configuration.
+    void copiedConfigurationNamesLostCommunity();
 
 private:
     // `adjust` changes the device's parameters before it is made.
@@ -99,8 +106,9 @@ private:
 void TestPollEndToEnd::initTestCase()
 {
     QVERIFY2(m_agent.Start(), "snmpd did not start");
-    const QString folder = StagedProgram::MakeFolder(QStringLiteral("poll-e2e"),
-                                                     {QStringLiteral("Chronda.so"), QStringLiteral("Poller.so")});
+    const QString folder = StagedProgram::MakeFolder(
+        QStringLiteral("poll-e2e"),
+        {QStringLiteral("Chronda.so"), QStringLiteral("Poller.so"), QStringLiteral("Configuration.so")});
     QVERIFY(!folder.isEmpty());
     CopyFolder(TestPaths::StageDir() + QStringLiteral("/MIBs"), folder + QStringLiteral("/MIBs"));
 
@@ -230,6 +238,52 @@ void TestPollEndToEnd::shortV3PasswordNamedInTheEvent()
     QTRY_COMPARE_WITH_TIMEOUT(Rows(current, name).size(), 1, WaitMs);
     const QString row = Rows(current, name).first();
     QVERIFY2(row.startsWith(QStringLiteral("Нет|") + BadText) && row.contains(reason), qPrintable(row));
+}
+
+// A configuration copied to another computer opens without its secrets: the SNMPv2c device
+// that answered before is then asked with no community, and its bad poll event says so.
+void TestPollEndToEnd::copiedConfigurationNamesLostCommunity()
+{
+    QAbstractItemView* current = StagedProgram::PageView(m_window.get(), QStringLiteral("Текущие события"));
+    const QString name = QStringLiteral("copied-v2c");
+    AddDevice(name, 2, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(Rows(current, name), QStringList{QStringLiteral("Нет|") + GoodText}, WaitMs);
+
+    const auto trigger = [this](const char* action, const QString& path) {
+        auto* found = m_window->findChild<QAction*>(QLatin1String(action), Qt::FindDirectChildrenOnly);
+        QVERIFY2(found, action);
+        found->setText(path);
+        found->trigger();
+    };
+    const QString saved = QDir(TestPaths::Scratch()).filePath(QStringLiteral("poll-saved.qxc"));
+    const QString copied = QDir(TestPaths::Scratch()).filePath(QStringLiteral("poll-copied.qxc"));
+    trigger("Action_SaveConfig_Silent", saved);
+    QVERIFY(QFile::copy(saved, copied));
+    // This user's store loses the file's entry: as on the computer the file was copied to.
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QUuid id(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("secretsId")).toString());
+    QVERIFY(!id.isNull());
+    QString error;
+    QVERIFY2(SecretStore().Remove(ConfigStorage::SecretKey(id), &error), qPrintable(error));
+
+    // The box that names what the store lacks is answered.
+    m_answerer.AnswerBoxes(QMessageBox::Ok);
+    const qsizetype boxes = m_answerer.SeenBoxes().size();
+    trigger("Action_LoadConfig_Silent", copied);
+    QCOMPARE(m_answerer.SeenBoxes().size(), boxes + 1);
+    QVERIFY2(m_answerer.SeenBoxes().last().text.contains(QStringLiteral("«copied-v2c» (127.0.0.1)")),
+             qPrintable(m_answerer.SeenBoxes().last().text));
+    const QString reason = QStringLiteral("Сообщество для чтения не задано: задайте его в параметрах устройства. "
+                                          "Конфигурация, скопированная с другого компьютера, загружается без "
+                                          "сообществ и паролей.");
+    const auto told = [&] {
+        const QStringList rows = Rows(current, name);
+        return std::any_of(rows.cbegin(), rows.cend(), [&](const QString& row) {
+            return row.startsWith(QStringLiteral("Нет|") + BadText) && row.contains(reason);
+        });
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(told(), qPrintable(Rows(current, name).join(QLatin1Char('\n'))), WaitMs);
 }
 
 QTEST_MAIN(TestPollEndToEnd)

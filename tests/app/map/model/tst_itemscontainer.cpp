@@ -50,6 +50,8 @@ private slots:
     void eventCountIgnoresUidZero();
     void interactiveCreation_data();
     void interactiveCreation();
+    void newItemsSideBySide_data();
+    void newItemsSideBySide();
     void editItem();
     void activation();
     void selectByUid();
@@ -430,6 +432,71 @@ void TestItemsContainer::interactiveCreation()
     item->ShowContextMenu(QPoint());
     QCOMPARE(map.host.shownMenus,
              QStringList{type == 0 ? QStringLiteral("containerContextMenu") : QStringLiteral("apparatContextMenu")});
+}
+
+void TestItemsContainer::newItemsSideBySide_data()
+{
+    // The map view takes the window's lower half.
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("standing");
+    QTest::addColumn<int>("added");
+
+    const QSize desktop(900, 900);
+    QTest::newRow("six devices") << desktop << "D" << 0 << 6;
+    QTest::newRow("labels wider than the pictures") << desktop << "Коммутатор доступа, этаж" << 0 << 4;
+    QTest::newRow("beside an item at the centre") << desktop << "D" << 1 << 4;
+    QTest::newRow("a low view fills its row") << QSize(900, 420) << "D" << 0 << 5;
+}
+
+void TestItemsContainer::newItemsSideBySide()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, name);
+    QFETCH(int, standing);
+    QFETCH(int, added);
+    MapFixture map;
+    map.host.window.resize(window);
+    map.host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map.host.window));
+    QGraphicsView* view = map.host.view;
+    IItem* root = map.container->GetRootItem();
+    const auto centre = [view] { return view->mapToScene(view->viewport()->rect().center()); };
+    for (int i = 0; i < standing; ++i)
+        map.Add(root, 1, name, centre());
+    int made = 0;
+    map.host.itemDialog = [&](CItem* item) {
+        item->SetName(name + QString::number(++made));
+        return true;
+    };
+    // The picture with its label, where each item stands on the map.
+    const auto footprint = [](IItem* item) {
+        return item->GetPictureItem()->sceneBoundingRect() | item->GetLabelItem()->sceneBoundingRect();
+    };
+    QList<QRectF> placed;
+    for (int i = 0; i < added; ++i) {
+        const QPointF middle = centre();
+        map.container->AddItemInteractive();
+        placed.append(footprint(root->GetChild(root->GetChildCount() - 1)));
+        if (i == 0 && standing == 0)
+            QVERIFY(QLineF(placed.first().center(), middle).length() < 1.0);
+    }
+    QCOMPARE(root->GetChildCount(), standing + added);
+
+    QList<QRectF> all;
+    for (int i = 0; i < root->GetChildCount(); ++i)
+        all.append(footprint(root->GetChild(i)));
+    for (int i = 0; i < all.size(); ++i)
+        for (int j = i + 1; j < all.size(); ++j)
+            if (all[i].intersects(all[j]))
+                QFAIL(qPrintable(QStringLiteral("items %1 and %2 overlap").arg(i).arg(j)));
+    // All in view, none further from the centre than two items and their gaps.
+    const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect();
+    for (const QRectF& rect : std::as_const(placed)) {
+        QVERIFY(visible.contains(rect));
+        QVERIFY(qAbs(rect.center().x() - centre().x()) <= 2.5 * rect.width());
+        QVERIFY(qAbs(rect.center().y() - centre().y()) <= 2.5 * rect.height());
+    }
 }
 
 void TestItemsContainer::editItem()

@@ -105,6 +105,49 @@ int CountPdfPages(const QString& path)
     return int(QString::fromLatin1(file.readAll()).count(page));
 }
 
+// The title in a PDF file's document information: a literal string, UTF-16 after its byte order mark.
+QString PdfTitle(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("<unreadable>");
+    const QByteArray pdf = file.readAll();
+    qsizetype at = pdf.indexOf("/Title");
+    if (at < 0)
+        return QStringLiteral("<no title>");
+    at = pdf.indexOf('(', at);
+    QByteArray bytes;
+    int depth = 0;
+    for (qsizetype i = at + 1; i < pdf.size(); ++i) {
+        char c = pdf[i];
+        if (c == '\\') {
+            c = pdf[++i];
+            if (c >= '0' && c <= '7') {
+                int code = 0;
+                for (int n = 0; n < 3 && pdf[i] >= '0' && pdf[i] <= '7'; ++n, ++i)
+                    code = code * 8 + (pdf[i] - '0');
+                --i;
+                c = char(code);
+            } else if (c == 'n') {
+                c = '\n';
+            } else if (c == 'r') {
+                c = '\r';
+            }
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && depth-- == 0) {
+            break;
+        }
+        bytes.append(c);
+    }
+    if (!bytes.startsWith("\xFE\xFF"))
+        return QString::fromLatin1(bytes);
+    QString text;
+    for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
+        text.append(QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1]))));
+    return text;
+}
+
 QString ScratchFile(const QString& name)
 {
     const QString path = QDir(TestPaths::Scratch()).filePath(name);
@@ -152,6 +195,7 @@ private slots:
     void printToPdf();
     void pictureScale_data();
     void pictureScale();
+    void titledByTheMainWindow();
     void selectionNotPrintedAndRestored();
     void refusedOrFailed_data();
     void refusedOrFailed();
@@ -450,6 +494,24 @@ void TestPrinting::pictureScale()
     printing.SetParams(RowParams());
     QCOMPARE(printing.PrintTo(printer.get()), CPrinting::Result::Printed);
     QVERIFY(qAbs(item->drawnScale - drawnScale) < 0.01);
+}
+
+void TestPrinting::titledByTheMainWindow()
+{
+    const QString title = QStringLiteral("Склад (2) - Zelvane Quaxel");
+    for (int paging : {0, 1}) {
+        PrintFixture fixture;
+        fixture.window.setWindowTitle(title);
+        fixture.SetMap(QSizeF(120, 80));
+        const QString path = ScratchFile(QStringLiteral("titled.pdf"));
+        const auto printer = PdfPrinter(path);
+        CPrinting printing(&fixture.kernel);
+        PrintingParams params;
+        params.paging = paging;
+        printing.SetParams(params);
+        QCOMPARE(printing.PrintTo(printer.get()), CPrinting::Result::Printed);
+        QCOMPARE(PdfTitle(path), title);
+    }
 }
 
 void TestPrinting::selectionNotPrintedAndRestored()
