@@ -567,19 +567,21 @@ void CItemsContainer::ShowCurrentContainer()
     else
         m_scene->setSceneRect(showing);
     const QList<QPointer<QWidget>> held = m_scene->HoldViewUpdates();
+    // Everything that came back where it stood lies within the scene's rectangle already.
+    QRectF placed;
     if (again) {
         m_shownMap.ShowAgain(shown, m_scene);
     } else {
         m_scene->PrepareIndexFor(GraphicsItemCount(shown));
-        m_shownMap.ShowOnEmptyScene(shown, m_scene);
+        m_shownMap.ShowOnEmptyScene(shown, m_scene, &placed);
     }
-    CVirtualObject::PlaceOnScheme(shown, m_scene);
+    placed |= CVirtualObject::PlaceOnScheme(shown, m_scene);
     // Links already standing there are not laid again by PlaceOnScheme.
     if (again) {
         CVirtualObject::RelayLinksTo(shown, m_scene);
         m_scene->SetViewsSceneRect(QRectF());
     } else {
-        m_scene->setSceneRect(QRectF());
+        m_scene->FollowItems(placed);
     }
     CScene::ReleaseViewUpdates(held);
     m_scene->LoadBackground(shown->GetMapFile());
