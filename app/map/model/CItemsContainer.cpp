@@ -244,8 +244,10 @@ void CItemsContainer::DeleteAll()
     // Everything goes: the map's graphics leave the scene at once, in the order the scene
     // holds them, instead of one by one as their items die.
     m_scene->RemoveItems(CShownMap::ItemsInOrder(LastShownContainer()));
-    RemoveAllBelowRoot(true);
+    // The root is shown once all is gone, not first with the networks about to go.
     m_shownContainer = m_treeModel->IndexOf(m_root);
+    RemoveAllBelowRoot(true);
+    ShowCurrentContainer();
     // A new map: the earlier one's history names items that are gone, or, worse, items of
     // the next map that take the same UIDs.
     m_host->ClearHistory();
