@@ -1,5 +1,6 @@
 #include "CItemsContainer.h"
 
+#include "CFarViewPicture.h"
 #include "CItem.h"
 #include "CItemTreeModel.h"
 #include "CItemsTreeView.h"
@@ -647,6 +648,8 @@ void CItemsContainer::ApplyZoom()
     view->translate(old.dx(), old.dy());
     view->scale(shown->GetScale(), shown->GetScale());
     m_scene->SetViewScale(shown->GetScale());
+    if (!view->findChild<CFarViewPicture*>(QString(), Qt::FindDirectChildrenOnly))
+        new CFarViewPicture(view, m_scene);
 }
 
 bool CItemsContainer::OnGuiThread(const std::function<void()>& call)
