@@ -50,6 +50,23 @@ QStringList Snapshot(QGraphicsScene* scene)
     return lines;
 }
 
+struct TwoMaps
+{
+    CItem* net;
+    CItem* other;
+    QList<CItem*> devices;
+};
+
+// Networks N and Other under the root, and six devices on N in two rows of three.
+TwoMaps AddTwoMaps(MapFixture* map)
+{
+    IItem* root = map->container->GetRootItem();
+    TwoMaps maps{map->Add(root, 0, QStringLiteral("N")), map->Add(root, 0, QStringLiteral("Other")), {}};
+    for (int i = 0; i < 6; ++i)
+        maps.devices << map->Add(maps.net, 1, QStringLiteral("D%1").arg(i), QPointF((i % 3) * 200.0, (i / 3) * 200.0));
+    return maps;
+}
+
 // Changes the map of the six devices as the test row names it.
 void Change(const QString& change, MapFixture* map, CItem* net, QList<CItem*>* devices)
 {
@@ -85,12 +102,10 @@ void TestMapShowing::showAgainMatchesFreshShowing()
 {
     QFETCH(QString, change);
     MapFixture map;
-    IItem* root = map.container->GetRootItem();
-    CItem* net = map.Add(root, 0, QStringLiteral("N"));
-    CItem* other = map.Add(root, 0, QStringLiteral("Other"));
-    QList<CItem*> devices;
-    for (int i = 0; i < 6; ++i)
-        devices << map.Add(net, 1, QStringLiteral("D%1").arg(i), QPointF((i % 3) * 200.0, (i / 3) * 200.0));
+    TwoMaps maps = AddTwoMaps(&map);
+    CItem* net = maps.net;
+    CItem* other = maps.other;
+    QList<CItem*>& devices = maps.devices;
     CItem* far = map.Add(other, 1, QStringLiteral("Far"), QPointF(50, 50));
     map.container->CreateLink(devices.at(0), devices.at(1), QString(), nullptr);
     map.container->CreateLink(devices.at(2), far, QString(), nullptr);
@@ -261,12 +276,10 @@ void TestMapShowing::sceneRectGrowsWithItems()
     QFETCH(bool, whileShown);
     QFETCH(bool, atOnce);
     MapFixture map;
-    IItem* root = map.container->GetRootItem();
-    CItem* net = map.Add(root, 0, QStringLiteral("N"));
-    CItem* other = map.Add(root, 0, QStringLiteral("Other"));
-    QList<CItem*> devices;
-    for (int i = 0; i < 6; ++i)
-        devices << map.Add(net, 1, QStringLiteral("D%1").arg(i), QPointF((i % 3) * 200.0, (i / 3) * 200.0));
+    TwoMaps maps = AddTwoMaps(&map);
+    CItem* net = maps.net;
+    CItem* other = maps.other;
+    QList<CItem*>& devices = maps.devices;
     const QList<KnobRecord> knobs{KnobRecord{-1, QPointF(300, 100)}};
     const QList<SegmentRecord> segments{SegmentRecord{qint64(devices.at(0)->GetUID()), -1, LinkParams{}},
                                         SegmentRecord{-1, qint64(devices.at(4)->GetUID()), LinkParams{}}};
