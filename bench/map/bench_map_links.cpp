@@ -170,7 +170,7 @@ int RunAll(int rounds)
     };
     for (std::size_t i = 0; i < MapPaint::ZoomLevels.size(); ++i)
         rows.append({"view 1600x1000, zoom " + QByteArray::number(MapPaint::ZoomLevels[i], 'f', 2),
-                     "paint_fps_" + QByteArray::number(int(i)), "frames/s", true, i == 0 ? 15.0 : 30.0, 0.0, 0.0});
+                     "paint_fps_" + QByteArray::number(int(i)), "frames/s", true, 30.0, 0.0, 0.0});
     rows.append({{"into the small network", "into_ms", "ms", false, 0.0, 0.0, 0.0},
                  {"back to the map", "back_ms", "ms", false, 60.0, 11.0, 0.0},
                  {"deleting all", "delete_all_ms", "ms", false, 0.0, 12.0, 0.0},

@@ -1,5 +1,6 @@
 #include "CItemsContainer.h"
 
+#include "CFarViewPicture.h"
 #include "CItem.h"
 #include "CItemTreeModel.h"
 #include "CItemsTreeView.h"
@@ -250,8 +251,10 @@ void CItemsContainer::DeleteAll()
     // Everything goes: the map's graphics leave the scene at once, in the order the scene
     // holds them, instead of one by one as their items die.
     m_scene->RemoveItems(CShownMap::ItemsInOrder(LastShownContainer()));
-    RemoveAllBelowRoot(true);
+    // The root is shown once all is gone, not first with the networks about to go.
     m_shownContainer = m_treeModel->IndexOf(m_root);
+    RemoveAllBelowRoot(true);
+    ShowCurrentContainer();
     // A new map: the earlier one's history names items that are gone, or, worse, items of
     // the next map that take the same UIDs.
     m_host->ClearHistory();
@@ -573,19 +576,21 @@ void CItemsContainer::ShowCurrentContainer()
     else
         m_scene->setSceneRect(showing);
     const QList<QPointer<QWidget>> held = m_scene->HoldViewUpdates();
+    // Everything that came back where it stood lies within the scene's rectangle already.
+    QRectF placed;
     if (again) {
         m_shownMap.ShowAgain(shown, m_scene);
     } else {
         m_scene->PrepareIndexFor(GraphicsItemCount(shown));
-        m_shownMap.ShowOnEmptyScene(shown, m_scene);
+        m_shownMap.ShowOnEmptyScene(shown, m_scene, &placed);
     }
-    CVirtualObject::PlaceOnScheme(shown, m_scene);
+    placed |= CVirtualObject::PlaceOnScheme(shown, m_scene);
     // Links already standing there are not laid again by PlaceOnScheme.
     if (again) {
         CVirtualObject::RelayLinksTo(shown, m_scene);
         m_scene->SetViewsSceneRect(QRectF());
     } else {
-        m_scene->setSceneRect(QRectF());
+        m_scene->FollowItems(placed);
     }
     CScene::ReleaseViewUpdates(held);
     m_scene->LoadBackground(shown->GetMapFile());
@@ -649,6 +654,8 @@ void CItemsContainer::ApplyZoom()
     view->translate(old.dx(), old.dy());
     view->scale(shown->GetScale(), shown->GetScale());
     m_scene->SetViewScale(shown->GetScale());
+    if (!view->findChild<CFarViewPicture*>(QString(), Qt::FindDirectChildrenOnly))
+        new CFarViewPicture(view, m_scene);
 }
 
 bool CItemsContainer::OnGuiThread(const std::function<void()>& call)

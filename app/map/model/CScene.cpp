@@ -2,6 +2,7 @@
 
 #include "CItem.h"
 #include "CKnob.h"
+#include "CSceneBounds.h"
 #include "GraphicsItemType.h"
 #include "IEditState.h"
 #include "IItemsContainer.h"
@@ -39,6 +40,7 @@ CScene::CScene(IItemsContainer* container, IEditState* editState, QMenu* sceneMe
     , m_container(container)
     , m_editState(editState)
     , m_sceneMenu(sceneMenu)
+    , m_bounds(new CSceneBounds(this))
 {
     // Views then learn of changes from the rectangles the scene reports changed, as Qt
     // has them do once anything is connected to changed(). Otherwise Qt keeps, for every
@@ -80,7 +82,12 @@ int CScene::GetMode() const
 void CScene::UpdateSceneRect()
 {
     if (m_background)
-        setSceneRect(itemsBoundingRect().united(m_background->boundingRect()));
+        m_bounds->Hold(itemsBoundingRect().united(m_background->boundingRect()));
+}
+
+void CScene::FollowItems(const QRectF& itemsBounds)
+{
+    m_bounds->Follow(itemsBounds);
 }
 
 void CScene::SetBackgroundPixmap(const QPixmap* pixmap)

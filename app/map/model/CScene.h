@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 
+class CSceneBounds;
 class IEditState;
 class IItemsContainer;
 class QGraphicsLineItem;
@@ -36,6 +37,9 @@ public:
 
     int GetMode() const;
     void UpdateSceneRect();
+    // The scene's rectangle follows its items again, every one of which lies within
+    // itemsBounds; it grows as they come and move, as Qt's own would.
+    void FollowItems(const QRectF& itemsBounds);
     void SetBackgroundPixmap(const QPixmap* pixmap);
     void LoadBackground(const QString& fileName);
     void ScrollViewBy(int dx, int dy);
@@ -142,6 +146,7 @@ private:
     IEditState* m_editState;
     QMenu* m_sceneMenu;
     QGraphicsPixmapItem* m_background = nullptr;
+    CSceneBounds* m_bounds;
     qint64 m_currentEndId = 0;
     qint64 m_nextKnobId = -1;
     QList<KnobRecord> m_knobRecords;

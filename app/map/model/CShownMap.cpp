@@ -69,6 +69,31 @@ QList<QGraphicsItem*> CShownMap::ItemsInOrder(IItem* container)
     return order;
 }
 
+void CShownMap::Unite(QRectF* bounds, const QGraphicsItem* item, const QGraphicsScene* scene)
+{
+    if (!item || item->scene() != scene)
+        return;
+    *bounds |= item->sceneBoundingRect();
+    for (const QGraphicsItem* child : item->childItems())
+        Unite(bounds, child, scene);
+}
+
+QRectF CShownMap::ChildBounds(IItem* child, const QGraphicsScene* scene)
+{
+    QRectF bounds;
+    Unite(&bounds, child->GetPictureItem(), scene);
+    QList<ILink*> links;
+    child->GetLinks(&links);
+    for (ILink* link : std::as_const(links)) {
+        auto* joined = static_cast<CLink*>(link);
+        for (const LinkSegment* segment : joined->GetSegments())
+            Unite(&bounds, segment, scene);
+        for (const CKnob* knob : joined->GetKnobs())
+            Unite(&bounds, knob, scene);
+    }
+    return bounds;
+}
+
 bool CShownMap::IsUnchanged(IItem* container) const
 {
     return m_shown && container && container->GetUID() == m_uid && CScene::ContentGeneration() == m_generation
@@ -148,7 +173,7 @@ CShownMap::Placement CShownMap::PlacementOf(IItem* child)
     return {picture, picture->sceneBoundingRect(), picture->pixmap().cacheKey()};
 }
 
-void CShownMap::ShowOnEmptyScene(IItem* container, CScene* scene) const
+void CShownMap::ShowOnEmptyScene(IItem* container, CScene* scene, QRectF* placedBounds) const
 {
     // Beyond this many pictures placed anew, the rest are placed without looking.
     constexpr qsizetype MovedLimit = 64;
@@ -167,8 +192,11 @@ void CShownMap::ShowOnEmptyScene(IItem* container, CScene* scene) const
                                    [&now](const QRectF& other) { return other.intersects(now.rect); });
         }
         child->ShowOnScene(scene, place);
-        if (place && before)
+        if (!place)
+            continue;
+        if (before)
             moved.append(child->GetPictureItem()->sceneBoundingRect());
+        *placedBounds |= ChildBounds(child, scene);
     }
 }
 

@@ -7,6 +7,7 @@
 class CScene;
 class IItem;
 class QGraphicsItem;
+class QGraphicsScene;
 
 // What the last showing put on the scene. Taking a large map's graphics off a scene
 // and putting them back costs far more than looking at them, so a map shown again
@@ -21,6 +22,8 @@ public:
     // then the pictures standing for items of other maps linked to the children, each
     // followed by its links to them. Only items that exist are listed.
     static QList<QGraphicsItem*> ItemsInOrder(IItem* container);
+    // The bounds of what stands on scene of item and its children.
+    static void Unite(QRectF* bounds, const QGraphicsItem* item, const QGraphicsScene* scene);
 
     // Whether container was shown last and nothing of the map's content changed since.
     bool IsUnchanged(IItem* container) const;
@@ -33,7 +36,9 @@ public:
     // Puts container's children on scene, emptied of other pictures, in row order, each
     // picture placed clear of those before it. A picture that stands as the container's last
     // showing left it, away from any picture placed anew, overlaps none of them already.
-    void ShowOnEmptyScene(IItem* container, CScene* scene) const;
+    // Unites into placedBounds the bounds of the pictures placed anew and of their links:
+    // everything else stands where that last showing left it.
+    void ShowOnEmptyScene(IItem* container, CScene* scene, QRectF* placedBounds) const;
     // Called once a showing of container ended; after ShowAgain the pictures' rectangles
     // are known already.
     void Record(IItem* container, bool shownAgain);
@@ -47,6 +52,8 @@ private:
         qint64 pixmap = 0;
     };
     static Placement PlacementOf(IItem* child);
+    // The bounds of child's picture and label and of its links, as they stand on scene.
+    static QRectF ChildBounds(IItem* child, const QGraphicsScene* scene);
 
     bool m_shown = false;
     quint64 m_uid = 0;

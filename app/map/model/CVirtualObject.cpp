@@ -1,13 +1,16 @@
 #include "CVirtualObject.h"
 
 #include "CItem.h"
+#include "CKnob.h"
 #include "CLink.h"
 #include "CScene.h"
+#include "CShownMap.h"
 #include "ElidedName.h"
 #include "GraphicsItemType.h"
 #include "IItemsContainer.h"
 #include "IKernel.h"
 #include "ItemParams.h"
+#include "LinkSegment.h"
 #include "PlainToolTip.h"
 
 #include <QGraphicsScene>
@@ -113,10 +116,11 @@ MyGraphicsTextItem* CVirtualObject::GetLabel()
     return &m_label;
 }
 
-void CVirtualObject::PlaceOnScheme(IItem* container, QGraphicsScene* scene)
+QRectF CVirtualObject::PlaceOnScheme(IItem* container, QGraphicsScene* scene)
 {
+    QRectF placed;
     if (!container || !scene)
-        return;
+        return placed;
     s_currentScheme = container;
     // The children are told by their parent, the far items by a set: a large map has
     // thousands of each.
@@ -138,8 +142,10 @@ void CVirtualObject::PlaceOnScheme(IItem* container, QGraphicsScene* scene)
     }
     for (IItem* far : std::as_const(farItems)) {
         auto* owner = static_cast<CItem*>(far);
-        if (CVirtualObject* object = owner->GetVirtualObject())
+        if (CVirtualObject* object = owner->GetVirtualObject()) {
             object->AddToScene(container, scene);
+            CShownMap::Unite(&placed, object->GetPicture(), scene);
+        }
         owner->GetLinks(&links);
         for (ILink* link : std::as_const(links)) {
             auto* joined = static_cast<CLink*>(link);
@@ -148,8 +154,15 @@ void CVirtualObject::PlaceOnScheme(IItem* container, QGraphicsScene* scene)
                 joined->AddToScene(scene);
                 joined->UpdateAll();
             }
+            if (isChild(other)) {
+                for (const LinkSegment* segment : joined->GetSegments())
+                    CShownMap::Unite(&placed, segment, scene);
+                for (const CKnob* knob : joined->GetKnobs())
+                    CShownMap::Unite(&placed, knob, scene);
+            }
         }
     }
+    return placed;
 }
 
 void CVirtualObject::SavePositions(QGraphicsScene* scene)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointF>
+#include <QRectF>
 #include <QSet>
 
 class CItem;
@@ -35,8 +36,9 @@ public:
     MyGraphicsTextItem* GetLabel();
 
     // Puts the far ends of the links of container's children on the scene,
-    // with those links; the children stand there already.
-    static void PlaceOnScheme(IItem* container, QGraphicsScene* scene);
+    // with those links; the children stand there already. Gives the bounds of what it
+    // put there.
+    static QRectF PlaceOnScheme(IItem* container, QGraphicsScene* scene);
     // Stores where the virtual pictures stand on the map being shown.
     static void SavePositions(QGraphicsScene* scene);
     static QList<IItem*> GetOwnersOnScene(QGraphicsScene* scene);

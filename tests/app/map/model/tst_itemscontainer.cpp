@@ -42,6 +42,7 @@ private slots:
     void uidNeverReused_data();
     void uidNeverReused();
     void recursiveDeletionConfirmsEveryUid();
+    void deleteAllLeavesTheEmptyRootShown();
     void deepNestingTornDown_data();
     void deepNestingTornDown();
     void deletingShownContainerShowsParent();
@@ -266,6 +267,36 @@ void TestItemsContainer::recursiveDeletionConfirmsEveryUid()
     QCOMPARE(map.container->GetItemTreeModel()->rowCount(), 0);
     QVERIFY(map.container->GetMapScene()->items().isEmpty());
     QVERIFY(map.container->IsModified());
+}
+
+void TestItemsContainer::deleteAllLeavesTheEmptyRootShown()
+{
+    // A shown map with a link, a bend point and a device of another map linked to it,
+    // zoomed apart from the root.
+    MapFixture map;
+    IItem* root = map.container->GetRootItem();
+    CItem* net = map.Add(root, 0, QStringLiteral("N"));
+    CItem* other = map.Add(root, 0, QStringLiteral("Other"));
+    CItem* a = map.Add(net, 1, QStringLiteral("A"), QPointF(0, 0));
+    CItem* b = map.Add(net, 1, QStringLiteral("B"), QPointF(300, 0));
+    CItem* far = map.Add(other, 1, QStringLiteral("Far"), QPointF(100, 200));
+    const QList<KnobRecord> knobs{KnobRecord{-1, QPointF(150, 120)}};
+    const QList<SegmentRecord> segments{SegmentRecord{qint64(a->GetUID()), -1, LinkParams{}},
+                                        SegmentRecord{-1, qint64(b->GetUID()), LinkParams{}}};
+    map.container->CreateLinkFromRecords(a, b, QStringLiteral("L"), 0, &knobs, &segments);
+    map.container->CreateLink(b, far, QString(), nullptr);
+    net->SetScale(0.5);
+    map.container->ShowContainer(net, false);
+    QVERIFY(!map.container->GetMapScene()->items().isEmpty());
+
+    map.container->DeleteAll();
+    QCOMPARE(map.container->GetShownContainer(), root);
+    QCOMPARE(root->GetChildCount(), 0);
+    QVERIFY(map.container->GetMapScene()->items().isEmpty());
+    QVERIFY(map.host.history.isEmpty());
+    // The root is shown at its own zoom, as a map shown afresh is.
+    QCOMPARE(map.host.zoomEntries.constLast(), root->GetScale());
+    QCOMPARE(map.host.view->transform().m11(), root->GetScale());
 }
 
 void TestItemsContainer::deepNestingTornDown_data()

@@ -9,8 +9,13 @@
 #include "TestMapHost.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <cstdlib>
 
 // What the map draws at each zoom: where labels can be read, exactly what the full
 // drawing shows (labels drawn by their text documents, as they were before any detail
@@ -28,6 +33,8 @@ private slots:
     void labelsAddedWhileZoomedOut();
     void knobBelowAPixel();
     void fullDetailForAPage();
+    void farViewShowsChangesAtOnce_data();
+    void farViewShowsChangesAtOnce();
 };
 
 namespace {
@@ -92,6 +99,25 @@ struct DetailMap
     CItem* other;
     CItem* a;
 };
+
+// Whether two drawings of the same size differ nowhere by more than a few steps of a colour
+// channel, as antialiased edges drawn by another path of Qt's may round.
+bool Alike(const QImage& one, const QImage& other)
+{
+    if (one.size() != other.size())
+        return false;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            for (int shift : {0, 8, 16, 24}) {
+                if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 4)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -194,6 +220,67 @@ void TestMapDetail::fullDetailForAPage()
     QVERIFY(page(zoomedOut.size(), 0.05) != zoomedOut);
     // The view's drawing leaves them out again afterwards.
     QCOMPARE(map.Draw(0.05), zoomedOut);
+}
+
+void TestMapDetail::farViewShowsChangesAtOnce_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("state colour") << QStringLiteral("state");
+    QTest::newRow("picture moved") << QStringLiteral("moved");
+    QTest::newRow("zoomed further out") << QStringLiteral("zoom 0.1");
+    QTest::newRow("zoomed in where labels can be read") << QStringLiteral("zoom 1");
+}
+
+void TestMapDetail::farViewShowsChangesAtOnce()
+{
+    // The map's view zoomed out beyond readable labels, beside a plain view of the same
+    // scene at the same place and scale: each frame of the map's view must be the plain
+    // view's, the first one drawn after a change included.
+    QFETCH(QString, change);
+    DetailMap map;
+    QGraphicsView* view = map.map.host.view;
+    QGraphicsView plain(map.Scene());
+    // Of one size throughout: a new size draws the picture afresh anyway.
+    for (QGraphicsView* each : {view, &plain}) {
+        each->setFixedSize(160, 120);
+        each->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        each->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    map.map.host.window.show();
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map.map.host.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    double zoom = 0.2;
+    map.map.container->SetZoom(&zoom);
+    const auto frame = [](QGraphicsView* shown) {
+        QImage image(shown->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        shown->viewport()->render(&image);
+        return image;
+    };
+    const auto match = [&] {
+        plain.setTransform(view->transform());
+        plain.horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+        plain.verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+        return frame(&plain);
+    };
+    const QImage before = frame(view);
+    QVERIFY(Alike(before, match()));
+
+    if (change == QLatin1String("state") || change == QLatin1String("moved")) {
+        // The next frame is the one the scene asks for when it reports the change.
+        QSignalSpy reported(map.Scene(), &QGraphicsScene::changed);
+        if (change == QLatin1String("state"))
+            map.a->ChangeActiveEvents(0, true);
+        else
+            map.a->GetPictureItem()->moveBy(40, 30);
+        QVERIFY(reported.wait());
+    } else {
+        zoom = change.section(u' ', 1).toDouble();
+        map.map.container->SetZoom(&zoom);
+    }
+    const QImage after = frame(view);
+    QVERIFY(!Alike(after, before));
+    QVERIFY(Alike(after, match()));
 }
 
 QTEST_MAIN(TestMapDetail)

@@ -1,4 +1,6 @@
 #include "CItem.h"
+#include "CKnob.h"
+#include "CLink.h"
 #include "CScene.h"
 #include "ItemParams.h"
 #include "TestMapHost.h"
@@ -7,6 +9,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 // Showing the map that is shown already keeps its graphics on the scene; what it
@@ -22,6 +25,8 @@ private slots:
     void showBackMatchesFreshShowing();
     void scrollsAsEnsureVisibleDoes_data();
     void scrollsAsEnsureVisibleDoes();
+    void sceneRectGrowsWithItems_data();
+    void sceneRectGrowsWithItems();
 };
 
 namespace {
@@ -43,6 +48,23 @@ QStringList Snapshot(QGraphicsScene* scene)
     }
     lines.sort();
     return lines;
+}
+
+struct TwoMaps
+{
+    CItem* net;
+    CItem* other;
+    QList<CItem*> devices;
+};
+
+// Networks N and Other under the root, and six devices on N in two rows of three.
+TwoMaps AddTwoMaps(MapFixture* map)
+{
+    IItem* root = map->container->GetRootItem();
+    TwoMaps maps{map->Add(root, 0, QStringLiteral("N")), map->Add(root, 0, QStringLiteral("Other")), {}};
+    for (int i = 0; i < 6; ++i)
+        maps.devices << map->Add(maps.net, 1, QStringLiteral("D%1").arg(i), QPointF((i % 3) * 200.0, (i / 3) * 200.0));
+    return maps;
 }
 
 // Changes the map of the six devices as the test row names it.
@@ -80,12 +102,10 @@ void TestMapShowing::showAgainMatchesFreshShowing()
 {
     QFETCH(QString, change);
     MapFixture map;
-    IItem* root = map.container->GetRootItem();
-    CItem* net = map.Add(root, 0, QStringLiteral("N"));
-    CItem* other = map.Add(root, 0, QStringLiteral("Other"));
-    QList<CItem*> devices;
-    for (int i = 0; i < 6; ++i)
-        devices << map.Add(net, 1, QStringLiteral("D%1").arg(i), QPointF((i % 3) * 200.0, (i / 3) * 200.0));
+    TwoMaps maps = AddTwoMaps(&map);
+    CItem* net = maps.net;
+    CItem* other = maps.other;
+    QList<CItem*>& devices = maps.devices;
     CItem* far = map.Add(other, 1, QStringLiteral("Far"), QPointF(50, 50));
     map.container->CreateLink(devices.at(0), devices.at(1), QString(), nullptr);
     map.container->CreateLink(devices.at(2), far, QString(), nullptr);
@@ -233,6 +253,78 @@ void TestMapShowing::scrollsAsEnsureVisibleDoes()
     QGraphicsPixmapItem picture(QPixmap(32, 24));
     picture.setPos(sceneSize.width() * 0.7, sceneSize.height() * 0.6);
     QCOMPARE(CScene::VisibleRect(&picture), picture.mapToScene(picture.shape()).boundingRect());
+}
+
+void TestMapShowing::sceneRectGrowsWithItems_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("whileShown");
+    // Whether the rectangle is whole as soon as the map is back, before the scene reports
+    // its changes: so for whatever the showing placed anew.
+    QTest::addColumn<bool>("atOnce");
+    QTest::newRow("nothing") << QStringLiteral("nothing") << false << true;
+    QTest::newRow("moved away while shown") << QStringLiteral("away") << true << true;
+    QTest::newRow("moved away meanwhile") << QStringLiteral("away") << false << true;
+    QTest::newRow("added far off meanwhile") << QStringLiteral("added") << false << true;
+    QTest::newRow("removed meanwhile") << QStringLiteral("removed") << false << true;
+    QTest::newRow("bend point moved meanwhile") << QStringLiteral("bend") << false << false;
+}
+
+void TestMapShowing::sceneRectGrowsWithItems()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, whileShown);
+    QFETCH(bool, atOnce);
+    MapFixture map;
+    TwoMaps maps = AddTwoMaps(&map);
+    CItem* net = maps.net;
+    CItem* other = maps.other;
+    QList<CItem*>& devices = maps.devices;
+    const QList<KnobRecord> knobs{KnobRecord{-1, QPointF(300, 100)}};
+    const QList<SegmentRecord> segments{SegmentRecord{qint64(devices.at(0)->GetUID()), -1, LinkParams{}},
+                                        SegmentRecord{-1, qint64(devices.at(4)->GetUID()), LinkParams{}}};
+    map.container->CreateLinkFromRecords(devices.at(0), devices.at(4), QString(), 0, &knobs, &segments);
+    QList<ILink*> links;
+    devices.at(0)->GetLinks(&links);
+    CKnob* bend = static_cast<CLink*>(links.first())->GetKnobs().first();
+    auto* scene = static_cast<CScene*>(map.container->GetScene());
+    // What Qt's growing rectangle holds: what it held, and every item's bounds.
+    const auto grown = [scene](const QRectF& before) {
+        QRectF bounds = before;
+        for (const QGraphicsItem* item : scene->items())
+            bounds |= item->sceneBoundingRect();
+        return bounds;
+    };
+    const auto settle = [scene](const std::function<void()>& step) {
+        QSignalSpy reported(scene, &QGraphicsScene::changed);
+        step();
+        return !reported.isEmpty() || reported.wait();
+    };
+    const auto apply = [&] {
+        if (change == QLatin1String("away"))
+            devices.at(3)->GetPictureItem()->setPos(QPointF(2500, -1400));
+        else if (change == QLatin1String("added"))
+            devices << map.Add(net, 1, QStringLiteral("New"), QPointF(-1700, 2300));
+        else if (change == QLatin1String("removed"))
+            map.container->RemoveItemRecursive(devices.takeAt(5), false);
+        else if (change == QLatin1String("bend"))
+            bend->setPos(-900, 1800);
+    };
+    QVERIFY(settle([&] { map.container->ShowContainer(net, false); }));
+    if (whileShown)
+        QVERIFY(settle(apply));
+    QVERIFY(settle([&] { map.container->ShowContainer(other, false); }));
+    if (!whileShown)
+        apply();
+    const QRectF before = scene->sceneRect();
+
+    QSignalSpy reported(scene, &QGraphicsScene::changed);
+    map.container->ShowContainer(net, false);
+    const QRectF expected = grown(before);
+    if (atOnce)
+        QCOMPARE(scene->sceneRect(), expected);
+    QVERIFY(!reported.isEmpty() || reported.wait());
+    QCOMPARE(scene->sceneRect(), expected);
 }
 
 QTEST_MAIN(TestMapShowing)
