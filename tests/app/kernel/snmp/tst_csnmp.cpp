@@ -1015,10 +1015,17 @@ void TestCSnmp::trapPortBusy()
     QVERIFY(blocker >= 0 && (!shared || setsockopt(blocker, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) == 0));
     QCOMPARE(bind(blocker, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const int before = m_f.kernel.RaisedEvents().size();
+    // The previous row's trap may still be raising its own event: only the port's count.
+    const auto portEvents = [&] {
+        QList<FakeKernel::Raised> events = RaisedSince(before);
+        events.removeIf([](const FakeKernel::Raised& event) {
+            return event.id != QStringLiteral("zelvaneQuaxelEventSnmpCantOpenTrapPort");
+        });
+        return events;
+    };
     m_snmp.SetTrapListenPort(busy);
-    const auto raised = RaisedSince(before);
+    const auto raised = portEvents();
     QCOMPARE(raised.size(), 1);
-    QCOMPARE(raised.first().id, QStringLiteral("zelvaneQuaxelEventSnmpCantOpenTrapPort"));
     QVERIFY(raised.first().parameters.isEmpty());
     QCOMPARE(raised.first().uid, quint64(0));
     // With no port to read, the trap thread waits instead of spinning: the service's
@@ -1030,7 +1037,7 @@ void TestCSnmp::trapPortBusy()
     blocker = -1;
     // The same port is tried again once it is free.
     m_snmp.SetTrapListenPort(busy);
-    QCOMPARE(RaisedSince(before).size(), 1);
+    QCOMPARE(portEvents().size(), 1);
     m_f.settings.trapPort = busy;
     SignalLog traps(&m_snmp, &ISNMP::Trap);
     QVERIFY(SendTrap({QStringLiteral("-c"), QStringLiteral("traps"), QStringLiteral("127.0.0.1:%1").arg(busy),
