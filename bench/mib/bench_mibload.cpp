@@ -275,16 +275,23 @@ int Lookups(const MibCorpus& corpus)
     mib.SetSearchFolders({IetfFolder()});
     ModalBoxAnswerer answerer;
     LoadThroughDatabase(&mib, {}, corpus.files);
-    QList<MibTreeEntry> tree;
-    mib.GetTree(QStringLiteral("1.3.6.1"), &tree);
+    QStringList tree;
+    for (QStringList pending{QStringLiteral("1.3.6.1")}; !pending.isEmpty();) {
+        QList<MibTreeChild> children;
+        mib.GetChildren(pending.takeLast(), &children);
+        for (const MibTreeChild& child : std::as_const(children)) {
+            tree.append(child.oid);
+            pending.append(child.oid);
+        }
+    }
     // Every node's label, as the MIB tree asks when it is scrolled through.
     QStringList oids;
     std::vector<std::vector<SmiSubid>> subids;
     const qsizetype step = std::max<qsizetype>(1, tree.size() / 50000);
     for (qsizetype i = 0; i < tree.size(); i += step) {
-        oids.append(tree.at(i).oid);
+        oids.append(tree.at(i));
         std::vector<SmiSubid> parts;
-        for (const QString& part : tree.at(i).oid.split(u'.'))
+        for (const QString& part : tree.at(i).split(u'.'))
             parts.push_back(part.toUInt());
         subids.push_back(parts);
     }

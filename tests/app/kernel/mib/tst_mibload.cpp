@@ -269,6 +269,8 @@ void TestMibLoad::importOrder()
     QString path = QStringLiteral("1.3.6.1");
     for (const QString& subid : subids) {
         path += u'.' + subid;
+        if (model.canFetchMore(index))
+            model.fetchMore(index);
         QModelIndex child;
         for (int row = 0; row < model.rowCount(index) && !child.isValid(); ++row) {
             if (model.OidOfIndex(model.index(row, 0, index)) == path)
@@ -669,6 +671,7 @@ void TestMibLoad::wideSiblingList()
     kernel.smiData = m_mib.get();
     COidTreeModel model(&kernel, QStringLiteral("1.3.6.1.4.1.99999"), nullptr);
     const QModelIndex top = model.index(0, 0);
+    model.fetchMore(top);
     QCOMPARE(model.rowCount(top), count);
     QCOMPARE(model.OidOfIndex(model.index(count - 1, 0, top)), QStringLiteral("1.3.6.1.4.1.99999.%1").arg(count));
     QCOMPARE(model.data(model.index(41, 0, top)).toString(), QStringLiteral("wide42 (1.3.6.1.4.1.99999.42)"));
