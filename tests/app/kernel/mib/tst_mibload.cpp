@@ -13,7 +13,9 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <functional>
@@ -112,6 +114,26 @@ QStringList TracedChain(const QString& stem, int count, const QByteArray& fault,
     return WriteModules(folder, stem, count, [](int i) { return i - 1; });
 }
 
+// The check's processes whose parent is this process, ended or not.
+QStringList CheckChildren()
+{
+    QStringList found;
+    const QByteArray self = QByteArray::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+        const QByteArray text = stat.readAll();
+        const qsizetype open = text.indexOf('(');
+        const qsizetype close = text.lastIndexOf(')');
+        const QByteArrayList fields = text.mid(close + 2).split(' ');
+        if (text.mid(open + 1, close - open - 1) == "quaxel-mibcheck" && fields.value(1) == self)
+            found.append(pid + u' ' + QString::fromLatin1(fields.value(0)));
+    }
+    return found;
+}
+
 QString StatusOf(CSMIData* mib, const QString& file, MibFileStatus* found = nullptr)
 {
     for (const MibFileStatus& status : mib->GetFileStatuses()) {
@@ -144,6 +166,8 @@ private slots:
     void childCrashOrHang_data();
     void childCrashOrHang();
     void crashInOneOrderOnly();
+    void checkEndsWithLoad_data();
+    void checkEndsWithLoad();
     void limitCountsCpuTime();
     void missingChecker();
     void leftoverLinksRemoved();
@@ -388,6 +412,44 @@ void TestMibLoad::crashInOneOrderOnly()
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitLow"), QString()), QStringLiteral("1.3.6.1.4.1.99970.6"));
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitHigh"), QString()), QStringLiteral("1.3.6.1.4.1.99970.15"));
     QVERIFY(m_setAside->isEmpty());
+}
+
+void TestMibLoad::checkEndsWithLoad_data()
+{
+    QTest::addColumn<QByteArray>("fault");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("all files load") << QByteArray() << false;
+    QTest::newRow("the check crashes and goes on") << QByteArray("abort:QUAXEL-NAMED-MIB.mib") << false;
+    QTest::newRow("the check hangs and is stopped") << QByteArray("hang:QUAXEL-NAMED-MIB.mib") << false;
+    QTest::newRow("the operator cancels") << QByteArray("block:QUAXEL-NAMED-MIB.mib") << true;
+}
+
+void TestMibLoad::checkEndsWithLoad()
+{
+    QFETCH(QByteArray, fault);
+    QFETCH(bool, cancel);
+    // Processes of the check that outlive their parent become this process's children,
+    // as they would the program's: each of them holds a MIB set's memory.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", fault);
+    m_mib->SetCheckStepLimit(500);
+    if (cancel) {
+        m_answerer->HandleNextDialog([](QWidget* widget) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            QVERIFY(progress);
+            progress->findChild<QAbstractButton*>()->click();
+        });
+    }
+    const QStringList files{LoadFolder() + QStringLiteral("/base/QUAXEL-ORDER-BASE-MIB.mib"),
+                            LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib"),
+                            LoadFolder() + QStringLiteral("/QUAXEL-ORDER-TOP-MIB.mib"),
+                            FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")};
+    const bool loaded = m_mib->LoadModules({}, files);
+    const QStringList left = CheckChildren();
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    QVERIFY(loaded);
+    QCOMPARE(m_mib->WasLastLoadCancelled(), cancel);
+    QCOMPARE(left, QStringList());
 }
 
 void TestMibLoad::limitCountsCpuTime()
