@@ -25,6 +25,7 @@
 // Run: bench_mibload [--rounds N] [--vendors V] [--modules M] [--collection FOLDER] [section ...]
 #include "COidTreeModel.h"
 #include "CSMIData.h"
+#include "ChildProcesses.h"
 #include "FakeKernel.h"
 #include "MibCorpus.h"
 #include "MibFileScreen.h"
@@ -228,27 +229,6 @@ long HighWaterKilobytes()
     return 0;
 }
 
-// Processes of the check that still exist, ended or not, among the children of this
-// process and of its parent (which adopts the check's orphans in the corpus section).
-int CheckProcessesLeft()
-{
-    const QByteArray self = QByteArray::number(::getpid());
-    const QByteArray parent = QByteArray::number(::getppid());
-    int left = 0;
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const qsizetype open = text.indexOf('(');
-        const qsizetype close = text.lastIndexOf(')');
-        const QByteArray ppid = text.mid(close + 2).split(' ').value(1);
-        if (text.mid(open + 1, close - open - 1) == "quaxel-mibcheck" && (ppid == self || ppid == parent))
-            ++left;
-    }
-    return left;
-}
-
 // A process of the corpus section and what it cost, with the processes of it that
 // outlived their parents and came to this process.
 struct Run
@@ -326,7 +306,9 @@ int LoadOnce(const MibCorpus& corpus)
     mib.SetSearchFolders({IetfFolder()});
     ModalBoxAnswerer answerer;
     const Load load = LoadThroughDatabase(&mib, {}, set.files);
-    const int left = CheckProcessesLeft();
+    // The check's processes that still exist, ended or not: the program's children, and
+    // its parent's, which adopts the check's orphans in the corpus section.
+    const int left = static_cast<int>(ChildProcesses("quaxel-mibcheck", {::getpid(), ::getppid()}).size());
 
     FakeKernel kernel;
     kernel.smiData = &mib;

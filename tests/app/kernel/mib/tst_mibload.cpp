@@ -3,6 +3,7 @@
 // a cancelled load.
 #include "COidTreeModel.h"
 #include "CSMIData.h"
+#include "ChildProcesses.h"
 #include "FakeKernel.h"
 #include "MibFixture.h"
 #include "ModalBoxAnswerer.h"
@@ -112,26 +113,6 @@ QStringList TracedChain(const QString& stem, int count, const QByteArray& fault,
     qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(*trace));
     qputenv("QUAXEL_TEST_MIBCHECK_FAULT", fault);
     return WriteModules(folder, stem, count, [](int i) { return i - 1; });
-}
-
-// The check's processes whose parent is this process, ended or not.
-QStringList CheckChildren()
-{
-    QStringList found;
-    const QByteArray self = QByteArray::number(::getpid());
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!pid.front().isDigit() || !stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
-        const QByteArray text = stat.readAll();
-        const qsizetype open = text.indexOf('(');
-        const qsizetype close = text.lastIndexOf(')');
-        const QByteArrayList fields = text.mid(close + 2).split(' ');
-        if (text.mid(open + 1, close - open - 1) == "quaxel-mibcheck" && fields.value(1) == self)
-            found.append(pid + u' ' + QString::fromLatin1(fields.value(0)));
-    }
-    return found;
 }
 
 QString StatusOf(CSMIData* mib, const QString& file, MibFileStatus* found = nullptr)
@@ -445,7 +426,7 @@ void TestMibLoad::checkEndsWithLoad()
                             LoadFolder() + QStringLiteral("/QUAXEL-ORDER-TOP-MIB.mib"),
                             FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")};
     const bool loaded = m_mib->LoadModules({}, files);
-    const QStringList left = CheckChildren();
+    const QStringList left = ChildProcesses("quaxel-mibcheck", {::getpid()});
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     QVERIFY(loaded);
     QCOMPARE(m_mib->WasLastLoadCancelled(), cancel);
