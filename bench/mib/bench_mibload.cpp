@@ -237,6 +237,8 @@ struct Run
     double cpu = 0;
     long peakKilobytes = 0;
     QByteArray output;
+    // The process's own end, as wait4 gives it.
+    int status = -1;
     int orphans = 0;
     double orphanCpu = 0;
     long orphanPeakKilobytes = 0;
@@ -266,6 +268,7 @@ Run SpawnAndReap(const QByteArray& program, const QList<QByteArray>& arguments)
     int status = 0;
     while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    run.status = status;
     run.seconds = timer.nsecsElapsed() / 1e9;
     run.cpu = CpuSeconds(usage);
     run.peakKilobytes = usage.ru_maxrss;
@@ -360,6 +363,7 @@ int Corpus(const MibCorpus& corpus)
     int orphans = 0;
     int loaded = 0;
     int aloneLoaded = 0;
+    int aloneFailed = 0;
     int nodes = 0;
     for (int round = 0; round < g_options.rounds; ++round) {
         for (int turn = 0; turn < 2; ++turn) {
@@ -369,6 +373,10 @@ int Corpus(const MibCorpus& corpus)
                 aloneMb.append(run.peakKilobytes / 1024.0);
                 aloneSeconds.append(run.seconds);
                 aloneLoaded = run.output.toInt();
+                // libsmi alone crashes on some real sets, in some orders, where the check
+                // lets the program go on.
+                if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0)
+                    ++aloneFailed;
                 continue;
             }
             const Run run = SpawnAndReap(QCoreApplication::applicationFilePath().toLocal8Bit(), ourArguments);
@@ -401,6 +409,10 @@ int Corpus(const MibCorpus& corpus)
                 "before, %.1f after\n",
                 qPrintable(set.name), static_cast<long long>(set.files.size()), loaded, aloneLoaded, g_options.rounds,
                 loadBefore, ProcessFigures::LoadAverage());
+    if (aloneFailed > 0)
+        std::printf("  libsmi alone did not end normally in %d of %d rounds (a crash): its figures are those of a "
+                    "load it did not finish\n",
+                    aloneFailed, g_options.rounds);
     std::printf("  CPU time (user + system), medians: libsmi alone %.2f s; the program %.2f s and its check %.2f s, "
                 "together %.2f s\n",
                 Median(aloneCpu), Median(programCpu), Median(checkCpu), Median(allCpu));
