@@ -31,11 +31,21 @@ QString FileName(int vendor, int module)
 }
 
 QByteArray Object(const QByteArray& name, const QByteArray& syntax, const QByteArray& access, const QByteArray& parent,
-                  int subid, const QByteArray& extra = QByteArray())
+                  int subid, const QByteArray& extra = QByteArray(),
+                  const QByteArray& description = "Generated for the benchmark.")
 {
     return name + " OBJECT-TYPE\n    SYNTAX " + syntax + "\n    MAX-ACCESS " + access
-           + "\n    STATUS current\n    DESCRIPTION \"Generated for the benchmark.\"\n" + extra + "    ::= { " + parent
-           + " " + Number(subid) + " }\n\n";
+           + "\n    STATUS current\n    DESCRIPTION \"" + description + "\"\n" + extra + "    ::= { " + parent + " "
+           + Number(subid) + " }\n\n";
+}
+
+// A description as long as vendors write them, over several lines.
+QByteArray LongDescription()
+{
+    QByteArray text;
+    for (int line = 0; line < 6; ++line)
+        text += "The value of this object as the device reports it; see the vendor's manual for its use.\n         ";
+    return text.trimmed();
 }
 
 } // namespace
@@ -131,7 +141,10 @@ QByteArray MibCorpus::Module(int vendor, int module, const Shape& shape)
     const QByteArray columnSyntax[] = {
         "DisplayString",        "Counter64", "Gauge32", type + "Status", "Unsigned32 (0..4096)", "InterfaceIndex",
         "Integer32 (1..65535)", "Counter32"};
-    for (int t = 1; t <= shape.tablesPerModule; ++t) {
+    const bool large = vendor % shape.largeEvery == 0 && module == shape.modulesPerVendor;
+    const int tables = large ? shape.largeTables : shape.tablesPerModule;
+    const QByteArray description = large ? LongDescription() : QByteArray("Generated for the benchmark.");
+    for (int t = 1; t <= tables; ++t) {
         const QByteArray table = p + "T" + Number(t);
         const QByteArray entryType = "BenchV" + Number(vendor) + "M" + Number(module) + "T" + Number(t) + "Entry";
         text += Object(table + "Table", "SEQUENCE OF " + entryType, "not-accessible", objects, 10 + t);
@@ -145,8 +158,8 @@ QByteArray MibCorpus::Module(int vendor, int module, const Shape& shape)
             const QByteArray syntax = last ? QByteArray("RowStatus") : columnSyntax[c % 8];
             const QByteArray sequenceSyntax = syntax.contains('(') ? syntax.left(syntax.indexOf(' ')) : syntax;
             sequence += ",\n    " + column + " " + sequenceSyntax;
-            text +=
-                Object(column, syntax, last ? "read-create" : (c % 3 ? "read-only" : "read-write"), table + "Entry", c);
+            text += Object(column, syntax, last ? "read-create" : (c % 3 ? "read-only" : "read-write"), table + "Entry",
+                           c, QByteArray(), description);
             members.append(column);
         }
         text += sequence + "\n}\n\n";

@@ -8,7 +8,8 @@
 // per vendor, each with the vendor's SMI and TC modules and a chain of MIB modules that
 // import each other (module k imports from module k - 1, and some from another vendor),
 // with scalars, tables, enumerations, ranges, notifications, traps and conformance; one
-// module in eight is SMIv1. Beside it, a folder of hostile files.
+// module in eight is SMIv1, and the last module of every eighth vendor is a file of
+// about 3 MB, as the largest vendor files are. Beside it, a folder of hostile files.
 class MibCorpus
 {
 public:
@@ -19,6 +20,10 @@ public:
         int tablesPerModule = 4;
         int columnsPerTable = 12;
         int notificationsPerModule = 3;
+        // The last module of every `largeEvery`th vendor has this many tables, with long
+        // descriptions.
+        int largeEvery = 8;
+        int largeTables = 400;
     };
 
     // With `describeOnly`, the lists are filled for a corpus written before.

@@ -23,6 +23,27 @@ constexpr useconds_t PollUs = 20'000;
 // The walk of the whole tree is one step; it may take this many times a file's limit.
 constexpr int WalkLimitFactor = 4;
 
+// Set by SIGTERM: the program ends the check.
+volatile sig_atomic_t g_ended = 0;
+
+void OnTerminate(int)
+{
+    g_ended = 1;
+}
+
+// Kills the loading process and its spares, which share its process group, and waits
+// for every one of them, so that the check's memory is given back before this process
+// ends and the program sees it end.
+void EndGroup(pid_t group)
+{
+    ::kill(-group, SIGKILL);
+    for (;;) {
+        if (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR)
+            continue;
+        return;
+    }
+}
+
 // The CPU time the process has used, in milliseconds; -1 when it cannot be read.
 qint64 CpuMs(pid_t pid)
 {
@@ -53,16 +74,29 @@ int CheckSupervisor::Run()
     // Spares whose loading process died become children of this process.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
 
+    // SIGTERM waits until the loading process has its own group and this process its handler.
+    sigset_t terminate;
+    sigemptyset(&terminate);
+    sigaddset(&terminate, SIGTERM);
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &terminate, &before);
     const pid_t worker = ::fork();
     if (worker < 0)
         return 1;
     if (worker == 0) {
+        ::setpgid(0, 0);
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != progress->supervisor)
             _exit(CheckWorker::Orphaned);
         CheckWorker(m_job, progress).Run();
     }
     progress->worker = worker;
+    ::setpgid(worker, worker);
+    struct sigaction action = {};
+    action.sa_handler = OnTerminate;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
 
     // A step's limit counts the loading process's own CPU time, so that a busy machine
     // leaves out no more than an idle one; the clock only catches a process that waits
@@ -78,11 +112,16 @@ int CheckSupervisor::Run()
         while ((ended = ::waitpid(-1, &status, WNOHANG)) > 0) {
             if (WIFEXITED(status)
                 && (WEXITSTATUS(status) == CheckWorker::Finished || WEXITSTATUS(status) == CheckWorker::WalkFailed)) {
+                EndGroup(worker);
                 return 0;
             }
         }
         if (ended < 0 && errno == ECHILD)
             return 1;
+        if (g_ended) {
+            EndGroup(worker);
+            return 1;
+        }
         const long long steps = progress->steps;
         const pid_t current = progress->worker;
         if (steps != seenSteps || current != seenWorker) {

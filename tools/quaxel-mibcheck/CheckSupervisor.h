@@ -4,7 +4,8 @@
 
 // The process the program starts: it forks the loading process (CheckWorker), adopts
 // the spares that outlive their parent, and kills a loading process whose step takes
-// longer than the job allows, so that its spare takes over.
+// longer than the job allows, so that its spare takes over. It ends only after all of
+// them, when the check is done or on SIGTERM.
 class CheckSupervisor
 {
 public:

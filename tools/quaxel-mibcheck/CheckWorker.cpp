@@ -160,7 +160,7 @@ void CheckWorker::Walk()
     const MibIndex index = MibIndex::Build(m_job.entries, [this](SmiNode* definition) { VisitDuringWalk(definition); });
     Say("K", index.Size());
     DismissSpare();
-    // The program does not wait for this process's end: nothing is freed.
+    // Nothing is freed piece by piece: the end of the process gives it all back at once.
     _exit(Finished);
 }
 

@@ -4,6 +4,8 @@
 #include "IKernel.h"
 #include "ISMIData.h"
 #include "MibNodeInfo.h"
+#include "MibTrapCollector.h"
+#include "MibTreeChild.h"
 #include "MibTreeEntry.h"
 #include "OidTreeNode.h"
 
@@ -14,29 +16,26 @@ namespace {
 
 const QString DragType = QStringLiteral("text/plain");
 
-// The database's nodes below the root, in one walk.
-QList<MibTreeEntry> Walk(IKernel* kernel, const QString& rootOid)
-{
-    QList<MibTreeEntry> walk;
-    if (auto* mib = qobject_cast<CSMIData*>(kernel->GetSMIData()))
-        mib->GetTree(rootOid, &walk);
-    return walk;
-}
-
-int CountBelow(const OidTreeNode* node)
-{
-    int count = static_cast<int>(node->Children().size());
-    for (const OidTreeNode* child : node->Children())
-        count += CountBelow(child);
-    return count;
-}
-
 } // namespace
 
 COidTreeModel::COidTreeModel(IKernel* kernel, const QString& rootOid, MibTrapCollector* collector)
     : m_kernel(kernel)
-    , m_root(new OidTreeNode(rootOid, Walk(kernel, rootOid), collector))
+    , m_root(new OidTreeNode(rootOid, true, nullptr, 0))
+    , m_nodeCount(1)
 {
+    CSMIData* mib = Database();
+    if (mib)
+        m_nodeCount += mib->CountBelow(rootOid);
+    // The hidden root's one child is the top-level node, with the same OID.
+    m_root->SetChildren({{rootOid, m_nodeCount > 1}});
+    if (!collector)
+        return;
+    QList<MibTreeEntry> notifications;
+    if (mib)
+        mib->GetNotifications(rootOid, &notifications);
+    for (const MibTreeEntry& entry : std::as_const(notifications))
+        collector->AddEntry(entry);
+    collector->AddOid(rootOid);
 }
 
 COidTreeModel::~COidTreeModel()
@@ -74,6 +73,37 @@ int COidTreeModel::rowCount(const QModelIndex& parent) const
         return 0;
     const OidTreeNode* node = parent.isValid() ? NodeOf(parent) : m_root;
     return node ? static_cast<int>(node->Children().size()) : 0;
+}
+
+bool COidTreeModel::hasChildren(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return false;
+    const OidTreeNode* node = parent.isValid() ? NodeOf(parent) : m_root;
+    return node && node->HasChildren();
+}
+
+bool COidTreeModel::canFetchMore(const QModelIndex& parent) const
+{
+    const OidTreeNode* node = NodeOf(parent);
+    return node && parent.column() == 0 && !node->IsFetched() && node->HasChildren();
+}
+
+void COidTreeModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    OidTreeNode* node = NodeOf(parent);
+    QList<MibTreeChild> children;
+    if (CSMIData* mib = Database())
+        mib->GetChildren(node->Oid(), &children);
+    if (children.isEmpty()) {
+        node->SetChildren({});
+        return;
+    }
+    beginInsertRows(parent, 0, static_cast<int>(children.size()) - 1);
+    node->SetChildren(children);
+    endInsertRows();
 }
 
 int COidTreeModel::columnCount(const QModelIndex&) const
@@ -136,5 +166,10 @@ QString COidTreeModel::OidOfIndex(const QModelIndex& index) const
 
 int COidTreeModel::GetNodeCount() const
 {
-    return m_root ? CountBelow(m_root) : 0;
+    return m_nodeCount;
+}
+
+CSMIData* COidTreeModel::Database() const
+{
+    return qobject_cast<CSMIData*>(m_kernel->GetSMIData());
 }

@@ -348,7 +348,7 @@ bool CSMIData::LoadModules(QStringList folders, QStringList files)
     m_loaded = false;
     MibIndex previous = std::move(m_index);
     m_index = MibIndex();
-    m_tree.clear();
+    m_notifications.clear();
     m_modules.clear();
     m_lock.unlock();
 
@@ -407,7 +407,7 @@ int CSMIData::RunLoad(const QStringList& folders, const QStringList& files, bool
     if (outcome == MibLoader::Done) {
         QMutexLocker locker(&m_lock);
         m_index = loader.TakeIndex();
-        m_tree = loader.TakeTree();
+        m_notifications = loader.TakeNotifications();
     }
     return outcome;
 }
@@ -446,7 +446,7 @@ void CSMIData::DropLocked()
     m_loaded = false;
     m_modules.clear();
     m_index = MibIndex();
-    m_tree.clear();
+    m_notifications.clear();
     MibLoadRun::Stop();
 }
 
@@ -506,6 +506,17 @@ int CSMIData::FindIndexNode(const QString& text, SmiNode** definition) const
     if (node < 0)
         *definition = nullptr;
     return node;
+}
+
+int CSMIData::TreeNode(const QString& text) const
+{
+    if (const auto subids = ParseNumericOid(text)) {
+        qsizetype matched = 0;
+        const int node = m_index.Find(subids->data(), subids->size(), &matched);
+        return matched == subids->size() ? node : -1;
+    }
+    SmiNode* definition = nullptr;
+    return FindIndexNode(text, &definition);
 }
 
 SmiNode* CSMIData::FindNode(const QString& text) const
@@ -770,7 +781,27 @@ QString CSMIData::ResolveOid(QString name, QString module)
     return node ? NodeOid(node) : QString();
 }
 
-void CSMIData::GetTree(const QString& rootOid, QList<MibTreeEntry>* entries)
+void CSMIData::GetChildren(const QString& oid, QList<MibTreeChild>* children)
+{
+    children->clear();
+    if (!m_loaded)
+        return;
+    QMutexLocker locker(&m_lock);
+    const int parent = m_loaded ? TreeNode(oid) : -1;
+    for (int node = parent >= 0 ? m_index.FirstChild(parent) : -1; node >= 0; node = m_index.NextSibling(node))
+        children->append({NodeOid(m_index.Definition(node)), m_index.FirstChild(node) >= 0});
+}
+
+int CSMIData::CountBelow(const QString& oid)
+{
+    if (!m_loaded)
+        return 0;
+    QMutexLocker locker(&m_lock);
+    const int node = m_loaded ? TreeNode(oid) : -1;
+    return node >= 0 ? static_cast<int>(m_index.CountBelow(node)) : 0;
+}
+
+void CSMIData::GetNotifications(const QString& rootOid, QList<MibTreeEntry>* entries)
 {
     entries->clear();
     if (!m_loaded)
@@ -778,13 +809,11 @@ void CSMIData::GetTree(const QString& rootOid, QList<MibTreeEntry>* entries)
     QMutexLocker locker(&m_lock);
     if (!m_loaded)
         return;
-    // The MIB tree's own walk was made with the load.
-    if (rootOid == QLatin1String(MibLoader::TreeRoot)) {
-        *entries = m_tree;
-        return;
-    }
-    SmiNode* rootDefinition = nullptr;
-    *entries = m_index.Tree(FindIndexNode(rootOid, &rootDefinition));
+    // Those of the MIB tree's own root were found with the load.
+    if (rootOid == QLatin1String(MibLoader::TreeRoot))
+        *entries = m_notifications;
+    else
+        *entries = m_index.Notifications(TreeNode(rootOid));
 }
 
 void CSMIData::GetNotificationInfo(const QString& oid, bool* isNotification, bool* isNotificationGroup, QString* name,

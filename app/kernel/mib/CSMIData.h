@@ -5,6 +5,7 @@
 #include "MibFileStatus.h"
 #include "MibIndex.h"
 #include "MibNameSnapshot.h"
+#include "MibTreeChild.h"
 #include "MibTreeEntry.h"
 
 #include <QHash>
@@ -48,8 +49,14 @@ public:
     bool WasLastLoadCancelled() const;
     // The most CPU time the check of a load may use for one file before the file is left out.
     void SetCheckStepLimit(int milliseconds);
-    // Every node below the root OID, depth first, in one walk along libsmi's chains.
-    void GetTree(const QString& rootOid, QList<MibTreeEntry>* entries);
+    // The nodes right below the node of the OID, in the tree's order; none for an OID
+    // that is no node.
+    void GetChildren(const QString& oid, QList<MibTreeChild>* children);
+    // The nodes below the node of the OID, all levels.
+    int CountBelow(const QString& oid);
+    // The notifications and notification groups below the node of the OID, each after
+    // its descendants.
+    void GetNotifications(const QString& rootOid, QList<MibTreeEntry>* entries);
 
     void SetSearchPaths(QString paths) override;
     QStringList GetSearchPaths() override;
@@ -95,6 +102,8 @@ private:
     SmiModule* LoadedModule(const QString& name) const;
     // The index's node of a name or numeric OID and its definition; -1 when none.
     int FindIndexNode(const QString& text, SmiNode** definition) const;
+    // The index's node of exactly this name or numeric OID; -1 when none.
+    int TreeNode(const QString& text) const;
     SmiNode* FindNode(const QString& text) const;
     QString NumericOidLocked(const QString& text) const;
     // While a load runs: the name the set before it gave the OID, or the OID; none
@@ -137,6 +146,6 @@ private:
     // While a load runs: the names of the set before it, for the look-ups of names.
     MibNameSnapshot m_previousNames;
     mutable QMutex m_previousNamesLock;
-    // The MIB tree's walk, made with the load.
-    QList<MibTreeEntry> m_tree;
+    // The notifications below the MIB tree's root, found with the load.
+    QList<MibTreeEntry> m_notifications;
 };

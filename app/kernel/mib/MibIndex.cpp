@@ -14,6 +14,28 @@ bool HasName(const SmiNode* definition)
     return definition->name && definition->name[0];
 }
 
+// Hands every node below `top` to `leave` once its own descendants are done, without
+// recursion: each level keeps the node whose subtree is walked.
+template <typename Leave>
+void LeaveEachBelow(const MibIndex& index, int top, Leave leave)
+{
+    if (top < 0)
+        return;
+    QList<int> levels{index.FirstChild(top)};
+    while (!levels.isEmpty()) {
+        const int node = levels.last();
+        if (node >= 0) {
+            levels.append(index.FirstChild(node));
+            continue;
+        }
+        levels.removeLast();
+        if (!levels.isEmpty()) {
+            leave(levels.last());
+            levels.last() = index.NextSibling(levels.last());
+        }
+    }
+}
+
 } // namespace
 
 MibIndex MibIndex::Build(const QList<MibLoadPlan::Entry>& entries, const std::function<void(SmiNode*)>& visit)
@@ -184,40 +206,36 @@ QString MibIndex::OidText(const quint32* subids, qsizetype count)
     return QString::fromLatin1(text.constData(), text.size());
 }
 
-QList<MibTreeEntry> MibIndex::Tree(int top) const
+qsizetype MibIndex::CountBelow(int top) const
+{
+    qsizetype count = 0;
+    LeaveEachBelow(*this, top, [&count](int) { ++count; });
+    return count;
+}
+
+QList<MibTreeEntry> MibIndex::Notifications(int top) const
 {
     QList<MibTreeEntry> entries;
-    if (top < 0)
-        return entries;
     auto nameOf = [](const SmiNode* definition) {
         return QString::fromLatin1(definition->name ? definition->name : "");
     };
-    QList<int> levels{FirstChild(top)};
-    while (!levels.isEmpty()) {
-        const int node = levels.last();
-        if (node < 0) {
-            levels.removeLast();
-            if (!levels.isEmpty())
-                levels.last() = NextSibling(levels.last());
-            continue;
-        }
+    LeaveEachBelow(*this, top, [&](int node) {
         SmiNode* definition = Definition(node);
         MibTreeEntry entry;
-        entry.oid = OidText(definition->oid, definition->oidlen);
-        entry.depth = static_cast<int>(levels.size());
         if (definition->nodekind == SMI_NODEKIND_NOTIFICATION) {
             entry.isNotification = true;
-            entry.name = nameOf(definition);
         } else if (definition->decl == SMI_DECL_NOTIFICATIONGROUP) {
             entry.isNotificationGroup = true;
-            entry.name = nameOf(definition);
             for (SmiElement* element = smiGetFirstElement(definition); element; element = smiGetNextElement(element)) {
                 if (SmiNode* member = smiGetElementNode(element))
                     entry.members.append(nameOf(member));
             }
+        } else {
+            return;
         }
+        entry.oid = OidText(definition->oid, definition->oidlen);
+        entry.name = nameOf(definition);
         entries.append(entry);
-        levels.append(FirstChild(node));
-    }
+    });
     return entries;
 }

@@ -45,9 +45,11 @@ public:
     int NextSibling(int node) const { return m_nodes.at(node).nextSibling; }
     // The first of the tree's top-level nodes (ccitt, iso, joint-iso-ccitt); -1 when empty.
     int First() const { return m_nodes.isEmpty() ? -1 : 0; }
-    // Every node below `top`, depth first, each after its parent, with what the event
-    // types' collector needs of it.
-    QList<MibTreeEntry> Tree(int top) const;
+    // The nodes below `top`, all levels.
+    qsizetype CountBelow(int top) const;
+    // The notifications and notification groups below `top`, each after its descendants,
+    // with what the event types' collector needs of them.
+    QList<MibTreeEntry> Notifications(int top) const;
 
     // Dotted text of sub-identifiers.
     static QString OidText(const quint32* subids, qsizetype count);

@@ -238,7 +238,7 @@ void MibLoader::EndCheck()
             QMutexLocker locker(m_lock);
             m_index = MibIndex::Build(m_plan.entries);
             const quint32 root[] = {1, 3, 6, 1};
-            m_tree = m_index.Tree(m_index.Lookup(root, 4));
+            m_notifications = m_index.Notifications(m_index.Lookup(root, 4));
         }
         FinishFromWorker();
     });

@@ -41,7 +41,7 @@ public:
               const QString& checker, int stepLimitMs, QWidget* dialogParent);
     ~MibLoader() override;
 
-    // The OID below which the MIB tree is walked with the load.
+    // The OID below which the notifications are found with the load.
     static constexpr char TreeRoot[] = "1.3.6.1";
 
     // The index of the loaded state: that state is dropped on the worker, before the load.
@@ -53,7 +53,8 @@ public:
     const QList<MibFileStatus>& Statuses() const { return m_statuses; }
     // The loaded tree; valid until libsmi's state is dropped.
     MibIndex TakeIndex() { return std::move(m_index); }
-    QList<MibTreeEntry> TakeTree() { return std::move(m_tree); }
+    // The notifications below the tree's root, found with the index.
+    QList<MibTreeEntry> TakeNotifications() { return std::move(m_notifications); }
     // The check program did not start: the files were loaded without the check.
     bool WasUnchecked() const { return m_unchecked; }
 
@@ -84,7 +85,7 @@ private:
     QList<MibFileStatus> m_statuses;
     MibIndex m_previous;
     MibIndex m_index;
-    QList<MibTreeEntry> m_tree;
+    QList<MibTreeEntry> m_notifications;
     std::unique_ptr<MibSetChecker> m_checker;
     // Loads handed to the worker and not answered yet.
     int m_pending = 0;

@@ -58,8 +58,15 @@ void MibSetChecker::DropProcess()
     if (!m_process)
         return;
     m_process->disconnect(this);
-    m_process->kill();
-    m_process->waitForFinished(5000);
+    // Asked to end, the check ends its other processes first: none is left holding a
+    // MIB set's memory.
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+    }
     m_process->deleteLater();
     m_process = nullptr;
 }
@@ -167,10 +174,8 @@ void MibSetChecker::OnLine(const QList<QByteArray>& parts)
         m_walkFailed = true;
         m_walkEntry = entry;
     } else if (step == "K") {
-        // Done: the child's own exit is not awaited.
+        // Done: concluded when the child has ended its processes and exited.
         m_survived = true;
-        DropProcess();
-        Conclude();
     }
 }
 

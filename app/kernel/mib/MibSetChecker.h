@@ -62,7 +62,7 @@ private:
     void OnOutput();
     void OnLine(const QList<QByteArray>& parts);
     void OnFinished();
-    // The run ended, by the child's word or by its exit.
+    // The run ended: the child exited, after its word or without it.
     void Conclude();
     void OnFailure();
     void LeaveOut(qsizetype position, const QString& reason);

@@ -1,40 +1,24 @@
 #include "OidTreeNode.h"
 
-#include "MibTrapCollector.h"
-#include "MibTreeEntry.h"
+#include "MibTreeChild.h"
 
-OidTreeNode::OidTreeNode(const QString& oid, const QList<MibTreeEntry>& walk, MibTrapCollector* collector)
-    : m_oid(oid)
-    , m_parent(nullptr)
-    , m_row(0)
-{
-    qsizetype next = 0;
-    m_children.append(new OidTreeNode(oid, nullptr, walk, &next, this, 0, collector));
-    if (collector)
-        collector->AddOid(m_oid);
-}
-
-OidTreeNode::OidTreeNode(const QString& oid, const MibTreeEntry* entry, const QList<MibTreeEntry>& walk,
-                         qsizetype* next, OidTreeNode* parent, int row, MibTrapCollector* collector)
+OidTreeNode::OidTreeNode(const QString& oid, bool hasChildren, OidTreeNode* parent, int row)
     : m_oid(oid)
     , m_parent(parent)
     , m_row(row)
+    , m_hasChildren(hasChildren)
 {
-    const int depth = entry ? entry->depth : 0;
-    while (*next < walk.size() && walk.at(*next).depth == depth + 1) {
-        const MibTreeEntry& child = walk.at((*next)++);
-        m_children.append(
-            new OidTreeNode(child.oid, &child, walk, next, this, static_cast<int>(m_children.size()), collector));
-    }
-    if (!collector)
-        return;
-    if (entry)
-        collector->AddEntry(*entry);
-    else
-        collector->AddOid(m_oid);
 }
 
 OidTreeNode::~OidTreeNode()
 {
     qDeleteAll(m_children);
+}
+
+void OidTreeNode::SetChildren(const QList<MibTreeChild>& children)
+{
+    m_fetched = true;
+    m_children.reserve(children.size());
+    for (const MibTreeChild& child : children)
+        m_children.append(new OidTreeNode(child.oid, child.hasChildren, this, static_cast<int>(m_children.size())));
 }

@@ -3,17 +3,14 @@
 #include <QList>
 #include <QString>
 
-class MibTrapCollector;
-struct MibTreeEntry;
+struct MibTreeChild;
 
-// One node of the MIB tree. Its constructor builds its whole subtree from the MIB
-// database's walk and then hands its own entry to the collector, so the collector sees
-// the nodes in post-order.
+// One node of the MIB tree model. Its children are made when the tree is first shown
+// below it, so that a tree of a million OIDs costs only the nodes ever shown.
 class OidTreeNode
 {
 public:
-    // The hidden root: its one child carries the same OID and the walk's nodes below it.
-    OidTreeNode(const QString& oid, const QList<MibTreeEntry>& walk, MibTrapCollector* collector);
+    OidTreeNode(const QString& oid, bool hasChildren, OidTreeNode* parent, int row);
     ~OidTreeNode();
 
     OidTreeNode(const OidTreeNode&) = delete;
@@ -23,15 +20,16 @@ public:
     const QList<OidTreeNode*>& Children() const { return m_children; }
     OidTreeNode* Parent() const { return m_parent; }
     int Row() const { return m_row; }
+    // What the database said when the node was made, until the children are made.
+    bool HasChildren() const { return m_fetched ? !m_children.isEmpty() : m_hasChildren; }
+    bool IsFetched() const { return m_fetched; }
+    void SetChildren(const QList<MibTreeChild>& children);
 
 private:
-    // A node at `walk[*next - 1]` (or the top-level node when `entry` is null) whose
-    // descendants follow it in the walk; `*next` ends past its subtree.
-    OidTreeNode(const QString& oid, const MibTreeEntry* entry, const QList<MibTreeEntry>& walk, qsizetype* next,
-                OidTreeNode* parent, int row, MibTrapCollector* collector);
-
     QString m_oid;
     QList<OidTreeNode*> m_children;
     OidTreeNode* m_parent;
     int m_row;
+    bool m_hasChildren;
+    bool m_fetched = false;
 };

@@ -89,11 +89,17 @@ void TestMibIndex::cleanupTestCase()
 
 QStringList TestMibIndex::TreeOids()
 {
-    QList<MibTreeEntry> tree;
-    m_mib->GetTree(QStringLiteral("1.3.6.1"), &tree);
+    // Every node below the MIB tree's root, as the tree model asks for them.
     QStringList oids;
-    for (const MibTreeEntry& entry : std::as_const(tree))
-        oids.append(entry.oid);
+    QStringList pending{QStringLiteral("1.3.6.1")};
+    while (!pending.isEmpty()) {
+        QList<MibTreeChild> children;
+        m_mib->GetChildren(pending.takeLast(), &children);
+        for (const MibTreeChild& child : std::as_const(children)) {
+            oids.append(child.oid);
+            pending.append(child.oid);
+        }
+    }
     return oids;
 }
 

@@ -3,6 +3,7 @@
 // a cancelled load.
 #include "COidTreeModel.h"
 #include "CSMIData.h"
+#include "ChildProcesses.h"
 #include "FakeKernel.h"
 #include "MibFixture.h"
 #include "ModalBoxAnswerer.h"
@@ -13,7 +14,9 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <functional>
@@ -144,6 +147,8 @@ private slots:
     void childCrashOrHang_data();
     void childCrashOrHang();
     void crashInOneOrderOnly();
+    void checkEndsWithLoad_data();
+    void checkEndsWithLoad();
     void limitCountsCpuTime();
     void missingChecker();
     void leftoverLinksRemoved();
@@ -269,6 +274,8 @@ void TestMibLoad::importOrder()
     QString path = QStringLiteral("1.3.6.1");
     for (const QString& subid : subids) {
         path += u'.' + subid;
+        if (model.canFetchMore(index))
+            model.fetchMore(index);
         QModelIndex child;
         for (int row = 0; row < model.rowCount(index) && !child.isValid(); ++row) {
             if (model.OidOfIndex(model.index(row, 0, index)) == path)
@@ -386,6 +393,44 @@ void TestMibLoad::crashInOneOrderOnly()
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitLow"), QString()), QStringLiteral("1.3.6.1.4.1.99970.6"));
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitHigh"), QString()), QStringLiteral("1.3.6.1.4.1.99970.15"));
     QVERIFY(m_setAside->isEmpty());
+}
+
+void TestMibLoad::checkEndsWithLoad_data()
+{
+    QTest::addColumn<QByteArray>("fault");
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("all files load") << QByteArray() << false;
+    QTest::newRow("the check crashes and goes on") << QByteArray("abort:QUAXEL-NAMED-MIB.mib") << false;
+    QTest::newRow("the check hangs and is stopped") << QByteArray("hang:QUAXEL-NAMED-MIB.mib") << false;
+    QTest::newRow("the operator cancels") << QByteArray("block:QUAXEL-NAMED-MIB.mib") << true;
+}
+
+void TestMibLoad::checkEndsWithLoad()
+{
+    QFETCH(QByteArray, fault);
+    QFETCH(bool, cancel);
+    // Processes of the check that outlive their parent become this process's children,
+    // as they would the program's: each of them holds a MIB set's memory.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", fault);
+    m_mib->SetCheckStepLimit(500);
+    if (cancel) {
+        m_answerer->HandleNextDialog([](QWidget* widget) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            QVERIFY(progress);
+            progress->findChild<QAbstractButton*>()->click();
+        });
+    }
+    const QStringList files{LoadFolder() + QStringLiteral("/base/QUAXEL-ORDER-BASE-MIB.mib"),
+                            LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib"),
+                            LoadFolder() + QStringLiteral("/QUAXEL-ORDER-TOP-MIB.mib"),
+                            FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB")};
+    const bool loaded = m_mib->LoadModules({}, files);
+    const QStringList left = ChildProcesses("quaxel-mibcheck", {::getpid()});
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    QVERIFY(loaded);
+    QCOMPARE(m_mib->WasLastLoadCancelled(), cancel);
+    QCOMPARE(left, QStringList());
 }
 
 void TestMibLoad::limitCountsCpuTime()
@@ -669,6 +714,7 @@ void TestMibLoad::wideSiblingList()
     kernel.smiData = m_mib.get();
     COidTreeModel model(&kernel, QStringLiteral("1.3.6.1.4.1.99999"), nullptr);
     const QModelIndex top = model.index(0, 0);
+    model.fetchMore(top);
     QCOMPARE(model.rowCount(top), count);
     QCOMPARE(model.OidOfIndex(model.index(count - 1, 0, top)), QStringLiteral("1.3.6.1.4.1.99999.%1").arg(count));
     QCOMPARE(model.data(model.index(41, 0, top)).toString(), QStringLiteral("wide42 (1.3.6.1.4.1.99999.42)"));

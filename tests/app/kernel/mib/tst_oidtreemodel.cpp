@@ -7,6 +7,7 @@
 #include <QAbstractItemModelTester>
 #include <QDataStream>
 #include <QMimeData>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -28,10 +29,12 @@ private slots:
     void flagsAndHeader();
     void dragData();
     void nodeCount();
+    void rowsMadeWhenShown_data();
+    void rowsMadeWhenShown();
 
 private:
     // The index of the node with this OID, searched below the top-level row.
-    QModelIndex Find(const COidTreeModel& model, const QString& oid, const QModelIndex& parent = {});
+    QModelIndex Find(COidTreeModel& model, const QString& oid, const QModelIndex& parent = {});
 
     CSMIData* m_mib = nullptr;
     FakeKernel m_kernel;
@@ -49,8 +52,11 @@ void TestOidTreeModel::cleanup()
     m_mib = nullptr;
 }
 
-QModelIndex TestOidTreeModel::Find(const COidTreeModel& model, const QString& oid, const QModelIndex& parent)
+QModelIndex TestOidTreeModel::Find(COidTreeModel& model, const QString& oid, const QModelIndex& parent)
 {
+    // As a view does when it shows the node's rows.
+    if (model.canFetchMore(parent))
+        model.fetchMore(parent);
     for (int row = 0; row < model.rowCount(parent); ++row) {
         const QModelIndex index = model.index(row, 0, parent);
         const QString here = model.OidOfIndex(index);
@@ -97,6 +103,7 @@ void TestOidTreeModel::shape()
     // Children in the database's order, each knowing its parent.
     const QModelIndex test = Find(model, "1.3.6.1.4.1.99991");
     QVERIFY(test.isValid());
+    model.fetchMore(test);
     QCOMPARE(model.rowCount(test), 3);
     QCOMPARE(model.OidOfIndex(model.index(0, 0, test)), TestOid("0"));
     QCOMPARE(model.OidOfIndex(model.index(1, 0, test)), TestOid("1"));
@@ -145,6 +152,7 @@ void TestOidTreeModel::dragData()
     MibTrapCollector collector(&m_kernel);
     COidTreeModel model(&m_kernel, "1.3.6.1", &collector);
     const QModelIndex top = model.index(0, 0);
+    model.fetchMore(top);
     const QModelIndex first = model.index(0, 0, top);
     const QString firstOid = model.OidOfIndex(first);
 
@@ -173,6 +181,8 @@ void TestOidTreeModel::nodeCount()
     COidTreeModel model(&m_kernel, "1.3.6.1", &collector);
     // Every node below the hidden root, counted through the model itself.
     std::function<int(const QModelIndex&)> count = [&](const QModelIndex& parent) {
+        if (model.canFetchMore(parent))
+            model.fetchMore(parent);
         int n = model.rowCount(parent);
         for (int row = 0; row < model.rowCount(parent); ++row)
             n += count(model.index(row, 0, parent));
@@ -184,6 +194,62 @@ void TestOidTreeModel::nodeCount()
     COidTreeModel subtree(&m_kernel, TestOid("2"), nullptr);
     // testConf, testGroups with three groups, testCompls with one compliance.
     QCOMPARE(subtree.GetNodeCount(), 7);
+}
+
+void TestOidTreeModel::rowsMadeWhenShown_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QStringList>("expanded");
+    QTest::addColumn<QString>("probe");
+    QTest::addColumn<int>("rows");
+
+    // The fixture's 1.3.6.1.4.1.99991 has three children, 0, 1 and 2.
+    const QString test = QStringLiteral("1.3.6.1.4.1.99991");
+    const QStringList down{"1.3.6.1.4", "1.3.6.1.4.1"};
+    QTest::newRow("nothing expanded") << -1 << QStringList() << "1.3.6.1" << 0;
+    QTest::newRow("two levels, as the MIB tree opens") << 1 << QStringList() << "1.3.6.1.4.1" << 0;
+    QTest::newRow("down to the parent") << 0 << down << test << 0;
+    QTest::newRow("the node expanded") << 0 << down + QStringList{test} << test << 3;
+}
+
+void TestOidTreeModel::rowsMadeWhenShown()
+{
+    QFETCH(int, depth);
+    QFETCH(QStringList, expanded);
+    QFETCH(QString, probe);
+    QFETCH(int, rows);
+    Load(m_mib);
+    COidTreeModel model(&m_kernel, "1.3.6.1", nullptr);
+    QTreeView view;
+    view.setModel(&model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    if (depth >= 0)
+        view.expandToDepth(depth);
+    // The rows a view has made the model fetch, found without fetching any more.
+    auto shown = [&model](const QString& oid) {
+        QModelIndex index = model.index(0, 0);
+        while (index.isValid() && model.OidOfIndex(index) != oid) {
+            QModelIndex next;
+            for (int row = 0; row < model.rowCount(index) && !next.isValid(); ++row) {
+                const QModelIndex child = model.index(row, 0, index);
+                if (oid.startsWith(model.OidOfIndex(child) + u'.') || model.OidOfIndex(child) == oid)
+                    next = child;
+            }
+            index = next;
+        }
+        return index;
+    };
+    for (const QString& oid : std::as_const(expanded)) {
+        const QModelIndex index = shown(oid);
+        QVERIFY2(index.isValid(), qPrintable(oid));
+        view.expand(index);
+    }
+    const QModelIndex index = shown(probe);
+    QVERIFY2(index.isValid(), qPrintable(probe));
+    QVERIFY(model.hasChildren(index));
+    QCOMPARE(model.rowCount(index), rows);
+    QCOMPARE(model.canFetchMore(index), rows == 0);
 }
 
 QTEST_MAIN(TestOidTreeModel)

@@ -219,6 +219,8 @@ void TestShippedMibs::standardNamesOutOfTheBox()
     QModelIndex index = model.index(0, 0);
     for (const char* oid :
          {"1.3.6.1.2", "1.3.6.1.2.1", "1.3.6.1.2.1.2", "1.3.6.1.2.1.2.2", "1.3.6.1.2.1.2.2.1", "1.3.6.1.2.1.2.2.1.2"}) {
+        if (model.canFetchMore(index))
+            model.fetchMore(index);
         QModelIndex child;
         for (int row = 0; row < model.rowCount(index) && !child.isValid(); ++row) {
             if (model.OidOfIndex(model.index(row, 0, index)) == oid)
