@@ -4,6 +4,7 @@
 #include "MibLogging.h"
 #include "MibSearchPath.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -164,6 +165,7 @@ MibFileStatus MibLoadPlan::Examine(const QString& file, Entry* entry)
         entry->modules = header.modules;
         entry->imports = header.imports;
         entry->definitions = header.definitions;
+        entry->digest = QCryptographicHash::hash(text, QCryptographicHash::Sha256);
     }
     return status;
 }
@@ -226,6 +228,20 @@ QHash<QString, int> MibLoadPlan::Providers(const QList<Entry>& files)
             provider.insert(module, provider.value(module, i));
     }
     return provider;
+}
+
+QList<QList<int>> MibLoadPlan::ImportedEntries(const QList<Entry>& entries)
+{
+    const QHash<QString, int> provider = Providers(entries);
+    QList<QList<int>> imported(entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        for (const QString& module : std::as_const(entries.at(i).imports)) {
+            const int from = provider.value(module, -1);
+            if (from >= 0 && from != i && !imported.at(i).contains(from))
+                imported[i].append(from);
+        }
+    }
+    return imported;
 }
 
 int MibLoadPlan::DeepestNesting()

@@ -149,6 +149,8 @@ private slots:
     void leftoverLinksRemoved();
     void unchangedSetNotReloaded_data();
     void unchangedSetNotReloaded();
+    void changedFilesCheckedAgain_data();
+    void changedFilesCheckedAgain();
     void namesDuringLoad();
     void namedNodePreferred();
     void lookupsNeverLoad();
@@ -177,6 +179,7 @@ private:
 
 void TestMibLoad::init()
 {
+    FreshCacheFolder();
     m_answerer = std::make_unique<ModalBoxAnswerer>();
     m_mib = std::make_unique<CSMIData>();
     m_setAside = std::make_unique<QSignalSpy>(m_mib.get(), &CSMIData::FilesSetAside);
@@ -539,8 +542,9 @@ void TestMibLoad::unchangedSetNotReloaded()
     } else if (change == QLatin1String("search")) {
         m_mib->SetSearchPaths(SearchPaths() + u';' + folder);
     }
-    // The check's trace tells whether the files were loaded again; the set is announced
-    // either way.
+    // The check's trace tells whether the files were loaded again, with no verdict kept
+    // from the first load; the set is announced either way.
+    FreshCacheFolder();
     const QString trace = folder + QStringLiteral(".trace");
     QFile::remove(trace);
     qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(trace));
@@ -551,6 +555,88 @@ void TestMibLoad::unchangedSetNotReloaded()
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxsame1"), QString()), QStringLiteral("1.3.6.1.4.1.99001"));
     QVERIFY(!m_mib->ResolveOid(name, QString()).isEmpty());
     QCOMPARE(StatusOf(m_mib.get(), given), QString::number(MibFileStatus::Loaded));
+}
+
+void TestMibLoad::changedFilesCheckedAgain_data()
+{
+    // Modules 2 and 4 import 1, 3 imports 2, 5 imports none.
+    QTest::addColumn<int>("rewritten");
+    QTest::addColumn<QString>("cache");
+    QTest::addColumn<QList<int>>("checked");
+    QTest::addColumn<QList<int>>("loadedForImports");
+    QTest::newRow("times only") << 0 << "" << QList<int>{} << QList<int>{};
+    QTest::newRow("importer of none") << 3 << "" << QList<int>{3} << QList<int>{1, 2};
+    QTest::newRow("imported by one") << 2 << "" << QList<int>{2, 3} << QList<int>{1};
+    QTest::newRow("imported by all but one") << 1 << "" << QList<int>{1, 2, 3, 4} << QList<int>{};
+    QTest::newRow("alone") << 5 << "" << QList<int>{5} << QList<int>{};
+    QTest::newRow("cache cut short") << 0 << "cut" << QList<int>{1, 2, 3, 4, 5} << QList<int>{};
+    QTest::newRow("cache of noise") << 0 << "noise" << QList<int>{1, 2, 3, 4, 5} << QList<int>{};
+    QTest::newRow("cache line with a bad key") << 0 << "key" << QList<int>{1, 2, 3, 4, 5} << QList<int>{};
+}
+
+void TestMibLoad::changedFilesCheckedAgain()
+{
+    QFETCH(int, rewritten);
+    QFETCH(QString, cache);
+    QFETCH(QList<int>, checked);
+    QFETCH(QList<int>, loadedForImports);
+    const QString folder = TestPaths::Scratch() + QStringLiteral("/keep");
+    QDir(folder).removeRecursively();
+    const QStringList files = WriteModules(folder, QStringLiteral("QXKEEP"), 5,
+                                           [](int i) { return i == 2 || i == 4 ? 1 : (i == 3 ? 2 : -1); });
+    QVERIFY(m_mib->LoadModules({}, files));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxkeep3"), QString()), QStringLiteral("1.3.6.1.4.1.99003"));
+
+    if (rewritten > 0) {
+        QFile file(files.at(rewritten - 1));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        text.replace("END\n", "qxkeepAdded OBJECT IDENTIFIER ::= { enterprises 99100 }\nEND\n");
+        QVERIFY(WriteFile(files.at(rewritten - 1), text));
+    } else {
+        // A new time makes the set one to load again, with the same texts.
+        const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        for (const QString& path : files)
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), hourAgo, 0), 0);
+    }
+    const QString kept =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/mib-verdicts");
+    QFile keptFile(kept);
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QByteArray bytes = keptFile.readAll();
+    keptFile.close();
+    if (cache == QLatin1String("cut"))
+        bytes.chop(7);
+    else if (cache == QLatin1String("noise"))
+        bytes = QByteArray("\0\xff\n\n A", 6) + bytes.mid(bytes.size() / 2);
+    else if (cache == QLatin1String("key"))
+        bytes.replace(bytes.lastIndexOf("\nA ") + 3, 1, "g");
+    QVERIFY(WriteFile(kept, bytes));
+
+    const QString trace = folder + QStringLiteral(".trace");
+    QFile::remove(trace);
+    qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(trace));
+    QVERIFY(m_mib->LoadModules({}, files));
+    const QHash<QString, int> counts = ReadTrace(trace);
+    QList<int> started;
+    QList<int> imported;
+    for (int i = 1; i <= 5; ++i) {
+        const QString file = QStringLiteral("QXKEEP%1-MIB.mib").arg(i);
+        const int starts = counts.value(QStringLiteral("S ") + file);
+        const int loadsForImports = counts.value(QStringLiteral("C ") + file);
+        QVERIFY(starts + loadsForImports <= 1);
+        if (starts > 0)
+            started.append(i);
+        if (loadsForImports > 0)
+            imported.append(i);
+        QCOMPARE(StatusOf(m_mib.get(), files.at(i - 1)), QString::number(MibFileStatus::Loaded));
+    }
+    QCOMPARE(started, checked);
+    QCOMPARE(imported, loadedForImports);
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxkeep3"), QString()), QStringLiteral("1.3.6.1.4.1.99003"));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("qxkeepAdded"), QString()),
+             rewritten > 0 ? QStringLiteral("1.3.6.1.4.1.99100") : QString());
 }
 
 void TestMibLoad::namesDuringLoad()
