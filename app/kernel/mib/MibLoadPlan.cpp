@@ -12,6 +12,7 @@
 #include <queue>
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,17 @@ bool ReadRegularFile(const QByteArray& path, QByteArray* text, QString* reason)
     }
     ::close(fd);
     return ok;
+}
+
+// SHA-256 of the text. OpenSSL's uses the processor's SHA instructions where there are
+// some: Qt's own takes several per cent of a large load.
+QByteArray Digest(const QByteArray& text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(text.constData(), static_cast<size_t>(text.size()), digest, &size, EVP_sha256(), nullptr) != 1)
+        return QCryptographicHash::hash(text, QCryptographicHash::Sha256);
+    return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(size));
 }
 
 } // namespace
@@ -165,7 +177,7 @@ MibFileStatus MibLoadPlan::Examine(const QString& file, Entry* entry)
         entry->modules = header.modules;
         entry->imports = header.imports;
         entry->definitions = header.definitions;
-        entry->digest = QCryptographicHash::hash(text, QCryptographicHash::Sha256);
+        entry->digest = Digest(text);
     }
     return status;
 }
