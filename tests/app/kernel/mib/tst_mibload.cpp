@@ -151,6 +151,7 @@ private slots:
     void unchangedSetNotReloaded();
     void changedFilesCheckedAgain_data();
     void changedFilesCheckedAgain();
+    void verdictsAwayDuringLoad();
     void namesDuringLoad();
     void namedNodePreferred();
     void lookupsNeverLoad();
@@ -637,6 +638,28 @@ void TestMibLoad::changedFilesCheckedAgain()
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxkeep3"), QString()), QStringLiteral("1.3.6.1.4.1.99003"));
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("qxkeepAdded"), QString()),
              rewritten > 0 ? QStringLiteral("1.3.6.1.4.1.99100") : QString());
+}
+
+void TestMibLoad::verdictsAwayDuringLoad()
+{
+    // A load that kills the program must leave no verdict behind to trust at the next start.
+    const QString previous = FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB");
+    QVERIFY(m_mib->LoadModules({}, {previous}));
+    const QString kept =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/mib-verdicts");
+    QVERIFY(QFileInfo::exists(kept));
+
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", "hang:QUAXEL-NAMED-MIB.mib");
+    bool keptDuringLoad = true;
+    m_answerer->HandleNextDialog([&keptDuringLoad, &kept](QWidget* widget) {
+        keptDuringLoad = QFileInfo::exists(kept);
+        widget->findChild<QAbstractButton*>()->click();
+    });
+    QVERIFY(m_mib->LoadModules({}, {previous, LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib")}));
+    QVERIFY(m_mib->WasLastLoadCancelled());
+    QVERIFY(!keptDuringLoad);
+    // Written back after the load: the previous set's file needs no check again.
+    QVERIFY(QFileInfo::exists(kept));
 }
 
 void TestMibLoad::namesDuringLoad()
