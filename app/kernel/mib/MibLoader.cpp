@@ -23,6 +23,11 @@ QString FileName(const QString& path)
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+QByteArray FolderOf(const QByteArray& path)
+{
+    return path.left(path.lastIndexOf('/'));
+}
+
 } // namespace
 
 MibLoader::MibLoader(QMutex* lock, const QStringList& searchFolders, const QStringList& folders,
@@ -150,26 +155,61 @@ void MibLoader::OnPlanned(const MibLoadPlan& plan, const QList<QByteArray>& keys
     }
     std::sort(unknown.begin(), unknown.end());
 
-    // The trusted files that the others import, directly or not, load ahead of them in
-    // the check, in the order the program loads them.
-    QList<bool> needed(m_plan.entries.size(), false);
+    // libsmi survives some files only in some orders, as the files of one vendor's folder
+    // that define parts of one subtree: the trusted files of the unknown ones' folders,
+    // and those that any of these import, directly or not, are loaded in the check ahead
+    // of the unknown ones, and in the program in the order the check accepts them.
+    QSet<QByteArray> folders;
+    for (int entry : std::as_const(unknown))
+        folders.insert(FolderOf(m_plan.entries.at(entry).path));
+    QList<bool> inCheck(m_plan.entries.size(), false);
     QList<int> pending = unknown;
+    for (int entry : std::as_const(m_trusted)) {
+        if (folders.contains(FolderOf(m_plan.entries.at(entry).path)))
+            pending.append(entry);
+    }
     while (!pending.isEmpty()) {
-        for (int from : imported.at(pending.takeLast())) {
-            if (!needed.at(from) && m_isTrusted.at(from)) {
-                needed[from] = true;
+        const int entry = pending.takeLast();
+        if (inCheck.at(entry))
+            continue;
+        inCheck[entry] = true;
+        for (int from : imported.at(entry)) {
+            if (!inCheck.at(from) && m_isTrusted.at(from))
                 pending.append(from);
+        }
+    }
+    // A trusted file that imports one of those waits for the check's end: libsmi would
+    // read the import inside its load, ahead of the check's order.
+    QList<bool> waits(m_plan.entries.size(), false);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int entry : std::as_const(m_trusted)) {
+            if (inCheck.at(entry) || waits.at(entry))
+                continue;
+            for (int from : imported.at(entry)) {
+                if (inCheck.at(from) || waits.at(from)) {
+                    waits[entry] = true;
+                    changed = true;
+                    break;
+                }
             }
         }
     }
     QList<int> order;
     QSet<int> context;
+    QList<int> first;
     for (int entry : std::as_const(m_trusted)) {
-        if (needed.at(entry)) {
+        if (inCheck.at(entry)) {
             order.append(entry);
             context.insert(entry);
+            m_isTrusted[entry] = false;
+        } else if (waits.at(entry)) {
+            m_afterCheck.append(entry);
+        } else {
+            first.append(entry);
         }
     }
+    m_trusted = first;
     order += unknown;
 
     QMetaObject::invokeMethod(m_worker, [this, order, context] {
@@ -201,20 +241,14 @@ void MibLoader::OnStarted(bool started, const QList<int>& order, const QSet<int>
     for (int entry : std::as_const(m_trusted))
         Load(entry);
     if (order.isEmpty()) {
-        m_checkDone = true;
-        if (m_pending == 0)
-            EndCheck();
+        FinishCheck();
         return;
     }
     m_checker = std::make_unique<MibSetChecker>(m_checkerProgram, m_plan.libsmiPath, m_plan.entries, m_stepLimitMs);
     connect(m_checker.get(), &MibSetChecker::Accepted, this, &MibLoader::OnAccepted);
-    connect(m_checker.get(), &MibSetChecker::Restarted, this, [this] { RestartLoads(false); });
+    connect(m_checker.get(), &MibSetChecker::Restarted, this, &MibLoader::RestartLoads);
     connect(m_checker.get(), &MibSetChecker::LeftOut, this, &MibLoader::OnLeftOut);
-    connect(m_checker.get(), &MibSetChecker::Finished, this, [this] {
-        m_checkDone = true;
-        if (m_pending == 0)
-            EndCheck();
-    });
+    connect(m_checker.get(), &MibSetChecker::Finished, this, &MibLoader::FinishCheck);
     connect(m_checker.get(), &MibSetChecker::Unusable, this, &MibLoader::OnUnusable);
     connect(m_checker.get(), &MibSetChecker::NotStarted, this, &MibLoader::OnNotStarted);
     m_checker->Start(order, context, job);
@@ -222,9 +256,6 @@ void MibLoader::OnStarted(bool started, const QList<int>& order, const QSet<int>
 
 void MibLoader::OnAccepted(int entry)
 {
-    // A trusted file the others import: the program loads it with the trusted ones.
-    if (m_isTrusted.at(entry))
-        return;
     m_accepted.append(entry);
     Load(entry);
 }
@@ -251,15 +282,18 @@ void MibLoader::OnLeftOut(int entry, const QString& reason)
     MibFileStatus& status = m_statuses[m_plan.entries.at(entry).fileIndex];
     status.state = MibFileStatus::LeftOut;
     status.detail = reason;
-    if (!m_isTrusted.at(entry))
-        return;
-    // libsmi survived it before, not now: the program's state holds it, and goes.
-    m_isTrusted[entry] = false;
-    m_trusted.removeOne(entry);
-    RestartLoads(true);
 }
 
-void MibLoader::RestartLoads(bool keepAccepted)
+void MibLoader::FinishCheck()
+{
+    for (int entry : std::as_const(m_afterCheck))
+        Load(entry);
+    m_checkDone = true;
+    if (m_pending == 0)
+        EndCheck();
+}
+
+void MibLoader::RestartLoads()
 {
     ++m_generation;
     m_loaded = 0;
@@ -277,10 +311,7 @@ void MibLoader::RestartLoads(bool keepAccepted)
     });
     for (int entry : std::as_const(m_trusted))
         Load(entry);
-    if (!keepAccepted)
-        m_accepted.clear();
-    for (int entry : std::as_const(m_accepted))
-        Load(entry);
+    m_accepted.clear();
 }
 
 void MibLoader::OnLoaded(int generation, int entry, const MibFileStatus& status)
@@ -312,9 +343,7 @@ void MibLoader::OnUnusable(const QString& reason)
         status.state = MibFileStatus::LeftOut;
         status.detail = reason;
     }
-    m_checkDone = true;
-    if (m_pending == 0)
-        EndCheck();
+    FinishCheck();
 }
 
 void MibLoader::OnNotStarted()
@@ -323,14 +352,12 @@ void MibLoader::OnNotStarted()
     // might not survive: the files are loaded as they are.
     m_unchecked = true;
     m_verdictsValid = false;
-    RestartLoads(false);
+    RestartLoads();
     for (int entry = 0; entry < m_plan.entries.size(); ++entry) {
         if (!m_isTrusted.at(entry) && m_statuses.at(m_plan.entries.at(entry).fileIndex).state == MibFileStatus::Pending)
             OnAccepted(entry);
     }
-    m_checkDone = true;
-    if (m_pending == 0)
-        EndCheck();
+    FinishCheck();
 }
 
 void MibLoader::EndCheck()
@@ -342,6 +369,8 @@ void MibLoader::EndCheck()
         for (int entry : std::as_const(m_trusted))
             loaded.append(m_keys.at(entry));
         for (int entry : std::as_const(m_accepted))
+            loaded.append(m_keys.at(entry));
+        for (int entry : std::as_const(m_afterCheck))
             loaded.append(m_keys.at(entry));
         QList<QPair<QByteArray, QString>> leftOut;
         for (int entry = 0; entry < m_plan.entries.size(); ++entry) {

@@ -24,9 +24,10 @@ class QWidget;
 // into libsmi as soon as the child has survived it, and at the end indexes the loaded
 // tree, so that the check costs little more than the load and the calling thread keeps
 // serving its events. Files whose verdicts the cache holds are not checked again: they
-// load first, in the order they loaded before, then the others as the child survives
-// them, with the checked files they import loaded ahead of them in the child too. With
-// a GUI, a progress dialog appears when the load takes a while.
+// load in the order they loaded before, the others as the child survives them, with
+// the trusted files of their folders and those they import loaded ahead of them in the
+// child and in the child's order. With a GUI, a progress dialog appears when the load
+// takes a while.
 class MibLoader : public QObject
 {
     Q_OBJECT
@@ -66,9 +67,11 @@ private:
     void OnPlanned(const MibLoadPlan& plan, const QList<QByteArray>& keys, const MibVerdictCache& cache);
     // Hands the entry's load to the worker.
     void Load(int entry);
-    // Starts the loads again from a fresh libsmi state: the trusted files, then those
-    // the check accepted so far unless it starts over too.
-    void RestartLoads(bool keepAccepted);
+    // Starts the loads again from a fresh libsmi state, with the trusted files, for a
+    // check that starts over.
+    void RestartLoads();
+    // Loads the trusted files that waited for the check, then ends the load.
+    void FinishCheck();
     // `job`: the check's job for the entries of `order`.
     void OnStarted(bool started, const QList<int>& order, const QSet<int>& context, const QByteArray& job);
     void OnAccepted(int entry);
@@ -93,8 +96,11 @@ private:
     bool m_haveCache = false;
     // The verdicts of this load may be kept: the check ran to its end.
     bool m_verdictsValid = true;
-    // Entries with a verdict, loaded without the check, in their former order.
+    // Entries with a verdict, loaded without the check in their former order: first
+    // those that need nothing the check loads, after the check those that import
+    // from what it loaded.
     QList<int> m_trusted;
+    QList<int> m_afterCheck;
     QList<bool> m_isTrusted;
     // Entries the check accepted, in that order.
     QList<int> m_accepted;

@@ -152,6 +152,8 @@ private slots:
     void changedFilesCheckedAgain_data();
     void changedFilesCheckedAgain();
     void verdictsAwayDuringLoad();
+    void orderKeptAfterChange_data();
+    void orderKeptAfterChange();
     void namesDuringLoad();
     void namedNodePreferred();
     void lookupsNeverLoad();
@@ -560,16 +562,19 @@ void TestMibLoad::unchangedSetNotReloaded()
 
 void TestMibLoad::changedFilesCheckedAgain_data()
 {
-    // Modules 2 and 4 import 1, 3 imports 2, 5 imports none.
+    // Modules 2 and 4 import 1, 3 imports 2, 5 imports none; 1 to 3 lie in one folder,
+    // 4 and 5 in another. The check loads the trusted files of a changed file's folder,
+    // and what they import, ahead of it.
     QTest::addColumn<int>("rewritten");
     QTest::addColumn<QString>("cache");
     QTest::addColumn<QList<int>>("checked");
-    QTest::addColumn<QList<int>>("loadedForImports");
+    QTest::addColumn<QList<int>>("loadedAhead");
     QTest::newRow("times only") << 0 << "" << QList<int>{} << QList<int>{};
     QTest::newRow("importer of none") << 3 << "" << QList<int>{3} << QList<int>{1, 2};
     QTest::newRow("imported by one") << 2 << "" << QList<int>{2, 3} << QList<int>{1};
-    QTest::newRow("imported by all but one") << 1 << "" << QList<int>{1, 2, 3, 4} << QList<int>{};
-    QTest::newRow("alone") << 5 << "" << QList<int>{5} << QList<int>{};
+    QTest::newRow("imported by all but one") << 1 << "" << QList<int>{1, 2, 3, 4} << QList<int>{5};
+    QTest::newRow("beside an importer") << 5 << "" << QList<int>{5} << QList<int>{1, 4};
+    QTest::newRow("importer from another folder") << 4 << "" << QList<int>{4} << QList<int>{1, 5};
     QTest::newRow("cache cut short") << 0 << "cut" << QList<int>{1, 2, 3, 4, 5} << QList<int>{};
     QTest::newRow("cache of noise") << 0 << "noise" << QList<int>{1, 2, 3, 4, 5} << QList<int>{};
     QTest::newRow("cache line with a bad key") << 0 << "key" << QList<int>{1, 2, 3, 4, 5} << QList<int>{};
@@ -580,11 +585,17 @@ void TestMibLoad::changedFilesCheckedAgain()
     QFETCH(int, rewritten);
     QFETCH(QString, cache);
     QFETCH(QList<int>, checked);
-    QFETCH(QList<int>, loadedForImports);
+    QFETCH(QList<int>, loadedAhead);
     const QString folder = TestPaths::Scratch() + QStringLiteral("/keep");
     QDir(folder).removeRecursively();
-    const QStringList files = WriteModules(folder, QStringLiteral("QXKEEP"), 5,
-                                           [](int i) { return i == 2 || i == 4 ? 1 : (i == 3 ? 2 : -1); });
+    QStringList files = WriteModules(folder, QStringLiteral("QXKEEP"), 5,
+                                     [](int i) { return i == 2 || i == 4 ? 1 : (i == 3 ? 2 : -1); });
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/other")));
+    for (int i = 3; i < 5; ++i) {
+        const QString moved = folder + QStringLiteral("/other/") + QFileInfo(files.at(i)).fileName();
+        QVERIFY(QFile::rename(files.at(i), moved));
+        files[i] = moved;
+    }
     QVERIFY(m_mib->LoadModules({}, files));
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxkeep3"), QString()), QStringLiteral("1.3.6.1.4.1.99003"));
 
@@ -634,7 +645,7 @@ void TestMibLoad::changedFilesCheckedAgain()
         QCOMPARE(StatusOf(m_mib.get(), files.at(i - 1)), QString::number(MibFileStatus::Loaded));
     }
     QCOMPARE(started, checked);
-    QCOMPARE(imported, loadedForImports);
+    QCOMPARE(imported, loadedAhead);
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxkeep3"), QString()), QStringLiteral("1.3.6.1.4.1.99003"));
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("qxkeepAdded"), QString()),
              rewritten > 0 ? QStringLiteral("1.3.6.1.4.1.99100") : QString());
@@ -660,6 +671,54 @@ void TestMibLoad::verdictsAwayDuringLoad()
     QVERIFY(!keptDuringLoad);
     // Written back after the load: the previous set's file needs no check again.
     QVERIFY(QFileInfo::exists(kept));
+}
+
+void TestMibLoad::orderKeptAfterChange_data()
+{
+    QTest::addColumn<QString>("changed");
+    QTest::newRow("the file libsmi crashed on") << "MIDDLE";
+    QTest::newRow("a file before it") << "AHEAD";
+    QTest::newRow("the first file") << "ROOT";
+}
+
+void TestMibLoad::orderKeptAfterChange()
+{
+    // libsmi crashes on the last of these in the given order: after a change, whichever
+    // of them changed, they must not load in that order in the program.
+    QFETCH(QString, changed);
+    const QString folder = TestPaths::Scratch() + QStringLiteral("/split");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    QStringList files;
+    for (const char* name : {"ROOT", "AHEAD", "MIDDLE"}) {
+        const QString file = QStringLiteral("/QUAXEL-SPLIT-%1-MIB.mib").arg(QLatin1String(name));
+        files.append(folder + file);
+        QVERIFY(QFile::copy(FixtureFolder() + QStringLiteral("/crash") + file, files.last()));
+    }
+    QVERIFY(m_mib->LoadModules({}, files));
+
+    const QString rewritten = folder + QStringLiteral("/QUAXEL-SPLIT-%1-MIB.mib").arg(changed);
+    QFile file(rewritten);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = "-- changed\n" + file.readAll();
+    file.close();
+    QVERIFY(WriteFile(rewritten, text));
+    const QString trace = folder + QStringLiteral(".trace");
+    QFile::remove(trace);
+    qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(trace));
+    QVERIFY(m_mib->LoadModules({}, files));
+    // The files that libsmi survives only in some orders with it went through the check
+    // with it, and the program loaded them in the order the check found safe: the
+    // program's own libsmi state does not always crash where the check's does.
+    const QHash<QString, int> counts = ReadTrace(trace);
+    for (const QString& given : std::as_const(files)) {
+        const QString name = QFileInfo(given).fileName();
+        QCOMPARE(counts.value(QStringLiteral("S ") + name) > 0, given == rewritten);
+        QCOMPARE(counts.value(QStringLiteral("C ") + name) > 0, given != rewritten);
+        QCOMPARE(StatusOf(m_mib.get(), given), QString::number(MibFileStatus::Loaded));
+    }
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitMiddle"), QString()), QStringLiteral("1.3.6.1.4.1.99970.7"));
+    QVERIFY(m_setAside->isEmpty());
 }
 
 void TestMibLoad::namesDuringLoad()
