@@ -100,6 +100,15 @@ QHash<QString, int> ReadTrace(const QString& path)
     return counts;
 }
 
+// Loads the files with the check's trace on, and reads the trace.
+QHash<QString, int> TracedLoad(CSMIData* mib, const QStringList& files, const QString& trace, bool* loaded)
+{
+    QFile::remove(trace);
+    qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(trace));
+    *loaded = mib->LoadModules({}, files);
+    return ReadTrace(trace);
+}
+
 // A chain of modules each importing the one before, checked with the fault and traced.
 QStringList TracedChain(const QString& stem, int count, const QByteArray& fault, QString* trace)
 {
@@ -626,11 +635,9 @@ void TestMibLoad::changedFilesCheckedAgain()
         bytes.replace(bytes.lastIndexOf("\nA ") + 3, 1, "g");
     QVERIFY(WriteFile(kept, bytes));
 
-    const QString trace = folder + QStringLiteral(".trace");
-    QFile::remove(trace);
-    qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(trace));
-    QVERIFY(m_mib->LoadModules({}, files));
-    const QHash<QString, int> counts = ReadTrace(trace);
+    bool loaded = false;
+    const QHash<QString, int> counts = TracedLoad(m_mib.get(), files, folder + QStringLiteral(".trace"), &loaded);
+    QVERIFY(loaded);
     QList<int> started;
     QList<int> imported;
     for (int i = 1; i <= 5; ++i) {
@@ -703,14 +710,12 @@ void TestMibLoad::orderKeptAfterChange()
     const QByteArray text = "-- changed\n" + file.readAll();
     file.close();
     QVERIFY(WriteFile(rewritten, text));
-    const QString trace = folder + QStringLiteral(".trace");
-    QFile::remove(trace);
-    qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(trace));
-    QVERIFY(m_mib->LoadModules({}, files));
+    bool loaded = false;
+    const QHash<QString, int> counts = TracedLoad(m_mib.get(), files, folder + QStringLiteral(".trace"), &loaded);
+    QVERIFY(loaded);
     // The files that libsmi survives only in some orders with it went through the check
     // with it, and the program loaded them in the order the check found safe: the
     // program's own libsmi state does not always crash where the check's does.
-    const QHash<QString, int> counts = ReadTrace(trace);
     for (const QString& given : std::as_const(files)) {
         const QString name = QFileInfo(given).fileName();
         QCOMPARE(counts.value(QStringLiteral("S ") + name) > 0, given == rewritten);
