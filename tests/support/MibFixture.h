@@ -3,6 +3,7 @@
 #include "CSMIData.h"
 #include "TestPaths.h"
 
+#include <QFile>
 #include <QStringList>
 
 // The test modules of tests/app/kernel/mibs on top of the installation's IETF modules.
@@ -25,6 +26,15 @@ inline QStringList Files()
     return {FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB"),
             FixtureFolder() + QStringLiteral("/QUAXEL-TESTV1-MIB"), ietf + QStringLiteral("SNMPv2-MIB"),
             ietf + QStringLiteral("IF-MIB")};
+}
+
+// The check's verdicts that earlier tests left would spare the check files that a test
+// makes it crash or hang on: each test starts with an empty cache folder of its own.
+inline void FreshCacheFolder()
+{
+    static int count = 0;
+    const QString folder = TestPaths::Scratch() + QStringLiteral("/cache-%1").arg(++count);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(folder));
 }
 
 inline void Load(CSMIData* mib)

@@ -88,7 +88,8 @@ void InjectFault(const char* step, const QByteArray& path)
 }
 
 // For tests only: "QUAXEL_TEST_MIBCHECK_TRACE" names a file that gets a line for every
-// file load the check starts ("S name"), every spare made before a file ("F name"),
+// file load the check starts ("S name", "C name" for a file checked before that the
+// others import), every spare made before a file ("F name"),
 // every file a spare that takes over loads again ("R name") and every walk ("W").
 void Trace(const char* step, const QByteArray& path = QByteArray())
 {
@@ -140,7 +141,7 @@ void CheckWorker::LoadOne(int position)
     m_progress->inFile = true;
     ++m_progress->steps;
     Say("S", m_job.numbers.at(position));
-    Trace("S", entry.path);
+    Trace(m_job.context.value(position, false) ? "C" : "S", entry.path);
     for (const char* fault : {"abort", "hang", "block", "slow"})
         InjectFault(fault, entry.path);
     MibLoadRun::LoadFile(entry);

@@ -5,19 +5,21 @@
 
 namespace {
 
-constexpr quint32 Format = 2;
+constexpr quint32 Format = 3;
 
 } // namespace
 
 MibCheckJob MibCheckJob::Of(const QByteArray& libsmiPath, int stepLimitMs, const QList<MibLoadPlan::Entry>& all,
-                            const QList<int>& numbers)
+                            const QList<int>& numbers, const QSet<int>& context)
 {
     MibCheckJob job;
     job.libsmiPath = libsmiPath;
     job.stepLimitMs = stepLimitMs;
     job.numbers = numbers;
-    for (int number : numbers)
+    for (int number : numbers) {
         job.entries.append(all.at(number));
+        job.context.append(context.contains(number));
+    }
     return job;
 }
 
@@ -29,7 +31,7 @@ QByteArray MibCheckJob::Write() const
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const MibLoadPlan::Entry& entry = entries.at(i);
         stream << static_cast<qint32>(numbers.value(i, static_cast<int>(i))) << entry.path << entry.modules
-               << entry.definitions << entry.link;
+               << entry.definitions << entry.link << context.value(i, false);
     }
     return bytes;
 }
@@ -46,12 +48,15 @@ bool MibCheckJob::Read(const QByteArray& bytes)
     stepLimitMs = limit;
     entries.clear();
     numbers.clear();
+    context.clear();
     for (qint64 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
         MibLoadPlan::Entry entry;
         qint32 number = 0;
-        stream >> number >> entry.path >> entry.modules >> entry.definitions >> entry.link;
+        bool known = false;
+        stream >> number >> entry.path >> entry.modules >> entry.definitions >> entry.link >> known;
         entries.append(entry);
         numbers.append(number);
+        context.append(known);
     }
     return stream.status() == QDataStream::Ok && stream.atEnd();
 }

@@ -4,6 +4,7 @@
 #include "MibLogging.h"
 #include "MibSearchPath.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -11,6 +12,7 @@
 #include <queue>
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +50,17 @@ bool ReadRegularFile(const QByteArray& path, QByteArray* text, QString* reason)
     }
     ::close(fd);
     return ok;
+}
+
+// SHA-256 of the text. OpenSSL's uses the processor's SHA instructions where there are
+// some: Qt's own takes several per cent of a large load.
+QByteArray Digest(const QByteArray& text)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(text.constData(), static_cast<size_t>(text.size()), digest, &size, EVP_sha256(), nullptr) != 1)
+        return QCryptographicHash::hash(text, QCryptographicHash::Sha256);
+    return QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(size));
 }
 
 } // namespace
@@ -164,6 +177,7 @@ MibFileStatus MibLoadPlan::Examine(const QString& file, Entry* entry)
         entry->modules = header.modules;
         entry->imports = header.imports;
         entry->definitions = header.definitions;
+        entry->digest = Digest(text);
     }
     return status;
 }
@@ -226,6 +240,20 @@ QHash<QString, int> MibLoadPlan::Providers(const QList<Entry>& files)
             provider.insert(module, provider.value(module, i));
     }
     return provider;
+}
+
+QList<QList<int>> MibLoadPlan::ImportedEntries(const QList<Entry>& entries)
+{
+    const QHash<QString, int> provider = Providers(entries);
+    QList<QList<int>> imported(entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        for (const QString& module : std::as_const(entries.at(i).imports)) {
+            const int from = provider.value(module, -1);
+            if (from >= 0 && from != i && !imported.at(i).contains(from))
+                imported[i].append(from);
+        }
+    }
+    return imported;
 }
 
 int MibLoadPlan::DeepestNesting()

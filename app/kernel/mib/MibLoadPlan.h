@@ -41,6 +41,8 @@ public:
         QByteArrayList definitions;
         // The link through which libsmi's search finds the file; empty when it has none.
         QByteArray link;
+        // SHA-256 of the text read.
+        QByteArray digest;
     };
 
     // Told the number of files read so far and in all; a false answer stops the reading.
@@ -50,6 +52,9 @@ public:
                             const Progress& progress = {});
     // Why the file would not be handed to libsmi; empty when it would.
     static QString Refusal(const QString& file);
+    // For each entry, the entries whose modules it imports: the first entry that
+    // defines a module provides it.
+    static QList<QList<int>> ImportedEntries(const QList<Entry>& entries);
 
     // libsmi's search path: folders of links to the searched folders' files, joined by ":".
     QByteArray libsmiPath;

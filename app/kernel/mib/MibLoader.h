@@ -3,10 +3,12 @@
 #include "MibFileStatus.h"
 #include "MibIndex.h"
 #include "MibLoadPlan.h"
+#include "MibVerdictCache.h"
 
 #include <QCoreApplication>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <atomic>
@@ -21,7 +23,11 @@ class QWidget;
 // works out the plan, the child process checks the files, the worker loads each file
 // into libsmi as soon as the child has survived it, and at the end indexes the loaded
 // tree, so that the check costs little more than the load and the calling thread keeps
-// serving its events. With a GUI, a progress dialog appears when the load takes a while.
+// serving its events. Files whose verdicts the cache holds are not checked again: they
+// load in the order they loaded before, the others as the child survives them, with
+// the trusted files of their folders and those they import loaded ahead of them in the
+// child and in the child's order. With a GUI, a progress dialog appears when the load
+// takes a while.
 class MibLoader : public QObject
 {
     Q_OBJECT
@@ -59,11 +65,17 @@ public:
     bool WasUnchecked() const { return m_unchecked; }
 
 private:
-    void OnPlanned(const MibLoadPlan& plan);
-    // `job`: the check's job for all entries.
-    void OnStarted(bool started, const QByteArray& job);
+    void OnPlanned(const MibLoadPlan& plan, const QList<QByteArray>& keys, const MibVerdictCache& cache);
+    // Hands the entry's load to the worker.
+    void Load(int entry);
+    // Starts the loads again from a fresh libsmi state, with the trusted files, for a
+    // check that starts over.
+    void RestartLoads();
+    // Loads the trusted files that waited for the check, then ends the load.
+    void FinishCheck();
+    // `job`: the check's job for the entries of `order`.
+    void OnStarted(bool started, const QList<int>& order, const QSet<int>& context, const QByteArray& job);
     void OnAccepted(int entry);
-    void OnRestarted();
     void OnLoaded(int generation, int entry, const MibFileStatus& status);
     void OnUnusable(const QString& reason);
     void OnNotStarted();
@@ -79,6 +91,20 @@ private:
     QStringList m_folders;
     QStringList m_files;
     MibLoadPlan m_plan;
+    // Each entry's key in the verdict cache.
+    QList<QByteArray> m_keys;
+    MibVerdictCache m_cache;
+    bool m_haveCache = false;
+    // The verdicts of this load may be kept: the check ran to its end.
+    bool m_verdictsValid = true;
+    // Entries with a verdict, loaded without the check in their former order: first
+    // those that need nothing the check loads, after the check those that import
+    // from what it loaded.
+    QList<int> m_trusted;
+    QList<int> m_afterCheck;
+    QList<bool> m_isTrusted;
+    // Entries the check accepted, in that order.
+    QList<int> m_accepted;
     QString m_checkerProgram;
     int m_stepLimitMs;
     QWidget* m_dialogParent;

@@ -37,10 +37,10 @@ MibSetChecker::~MibSetChecker()
     Cancel();
 }
 
-void MibSetChecker::Start(const QByteArray& firstJob)
+void MibSetChecker::Start(const QList<int>& order, const QSet<int>& context, const QByteArray& firstJob)
 {
-    for (int i = 0; i < m_entries.size(); ++i)
-        m_active.append(i);
+    m_active = order;
+    m_context = context;
     m_firstJob = firstJob;
     RunMain();
 }
@@ -116,9 +116,10 @@ void MibSetChecker::Run(qsizetype length, const QByteArray& job)
         emit NotStarted();
         return;
     }
-    m_process->write(!job.isEmpty()
-                         ? job
-                         : MibCheckJob::Of(m_libsmiPath, m_stepLimitMs, m_entries, m_active.mid(0, length)).Write());
+    m_process->write(
+        !job.isEmpty()
+            ? job
+            : MibCheckJob::Of(m_libsmiPath, m_stepLimitMs, m_entries, m_active.mid(0, length), m_context).Write());
     m_process->closeWriteChannel();
     m_safetyTimer.start();
 }

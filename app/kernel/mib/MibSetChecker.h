@@ -28,8 +28,10 @@ public:
                   int stepLimitMs, QObject* parent = nullptr);
     ~MibSetChecker() override;
 
-    // `firstJob`, when given, is the job for all entries, written beforehand elsewhere.
-    void Start(const QByteArray& firstJob = QByteArray());
+    // Checks the entries of `order` in that order; those of `context` were checked
+    // before and are loaded for what the others import. `firstJob`, when given, is
+    // that job, written beforehand elsewhere.
+    void Start(const QList<int>& order, const QSet<int>& context, const QByteArray& firstJob = QByteArray());
     // Stops the child; nothing more is signalled.
     void Cancel();
 
@@ -80,6 +82,7 @@ private:
     QString m_program;
     QByteArray m_libsmiPath;
     QList<MibLoadPlan::Entry> m_entries;
+    QSet<int> m_context;
     int m_stepLimitMs;
     QProcess* m_process = nullptr;
     // Kills a child whose own time limits failed.

@@ -103,6 +103,15 @@ QHash<QString, int> ReadTrace(const QString& path)
     return counts;
 }
 
+// Loads the files with the check's trace on, and reads the trace.
+QHash<QString, int> TracedLoad(CSMIData* mib, const QStringList& files, const QString& trace, bool* loaded)
+{
+    QFile::remove(trace);
+    qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(trace));
+    *loaded = mib->LoadModules({}, files);
+    return ReadTrace(trace);
+}
+
 // A chain of modules each importing the one before, checked with the fault and traced.
 QStringList TracedChain(const QString& stem, int count, const QByteArray& fault, QString* trace)
 {
@@ -154,6 +163,11 @@ private slots:
     void leftoverLinksRemoved();
     void unchangedSetNotReloaded_data();
     void unchangedSetNotReloaded();
+    void changedFilesCheckedAgain_data();
+    void changedFilesCheckedAgain();
+    void verdictsAwayDuringLoad();
+    void orderKeptAfterChange_data();
+    void orderKeptAfterChange();
     void namesDuringLoad();
     void namedNodePreferred();
     void lookupsNeverLoad();
@@ -182,6 +196,7 @@ private:
 
 void TestMibLoad::init()
 {
+    FreshCacheFolder();
     m_answerer = std::make_unique<ModalBoxAnswerer>();
     m_mib = std::make_unique<CSMIData>();
     m_setAside = std::make_unique<QSignalSpy>(m_mib.get(), &CSMIData::FilesSetAside);
@@ -584,8 +599,9 @@ void TestMibLoad::unchangedSetNotReloaded()
     } else if (change == QLatin1String("search")) {
         m_mib->SetSearchPaths(SearchPaths() + u';' + folder);
     }
-    // The check's trace tells whether the files were loaded again; the set is announced
-    // either way.
+    // The check's trace tells whether the files were loaded again, with no verdict kept
+    // from the first load; the set is announced either way.
+    FreshCacheFolder();
     const QString trace = folder + QStringLiteral(".trace");
     QFile::remove(trace);
     qputenv("QUAXEL_TEST_MIBCHECK_TRACE", QFile::encodeName(trace));
@@ -596,6 +612,163 @@ void TestMibLoad::unchangedSetNotReloaded()
     QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxsame1"), QString()), QStringLiteral("1.3.6.1.4.1.99001"));
     QVERIFY(!m_mib->ResolveOid(name, QString()).isEmpty());
     QCOMPARE(StatusOf(m_mib.get(), given), QString::number(MibFileStatus::Loaded));
+}
+
+void TestMibLoad::changedFilesCheckedAgain_data()
+{
+    // Modules 2 and 4 import 1, 3 imports 2, 5 imports none; 1 to 3 lie in one folder,
+    // 4 and 5 in another. The check loads the trusted files of a changed file's folder,
+    // and what they import, ahead of it.
+    QTest::addColumn<int>("rewritten");
+    QTest::addColumn<QString>("cache");
+    QTest::addColumn<QList<int>>("checked");
+    QTest::addColumn<QList<int>>("loadedAhead");
+    QTest::newRow("times only") << 0 << "" << QList<int>{} << QList<int>{};
+    QTest::newRow("importer of none") << 3 << "" << QList<int>{3} << QList<int>{1, 2};
+    QTest::newRow("imported by one") << 2 << "" << QList<int>{2, 3} << QList<int>{1};
+    QTest::newRow("imported by all but one") << 1 << "" << QList<int>{1, 2, 3, 4} << QList<int>{5};
+    QTest::newRow("beside an importer") << 5 << "" << QList<int>{5} << QList<int>{1, 4};
+    QTest::newRow("importer from another folder") << 4 << "" << QList<int>{4} << QList<int>{1, 5};
+    QTest::newRow("cache cut short") << 0 << "cut" << QList<int>{1, 2, 3, 4, 5} << QList<int>{};
+    QTest::newRow("cache of noise") << 0 << "noise" << QList<int>{1, 2, 3, 4, 5} << QList<int>{};
+    QTest::newRow("cache line with a bad key") << 0 << "key" << QList<int>{1, 2, 3, 4, 5} << QList<int>{};
+}
+
+void TestMibLoad::changedFilesCheckedAgain()
+{
+    QFETCH(int, rewritten);
+    QFETCH(QString, cache);
+    QFETCH(QList<int>, checked);
+    QFETCH(QList<int>, loadedAhead);
+    const QString folder = TestPaths::Scratch() + QStringLiteral("/keep");
+    QDir(folder).removeRecursively();
+    QStringList files = WriteModules(folder, QStringLiteral("QXKEEP"), 5,
+                                     [](int i) { return i == 2 || i == 4 ? 1 : (i == 3 ? 2 : -1); });
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/other")));
+    for (int i = 3; i < 5; ++i) {
+        const QString moved = folder + QStringLiteral("/other/") + QFileInfo(files.at(i)).fileName();
+        QVERIFY(QFile::rename(files.at(i), moved));
+        files[i] = moved;
+    }
+    QVERIFY(m_mib->LoadModules({}, files));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxkeep3"), QString()), QStringLiteral("1.3.6.1.4.1.99003"));
+
+    if (rewritten > 0) {
+        QFile file(files.at(rewritten - 1));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        text.replace("END\n", "qxkeepAdded OBJECT IDENTIFIER ::= { enterprises 99100 }\nEND\n");
+        QVERIFY(WriteFile(files.at(rewritten - 1), text));
+    } else {
+        // A new time makes the set one to load again, with the same texts.
+        const timespec hourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        for (const QString& path : files)
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), hourAgo, 0), 0);
+    }
+    const QString kept =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/mib-verdicts");
+    QFile keptFile(kept);
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QByteArray bytes = keptFile.readAll();
+    keptFile.close();
+    if (cache == QLatin1String("cut"))
+        bytes.chop(7);
+    else if (cache == QLatin1String("noise"))
+        bytes = QByteArray("\0\xff\n\n A", 6) + bytes.mid(bytes.size() / 2);
+    else if (cache == QLatin1String("key"))
+        bytes.replace(bytes.lastIndexOf("\nA ") + 3, 1, "g");
+    QVERIFY(WriteFile(kept, bytes));
+
+    bool loaded = false;
+    const QHash<QString, int> counts = TracedLoad(m_mib.get(), files, folder + QStringLiteral(".trace"), &loaded);
+    QVERIFY(loaded);
+    QList<int> started;
+    QList<int> imported;
+    for (int i = 1; i <= 5; ++i) {
+        const QString file = QStringLiteral("QXKEEP%1-MIB.mib").arg(i);
+        const int starts = counts.value(QStringLiteral("S ") + file);
+        const int loadsForImports = counts.value(QStringLiteral("C ") + file);
+        QVERIFY(starts + loadsForImports <= 1);
+        if (starts > 0)
+            started.append(i);
+        if (loadsForImports > 0)
+            imported.append(i);
+        QCOMPARE(StatusOf(m_mib.get(), files.at(i - 1)), QString::number(MibFileStatus::Loaded));
+    }
+    QCOMPARE(started, checked);
+    QCOMPARE(imported, loadedAhead);
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("nodeqxkeep3"), QString()), QStringLiteral("1.3.6.1.4.1.99003"));
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("qxkeepAdded"), QString()),
+             rewritten > 0 ? QStringLiteral("1.3.6.1.4.1.99100") : QString());
+}
+
+void TestMibLoad::verdictsAwayDuringLoad()
+{
+    // A load that kills the program must leave no verdict behind to trust at the next start.
+    const QString previous = FixtureFolder() + QStringLiteral("/QUAXEL-TEST-MIB");
+    QVERIFY(m_mib->LoadModules({}, {previous}));
+    const QString kept =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/mib-verdicts");
+    QVERIFY(QFileInfo::exists(kept));
+
+    qputenv("QUAXEL_TEST_MIBCHECK_FAULT", "hang:QUAXEL-NAMED-MIB.mib");
+    bool keptDuringLoad = true;
+    m_answerer->HandleNextDialog([&keptDuringLoad, &kept](QWidget* widget) {
+        keptDuringLoad = QFileInfo::exists(kept);
+        widget->findChild<QAbstractButton*>()->click();
+    });
+    QVERIFY(m_mib->LoadModules({}, {previous, LoadFolder() + QStringLiteral("/QUAXEL-NAMED-MIB.mib")}));
+    QVERIFY(m_mib->WasLastLoadCancelled());
+    QVERIFY(!keptDuringLoad);
+    // Written back after the load: the previous set's file needs no check again.
+    QVERIFY(QFileInfo::exists(kept));
+}
+
+void TestMibLoad::orderKeptAfterChange_data()
+{
+    QTest::addColumn<QString>("changed");
+    QTest::newRow("the file libsmi crashed on") << "MIDDLE";
+    QTest::newRow("a file before it") << "AHEAD";
+    QTest::newRow("the first file") << "ROOT";
+}
+
+void TestMibLoad::orderKeptAfterChange()
+{
+    // libsmi crashes on the last of these in the given order: after a change, whichever
+    // of them changed, they must not load in that order in the program.
+    QFETCH(QString, changed);
+    const QString folder = TestPaths::Scratch() + QStringLiteral("/split");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    QStringList files;
+    for (const char* name : {"ROOT", "AHEAD", "MIDDLE"}) {
+        const QString file = QStringLiteral("/QUAXEL-SPLIT-%1-MIB.mib").arg(QLatin1String(name));
+        files.append(folder + file);
+        QVERIFY(QFile::copy(FixtureFolder() + QStringLiteral("/crash") + file, files.last()));
+    }
+    QVERIFY(m_mib->LoadModules({}, files));
+
+    const QString rewritten = folder + QStringLiteral("/QUAXEL-SPLIT-%1-MIB.mib").arg(changed);
+    QFile file(rewritten);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = "-- changed\n" + file.readAll();
+    file.close();
+    QVERIFY(WriteFile(rewritten, text));
+    bool loaded = false;
+    const QHash<QString, int> counts = TracedLoad(m_mib.get(), files, folder + QStringLiteral(".trace"), &loaded);
+    QVERIFY(loaded);
+    // The files that libsmi survives only in some orders with it went through the check
+    // with it, and the program loaded them in the order the check found safe: the
+    // program's own libsmi state does not always crash where the check's does.
+    for (const QString& given : std::as_const(files)) {
+        const QString name = QFileInfo(given).fileName();
+        QCOMPARE(counts.value(QStringLiteral("S ") + name) > 0, given == rewritten);
+        QCOMPARE(counts.value(QStringLiteral("C ") + name) > 0, given != rewritten);
+        QCOMPARE(StatusOf(m_mib.get(), given), QString::number(MibFileStatus::Loaded));
+    }
+    QCOMPARE(m_mib->ResolveOid(QStringLiteral("splitMiddle"), QString()), QStringLiteral("1.3.6.1.4.1.99970.7"));
+    QVERIFY(m_setAside->isEmpty());
 }
 
 void TestMibLoad::namesDuringLoad()

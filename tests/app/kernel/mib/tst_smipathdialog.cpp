@@ -138,6 +138,7 @@ void TestSMIPathDialog::initTestCase()
 
 void TestSMIPathDialog::init()
 {
+    MibFixture::FreshCacheFolder();
     m_settings = std::make_unique<CSettings>();
     m_mib = std::make_unique<CSMIData>();
     m_mib->SetSearchPaths(MibFixture::SearchPaths());
