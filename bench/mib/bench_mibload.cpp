@@ -123,6 +123,9 @@ struct Load
 Load LoadThroughDatabase(CSMIData* mib, const QStringList& folders, const QStringList& files)
 {
     Load load;
+    // Every load is a first load: verdicts kept by an earlier round would spare it the check.
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     BlockWatch watch;
     QElapsedTimer timer;
     // The event loop runs first, as it does when the operator presses Apply.
