@@ -107,7 +107,7 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
     connect(m_exportJob, &QFutureWatcherBase::finished, this, &CApparatureDialog::FinishExport);
     if (ISNMP* snmp = m_kernel->GetSNMP()) {
         connect(snmp, &ISNMP::AsyncReadNextDone, this, &CApparatureDialog::slotReadNextComplete);
-        connect(snmp, &ISNMP::AsyncReadDone, this, &CApparatureDialog::OnReadComplete);
+        connect(snmp, &ISNMP::AsyncReadIdentified, this, &CApparatureDialog::OnReadIdentified);
         connect(snmp, &ISNMP::AsyncWriteDone, this, &CApparatureDialog::slotWriteComplete);
         connect(snmp, &ISNMP::Trap, this, &CApparatureDialog::slotTrap);
     }
@@ -139,6 +139,9 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
 
 CApparatureDialog::~CApparatureDialog()
 {
+    // A walk left running would keep the device from the next one.
+    if (m_step == Step::Walk)
+        m_kernel->GetSNMP()->StopAsyncReadNext(m_device.Uid());
     // The pool thread's work reads the device and the MIBs: it ends before the dialog. A
     // fill whose result was taken is finished no more, and waited for no more.
     if (m_fill->isRunning())
@@ -232,8 +235,9 @@ void CApparatureDialog::StartInstance()
 {
     // Quiet: a device without the object is no event; a time-out is reported here.
     m_step = Step::Get;
+    m_getId = m_kernel->GetSNMP()->StartIdentifiedRead(m_device.Uid(), m_roots[m_rootIndex], 0, true);
     // Refused, it counts as no answer: the object is not there.
-    if (!m_kernel->GetSNMP()->StartAsyncRead(m_device.Uid(), m_roots[m_rootIndex], 0, true))
+    if (m_getId == 0)
         RootDone(0);
 }
 
@@ -272,10 +276,10 @@ bool CApparatureDialog::ReadAbandoned() const
 
 void CApparatureDialog::AbandonRead()
 {
+    // A GET given up is still answered, under its own id.
     if (m_step == Step::Walk)
         m_kernel->GetSNMP()->StopAsyncReadNext(m_device.Uid());
-    else if (m_step == Step::Get)
-        ++m_get.owed;
+    m_getId = 0;
     if (m_progress && m_progress->wasCanceled())
         m_lastRead.Cancelled();
     EndRead();
@@ -628,16 +632,14 @@ void CApparatureDialog::slotReadNextComplete(quint64 ApparatUID, int Result)
         OnWalkDone(Result);
 }
 
-void CApparatureDialog::OnReadComplete(quint64 ApparatUID, int Result)
+void CApparatureDialog::OnReadIdentified(quint64 ApparatUID, quint64 RequestId, int Result)
 {
-    if (ApparatUID != m_device.Uid())
+    // Other parts of the program read the same device meanwhile: only the dialog's own GET
+    // ends its wait.
+    if (ApparatUID != m_device.Uid() || m_step != Step::Get || RequestId != m_getId)
         return;
-    if (m_get.owed > 0) {
-        --m_get.owed;
-        return;
-    }
-    if (m_step == Step::Get)
-        OnGetDone(Result);
+    m_getId = 0;
+    OnGetDone(Result);
 }
 
 void CApparatureDialog::slotWriteComplete(quint64 ApparatUID, int Result)

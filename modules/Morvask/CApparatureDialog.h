@@ -55,7 +55,7 @@ public slots:
     void slotTrap(quint64 ApparatUID, QString oid);
     void slotExportType(int index);
     // The end of a GET of the device, by any part of the program.
-    void OnReadComplete(quint64 ApparatUID, int Result);
+    void OnReadIdentified(quint64 ApparatUID, quint64 RequestId, int Result);
 
     void reject() override;
 
@@ -70,9 +70,9 @@ private slots:
     void FitColumns(const QList<int>& widths);
 
 private:
-    // The answer to the dialog's request of one kind, set by the service's signal on the
-    // dialog's thread. A GET or SET whose wait was given up is still answered: that many
-    // answers are owed and are not taken for the next request's.
+    // The answer to the dialog's SET, set by the service's signal on the dialog's thread. A
+    // SET whose wait was given up is still answered: that many answers are owed and are not
+    // taken for the next SET's.
     struct Awaited
     {
         int result = -1;
@@ -139,7 +139,7 @@ private:
     // Waits in a local event loop for the answer; -1 when the wait was cancelled, the
     // dialog closed, the device deleted or the program is closing.
     int WaitForResult(const Awaited* awaited, QProgressDialog* progress);
-    // After a wait for a GET or SET was given up: its answer, unless it came, is owed.
+    // After a wait for a SET was given up: its answer, unless it came, is owed.
     static void GiveUp(Awaited* awaited);
     // Takes an answer of the dialog's device, unless it is owed.
     void Answer(Awaited* awaited, int result);
@@ -166,8 +166,9 @@ private:
     ContentsSizeScan* m_sizeScan;
     COidBaseModel* m_model = nullptr;
     COidDelegate* m_delegate = nullptr;
-    Awaited m_get;
     Awaited m_write;
+    // The id of the dialog's GET under way; 0 when none is.
+    quint64 m_getId = 0;
     ReadOutcome m_lastRead;
     Step m_step = Step::Idle;
     QStringList m_roots;

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -61,22 +62,29 @@ public:
     // Runs after a GET or SET has started, before its scripted answer.
     std::function<void()> afterStart;
 
-    bool StartAsyncRead(quint64 uid, QString oid, int session, bool quiet) override
+    quint64 StartIdentifiedRead(quint64 uid, QString oid, int session, bool quiet) override
     {
-        FakeSnmp::StartAsyncRead(uid, oid, session, quiet);
+        const quint64 id = FakeSnmp::StartIdentifiedRead(uid, oid, session, quiet);
         const int result = getResults.isEmpty() ? 0 : getResults.takeFirst();
         if (result == Refuse)
-            return false;
+            return 0;
         if (afterStart)
             afterStart();
         if (result == Silent)
-            return true;
-        QMetaObject::invokeMethod(&m_context, [this, uid, oid, result] {
+            return id;
+        QMetaObject::invokeMethod(&m_context, [this, uid, oid, id, result] {
             if (result == 0)
                 m_items->SetPropertyByUID(uid, oid, QStringLiteral("got"));
-            emit AsyncReadDone(uid, result);
+            EmitReadDone(uid, id, result);
         });
-        return true;
+        return id;
+    }
+
+    // The end of a GET, as the service tells it.
+    void EmitReadDone(quint64 uid, quint64 id, int result)
+    {
+        emit AsyncReadDone(uid, result);
+        emit AsyncReadIdentified(uid, id, result);
     }
 
     bool StartAsyncReadNext(quint64 uid, QString oid, int session) override
@@ -141,6 +149,7 @@ private slots:
     void writeWithTimeoutInTheMiddle();
     void lateAnswerOfCancelledWrite();
     void lateAnswerOfCancelledGet();
+    void getOfAnotherRequester();
     void refreshPeriod();
     void refreshPeriodAfterLongRead();
     void closeIgnoredDuringRefresh();
@@ -557,13 +566,40 @@ void TestMorvaskDialog::lateAnswerOfCancelledGet()
     CancelWaitOf(
         dialog, [dialog] { QVERIFY(Read(dialog)); }, "StartAsyncRead");
     QCOMPARE(m_snmp->CallsOf("StartAsyncRead").size(), 1);
+    // The late answer is the first GET's, the answer the second's.
+    std::atomic<quint64> answered = 0;
     QVERIFY(RunWithLateAnswer(
         dialog, [dialog] { QVERIFY(Refresh(dialog)); },
-        [this](int result) { emit m_snmp->AsyncReadDone(MorvaskFixture::Device, result); }, 0, 1));
+        [this, &answered](int result) { m_snmp->EmitReadDone(MorvaskFixture::Device, ++answered, result); }, 0, 1));
     QCOMPARE(m_snmp->CallsOf("StartAsyncRead").size(), 2);
     // The second GET timed out: the read says so.
     QVERIFY(!dialog->readStatusLabel->isHidden());
     QVERIFY2(dialog->readStatusLabel->text().contains(contact), qPrintable(dialog->readStatusLabel->text()));
+}
+
+// Another part of the program reads the same device while the dialog's GET of an instance
+// is in flight: the end of that other GET is not the dialog's, whose own GET times out.
+void TestMorvaskDialog::getOfAnotherRequester()
+{
+    const QString contact = QStringLiteral("1.3.6.1.2.1.1.4.0");
+    m_snmp->walkResults = {Empty, Empty};
+    m_snmp->getResults = {0, Silent};
+    CApparatureDialog* dialog = Open(false, 0, {contact});
+    QVERIFY(Read(dialog));
+    QVERIFY(dialog->readStatusLabel->isHidden());
+    m_snmp->afterStart = [this] {
+        // The fake service's ids count its GETs.
+        const quint64 own = m_snmp->CallsOf(QStringLiteral("StartAsyncRead")).size();
+        m_snmp->OnWorker([this, own] {
+            m_snmp->EmitReadDone(MorvaskFixture::Device, own + 100, 0);
+            m_snmp->EmitReadDone(MorvaskFixture::Device, own, 1);
+        });
+    };
+    QVERIFY(Refresh(dialog));
+    m_snmp->afterStart = nullptr;
+    QVERIFY2(dialog->readStatusLabel->text().contains(contact), qPrintable(dialog->readStatusLabel->text()));
+    const QModelIndex value = qobject_cast<COidVectorModel*>(ModelOf(dialog))->IndexOfOid(contact, 1);
+    QVERIFY(value.data(Qt::FontRole).value<QFont>().italic());
 }
 
 void TestMorvaskDialog::refreshPeriod()
