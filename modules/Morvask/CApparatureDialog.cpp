@@ -21,15 +21,17 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-// How often a wait looks for what has no signal: a cancel by the progress's own slot,
-// the program closing.
+// How often a wait or a read looks for what has no signal: a cancel by the progress's own
+// slot, the program closing.
 constexpr int WaitCheckMs = 50;
 // A refresh shows its progress, and so its cancel button, only once it has taken this
 // long: a periodic refresh of a device that answers never flashes a window.
@@ -49,7 +51,7 @@ bool HasValuesUnder(const QMap<QString, QVariant>& values, const QString& root)
     return first != values.cend() && first.key().startsWith(prefix);
 }
 
-// Counts the dialog's running reads and writes, which process events while they wait.
+// Counts the dialog's running writes, which process events while they wait.
 class BusyScope
 {
 public:
@@ -88,6 +90,10 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
     m_refreshTimer->setSingleShot(true);
     m_deviceWatch = new QTimer(this);
     m_deviceWatch->setInterval(DeviceWatchMs);
+    m_readCheck = new QTimer(this);
+    m_readCheck->setInterval(WaitCheckMs);
+    m_fill = new QFutureWatcher<Fill>(this);
+    m_exportJob = new QFutureWatcher<QByteArray>(this);
 
     connect(closeBtn, &QPushButton::clicked, this, &CApparatureDialog::close);
     connect(refreshBtn, &QPushButton::clicked, this, &CApparatureDialog::slotRefresh);
@@ -96,9 +102,12 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
     connect(exportBtn, &QPushButton::clicked, this, &CApparatureDialog::slotExport);
     connect(exportComboBox, &QComboBox::currentIndexChanged, this, &CApparatureDialog::slotExportType);
     connect(m_deviceWatch, &QTimer::timeout, this, &CApparatureDialog::OnCheckDevice);
+    connect(m_readCheck, &QTimer::timeout, this, &CApparatureDialog::OnCheckRead);
+    connect(m_fill, &QFutureWatcherBase::finished, this, &CApparatureDialog::ApplyFill);
+    connect(m_exportJob, &QFutureWatcherBase::finished, this, &CApparatureDialog::FinishExport);
     if (ISNMP* snmp = m_kernel->GetSNMP()) {
         connect(snmp, &ISNMP::AsyncReadNextDone, this, &CApparatureDialog::slotReadNextComplete);
-        connect(snmp, &ISNMP::AsyncReadDone, this, &CApparatureDialog::OnReadComplete);
+        connect(snmp, &ISNMP::AsyncReadIdentified, this, &CApparatureDialog::OnReadIdentified);
         connect(snmp, &ISNMP::AsyncWriteDone, this, &CApparatureDialog::slotWriteComplete);
         connect(snmp, &ISNMP::Trap, this, &CApparatureDialog::slotTrap);
     }
@@ -130,6 +139,15 @@ CApparatureDialog::CApparatureDialog(IKernel* kernel, quint64 uid, QWidget* pare
 
 CApparatureDialog::~CApparatureDialog()
 {
+    // A walk left running would keep the device from the next one.
+    if (m_step == Step::Walk)
+        m_kernel->GetSNMP()->StopAsyncReadNext(m_device.Uid());
+    // The pool thread's work reads the device and the MIBs: it ends before the dialog. A
+    // fill whose result was taken is finished no more, and waited for no more.
+    if (m_fill->isRunning())
+        m_fill->waitForFinished();
+    if (m_exportJob->isRunning())
+        m_exportJob->waitForFinished();
     oidTableView->setItemDelegate(nullptr);
     oidTableView->setModel(nullptr);
     delete m_refreshTimer;
@@ -144,97 +162,207 @@ COidBaseModel* CApparatureDialog::Model() const
 
 void CApparatureDialog::ShowAndRead()
 {
-    {
-        BusyScope busy(&m_busyDepth);
-        show();
-        ReadValues(true);
-    }
-    if (FinishIfClosed())
-        return;
-    BuildModel();
-    RestartRefreshTimer();
+    show();
+    StartRead(true);
 }
 
-void CApparatureDialog::ReadValues(bool showProgress)
+void CApparatureDialog::StartRead(bool showProgress)
 {
     m_lastRead = ReadOutcome(m_device.Properties());
-    const QStringList roots = m_mibWalk ? MibWalkRoots : (m_useItemOids ? m_device.Oids() : m_oids);
-    if (roots.isEmpty())
+    m_roots = m_mibWalk ? MibWalkRoots : (m_useItemOids ? m_device.Oids() : m_oids);
+    m_rootIndex = 0;
+    if (m_roots.isEmpty() || !m_kernel->GetSNMP()) {
+        StartFill();
         return;
-    ISNMP* snmp = m_kernel->GetSNMP();
-    if (!snmp)
-        return;
-
-    auto* progress =
-        new QProgressDialog(tr("Выполняется чтение ") + roots.first(), tr("Прервать"), 0, int(roots.size()), this);
-    PlainProgressLabel(progress);
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setWindowTitle(tr("Чтение данных"));
-    progress->setMaximum(0);
-    RemoveContextHelpButton(progress);
-    if (m_mibWalk)
-        progress->setLabelText(tr("Читаются все SNMP-переменные устройства"));
-    if (showProgress)
-        progress->show();
-    else
-        QTimer::singleShot(RefreshProgressDelayMs, progress, &QProgressDialog::show);
-
-    for (qsizetype i = 0; i < roots.size(); ++i) {
-        const QString& root = roots[i];
-        if (!m_mibWalk) {
-            progress->setValue(int(i));
-            progress->setLabelText(tr("Выполняется чтение ") + root);
-        }
-        QCoreApplication::processEvents();
-        if (m_closed || m_deviceGone || m_kernel->IsClosing())
-            break;
-        m_walk.result = -1;
-        if (!snmp->StartAsyncReadNext(m_device.Uid(), root, 0)) {
-            m_lastRead.RootRefused(root);
-            continue;
-        }
-        int result = WaitForResult(&m_walk, progress);
-        if (result == 1 || result == -1) {
-            snmp->StopAsyncReadNext(m_device.Uid());
-        } else if (result == 0 && !m_mibWalk && !HasValuesUnder(m_device.Properties(), root)) {
-            // An instance has nothing under it: read the OID itself, as snmpwalk does.
-            // No answer for it (2) is no failure of the read: the object is not there.
-            result = ReadInstance(root, progress);
-            if (result == 2)
-                result = 0;
-        }
-        if (result == -1) {
-            if (progress->wasCanceled())
-                m_lastRead.Cancelled();
-            break;
-        }
-        if (result == 1) {
-            m_lastRead.RootTimedOut(root);
-            break;
-        }
-        if (result == 0)
-            m_lastRead.RootRead(root);
-        else
-            m_lastRead.RootFailed(root);
     }
-
+    m_progress =
+        new QProgressDialog(tr("Выполняется чтение ") + m_roots.first(), tr("Прервать"), 0, int(m_roots.size()), this);
+    PlainProgressLabel(m_progress);
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setWindowTitle(tr("Чтение данных"));
+    m_progress->setMaximum(0);
+    RemoveContextHelpButton(m_progress);
+    // Queued: the check deletes the progress, which must not happen inside its signal.
+    connect(m_progress, &QProgressDialog::canceled, this, &CApparatureDialog::OnCheckRead, Qt::QueuedConnection);
     if (m_mibWalk)
-        progress->close();
+        m_progress->setLabelText(tr("Читаются все SNMP-переменные устройства"));
+    if (showProgress)
+        m_progress->show();
     else
-        progress->setValue(int(roots.size()));
-    delete progress;
+        QTimer::singleShot(RefreshProgressDelayMs, m_progress, &QProgressDialog::show);
+    m_readCheck->start();
+    StartNextRoot();
 }
 
-int CApparatureDialog::ReadInstance(const QString& root, QProgressDialog* progress)
+void CApparatureDialog::StartNextRoot()
 {
-    m_get.result = -1;
+    ISNMP* snmp = m_kernel->GetSNMP();
+    for (; m_rootIndex < m_roots.size(); ++m_rootIndex) {
+        const QString& root = m_roots[m_rootIndex];
+        if (!m_mibWalk) {
+            m_progress->setValue(int(m_rootIndex));
+            m_progress->setLabelText(tr("Выполняется чтение ") + root);
+        }
+        if (ReadAbandoned()) {
+            AbandonRead();
+            return;
+        }
+        if (snmp->StartAsyncReadNext(m_device.Uid(), root, 0)) {
+            m_step = Step::Walk;
+            return;
+        }
+        m_lastRead.RootRefused(root);
+    }
+    EndRead();
+}
+
+void CApparatureDialog::OnWalkDone(int result)
+{
+    const QString& root = m_roots[m_rootIndex];
+    if (result == 1) {
+        m_kernel->GetSNMP()->StopAsyncReadNext(m_device.Uid());
+        m_lastRead.RootTimedOut(root);
+        EndRead();
+    } else if (result == 0 && !m_mibWalk && !HasValuesUnder(m_device.Properties(), root)) {
+        // An instance has nothing under it: read the OID itself, as snmpwalk does.
+        StartInstance();
+    } else {
+        RootDone(result);
+    }
+}
+
+void CApparatureDialog::StartInstance()
+{
     // Quiet: a device without the object is no event; a time-out is reported here.
-    if (!m_kernel->GetSNMP()->StartAsyncRead(m_device.Uid(), root, 0, true))
-        return 2;
-    const int result = WaitForResult(&m_get, progress);
-    if (result == -1)
-        GiveUp(&m_get);
-    return result;
+    m_step = Step::Get;
+    m_getId = m_kernel->GetSNMP()->StartIdentifiedRead(m_device.Uid(), m_roots[m_rootIndex], 0, true);
+    // Refused, it counts as no answer: the object is not there.
+    if (m_getId == 0)
+        RootDone(0);
+}
+
+void CApparatureDialog::OnGetDone(int result)
+{
+    if (result == 1) {
+        m_lastRead.RootTimedOut(m_roots[m_rootIndex]);
+        EndRead();
+        return;
+    }
+    // No answer for the instance (2) is no failure of the read: the object is not there.
+    RootDone(result == 2 ? 0 : result);
+}
+
+void CApparatureDialog::RootDone(int result)
+{
+    if (result == 0)
+        m_lastRead.RootRead(m_roots[m_rootIndex]);
+    else
+        m_lastRead.RootFailed(m_roots[m_rootIndex]);
+    ++m_rootIndex;
+    StartNextRoot();
+}
+
+void CApparatureDialog::OnCheckRead()
+{
+    if ((m_step == Step::Walk || m_step == Step::Get) && ReadAbandoned())
+        AbandonRead();
+}
+
+bool CApparatureDialog::ReadAbandoned() const
+{
+    // The service drops its requests when the program closes: no answer comes then.
+    return (m_progress && m_progress->wasCanceled()) || m_closed || m_deviceGone || m_kernel->IsClosing();
+}
+
+void CApparatureDialog::AbandonRead()
+{
+    // A GET given up is still answered, under its own id.
+    if (m_step == Step::Walk)
+        m_kernel->GetSNMP()->StopAsyncReadNext(m_device.Uid());
+    m_getId = 0;
+    if (m_progress && m_progress->wasCanceled())
+        m_lastRead.Cancelled();
+    EndRead();
+}
+
+void CApparatureDialog::EndRead()
+{
+    m_readCheck->stop();
+    if (m_mibWalk)
+        m_progress->close();
+    else
+        m_progress->setValue(int(m_roots.size()));
+    delete std::exchange(m_progress, nullptr);
+    if (m_closed) {
+        m_step = Step::Idle;
+        return;
+    }
+    StartFill();
+}
+
+void CApparatureDialog::StartFill()
+{
+    m_step = Step::Fill;
+    const QStringList patterns = m_useItemOids ? m_device.Oids() : m_oids;
+    m_fill->setFuture(QtConcurrent::run(&CApparatureDialog::BuildFill, m_kernel, m_device.Uid(), m_tableModel,
+                                        m_writable, !m_mibWalk, patterns, m_lastRead, thread()));
+    // The values from before the read are needed no longer.
+    m_lastRead = ReadOutcome();
+}
+
+CApparatureDialog::Fill CApparatureDialog::BuildFill(IKernel* kernel, quint64 uid, bool tableModel, bool writable,
+                                                     bool restrict, QStringList patterns, ReadOutcome outcome,
+                                                     QThread* owner)
+{
+    Fill fill;
+    if (tableModel)
+        fill.model = std::make_unique<COidTableModel>(kernel, uid, writable, restrict, &patterns);
+    else
+        fill.model = std::make_unique<COidVectorModel>(kernel, uid, writable, restrict, &patterns);
+    const QSet<QString> stale = outcome.NotRefreshed(fill.model->Oids(), DeviceRef(kernel, uid).Properties());
+    fill.model->SetNotRefreshed(stale);
+    fill.message = outcome.Message(!stale.isEmpty());
+    fill.model->moveToThread(owner);
+    return fill;
+}
+
+void CApparatureDialog::ApplyFill()
+{
+    if (m_closed || m_fill->future().resultCount() == 0)
+        return;
+    Fill fill = m_fill->future().takeResult();
+    oidTableView->setModel(fill.model.get());
+    delete m_model;
+    m_model = fill.model.release();
+    if (m_writable) {
+        oidTableView->setItemDelegate(nullptr);
+        delete m_delegate;
+        m_delegate = new COidDelegate(m_kernel, m_device.Uid());
+        oidTableView->setItemDelegate(m_delegate);
+    }
+    // The list's values stretch; its names and every column of a table fit their contents,
+    // and every row its own.
+    m_sizeScan->Start(m_tableModel ? m_model->columnCount() : 1);
+    FitColumns(m_sizeScan->Widths());
+    readStatusLabel->setText(fill.message);
+    readStatusLabel->setVisible(!fill.message.isEmpty());
+    FinishRead();
+}
+
+void CApparatureDialog::FinishRead()
+{
+    m_step = Step::Idle;
+    if (m_refreshing) {
+        m_refreshing = false;
+        exportBtn->setEnabled(true);
+        exportComboBox->setEnabled(true);
+        refreshBtn->setEnabled(true);
+        writeBtn->setEnabled(m_writable);
+        closeBtn->setEnabled(true);
+        m_idle.storeRelease(1);
+    }
+    RestartRefreshTimer();
+    emit ReadShown();
 }
 
 int CApparatureDialog::WaitForResult(const Awaited* awaited, QProgressDialog* progress)
@@ -293,30 +421,6 @@ bool CApparatureDialog::FinishIfClosed()
     return true;
 }
 
-void CApparatureDialog::BuildModel()
-{
-    oidTableView->setModel(nullptr);
-    delete m_model;
-    const QStringList patterns = m_useItemOids ? m_device.Oids() : m_oids;
-    const bool restrict = !m_mibWalk;
-    if (m_tableModel)
-        m_model = new COidTableModel(m_kernel, m_device.Uid(), m_writable, restrict, &patterns);
-    else
-        m_model = new COidVectorModel(m_kernel, m_device.Uid(), m_writable, restrict, &patterns);
-    oidTableView->setModel(m_model);
-    if (m_writable) {
-        oidTableView->setItemDelegate(nullptr);
-        delete m_delegate;
-        m_delegate = new COidDelegate(m_kernel, m_device.Uid());
-        oidTableView->setItemDelegate(m_delegate);
-    }
-    // The list's values stretch; its names and every column of a table fit their contents,
-    // and every row its own.
-    m_sizeScan->Start(m_tableModel ? m_model->columnCount() : 1);
-    FitColumns(m_sizeScan->Widths());
-    ShowReadOutcome();
-}
-
 void CApparatureDialog::FitColumns(const QList<int>& widths)
 {
     if (m_tableModel) {
@@ -325,17 +429,6 @@ void CApparatureDialog::FitColumns(const QList<int>& widths)
     } else if (!widths.isEmpty()) {
         FitListColumns(widths.first());
     }
-}
-
-void CApparatureDialog::ShowReadOutcome()
-{
-    const QSet<QString> stale = m_lastRead.NotRefreshed(m_model->Oids(), m_device.Properties());
-    m_model->SetNotRefreshed(stale);
-    const QString message = m_lastRead.Message(!stale.isEmpty());
-    readStatusLabel->setText(message);
-    readStatusLabel->setVisible(!message.isEmpty());
-    // The values from before the read are needed no longer.
-    m_lastRead = ReadOutcome();
 }
 
 void CApparatureDialog::FitListColumns(int names)
@@ -365,30 +458,15 @@ void CApparatureDialog::FitListColumns(int names)
 void CApparatureDialog::slotRefresh()
 {
     // A refresh while a write waits would replace the model the write still uses.
-    if (m_writing || !m_idle.testAndSetOrdered(1, 0))
+    if (m_writing || m_step != Step::Idle || !m_idle.testAndSetOrdered(1, 0))
         return;
+    m_refreshing = true;
     refreshBtn->setEnabled(false);
     writeBtn->setEnabled(false);
     closeBtn->setEnabled(false);
     exportBtn->setEnabled(false);
     exportComboBox->setEnabled(false);
-
-    {
-        BusyScope busy(&m_busyDepth);
-        ReadValues(false);
-        if (!m_closed)
-            BuildModel();
-    }
-
-    exportBtn->setEnabled(true);
-    exportComboBox->setEnabled(true);
-    refreshBtn->setEnabled(true);
-    writeBtn->setEnabled(m_writable);
-    closeBtn->setEnabled(true);
-    m_idle.storeRelease(1);
-    if (FinishIfClosed())
-        return;
-    RestartRefreshTimer();
+    StartRead(false);
 }
 
 void CApparatureDialog::RestartRefreshTimer()
@@ -401,7 +479,7 @@ void CApparatureDialog::slotWrite()
 {
     COidBaseModel* model = Model();
     ISNMP* snmp = m_kernel->GetSNMP();
-    if (!model || !snmp || m_writing)
+    if (!model || !snmp || m_writing || m_step != Step::Idle)
         return;
     QStringList changed;
     model->GetChangedOids(&changed);
@@ -502,26 +580,43 @@ void CApparatureDialog::slotExport()
 void CApparatureDialog::ExportToFile(const QString& fileName)
 {
     COidBaseModel* model = Model();
-    if (!model)
+    if (!model || m_exportJob->isRunning() || m_exportFile)
         return;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    auto file = std::make_unique<QFile>(fileName);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         QMessageBox::warning(this, tr("Экспорт данных"), tr("Ошибка: не удается открыть файл."), QMessageBox::Ok);
         return;
     }
-    ISMIData* smi = m_kernel->GetSMIData();
-    const QMap<QString, QVariant> values = m_device.Properties();
+    m_exportFile = std::move(file);
+    exportBtn->setEnabled(false);
+    m_exportJob->setFuture(QtConcurrent::run(&CApparatureDialog::BuildExport, m_kernel, m_device.Uid(), model->Oids(),
+                                             exportComboBox->currentIndex(), m_title));
+}
+
+QByteArray CApparatureDialog::BuildExport(IKernel* kernel, quint64 uid, QStringList oids, int type, QString title)
+{
+    ISMIData* smi = kernel->GetSMIData();
+    const QMap<QString, QVariant> values = DeviceRef(kernel, uid).Properties();
     QList<CApparatureExport::Row> rows;
-    for (int i = 0; i < model->OidCount(); ++i) {
-        const QString oid = model->OidAt(i);
+    rows.reserve(oids.size());
+    for (const QString& oid : std::as_const(oids)) {
         const QVariant value = values.value(oid);
         rows.append(
             {oid, smi ? smi->RenderName(oid, true) : oid, smi ? smi->GetEnumName(oid, value) : value.toString()});
     }
-    const QByteArray content = CApparatureExport::Content(exportComboBox->currentIndex(), m_title, rows);
-    const bool written = file.write(content) == content.size() && file.flush();
-    file.close();
-    if (written && file.error() == QFileDevice::NoError)
+    return CApparatureExport::Content(type, title, rows);
+}
+
+void CApparatureDialog::FinishExport()
+{
+    const std::unique_ptr<QFile> file = std::move(m_exportFile);
+    exportBtn->setEnabled(!m_refreshing);
+    const QByteArray content = m_exportJob->result();
+    const bool written = file->write(content) == content.size() && file->flush();
+    file->close();
+    if (m_closed)
+        return;
+    if (written && file->error() == QFileDevice::NoError)
         QMessageBox::information(this, tr("Экспорт данных"), tr("Данные сохранены успешно."), QMessageBox::Ok);
     else
         QMessageBox::warning(this, tr("Экспорт данных"), tr("Ошибка сохранения в файл."), QMessageBox::Ok);
@@ -531,14 +626,20 @@ void CApparatureDialog::slotReadNext(quint64, int) {}
 
 void CApparatureDialog::slotReadNextComplete(quint64 ApparatUID, int Result)
 {
-    if (ApparatUID == m_device.Uid())
-        Answer(&m_walk, Result);
+    // One walk per device runs at a time, and a stopped one is not answered: the answer
+    // while a walk of the dialog runs is its own.
+    if (ApparatUID == m_device.Uid() && m_step == Step::Walk)
+        OnWalkDone(Result);
 }
 
-void CApparatureDialog::OnReadComplete(quint64 ApparatUID, int Result)
+void CApparatureDialog::OnReadIdentified(quint64 ApparatUID, quint64 RequestId, int Result)
 {
-    if (ApparatUID == m_device.Uid())
-        Answer(&m_get, Result);
+    // Other parts of the program read the same device meanwhile: only the dialog's own GET
+    // ends its wait.
+    if (ApparatUID != m_device.Uid() || m_step != Step::Get || RequestId != m_getId)
+        return;
+    m_getId = 0;
+    OnGetDone(Result);
 }
 
 void CApparatureDialog::slotWriteComplete(quint64 ApparatUID, int Result)
@@ -591,8 +692,9 @@ void CApparatureDialog::closeEvent(QCloseEvent* event)
     event->accept();
     m_closed = true;
     EndWait();
-    // Deleting the dialog while one of its waits runs would pull the loop's frame away:
-    // the outermost read or write deletes it when it ends.
+    OnCheckRead();
+    // Deleting the dialog while a write's wait runs would pull the loop's frame away: the
+    // write deletes it when it ends.
     if (m_busyDepth == 0)
         deleteLater();
 }

@@ -8,6 +8,15 @@ bool FakeSnmp::StartAsyncRead(quint64 apparatUID, QString oid, int session, bool
     return startResult;
 }
 
+quint64 FakeSnmp::StartIdentifiedRead(quint64 apparatUID, QString oid, int session, bool quiet)
+{
+    Record(QStringLiteral("StartAsyncRead"), {apparatUID, oid, session, quiet});
+    if (!startResult)
+        return 0;
+    QMutexLocker locker(&m_mutex);
+    return ++m_lastReadId;
+}
+
 bool FakeSnmp::StartAsyncReadNext(quint64 apparatUID, QString oid, int session)
 {
     Record(QStringLiteral("StartAsyncReadNext"), {apparatUID, oid, session});

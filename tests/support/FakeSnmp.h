@@ -22,6 +22,8 @@ public:
     bool startResult = true;
 
     bool StartAsyncRead(quint64 apparatUID, QString oid, int session, bool quiet) override;
+    // Recorded as a StartAsyncRead; the ids count from 1, 0 when startResult is false.
+    quint64 StartIdentifiedRead(quint64 apparatUID, QString oid, int session, bool quiet) override;
     bool StartAsyncReadNext(quint64 apparatUID, QString oid, int session) override;
     bool StartAsyncWrite(quint64 apparatUID, QString oid, QVariant value) override;
     void StopAsyncReadNext(quint64 apparatUID) override;
@@ -41,4 +43,5 @@ private:
 
     mutable QMutex m_mutex;
     QList<Call> m_calls;
+    quint64 m_lastReadId = 0;
 };

@@ -238,13 +238,19 @@ void CSnmp::Submit(SnmpWorker* worker, const SnmpRequest& request)
 
 bool CSnmp::StartAsyncRead(quint64 apparatUID, QString oid, int session, bool quiet)
 {
+    return StartIdentifiedRead(apparatUID, oid, session, quiet) != 0;
+}
+
+quint64 CSnmp::StartIdentifiedRead(quint64 apparatUID, QString oid, int session, bool quiet)
+{
     SnmpRequest request;
     if (!Prepare(apparatUID, oid, session, false, &request))
-        return false;
+        return 0;
     request.kind = SnmpRequest::Get;
     request.callbackId = RegisterCallback(apparatUID, quiet);
     Submit(Worker(session), request);
-    return true;
+    // Callback ids count from 1.
+    return quint64(request.callbackId);
 }
 
 bool CSnmp::StartAsyncReadNext(quint64 apparatUID, QString oid, int session)
@@ -436,7 +442,8 @@ void CSnmp::Tell(const SnmpRequest& request, void (ISNMP::*signal)(quint64, int)
     // not see Qt's event queue, sees the call handed over with what it tells.
     const std::lock_guard lock(m_toldMutex);
     const bool first = m_told.isEmpty();
-    m_told.append({request.generation, signal, uid, result, times, stop});
+    const quint64 requestId = signal == &ISNMP::AsyncReadDone ? quint64(request.callbackId) : 0;
+    m_told.append({request.generation, signal, uid, result, times, stop, requestId});
     if (first)
         QMetaObject::invokeMethod(this, "TellQueued", Qt::QueuedConnection);
 }
@@ -452,8 +459,11 @@ void CSnmp::TellQueued()
     for (const Told& outcome : std::as_const(told)) {
         // A receiver may cancel or stop on the way: nothing is told after that.
         for (int i = 0; i < outcome.times && outcome.generation == m_generation && !(outcome.stop && *outcome.stop);
-             ++i)
+             ++i) {
             emit(this->*outcome.signal)(outcome.uid, outcome.result);
+            if (outcome.requestId != 0 && outcome.generation == m_generation)
+                emit AsyncReadIdentified(outcome.uid, outcome.requestId, outcome.result);
+        }
     }
 }
 

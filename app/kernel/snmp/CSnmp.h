@@ -35,6 +35,7 @@ public:
     ~CSnmp() override;
 
     bool StartAsyncRead(quint64 apparatUID, QString oid, int session, bool quiet) override;
+    quint64 StartIdentifiedRead(quint64 apparatUID, QString oid, int session, bool quiet) override;
     bool StartAsyncReadNext(quint64 apparatUID, QString oid, int session) override;
     bool StartAsyncWrite(quint64 apparatUID, QString oid, QVariant value) override;
     void StopAsyncReadNext(quint64 apparatUID) override;
@@ -163,6 +164,8 @@ private:
         int result = 0;
         int times = 1;
         WalkStop stop;
+        // A GET's id, told with AsyncReadIdentified after AsyncReadDone.
+        quint64 requestId = 0;
     };
     std::mutex m_toldMutex;
     QList<Told> m_told;

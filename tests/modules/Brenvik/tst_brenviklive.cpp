@@ -283,6 +283,8 @@ void TestBrenvikLive::liveView()
     QCOMPARE(kernel->GetParameter(0).toULongLong(), uid);
     QCOMPARE(kernel->GetParameter(1).toStringList(), QStringList{QStringLiteral("1.3.6.1.2.1.1")});
     QCOMPARE(kernel->GetParameter(2).toBool(), false);
+    // Its walk ends before the next dialog walks the device.
+    QTRY_VERIFY(dialog->findChild<QTableView*>(QStringLiteral("oidTableView"))->model());
     delete dialog;
 
     // Editing or listing one object: an instance, which a walk of it never reaches, shows
@@ -297,8 +299,10 @@ void TestBrenvikLive::liveView()
         single->trigger();
         dialog = TopLevel(QStringLiteral("ApparatureDialog"));
         QVERIFY(dialog);
-        const QAbstractItemModel* model = dialog->findChild<QTableView*>(QStringLiteral("oidTableView"))->model();
-        QVERIFY(model);
+        // The list shows once the read has ended.
+        const QTableView* table = dialog->findChild<QTableView*>(QStringLiteral("oidTableView"));
+        QTRY_VERIFY(table->model());
+        const QAbstractItemModel* model = table->model();
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->index(0, 0).data().toString(), name);
         QCOMPARE(model->index(0, 1).data().toString(), value);

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -61,22 +62,29 @@ public:
     // Runs after a GET or SET has started, before its scripted answer.
     std::function<void()> afterStart;
 
-    bool StartAsyncRead(quint64 uid, QString oid, int session, bool quiet) override
+    quint64 StartIdentifiedRead(quint64 uid, QString oid, int session, bool quiet) override
     {
-        FakeSnmp::StartAsyncRead(uid, oid, session, quiet);
+        const quint64 id = FakeSnmp::StartIdentifiedRead(uid, oid, session, quiet);
         const int result = getResults.isEmpty() ? 0 : getResults.takeFirst();
         if (result == Refuse)
-            return false;
+            return 0;
         if (afterStart)
             afterStart();
         if (result == Silent)
-            return true;
-        QMetaObject::invokeMethod(&m_context, [this, uid, oid, result] {
+            return id;
+        QMetaObject::invokeMethod(&m_context, [this, uid, oid, id, result] {
             if (result == 0)
                 m_items->SetPropertyByUID(uid, oid, QStringLiteral("got"));
-            emit AsyncReadDone(uid, result);
+            EmitReadDone(uid, id, result);
         });
-        return true;
+        return id;
+    }
+
+    // The end of a GET, as the service tells it.
+    void EmitReadDone(quint64 uid, quint64 id, int result)
+    {
+        emit AsyncReadDone(uid, result);
+        emit AsyncReadIdentified(uid, id, result);
     }
 
     bool StartAsyncReadNext(quint64 uid, QString oid, int session) override
@@ -141,13 +149,15 @@ private slots:
     void writeWithTimeoutInTheMiddle();
     void lateAnswerOfCancelledWrite();
     void lateAnswerOfCancelledGet();
+    void getOfAnotherRequester();
     void refreshPeriod();
     void refreshPeriodAfterLongRead();
     void closeIgnoredDuringRefresh();
     void trapRepaints();
     void deviceDeletedWhileOpen();
     void deviceDeletedDuringRead();
-    void closeDuringWaitDeletesAfterLoop();
+    void closeDuringRead_data();
+    void closeDuringRead();
     void escapeCloses_data();
     void escapeCloses();
     void escapeIgnoredDuringRefresh();
@@ -158,6 +168,10 @@ private slots:
     void longNamesLeaveTheValuesRoom();
 
 private:
+    // Starts the dialog's first read or a refresh and waits until its values show; false
+    // when they did not within ten seconds.
+    static bool Read(CApparatureDialog* dialog);
+    static bool Refresh(CApparatureDialog* dialog);
     CApparatureDialog* Open(bool tableModel, int refreshSeconds, const QStringList& roots = Roots);
     // A read dialog, a walk dialog or a refreshing dialog, as the module's actions open them.
     CApparatureDialog* OpenKind(const QString& kind);
@@ -203,6 +217,20 @@ CApparatureDialog* TestMorvaskDialog::Open(bool tableModel, int refreshSeconds, 
     m_dialog = new CApparatureDialog(&m_f->kernel, MorvaskFixture::Device, nullptr, false, tableModel, false, false,
                                      roots, true, refreshSeconds);
     return m_dialog;
+}
+
+bool TestMorvaskDialog::Read(CApparatureDialog* dialog)
+{
+    QSignalSpy shown(dialog, &CApparatureDialog::ReadShown);
+    dialog->ShowAndRead();
+    return shown.wait(10000);
+}
+
+bool TestMorvaskDialog::Refresh(CApparatureDialog* dialog)
+{
+    QSignalSpy shown(dialog, &CApparatureDialog::ReadShown);
+    dialog->slotRefresh();
+    return shown.wait(10000);
 }
 
 int TestMorvaskDialog::WalksOf(quint64 uid) const
@@ -256,7 +284,7 @@ void TestMorvaskDialog::readResults()
     QFETCH(QStringList, shown);
     m_snmp->walkResults = results;
     CApparatureDialog* dialog = Open(false, 0);
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), walks);
     QCOMPARE(m_snmp->CallsOf("StopAsyncReadNext").size(), stopped ? 1 : 0);
     COidBaseModel* model = ModelOf(dialog);
@@ -300,10 +328,10 @@ void TestMorvaskDialog::failedReadMarksValues()
     QFETCH(QStringList, stale);
     QFETCH(QString, message);
     CApparatureDialog* dialog = Open(false, 0);
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     QVERIFY(dialog->readStatusLabel->isHidden());
     m_snmp->walkResults = results;
-    dialog->slotRefresh();
+    QVERIFY(Refresh(dialog));
     COidBaseModel* model = ModelOf(dialog);
     QCOMPARE(model->OidCount(), 3);
     for (int row = 0; row < model->OidCount(); ++row) {
@@ -318,7 +346,7 @@ void TestMorvaskDialog::failedReadMarksValues()
     QCOMPARE(dialog->readStatusLabel->text(), message);
     QCOMPARE(dialog->readStatusLabel->isHidden(), message.isEmpty());
     m_snmp->walkResults.clear();
-    dialog->slotRefresh();
+    QVERIFY(Refresh(dialog));
     model = ModelOf(dialog);
     for (int row = 0; row < model->OidCount(); ++row)
         QVERIFY(!model->index(row, 1).data(Qt::FontRole).isValid());
@@ -358,7 +386,7 @@ void TestMorvaskDialog::instanceReadWhenWalkFindsNothing()
     m_snmp->getResults = gets;
     m_dialog = new CApparatureDialog(&m_f->kernel, MorvaskFixture::Device, nullptr, false, false, mibWalk, false,
                                      {contact}, true, 0);
-    m_dialog->ShowAndRead();
+    QVERIFY(Read(m_dialog));
     const QList<FakeSnmp::Call> reads = m_snmp->CallsOf("StartAsyncRead");
     QCOMPARE(reads.size(), getCalls);
     if (getCalls > 0) {
@@ -389,7 +417,7 @@ void TestMorvaskDialog::instanceReadBesideLongerSiblings()
     m_snmp->walkResults = {Empty};
     m_snmp->getResults = {0};
     CApparatureDialog* dialog = Open(false, 0, {first});
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     const QList<FakeSnmp::Call> reads = m_snmp->CallsOf("StartAsyncRead");
     QCOMPARE(reads.size(), 1);
     QCOMPARE(reads[0].arguments.value(1).toString(), first);
@@ -405,9 +433,9 @@ void TestMorvaskDialog::staleMarksKeepToTheirRoot()
     const QString interfaces = QStringLiteral("1.3.6.1.2.1.2");
     const QString host = QStringLiteral("1.3.6.1.2.1.25");
     CApparatureDialog* dialog = Open(false, 0, {interfaces, host});
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     m_snmp->walkResults = {0, 2};
-    dialog->slotRefresh();
+    QVERIFY(Refresh(dialog));
     COidBaseModel* model = ModelOf(dialog);
     QStringList marked;
     for (int row = 0; row < model->OidCount(); ++row) {
@@ -433,7 +461,7 @@ void TestMorvaskDialog::cancelInTheMiddle()
         }
     });
     canceller.start(20);
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 2);
     QCOMPARE(m_snmp->CallsOf("StopAsyncReadNext").size(), 1);
     QCOMPARE(ModelOf(dialog)->OidCount(), 1);
@@ -445,7 +473,7 @@ void TestMorvaskDialog::writeWithTimeoutInTheMiddle()
                            QStringLiteral("1.3.6.1.2.1.1.6.0")};
     m_f->Store({{oids[0], "a"}, {oids[1], "b"}, {oids[2], "c"}});
     CApparatureDialog* dialog = Open(false, 0, {QStringLiteral("1.3.6.1.2.1.1")});
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     COidBaseModel* model = ModelOf(dialog);
     for (const QString& oid : oids)
         model->SetChanged(oid, true);
@@ -510,7 +538,7 @@ void TestMorvaskDialog::lateAnswerOfCancelledWrite()
     const QString oid = QStringLiteral("1.3.6.1.2.1.1.4.0");
     m_f->Store({{oid, "a"}});
     CApparatureDialog* dialog = Open(false, 0, {QStringLiteral("1.3.6.1.2.1.1")});
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     COidBaseModel* model = ModelOf(dialog);
     m_snmp->writeResults = {Silent, Silent};
     model->SetChanged(oid, true);
@@ -536,21 +564,48 @@ void TestMorvaskDialog::lateAnswerOfCancelledGet()
                                      {contact}, true, 0);
     CApparatureDialog* dialog = m_dialog;
     CancelWaitOf(
-        dialog, [dialog] { dialog->ShowAndRead(); }, "StartAsyncRead");
+        dialog, [dialog] { QVERIFY(Read(dialog)); }, "StartAsyncRead");
     QCOMPARE(m_snmp->CallsOf("StartAsyncRead").size(), 1);
+    // The late answer is the first GET's, the answer the second's.
+    std::atomic<quint64> answered = 0;
     QVERIFY(RunWithLateAnswer(
-        dialog, [dialog] { dialog->slotRefresh(); },
-        [this](int result) { emit m_snmp->AsyncReadDone(MorvaskFixture::Device, result); }, 0, 1));
+        dialog, [dialog] { QVERIFY(Refresh(dialog)); },
+        [this, &answered](int result) { m_snmp->EmitReadDone(MorvaskFixture::Device, ++answered, result); }, 0, 1));
     QCOMPARE(m_snmp->CallsOf("StartAsyncRead").size(), 2);
     // The second GET timed out: the read says so.
     QVERIFY(!dialog->readStatusLabel->isHidden());
     QVERIFY2(dialog->readStatusLabel->text().contains(contact), qPrintable(dialog->readStatusLabel->text()));
 }
 
+// Another part of the program reads the same device while the dialog's GET of an instance
+// is in flight: the end of that other GET is not the dialog's, whose own GET times out.
+void TestMorvaskDialog::getOfAnotherRequester()
+{
+    const QString contact = QStringLiteral("1.3.6.1.2.1.1.4.0");
+    m_snmp->walkResults = {Empty, Empty};
+    m_snmp->getResults = {0, Silent};
+    CApparatureDialog* dialog = Open(false, 0, {contact});
+    QVERIFY(Read(dialog));
+    QVERIFY(dialog->readStatusLabel->isHidden());
+    m_snmp->afterStart = [this] {
+        // The fake service's ids count its GETs.
+        const quint64 own = m_snmp->CallsOf(QStringLiteral("StartAsyncRead")).size();
+        m_snmp->OnWorker([this, own] {
+            m_snmp->EmitReadDone(MorvaskFixture::Device, own + 100, 0);
+            m_snmp->EmitReadDone(MorvaskFixture::Device, own, 1);
+        });
+    };
+    QVERIFY(Refresh(dialog));
+    m_snmp->afterStart = nullptr;
+    QVERIFY2(dialog->readStatusLabel->text().contains(contact), qPrintable(dialog->readStatusLabel->text()));
+    const QModelIndex value = qobject_cast<COidVectorModel*>(ModelOf(dialog))->IndexOfOid(contact, 1);
+    QVERIFY(value.data(Qt::FontRole).value<QFont>().italic());
+}
+
 void TestMorvaskDialog::refreshPeriod()
 {
     CApparatureDialog* dialog = Open(true, 1);
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 3);
     // The period counts from the end of a read: no walk starts before it, which a timer of
     // most of the period, started after the read, shows by firing first.
@@ -559,7 +614,7 @@ void TestMorvaskDialog::refreshPeriod()
                        [&] { walksAtWitness = int(m_snmp->CallsOf("StartAsyncReadNext").size()); });
     QTRY_COMPARE_WITH_TIMEOUT(m_snmp->CallsOf("StartAsyncReadNext").size(), 6, 3000);
     QCOMPARE(walksAtWitness, 3);
-    QVERIFY(dialog->closeBtn->isEnabled());
+    QTRY_VERIFY(dialog->closeBtn->isEnabled());
 }
 
 // A read longer than the period is followed by a whole period without walks, and the
@@ -567,7 +622,7 @@ void TestMorvaskDialog::refreshPeriod()
 void TestMorvaskDialog::refreshPeriodAfterLongRead()
 {
     CApparatureDialog* dialog = Open(true, 1);
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 3);
     // The refresh's first walk is answered half a period after a period has passed.
     m_snmp->walkResults = {Silent};
@@ -590,20 +645,20 @@ void TestMorvaskDialog::refreshPeriodAfterLongRead()
             [&] { walksAtWitness = int(m_snmp->CallsOf("StartAsyncReadNext").size()); });
     QTRY_COMPARE_WITH_TIMEOUT(m_snmp->CallsOf("StartAsyncReadNext").size(), 9, 10000);
     QCOMPARE(walksAtWitness, 6);
-    QVERIFY(dialog->closeBtn->isEnabled());
+    QTRY_VERIFY(dialog->closeBtn->isEnabled());
 }
 
 void TestMorvaskDialog::closeIgnoredDuringRefresh()
 {
     CApparatureDialog* dialog = Open(false, 0);
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     m_snmp->walkResults = {Silent};
     QTimer::singleShot(100, dialog, [&] {
         QVERIFY(!dialog->close());
         QVERIFY(dialog->isVisible());
         m_snmp->OnWorker([this] { emit m_snmp->AsyncReadNextDone(MorvaskFixture::Device, 1); });
     });
-    dialog->slotRefresh();
+    QVERIFY(Refresh(dialog));
     QVERIFY(m_dialog);
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->close());
@@ -628,7 +683,7 @@ void TestMorvaskDialog::trapRepaints()
     const QString contact = QStringLiteral("1.3.6.1.2.1.1.4.0");
     m_f->Store({{QStringLiteral("1.3.6.1.2.1.1.1.0"), "box"}, {contact, "old"}});
     CApparatureDialog* dialog = Open(false, 0, {QStringLiteral("1.3.6.1.2.1.1")});
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const QModelIndex cell = dialog->oidTableView->model()->index(1, 1);
     const QRect rect = dialog->oidTableView->visualRect(cell);
@@ -647,7 +702,7 @@ void TestMorvaskDialog::trapRepaints()
 void TestMorvaskDialog::deviceDeletedWhileOpen()
 {
     CApparatureDialog* dialog = Open(false, 0);
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     QVERIFY(dialog->isVisible());
     m_f->items.RemoveDevice(MorvaskFixture::Device);
     QTRY_VERIFY(!m_dialog);
@@ -659,32 +714,51 @@ void TestMorvaskDialog::deviceDeletedDuringRead()
     CApparatureDialog* dialog = Open(false, 0);
     QTimer::singleShot(100, [this] { m_f->items.RemoveDevice(MorvaskFixture::Device); });
     dialog->ShowAndRead();
-    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 1);
     QTRY_VERIFY(!m_dialog);
+    QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 1);
+    QCOMPARE(m_snmp->CallsOf("StopAsyncReadNext").size(), 1);
 }
 
-void TestMorvaskDialog::closeDuringWaitDeletesAfterLoop()
+void TestMorvaskDialog::closeDuringRead_data()
 {
-    m_snmp->walkResults = {Silent};
-    CApparatureDialog* dialog = Open(false, 0);
-    bool returned = false;
-    bool deletedInsideLoop = false;
-    connect(dialog, &QObject::destroyed, this, [&] { deletedInsideLoop = !returned; });
-    QTimer::singleShot(100, dialog, [&] {
-        QVERIFY(dialog->close());
-        QVERIFY(!dialog->isVisible());
-    });
-    // Deferred deletions that Qt runs inside nested event processing would fire here.
-    QTimer flusher;
-    connect(&flusher, &QTimer::timeout, this,
-            [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
-    flusher.start(10);
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("stops");
+    QTest::newRow("walk") << QStringLiteral("walk") << 1;
+    QTest::newRow("instance's GET") << QStringLiteral("get") << 0;
+    QTest::newRow("ordering the values") << QStringLiteral("fill") << 0;
+}
+
+// A close while the first read waits for the device, or while its values are ordered on
+// another thread, deletes the dialog; the device's data may go right after.
+void TestMorvaskDialog::closeDuringRead()
+{
+    QFETCH(QString, step);
+    QFETCH(int, stops);
+    const QString contact = QStringLiteral("1.3.6.1.2.1.1.4.0");
+    if (step == QLatin1String("fill")) {
+        // Enough values that their ordering is still under way when the dialog goes.
+        QMap<QString, QVariant> values;
+        for (int i = 1; i <= 50000; ++i)
+            values.insert(QStringLiteral("1.3.6.1.2.1.1.4.0.%1").arg(i), QStringLiteral("x"));
+        m_f->Store(values);
+    }
+    m_snmp->walkResults = {step == QLatin1String("walk") ? Silent : (step == QLatin1String("get") ? Empty : 0)};
+    m_snmp->getResults = {Silent};
+    CApparatureDialog* dialog = Open(false, 0, {contact});
+    QSignalSpy shown(dialog, &CApparatureDialog::ReadShown);
+    const auto closeSoon = [dialog] { QMetaObject::invokeMethod(dialog, &QWidget::close, Qt::QueuedConnection); };
+    if (step == QLatin1String("walk"))
+        connect(m_snmp, &ScriptedSnmp::WalkStarted, dialog, closeSoon);
+    else if (step == QLatin1String("get"))
+        m_snmp->afterStart = closeSoon;
+    else
+        // After the dialog's own handling of the walk's end, which starts the ordering.
+        connect(m_snmp, &FakeSnmp::AsyncReadNextDone, dialog, closeSoon);
     dialog->ShowAndRead();
-    returned = true;
-    QVERIFY(m_dialog);
-    flusher.stop();
     QTRY_VERIFY(!m_dialog);
-    QVERIFY(!deletedInsideLoop);
+    m_snmp->afterStart = nullptr;
+    QCOMPARE(shown.count(), 0);
+    QCOMPARE(m_snmp->CallsOf("StopAsyncReadNext").size(), stops);
 }
 
 CApparatureDialog* TestMorvaskDialog::OpenKind(const QString& kind)
@@ -707,8 +781,7 @@ bool TestMorvaskDialog::RefreshNeedingRescue(CApparatureDialog* dialog)
         m_snmp->OnWorker([this] { emit m_snmp->AsyncReadNextDone(MorvaskFixture::Device, 0); });
     });
     rescue.start(5000);
-    dialog->slotRefresh();
-    return rescued;
+    return !Refresh(dialog) || rescued;
 }
 
 void TestMorvaskDialog::escapeCloses_data()
@@ -723,7 +796,7 @@ void TestMorvaskDialog::escapeCloses()
 {
     QFETCH(QString, kind);
     CApparatureDialog* dialog = OpenKind(kind);
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     const int walks = WalksOf(MorvaskFixture::Device);
     QTest::keyClick(dialog, Qt::Key_Escape);
@@ -738,7 +811,7 @@ void TestMorvaskDialog::escapeCloses()
 void TestMorvaskDialog::escapeIgnoredDuringRefresh()
 {
     CApparatureDialog* dialog = OpenKind(QStringLiteral("refreshing"));
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     m_snmp->walkResults = {Silent};
     bool visibleAfterEscape = false;
     QTimer::singleShot(100, dialog, [&] {
@@ -746,7 +819,7 @@ void TestMorvaskDialog::escapeIgnoredDuringRefresh()
         visibleAfterEscape = dialog->isVisible();
         m_snmp->OnWorker([this] { emit m_snmp->AsyncReadNextDone(MorvaskFixture::Device, 1); });
     });
-    dialog->slotRefresh();
+    QVERIFY(Refresh(dialog));
     QVERIFY(visibleAfterEscape);
     QVERIFY(m_dialog);
     QVERIFY(dialog->isVisible());
@@ -772,7 +845,7 @@ void TestMorvaskDialog::escapeCancelsFirstRead()
         m_snmp->OnWorker([this] { emit m_snmp->AsyncReadNextDone(MorvaskFixture::Device, 0); });
     });
     rescue.start(5000);
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     QVERIFY(!rescued);
     QCOMPARE(m_snmp->CallsOf("StartAsyncReadNext").size(), 2);
     QCOMPARE(m_snmp->CallsOf("StopAsyncReadNext").size(), 1);
@@ -782,7 +855,7 @@ void TestMorvaskDialog::escapeCancelsFirstRead()
 void TestMorvaskDialog::refreshCancelled()
 {
     CApparatureDialog* dialog = OpenKind(QStringLiteral("refreshing"));
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     m_snmp->walkResults = {0, Silent, 0};
     // A refresh that takes long offers the same cancel as the first read.
     QTimer canceller;
@@ -808,7 +881,7 @@ void TestMorvaskDialog::refreshCancelled()
 void TestMorvaskDialog::programClosingEndsRefresh()
 {
     CApparatureDialog* dialog = OpenKind(QStringLiteral("refreshing"));
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     m_snmp->walkResults = {Silent};
     // The service drops the walk when the program closes: no answer ever comes.
     QTimer::singleShot(200, this, [this] { m_f->kernel.closing = true; });
@@ -837,7 +910,7 @@ void TestMorvaskDialog::listColumnsFit()
     values.insert(lines, QStringLiteral("Cisco IOS Software\nTechnical Support\nCompiled Mon"));
     m_f->Store(values);
     CApparatureDialog* dialog = Open(false, 0, {column});
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QTableView* view = dialog->oidTableView;
     const QAbstractItemModel* model = view->model();
@@ -881,7 +954,7 @@ void TestMorvaskDialog::longNamesLeaveTheValuesRoom()
     const QString description = QStringLiteral("Linux vm 6.1.0 x86_64");
     m_f->Store({{longest, description}, {column + QStringLiteral(".1"), description}});
     CApparatureDialog* dialog = Open(false, 0, {column});
-    dialog->ShowAndRead();
+    QVERIFY(Read(dialog));
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QTableView* view = dialog->oidTableView;
     const auto* list = qobject_cast<const COidVectorModel*>(view->model());

@@ -46,7 +46,9 @@ struct DialogFixture : MorvaskFixture
     {
         dialog = std::make_unique<CApparatureDialog>(&kernel, Device, nullptr, false, false, mibWalk, false,
                                                      QStringList{QStringLiteral("1.3.6.1.2.1.1")}, true, 0);
+        QSignalSpy shown(dialog.get(), &CApparatureDialog::ReadShown);
         dialog->ShowAndRead();
+        shown.wait(10000);
         return dialog.get();
     }
 
@@ -141,6 +143,8 @@ void TestMorvaskEnglish::windows_data()
         CApparatureDialog* dialog = f->Open(false);
         f->answerer.AnswerBoxes(QMessageBox::Ok, 2);
         dialog->ExportToFile(TestPaths::Scratch() + QStringLiteral("/export.txt"));
+        if (!QTest::qWaitFor([f] { return !f->answerer.SeenBoxes().isEmpty(); }, 10000))
+            return QStringList{QStringLiteral("no box after the export")};
         dialog->ExportToFile(TestPaths::Scratch() + QStringLiteral("/missing/export.txt"));
         QStringList found = f->Boxes();
         if (f->answerer.SeenBoxes().size() != 2)

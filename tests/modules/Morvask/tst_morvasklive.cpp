@@ -56,8 +56,11 @@ private slots:
     void refreshesReadAnInstanceEachTime();
 
 private:
-    // The device view's way in: shared parameters and the OID action; the open dialog.
+    // The device view's way in: shared parameters and the OID action; the open dialog once
+    // its first read shows.
     CApparatureDialog* OpenForOids(const QStringList& oids);
+    // Refreshes the dialog and waits until the values show.
+    static bool Refresh(CApparatureDialog* dialog);
     // Sets sysContact.0 on the agent by snmpset's type and value.
     bool SetContact(const QStringList& value) const;
     // The bytes of sysContact.0 on the agent, as hex digits without blanks.
@@ -114,7 +117,18 @@ CApparatureDialog* TestMorvaskLive::OpenForOids(const QStringList& oids)
     m_f.kernel.SetParameter(3, 0);
     CPluginObject module(&m_f.kernel);
     module.OnApparatureSNMPOidExecute();
-    return OpenDialog();
+    CApparatureDialog* dialog = OpenDialog();
+    if (!dialog)
+        return nullptr;
+    QSignalSpy shown(dialog, &CApparatureDialog::ReadShown);
+    return shown.wait(20000) ? dialog : nullptr;
+}
+
+bool TestMorvaskLive::Refresh(CApparatureDialog* dialog)
+{
+    QSignalSpy shown(dialog, &CApparatureDialog::ReadShown);
+    dialog->slotRefresh();
+    return shown.wait(20000);
 }
 
 bool TestMorvaskLive::SetContact(const QStringList& value) const
@@ -160,7 +174,7 @@ void TestMorvaskLive::walkWriteAndTrap()
     model->GetChangedOids(&changed);
     QVERIFY(changed.isEmpty());
     m_f.items.SetPropertyByUID(MorvaskFixture::Device, SysContact0, QStringLiteral("stale"));
-    dialog->slotRefresh();
+    QVERIFY(Refresh(dialog));
     model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
     QCOMPARE(model->IndexOfOid(SysContact0, 1).data().toString(), QStringLiteral("noc@example.org"));
 
@@ -189,7 +203,7 @@ void TestMorvaskLive::agentStoppedMidway()
     connect(
         &m_snmp, &ISNMP::AsyncReadNextDone, this, [this](quint64, int) { QVERIFY(m_agent.Pause()); },
         Qt::SingleShotConnection);
-    dialog->slotRefresh();
+    QVERIFY(Refresh(dialog));
     auto* model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
     QVERIFY(model);
     const QModelIndex fresh = model->IndexOfOid(SysDescr0, 1);
@@ -205,7 +219,7 @@ void TestMorvaskLive::agentStoppedMidway()
              qPrintable(dialog->readStatusLabel->text()));
 
     QVERIFY(m_agent.Resume());
-    dialog->slotRefresh();
+    QVERIFY(Refresh(dialog));
     model = qobject_cast<COidVectorModel*>(dialog->oidTableView->model());
     QVERIFY(!model->IndexOfOid(IfDescr1, 1).data(Qt::FontRole).isValid());
     QVERIFY(dialog->readStatusLabel->isHidden());
@@ -334,6 +348,7 @@ void TestMorvaskLive::physAddressByDisplayHint()
     boxes.AnswerBoxes(QMessageBox::Ok);
     dialog->exportComboBox->setCurrentIndex(1);
     dialog->ExportToFile(exported);
+    QTRY_COMPARE(boxes.SeenBoxes().size(), 1);
     QFile file(exported);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
@@ -356,7 +371,7 @@ void TestMorvaskLive::refreshesReadAnInstanceEachTime()
     QCOMPARE(shown(), QStringLiteral("first"));
     for (const QString& value : {QStringLiteral("second"), QStringLiteral("third")}) {
         QVERIFY(SetContact({QStringLiteral("s"), value}));
-        dialog->slotRefresh();
+        QVERIFY(Refresh(dialog));
         QCOMPARE(shown(), value);
     }
     QVERIFY(dialog->close());

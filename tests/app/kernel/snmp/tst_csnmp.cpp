@@ -227,6 +227,7 @@ private slots:
     void getStoresBeforeSignal_data();
     void getStoresBeforeSignal();
     void getMissingOid();
+    void identifiedReads();
     void getTimeout_data();
     void getTimeout();
     void walk_data();
@@ -425,6 +426,36 @@ void TestCSnmp::getMissingOid()
     QCOMPARE(raised.first().id, QStringLiteral("zelvaneQuaxelEventSnmpGetError"));
     QCOMPARE(raised.first().parameters, QList<QVariant>{QStringLiteral("Переменная %1 не существует").arg(missing)});
     QCOMPARE(raised.first().uid, Device);
+}
+
+// Two GETs of one device in flight at once, each with its own outcome: each is told under
+// the id its start gave, right after its AsyncReadDone.
+void TestCSnmp::identifiedReads()
+{
+    m_items.AddDevice(DeviceParams(0));
+    SignalLog identified(&m_snmp, &ISNMP::AsyncReadIdentified);
+    QStringList order;
+    const auto done = connect(&m_snmp, &ISNMP::AsyncReadDone, this,
+                              [&order](quint64, int result) { order.append(QStringLiteral("done %1").arg(result)); });
+    const auto told = connect(&m_snmp, &ISNMP::AsyncReadIdentified, this, [&order](quint64, quint64, int result) {
+        order.append(QStringLiteral("identified %1").arg(result));
+    });
+    const quint64 missing = m_snmp.StartIdentifiedRead(Device, QStringLiteral("1.3.6.1.2.1.1.99.0"), 0, true);
+    const quint64 found = m_snmp.StartIdentifiedRead(Device, SysDescr, 1, true);
+    QVERIFY(missing != 0 && found != 0 && missing != found);
+    QVERIFY(SignalsArrived(identified, 2));
+    disconnect(done);
+    disconnect(told);
+    QMap<quint64, int> results;
+    for (qsizetype i = 0; i < identified.size(); ++i) {
+        QCOMPARE(identified.at(i).at(0).toULongLong(), Device);
+        results.insert(identified.at(i).at(1).toULongLong(), identified.at(i).at(2).toInt());
+    }
+    QCOMPARE(results, (QMap<quint64, int>{{missing, 2}, {found, 0}}));
+    for (qsizetype i = 0; i < order.size(); i += 2)
+        QCOMPARE(order.at(i + 1), QString(order.at(i)).replace(QStringLiteral("done"), QStringLiteral("identified")));
+    // A GET that does not leave has no id.
+    QCOMPARE(m_snmp.StartIdentifiedRead(Device + 1000, SysDescr, 0, true), quint64(0));
 }
 
 void TestCSnmp::getTimeout_data()
