@@ -27,6 +27,9 @@ void CSceneBounds::Hold(const QRectF& rect)
 
 void CSceneBounds::Grow(const QList<QRectF>& changed)
 {
+    // A rectangle set by anyone else stays, as Qt keeps a rectangle given to it.
+    if (m_following && m_scene->sceneRect() != m_grown)
+        m_following = false;
     if (!m_following)
         return;
     // The scene reports every item that came, moved or changed its bounds within the
