@@ -406,7 +406,9 @@ void CViewDocumentBuilder::AddHotSpot(int x, int y, int width, int height)
     if (hotSpot->command)
         hotSpot->command->owner = hotSpot->owner;
     if (width > 0 && height > 0) {
-        hotSpot->rect = QRect(x, y, width, height);
+        // A file may give a size that runs past the coordinates' range: the spot ends there.
+        hotSpot->rect =
+            QRect(QPoint(x, y), QPoint(Saturated(qint64(x) + width - 1), Saturated(qint64(y) + height - 1)));
         m_document->AddHotSpot(hotSpot);
     } else {
         m_document->AddMouseCommand(hotSpot);
