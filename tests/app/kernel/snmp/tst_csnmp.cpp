@@ -139,15 +139,22 @@ class CategoryMessages
 public:
     explicit CategoryMessages(const char* category)
     {
+        QMutexLocker lock(&s_mutex);
         s_category = category;
         s_messages.clear();
         s_previous = qInstallMessageHandler(&CategoryMessages::Handle);
     }
     ~CategoryMessages() { qInstallMessageHandler(s_previous); }
+    // A list of its own: a shared one would be copied outside the lock while the SNMP
+    // threads append to the original.
     static QStringList Messages()
     {
         QMutexLocker lock(&s_mutex);
-        return s_messages;
+        QStringList copy;
+        copy.reserve(s_messages.size());
+        for (const QString& message : std::as_const(s_messages))
+            copy.append(message);
+        return copy;
     }
 
 private:
