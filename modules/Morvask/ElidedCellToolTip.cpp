@@ -1,9 +1,10 @@
 #include "ElidedCellToolTip.h"
 
+#include "PlainToolTip.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QStyle>
-#include <QTextDocument>
 #include <QToolTip>
 
 ElidedCellToolTip::ElidedCellToolTip(QAbstractItemView* view)
@@ -39,7 +40,7 @@ bool ElidedCellToolTip::eventFilter(QObject* watched, QEvent* event)
     if (text.isEmpty())
         return QObject::eventFilter(watched, event);
     // The text comes from the device: never read as rich text.
-    QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal), m_view->viewport(),
+    QToolTip::showText(help->globalPos(), PlainToolTip(text), m_view->viewport(),
                        m_view->visualRect(m_view->indexAt(help->pos())));
     return true;
 }
