@@ -169,6 +169,23 @@ public:
     std::atomic_int ended{0};
 };
 
+// A service of its own whose stores into Device a test observes, with Marker on the same
+// agent: Marker's GET, sent after a walk of Device, is answered after all of the walk's.
+struct ObservedService
+{
+    static constexpr quint64 Marker = Device + 1;
+
+    bool ReadMarker()
+    {
+        SignalLog reads(&snmp, &ISNMP::AsyncReadDone);
+        return snmp.StartAsyncRead(Marker, SysDescr, 0, false) && SignalsArrived(reads, 1);
+    }
+
+    ObservedItems items;
+    SnmpServiceFixture fixture;
+    CSnmp snmp;
+};
+
 // What a window hears of one device's walk: a receiver on the service's thread, connected
 // the ordinary way, that may cancel every request as the first value comes.
 class WalkWindow : public QObject
@@ -436,6 +453,7 @@ private:
     ItemParams Params(quint64 uid, int version, int port, const Credentials& credentials = ShaAes) const;
     QList<FakeKernel::Raised> RaisedSince(int count) const { return m_f.kernel.RaisedEvents().mid(count); }
     qint64 HealthyGetMs(quint64 uid);
+    bool StartObserved(ObservedService* service) const;
 
     SnmpAgent m_agent;
     std::unique_ptr<UdpProxy> m_proxy;
@@ -463,6 +481,16 @@ ItemParams TestSnmpNetwork::Params(quint64 uid, int version, int port, const Cre
     params.authPassword = credentials.authPassword;
     params.privPassword = credentials.privPassword;
     return params;
+}
+
+bool TestSnmpNetwork::StartObserved(ObservedService* service) const
+{
+    service->items.observed = Device;
+    if (!service->fixture.Start(&service->snmp, &service->items))
+        return false;
+    service->items.AddDevice(Params(Device, 1, m_agent.Port()));
+    service->items.AddDevice(Params(ObservedService::Marker, 1, m_agent.Port()));
+    return true;
 }
 
 void TestSnmpNetwork::initTestCase()
@@ -904,14 +932,10 @@ void TestSnmpNetwork::cancelIsSilentForQueuedReceivers()
 // an answer: none of that answer's further values is stored, nor told.
 void TestSnmpNetwork::cancelFromWithinStoresStopsThem()
 {
-    constexpr quint64 Marker = Device + 1;
-    ObservedItems items;
-    items.observed = Device;
-    SnmpServiceFixture fixture;
-    CSnmp snmp;
-    QVERIFY(fixture.Start(&snmp, &items));
-    items.AddDevice(Params(Device, 1, m_agent.Port()));
-    items.AddDevice(Params(Marker, 1, m_agent.Port()));
+    ObservedService service;
+    QVERIFY(StartObserved(&service));
+    ObservedItems& items = service.items;
+    CSnmp& snmp = service.snmp;
     items.observer = [&] {
         if (!items.after) {
             snmp.CancelAllRequests();
@@ -921,9 +945,7 @@ void TestSnmpNetwork::cancelFromWithinStoresStopsThem()
     WalkWindow window(&snmp, Device, false);
     QVERIFY(snmp.StartAsyncReadNext(Device, QStringLiteral("1"), 0));
     QTRY_VERIFY_WITH_TIMEOUT(items.after, SignalWaitMs);
-    SignalLog reads(&snmp, &ISNMP::AsyncReadDone);
-    QVERIFY(snmp.StartAsyncRead(Marker, SysDescr, 0, false));
-    QVERIFY(SignalsArrived(reads, 1));
+    QVERIFY(service.ReadMarker());
     QCOMPARE(items.begun.load(), 0);
     QCOMPARE(window.values, 0);
     snmp.Shutdown();
@@ -933,14 +955,10 @@ void TestSnmpNetwork::cancelFromWithinStoresStopsThem()
 // only once the answer's stores are over; nothing is stored or told after it returned.
 void TestSnmpNetwork::cancelWaitsForStoreUnderWay()
 {
-    constexpr quint64 Marker = Device + 1;
-    ObservedItems items;
-    items.observed = Device;
-    SnmpServiceFixture fixture;
-    CSnmp snmp;
-    QVERIFY(fixture.Start(&snmp, &items));
-    items.AddDevice(Params(Device, 1, m_agent.Port()));
-    items.AddDevice(Params(Marker, 1, m_agent.Port()));
+    ObservedService service;
+    QVERIFY(StartObserved(&service));
+    ObservedItems& items = service.items;
+    CSnmp& snmp = service.snmp;
     std::thread canceller;
     std::atomic<pid_t> cancellerId{0};
     std::atomic_bool cancelStarted{false};
@@ -963,9 +981,7 @@ void TestSnmpNetwork::cancelWaitsForStoreUnderWay()
     QTRY_VERIFY_WITH_TIMEOUT(items.after, SignalWaitMs);
     canceller.join();
     const int told = window.values;
-    SignalLog reads(&snmp, &ISNMP::AsyncReadDone);
-    QVERIFY(snmp.StartAsyncRead(Marker, SysDescr, 0, false));
-    QVERIFY(SignalsArrived(reads, 1));
+    QVERIFY(service.ReadMarker());
     QCOMPARE(items.ended.load(), 0);
     QCOMPARE(window.values, told);
     snmp.Shutdown();
